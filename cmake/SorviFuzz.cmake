@@ -1,0 +1,21 @@
+# Fuzz targets for the readers of outside files.
+#
+# Each target defines LLVMFuzzerTestOneInput. With clang and
+# -DSORVI_FUZZ=ON it is linked with libFuzzer for real fuzzing; in every
+# build it is also linked with a replay driver and registered as a test
+# that feeds it each file of its corpus folder, so CI replays the corpus
+# (under the sanitizers in the sanitizer builds).
+option(SORVI_FUZZ "Build libFuzzer binaries (clang only)" OFF)
+
+function(sorvi_add_fuzz_target name)
+    cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name}_replay ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+    target_link_libraries(${name}_replay PRIVATE ${ARG_LIBRARIES} sorvi_warnings)
+    add_test(NAME fuzz_replay.${name} COMMAND ${name}_replay ${ARG_CORPUS})
+    if(SORVI_FUZZ)
+        add_executable(${name}_fuzzer ${ARG_SOURCES})
+        target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_link_libraries(${name}_fuzzer PRIVATE ${ARG_LIBRARIES})
+    endif()
+endfunction()
