@@ -1,0 +1,45 @@
+#pragma once
+// Writing a file so that the old one survives any failure: the bytes go to a
+// temporary file in the same folder, which replaces the target by rename only
+// after every write, the flush to disk and the close succeeded.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace sorvi::io {
+
+class AtomicFile {
+public:
+    explicit AtomicFile(std::filesystem::path target);
+    ~AtomicFile(); // an uncommitted temporary file is removed
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates the temporary file. False when it cannot be created.
+    bool Open();
+    // Appends bytes; false (and the file is doomed) when a write fails.
+    bool Write(std::string_view bytes);
+    bool Write(const void* data, std::size_t size);
+    // Flushes, closes and renames over the target. False leaves the target as it was.
+    bool Commit();
+    // Drops the temporary file; the target is untouched.
+    void Discard();
+
+    bool Failed() const { return failed_; }
+    const std::filesystem::path& Target() const { return target_; }
+    // errno of the first failure, 0 when none.
+    int Error() const { return error_; }
+
+private:
+    std::filesystem::path target_;
+    std::string tempPath_;
+    int fd_ = -1;
+    bool failed_ = false;
+    int error_ = 0;
+};
+
+// Writes the whole content with AtomicFile. False leaves the target as it was.
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view content);
+
+} // namespace sorvi::io

@@ -1,0 +1,95 @@
+#include "io/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using sorvi::io::AtomicFile;
+using sorvi::io::WriteFileAtomically;
+
+namespace {
+
+class AtomicFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("sorvi-atomic-" + std::to_string(::getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+    static std::string Read(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::size_t EntryCount() const
+    {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    }
+    fs::path dir_;
+};
+
+} // namespace
+
+TEST_F(AtomicFileTest, ReplacesTheTargetOnlyAtCommit)
+{
+    const auto target = dir_ / "a.txt";
+    ASSERT_TRUE(WriteFileAtomically(target, "old"));
+    AtomicFile f(target);
+    ASSERT_TRUE(f.Open());
+    ASSERT_TRUE(f.Write("new content"));
+    EXPECT_EQ(Read(target), "old");
+    ASSERT_TRUE(f.Commit());
+    EXPECT_EQ(Read(target), "new content");
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(AtomicFileTest, DiscardedOrDestroyedWritesLeaveTheOldFileAndNoTemporary)
+{
+    const auto target = dir_ / "a.txt";
+    ASSERT_TRUE(WriteFileAtomically(target, "old"));
+    {
+        AtomicFile f(target);
+        ASSERT_TRUE(f.Open());
+        ASSERT_TRUE(f.Write("half"));
+    }
+    EXPECT_EQ(Read(target), "old");
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(AtomicFileTest, FailsWhenTheFolderIsNotWritable)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root can write anywhere";
+    const auto target = dir_ / "a.txt";
+    ASSERT_TRUE(WriteFileAtomically(target, "old"));
+    fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_FALSE(WriteFileAtomically(target, "new"));
+    EXPECT_EQ(Read(target), "old");
+}
+
+TEST_F(AtomicFileTest, FailsWhenTheFolderIsMissing)
+{
+    EXPECT_FALSE(WriteFileAtomically(dir_ / "missing" / "a.txt", "x"));
+}
+
+TEST_F(AtomicFileTest, WritesWithoutAnOpenFileFailAndCommitNothing)
+{
+    const auto target = dir_ / "a.txt";
+    ASSERT_TRUE(WriteFileAtomically(target, "old"));
+    AtomicFile f(target);
+    EXPECT_FALSE(f.Write("no open file"));
+    EXPECT_FALSE(f.Commit());
+    EXPECT_EQ(Read(target), "old");
+}
