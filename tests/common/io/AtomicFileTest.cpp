@@ -79,6 +79,20 @@ TEST_F(AtomicFileTest, FailsWhenTheFolderIsNotWritable)
     EXPECT_EQ(Read(target), "old");
 }
 
+TEST_F(AtomicFileTest, FailedRenameKeepsWhatWasThereAndRemovesTheTemporary)
+{
+    // A folder in the target's place makes the final rename fail, also for root.
+    const auto target = dir_ / "a.txt";
+    fs::create_directories(target / "inside");
+    AtomicFile f(target);
+    ASSERT_TRUE(f.Open());
+    ASSERT_TRUE(f.Write("new"));
+    EXPECT_FALSE(f.Commit());
+    EXPECT_TRUE(f.Failed());
+    EXPECT_TRUE(fs::is_directory(target / "inside"));
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
 TEST_F(AtomicFileTest, FailsWhenTheFolderIsMissing)
 {
     EXPECT_FALSE(WriteFileAtomically(dir_ / "missing" / "a.txt", "x"));
