@@ -6,6 +6,13 @@
 # that feeds it each file of its corpus folder, so CI replays the corpus
 # (under the sanitizers in the sanitizer builds).
 option(SORVI_FUZZ "Build libFuzzer binaries (clang only)" OFF)
+if(SORVI_FUZZ)
+    # libFuzzer is guided by the coverage of the code under test, which
+    # lives in our libraries: instrument everything, and build everything
+    # with the sanitizers so that the libraries link into the fuzzers.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
 
 function(sorvi_add_fuzz_target name)
     cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBRARIES" ${ARGN})
