@@ -1,0 +1,20 @@
+#pragma once
+// Texts of quantities and unit prices with the decimals of the settings
+// record, for screen cells, exchange files and printed columns.
+//
+// Each result lives in the next slot of a ring of 16 slots of 512 bytes that
+// belongs to the calling thread; it stays valid until 16 further calls on the
+// same thread. Callers copy what they keep.
+#include <cstdint>
+
+// The quantity with the quantity decimals, an all-zero fraction dropped with
+// its point (two decimals: 12.5 -> "12.50", 12 -> "12"); no padding.
+const char* FormatQuantity(std::int64_t value);
+// FormatQuantity; when the decimals are above 0 and the text has no point,
+// decimals + 1 spaces are appended so whole numbers line up with the others.
+const char* FormatQuantityPadded(std::int64_t value);
+// The same with the unit-price decimals.
+const char* FormatUnitPrice(std::int64_t value);
+const char* FormatUnitPricePadded(std::int64_t value);
+// The value with two decimals, an all-zero fraction dropped.
+const char* FormatFixed2(std::int64_t value);

@@ -1,0 +1,118 @@
+#include "money/FixedPoint.h"
+
+#include "settings/GlobalInform.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kMaxPosition = 17; // 10^18 is the largest power of ten in int64
+
+constexpr std::int64_t PowerOfTen(int e)
+{
+    std::int64_t p = 1;
+    for (int i = 0; i < e; ++i)
+        p *= 10;
+    return p;
+}
+
+std::uint64_t Magnitude(std::int64_t value)
+{
+    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+} // namespace
+
+std::int64_t RoundFixedMode(std::int64_t value, int kind, int n)
+{
+    if (n < 1 || n > kMaxPosition)
+        return value;
+    const std::int64_t step = PowerOfTen(n + 1);
+    if (value / step == 0)
+        return value;
+    const std::int64_t remainder = value % step;
+    const std::int64_t base = value - remainder;
+
+    bool awayFromZero = false;
+    if (kind == kRoundCut)
+        awayFromZero = false;
+    else if (kind == kRoundUp)
+        awayFromZero = remainder != 0;
+    else
+        awayFromZero = DigitAt(value, n) >= 5;
+    if (!awayFromZero)
+        return base;
+
+    std::int64_t result = 0;
+    const bool overflow = value > 0 ? __builtin_add_overflow(base, step, &result)
+                                    : __builtin_sub_overflow(base, step, &result);
+    return overflow ? base : result; // no step beyond the 64-bit range
+}
+
+std::int64_t RoundFixed(std::int64_t value, int n)
+{
+    return RoundFixedMode(value, sorvi::settings::CurrentInform().roundingKind, n);
+}
+
+std::int64_t MultiplyFixed(std::int64_t quantity, std::int64_t unitPrice)
+{
+    const INFORM settings = sorvi::settings::CurrentInform();
+    std::int64_t product = unitPrice;
+    if (quantity != 10000) {
+        const double real = (static_cast<double>(quantity) * 0.0001) * (static_cast<double>(unitPrice) * 0.0001);
+        product = sorvi::money::ScaleToFixed(AddRoundingEpsilon(real));
+    }
+    // An unvalidated unit acts as 1 yen, as validation would make it.
+    const int unit = settings.amountUnit >= 0 && settings.amountUnit <= 3 ? settings.amountUnit : 0;
+    return RoundFixedMode(product, settings.roundingKind, unit + 3);
+}
+
+double AddRoundingEpsilon(double x)
+{
+    if (x < 0)
+        return x - 0.000001;
+    if (x > 0)
+        return x + 0.000001;
+    return x;
+}
+
+int DigitAt(std::int64_t value, int n)
+{
+    if (n < 0 || n > 19)
+        return 0;
+    std::uint64_t m = Magnitude(value);
+    for (int i = 0; i < n; ++i)
+        m /= 10;
+    return static_cast<int>(m % 10);
+}
+
+int CountTrailingZeros(std::int64_t value)
+{
+    if (value == 0)
+        return 0;
+    int k = 0;
+    while (value % 10 == 0) {
+        value /= 10;
+        ++k;
+    }
+    return k;
+}
+
+namespace sorvi::money {
+
+std::int64_t ScaleToFixed(double real)
+{
+    const double scaled = std::nearbyint(real * 10000.0);
+    if (std::isnan(scaled))
+        return 0;
+    // 2^63 is exactly representable; anything at or beyond it saturates.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (scaled >= kLimit)
+        return std::numeric_limits<std::int64_t>::max();
+    if (scaled < -kLimit)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(scaled);
+}
+
+} // namespace sorvi::money
