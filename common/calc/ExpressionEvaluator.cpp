@@ -1,8 +1,8 @@
 #include "calc/ExpressionEvaluator.h"
 
+#include "containers/Array.h"
 #include "money/FixedPoint.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -46,23 +46,27 @@ bool ToFixed(double real, std::int64_t& out)
 
 class Tokens {
 public:
+    // False when the room for the tokens could not be allocated.
+    bool Ready() const { return items_.Size == static_cast<int>(kMaxTokens); }
     bool Full() const { return count_ == kMaxTokens; }
     bool Empty() const { return count_ == 0; }
     std::size_t Count() const { return count_; }
-    const calcWork& operator[](std::size_t i) const { return items_[i]; }
-    const calcWork& Last() const { return items_[count_ - 1]; }
-    void Push(std::int32_t kind, std::int64_t value = 0) { items_[count_++] = calcWork{kind, value}; }
+    const calcWork& operator[](std::size_t i) const { return items_[static_cast<int>(i)]; }
+    const calcWork& Last() const { return (*this)[count_ - 1]; }
+    void Push(std::int32_t kind, std::int64_t value = 0) { At(count_++) = calcWork{kind, value}; }
     // Replaces tokens first..first+2 by one number.
     void Collapse(std::size_t first, std::int64_t value)
     {
-        items_[first] = calcWork{kNumber, value};
+        At(first) = calcWork{kNumber, value};
         for (std::size_t i = first + 1; i + 2 < count_; ++i)
-            items_[i] = items_[i + 2];
+            At(i) = At(i + 2);
         count_ -= 2;
     }
 
 private:
-    std::array<calcWork, kMaxTokens> items_{};
+    calcWork& At(std::size_t i) { return items_[static_cast<int>(i)]; }
+
+    Array<calcWork> items_{static_cast<int>(kMaxTokens)};
     std::size_t count_ = 0;
 };
 
@@ -181,7 +185,7 @@ Step ReduceOnce(Tokens& tokens)
 int EvaluateExpression(std::string_view text, double& result)
 {
     Tokens tokens;
-    if (!Tokenize(text, tokens))
+    if (!tokens.Ready() || !Tokenize(text, tokens))
         return 0;
     for (;;) {
         if (tokens.Count() == 1 && tokens[0].kind == kNumber) {

@@ -1,29 +1,30 @@
 #include "money/AmountText.h"
 
+#include "containers/StringRing.h"
 #include "money/FixedText.h"
 #include "settings/GlobalInform.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <string>
 
 namespace {
 
-constexpr std::size_t kSlotCount = 16;
-constexpr std::size_t kSlotSize = 512;
-
-// Copies text into the next slot of this thread's ring.
-const char* IntoSlot(const std::string& text)
+// Copies text into the next slot of ring (cut to the slot's size).
+const char* IntoSlot(STRING_RIGNGBUFF& ring, const std::string& text)
 {
-    thread_local std::array<std::array<char, kSlotSize>, kSlotCount> ring{};
-    thread_local std::size_t next = 0;
-    auto& slot = ring[next];
-    next = (next + 1) % kSlotCount;
-    const std::size_t n = std::min(text.size(), kSlotSize - 1);
-    std::copy_n(text.data(), n, slot.data());
+    char* slot = ring.Next();
+    if (slot == nullptr)
+        return ""; // no memory for the ring
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(ring.SlotSize) - 1);
+    std::copy_n(text.data(), n, slot);
     slot[n] = '\0';
-    return slot.data();
+    return slot;
+}
+
+const char* IntoScratchSlot(const std::string& text)
+{
+    return IntoSlot(sorvi::containers::TempScratchRing(), text);
 }
 
 std::string Padded(std::int64_t value, int decimals)
@@ -50,25 +51,25 @@ int UnitPriceDecimals()
 
 const char* FormatQuantity(std::int64_t value)
 {
-    return IntoSlot(sorvi::money::FixedToText(value, QuantityDecimals()));
+    return IntoScratchSlot(sorvi::money::FixedToText(value, QuantityDecimals()));
 }
 
 const char* FormatQuantityPadded(std::int64_t value)
 {
-    return IntoSlot(Padded(value, QuantityDecimals()));
+    return IntoScratchSlot(Padded(value, QuantityDecimals()));
 }
 
 const char* FormatUnitPrice(std::int64_t value)
 {
-    return IntoSlot(sorvi::money::FixedToText(value, UnitPriceDecimals()));
+    return IntoScratchSlot(sorvi::money::FixedToText(value, UnitPriceDecimals()));
 }
 
 const char* FormatUnitPricePadded(std::int64_t value)
 {
-    return IntoSlot(Padded(value, UnitPriceDecimals()));
+    return IntoScratchSlot(Padded(value, UnitPriceDecimals()));
 }
 
 const char* FormatFixed2(std::int64_t value)
 {
-    return IntoSlot(sorvi::money::FixedToText(value, 2));
+    return IntoSlot(sorvi::containers::TempCopyRing(), sorvi::money::FixedToText(value, 2));
 }

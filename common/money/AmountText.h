@@ -2,9 +2,10 @@
 // Texts of quantities and unit prices with the decimals of the settings
 // record, for screen cells, exchange files and printed columns.
 //
-// Each result lives in the next slot of a ring of 16 slots of 512 bytes that
-// belongs to the calling thread; it stays valid until 16 further calls on the
-// same thread. Callers copy what they keep.
+// Each result lives in the next slot of one of the calling thread's
+// temporary-string rings (the scratch ring, or the copy ring for
+// FormatFixed2) and stays valid until 16 further takes from that ring.
+// Callers copy what they keep.
 #include <cstdint>
 
 // The quantity with the quantity decimals, an all-zero fraction dropped with

@@ -78,7 +78,7 @@ INFORM::INFORM() : INFORM(DefaultPath()) {}
 
 INFORM::INFORM(const std::filesystem::path& file) : INFORM(FreshTag{})
 {
-    // TEMP: plain reads until the retrying file wrapper is in.
+    // Only the first 64 bytes are read; a shorter file leaves the rest fresh.
     std::FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) {
         std::error_code ec;

@@ -52,13 +52,13 @@ TEST(ExpressionEvaluatorTest, EveryStepIsRoundedToFourDecimals)
 
 TEST(ExpressionEvaluatorTest, RefusedExpressionsLeaveTheResult)
 {
-    const char* refused[] = {
+    const std::string refused[] = {
         "5/0", "5/(1-1)", "3+", "(3", "3)", "", "12 34", "2*-3", "*3", "3**4", "()", "2(3)",
         "(3)(4)", "1 ", "-", "+", "3+)", "99999999999999999999999999",
         "999999999999999*999999999999999",
-        std::string(400, '9').c_str(),
+        std::string(400, '9'),
     };
-    for (const char* text : refused) {
+    for (const std::string& text : refused) {
         const auto r = Eval(text);
         EXPECT_EQ(r.ok, 0) << text;
         EXPECT_EQ(r.value, kUnchanged) << text;
