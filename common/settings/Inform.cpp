@@ -1,11 +1,14 @@
 #include "settings/Inform.h"
 
 #include "io/AtomicFile.h"
+#include "io/FD.h"
+#include "io/LittleEndian.h"
 #include "platform/DataFolder.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <system_error>
+#include <cstdint>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -48,10 +51,7 @@ INFORM INFORM::FromFileBytes(std::span<const unsigned char> content)
     std::copy_n(content.begin(), std::min(content.size(), bytes.size()), bytes.begin());
     INFORM record = Fresh();
     for (std::size_t i = 0; i < std::size(kFields); ++i) {
-        const unsigned char* p = &bytes[i * 4];
-        const std::uint32_t word = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                                   std::uint32_t(p[3]) << 24;
-        record.*kFields[i] = static_cast<std::int32_t>(word);
+        record.*kFields[i] = sorvi::io::LoadI32LE(&bytes[i * 4]);
     }
     record.Validate();
     record.spareFlag = 0;
@@ -62,9 +62,7 @@ INFORM::Bytes INFORM::ToFileBytes() const
 {
     Bytes bytes{};
     for (std::size_t i = 0; i < std::size(kFields); ++i) {
-        const auto word = static_cast<std::uint32_t>(this->*kFields[i]);
-        for (std::size_t b = 0; b < 4; ++b)
-            bytes[i * 4 + b] = static_cast<unsigned char>(word >> (8 * b));
+        sorvi::io::StoreU32LE(&bytes[i * 4], static_cast<std::uint32_t>(this->*kFields[i]));
     }
     return bytes;
 }
@@ -78,18 +76,19 @@ INFORM::INFORM() : INFORM(DefaultPath()) {}
 
 INFORM::INFORM(const std::filesystem::path& file) : INFORM(FreshTag{})
 {
-    // Only the first 64 bytes are read; a shorter file leaves the rest fresh.
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) {
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec))
+    FD fd(file);
+    if (!fd.OpenRead()) {
+        // Create the missing file empty, as a sign the program has run. A file
+        // that exists but could not be opened (locked, forbidden) is left
+        // alone: creating it would truncate the user's settings.
+        if (!fd.Exists())
             (void)sorvi::io::WriteFileAtomically(file, {});
         *this = FromFileBytes({});
         return;
     }
     Bytes bytes{};
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    const std::size_t got = fd.Read(bytes.data(), bytes.size()); // fewer at the end of a short file
+    fd.Close();
     *this = FromFileBytes(std::span(bytes.data(), got));
 }
 
@@ -98,29 +97,43 @@ bool INFORM::Save()
     return Save(DefaultPath());
 }
 
+namespace {
+
+// Appends the bytes of file beyond the record to out; true when there are
+// none or all were copied.
+bool CopyTail(const std::filesystem::path& file, sorvi::io::AtomicFile& out)
+{
+    FD in(file);
+    if (!in.Exists())
+        return true;
+    if (!in.OpenRead())
+        return false; // the tail cannot be kept, so nothing is written
+    struct stat st {};
+    if (::fstat(in.Handle(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (st.st_size <= static_cast<off_t>(INFORM::kFileSize))
+        return true;
+    in.Seek(static_cast<off_t>(INFORM::kFileSize));
+    std::uint64_t remaining = static_cast<std::uint64_t>(st.st_size) - INFORM::kFileSize;
+    std::vector<char> chunk(64 * 1024);
+    while (remaining > 0) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, chunk.size()));
+        if (in.Read(chunk.data(), want) != want || !out.Write(chunk.data(), want))
+            return false;
+        remaining -= want;
+    }
+    return true;
+}
+
+} // namespace
+
 bool INFORM::Save(const std::filesystem::path& file)
 {
     Validate();
     version = kVersion;
     const Bytes bytes = ToFileBytes();
     sorvi::io::AtomicFile out(file);
-    if (!out.Open() || !out.Write(bytes.data(), bytes.size()))
+    if (!out.Open() || !out.Write(bytes.data(), bytes.size()) || !CopyTail(file, out))
         return false;
-    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
-        bool ok = std::fseek(f, static_cast<long>(kFileSize), SEEK_SET) == 0;
-        char chunk[65536];
-        while (ok) {
-            const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
-            if (got > 0 && !out.Write(chunk, got))
-                ok = false;
-            if (got < sizeof chunk) {
-                ok = ok && !std::ferror(f);
-                break;
-            }
-        }
-        std::fclose(f);
-        if (!ok)
-            return false;
-    }
     return out.Commit();
 }

@@ -1,3 +1,5 @@
+#include "io/FD.h"
+#include "io/FdLog.h"
 #include "settings/GlobalInform.h"
 #include "settings/Inform.h"
 
@@ -47,9 +49,14 @@ protected:
         if (old)
             oldHome_ = old;
         ::setenv("SORVIMAX_HOME", dir_.c_str(), 1);
+        // The open retries of a missing or locked file run without pauses.
+        sorvi::io::FdSystem calls;
+        calls.sleep = [](std::chrono::milliseconds) {};
+        oldCalls_ = sorvi::io::SetFdSystem(calls);
     }
     void TearDown() override
     {
+        sorvi::io::SetFdSystem(oldCalls_);
         if (hadHome_)
             ::setenv("SORVIMAX_HOME", oldHome_.c_str(), 1);
         else
@@ -69,6 +76,20 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
+    std::string Log() const
+    {
+        std::ifstream in(dir_ / kFdLogFileName, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    static int Count(const std::string& text, const std::string& what)
+    {
+        int n = 0;
+        for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1))
+            ++n;
+        return n;
+    }
+
+    sorvi::io::FdSystem oldCalls_;
     fs::path dir_;
     bool hadHome_ = false;
     std::string oldHome_;
@@ -167,7 +188,36 @@ TEST_F(InformTest, MissingFileIsCreatedEmptyAndGivesValidatedDefaults)
     ExpectValidatedFresh(r);
     ASSERT_TRUE(fs::exists(File()));
     EXPECT_EQ(fs::file_size(File()), 0u);
+    // The open was retried and logged before the file was created.
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "FD.open reTry"), 10);
+    EXPECT_EQ(Count(log, "can not open!!"), 1);
     ExpectValidatedFresh(INFORM());
+}
+
+TEST_F(InformTest, FileHeldByAnotherHandleIsNeitherTruncatedNorOverwritten)
+{
+    const std::string old = Bytes(ValidWords()) + "tail";
+    Write(old);
+    FD holder(File());
+    ASSERT_TRUE(holder.Open(FD::AccessRead | FD::AccessWrite, 0, FD::ExistingOnly, false));
+    // The load gives up after its retries and works with the defaults...
+    INFORM r;
+    ExpectValidatedFresh(r);
+    EXPECT_EQ(Read(), old);
+    // ...and a save that cannot read the bytes beyond the record writes nothing.
+    EXPECT_FALSE(r.Save());
+    EXPECT_EQ(Read(), old);
+    holder.Close();
+    EXPECT_TRUE(r.Save());
+    EXPECT_EQ(Read().substr(64), "tail");
+}
+
+TEST_F(InformTest, AFolderInPlaceOfTheFileGivesTheDefaults)
+{
+    fs::create_directories(File());
+    ExpectValidatedFresh(INFORM());
+    EXPECT_TRUE(fs::is_directory(File()));
 }
 
 TEST_F(InformTest, ShortFileLeavesTheRestAtTheDefaults)
