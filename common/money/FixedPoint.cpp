@@ -35,9 +35,9 @@ std::int64_t RoundFixedMode(std::int64_t value, int kind, int n)
     const std::int64_t base = value - remainder;
 
     bool awayFromZero = false;
-    if (kind == kRoundCut)
+    if (kind == sorvi::money::kRoundCut)
         awayFromZero = false;
-    else if (kind == kRoundUp)
+    else if (kind == sorvi::money::kRoundUp)
         awayFromZero = remainder != 0;
     else
         awayFromZero = DigitAt(value, n) >= 5;

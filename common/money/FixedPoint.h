@@ -13,13 +13,6 @@
 // no rounding.
 #include <cstdint>
 
-// Rounding kinds of the settings record (roundingKind).
-enum : int {
-    kRoundHalfUp = 0, // any kind but 1 and 2 rounds like this
-    kRoundCut = 1,
-    kRoundUp = 2,
-};
-
 // Rounds value by kind at position n. The magnitude is rounded and the sign
 // kept: cut goes toward zero, up and half up go away from zero. A value
 // smaller than one step comes back unchanged (neither to 0 nor to one step),
@@ -46,6 +39,11 @@ int DigitAt(std::int64_t value, int n);
 int CountTrailingZeros(std::int64_t value);
 
 namespace sorvi::money {
+
+// Rounding kinds of the settings record (roundingKind).
+inline constexpr int kRoundHalfUp = 0; // any kind but 1 and 2 rounds like this
+inline constexpr int kRoundCut = 1;
+inline constexpr int kRoundUp = 2;
 
 // A double scaled by 10000 and rounded to the nearest integer with halves to
 // even, saturated at the ends of the 64-bit range (NaN gives 0).

@@ -8,6 +8,9 @@
 
 namespace {
 
+using sorvi::money::kRoundCut;
+using sorvi::money::kRoundHalfUp;
+using sorvi::money::kRoundUp;
 using sorvi::settings::SetInform;
 
 // Installs a record with the given rounding for one test and restores the
