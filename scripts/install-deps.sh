@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-charts-dev libgtest-dev libgmock-dev \
-libbenchmark-dev fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils poppler-utils qpdf"
+libbenchmark-dev fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils poppler-utils poppler-data qpdf"
 
 missing=""
 for p in $PACKAGES; do

@@ -1,0 +1,269 @@
+#include "printing/pdf/PdfDocument.h"
+
+#include "io/AtomicFile.h"
+#include "printing/pdf/OutlineKeys.h"
+#include "printing/pdf/PdfContents.h"
+#include "printing/pdf/PdfNumbers.h"
+#include "printing/pdf/PdfOutput.h"
+#include "printing/pdf/PdfPageStore.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+using sorvi::pdf::AppendInt;
+using sorvi::pdf::AppendReference;
+using sorvi::pdf::PdfOutput;
+
+namespace {
+
+constexpr int kMincyoFlags = 7; // fixed pitch, serif, symbolic
+constexpr int kGothicFlags = 5; // fixed pitch, symbolic
+
+} // namespace
+
+TagPDFDocument::TagPDFDocument(std::string creator)
+    : Creator(creator), Producer(std::move(creator)), pageStore_(std::make_unique<sorvi::pdf::PdfPageStore>())
+{
+    if (!pageStore_->IsOpen())
+        NoteFailure(pageStore_->Error());
+    catalog_.Outlines = &outlines_;
+    info_.Creator = &Creator;
+    info_.Producer = &Producer;
+    info_.Author = &Author;
+    info_.Title = &Title;
+    info_.Keywords = &Keywords;
+    info_.Subject = &Subject;
+}
+
+TagPDFDocument::~TagPDFDocument()
+{
+    ClearObjects();
+}
+
+void TagPDFDocument::NoteFailure(int error)
+{
+    failed_ = true;
+    if (error_ == 0)
+        error_ = error;
+}
+
+bool TagPDFDocument::BeginDocument(std::unique_ptr<sorvi::io::AtomicFile> output)
+{
+    if (!output)
+        throw std::invalid_argument("Invarid Stream");
+    output_ = std::move(output);
+    ClearObjects();
+    AddFont("Mincyo", kMincyoFlags);
+    AddFont("Gothic", kGothicFlags);
+
+    RegisterObject(&catalog_);
+    RegisterObject(&outlines_);
+    auto node = std::make_unique<TagPDFPages>();
+    node->Height = PageHeight;
+    node->Width = PageWidth;
+    pageNodes_.push_back(std::move(node));
+    catalog_.Pages = pageNodes_.back().get();
+    RegisterObject(pageNodes_.back().get());
+    for (const auto& font : fonts_) {
+        RegisterObject(font.get());
+        RegisterObject(font->Descendant.get());
+        RegisterObject(font->Descendant->Descriptor.get());
+    }
+    begun_ = true;
+    ended_ = false;
+    if (!pageStore_->Clear()) {
+        NoteFailure(pageStore_->Error());
+        return false;
+    }
+    return !failed_;
+}
+
+TagPDFPages* TagPDFDocument::SetPaper(int paperCode, int orientation)
+{
+    double shortSide = 210;
+    double longSide = 297;
+    switch (paperCode) {
+    case 8:
+        shortSide = 297;
+        longSide = 420;
+        break;
+    case 11:
+    case 12:
+        shortSide = 250;
+        longSide = 354;
+        break;
+    case 13:
+        shortSide = 182;
+        longSide = 257;
+        break;
+    default:
+        break;
+    }
+    if (orientation == 1) {
+        PageWidth = shortSide;
+        PageHeight = longSide;
+    } else {
+        PageWidth = longSide;
+        PageHeight = shortSide;
+    }
+    TagPDFPages* node = PageTreeNode();
+    if (node != nullptr) {
+        node->Height = PageHeight;
+        node->Width = PageWidth;
+    }
+    return node;
+}
+
+TagPDFContents* TagPDFDocument::NewPage()
+{
+    if (CurrentContents != nullptr && !CurrentContents->Flush())
+        NoteFailure(pageStore_->Error());
+    contents_.push_back(std::make_unique<TagPDFContents>(*this));
+    CurrentContents = contents_.back().get();
+    RegisterObject(CurrentContents->Page());
+    RegisterObject(CurrentContents);
+    return CurrentContents;
+}
+
+int TagPDFDocument::AddImage(PdfImageData image)
+{
+    auto bitmap = std::make_unique<TagPDFBitmap>(std::move(image));
+    std::string name = "Im";
+    AppendInt(name, static_cast<std::int64_t>(images_.size()) + 1);
+    bitmap->Name = std::move(name);
+    images_.push_back(std::move(bitmap));
+    RegisterObject(images_.back().get());
+    return static_cast<int>(images_.size()) - 1;
+}
+
+int TagPDFDocument::AddOutline(std::string_view key, std::string_view title, TagPDFPage* page)
+{
+    const int level = OutlineLevel(key);
+    if (level < 0)
+        return 0;
+    if (page == nullptr) {
+        if (contents_.empty())
+            return 0; // a bookmark needs a page to point at
+        page = contents_.back()->Page();
+    }
+    auto entry = std::make_unique<TagPDFOutLineEntry>();
+    entry->Key.assign(key);
+    entry->Title.assign(title);
+    entry->Page = page;
+    entry->Level = level;
+    entry->Top = PageHeight;
+    TagPDFOutLineEntry* raw = entry.get();
+    outlines_.Insert(std::move(entry));
+    RegisterObject(raw);
+    return 1;
+}
+
+int TagPDFDocument::AddFont(std::string_view name, int flags)
+{
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        if (fonts_[i]->Name == name)
+            return static_cast<int>(i);
+    }
+    auto font = std::make_unique<TagPDFFont>();
+    font->Name.assign(name);
+    font->ResourceName = "F";
+    AppendInt(font->ResourceName, static_cast<std::int64_t>(fonts_.size()) + 1);
+    font->BaseFontName = font->Name;
+    font->Descendant = std::make_unique<TagPDFDescendantFont>();
+    font->Descendant->BaseFontName = &font->BaseFontName;
+    font->Descendant->Descriptor = std::make_unique<TagPDFFontDescriptor>();
+    font->Descendant->Descriptor->BaseFontName = &font->BaseFontName;
+    font->Descendant->Descriptor->Flags = flags;
+    fonts_.push_back(std::move(font));
+    return static_cast<int>(fonts_.size()) - 1;
+}
+
+int TagPDFDocument::RegisterObject(TagPDFObject* object)
+{
+    object->Number = ++objectCounter_;
+    objects_.push_back(object);
+    return object->Number;
+}
+
+void TagPDFDocument::ClearObjects()
+{
+    CurrentContents = nullptr;
+    fonts_.clear();
+    images_.clear();
+    contents_.clear();
+    objects_.clear();
+    objectCounter_ = 0;
+}
+
+bool TagPDFDocument::EndDocument(bool freeStream)
+{
+    if (!begun_ || ended_ || !output_)
+        return false;
+    ended_ = true;
+    if (CurrentContents != nullptr && !CurrentContents->Flush())
+        NoteFailure(pageStore_->Error());
+    CurrentContents = nullptr;
+    outlines_.BuildTree();
+
+    PdfOutput out(output_.get());
+    const bool written = WriteFile(out) && !failed_;
+    if (!written && error_ == 0)
+        error_ = output_->Error();
+    if (!freeStream)
+        return written;
+    std::unique_ptr<sorvi::io::AtomicFile> file = std::move(output_);
+    if (!written) {
+        file->Discard();
+        failed_ = true;
+        return false;
+    }
+    if (!file->Commit()) {
+        NoteFailure(file->Error());
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<sorvi::io::AtomicFile> TagPDFDocument::ReleaseOutput()
+{
+    return std::move(output_);
+}
+
+bool TagPDFDocument::WriteFile(PdfOutput& out)
+{
+    RegisterObject(&info_);
+    out.Write("%PDF-1.3\n");
+    std::vector<std::uint64_t> offsets;
+    offsets.reserve(objects_.size());
+    std::string head;
+    for (TagPDFObject* object : objects_) {
+        offsets.push_back(out.Position());
+        head.clear();
+        AppendInt(head, object->Number);
+        head += " 0 obj\n";
+        out.Write(head);
+        object->Write(out);
+        out.Write("endobj\n");
+    }
+    const std::uint64_t xref = out.Position();
+    std::string s = "xref\n0 ";
+    AppendInt(s, static_cast<std::int64_t>(objects_.size()) + 1);
+    s += "\n0000000000 65535 f \n";
+    out.Write(s);
+    for (const std::uint64_t offset : offsets) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010llu 00000 n \n", static_cast<unsigned long long>(offset));
+        out.Write(entry);
+    }
+    s = "trailer\n<<\n/Size ";
+    AppendInt(s, static_cast<std::int64_t>(objects_.size()) + 1);
+    s += "\n/Root ";
+    AppendReference(s, catalog_.Number);
+    s += "\n/Info ";
+    AppendReference(s, info_.Number);
+    s += "\n>>\nstartxref\n";
+    AppendInt(s, static_cast<std::int64_t>(xref));
+    s += "\n%%EOF\n";
+    out.Write(s);
+    return out.Flush();
+}

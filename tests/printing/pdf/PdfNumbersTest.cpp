@@ -1,0 +1,46 @@
+#include "printing/pdf/PdfNumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using sorvi::pdf::AppendColourFraction;
+using sorvi::pdf::Points;
+
+TEST(PdfNumbersTest, MillimetresBecomePointsWithTwoDecimals)
+{
+    struct Case {
+        double mm;
+        const char* points;
+    };
+    // The product uses the double nearest to 2.835, which lies just below
+    // it: exact halves such as 297 x 2.835 = 841.995 come out below.
+    const Case cases[] = {
+        {297, "841.99"}, {210, "595.35"}, {257, "728.59"}, {182, "515.97"}, {420, "1190.70"},
+        {354, "1003.59"}, {250, "708.75"}, {1, "2.83"}, {10, "28.35"}, {273, "773.95"},
+        {272.5, "772.54"}, {0.1, "0.28"}, {5, "14.17"}, {0, "0.00"}, {-10, "-28.35"},
+        {-0.001, "0.00"}, {1e-300, "0.00"}, {3.0 * 0.447, "3.80"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Points(c.mm), c.points) << c.mm;
+}
+
+TEST(PdfNumbersTest, ValuesOutsideTheRangeStayFinite)
+{
+    EXPECT_EQ(Points(std::numeric_limits<double>::quiet_NaN()), "0.00");
+    EXPECT_EQ(Points(std::numeric_limits<double>::infinity()), "0.00");
+    EXPECT_EQ(Points(1e300), "2835000000.00");
+    EXPECT_EQ(Points(-1e300), "-2835000000.00");
+}
+
+TEST(PdfNumbersTest, ColourComponentsAreFractionsOf255)
+{
+    const std::pair<unsigned, const char*> cases[] = {
+        {0, "0.00"}, {255, "1.00"}, {128, "0.50"}, {1, "0.00"}, {2, "0.01"}, {254, "1.00"}, {191, "0.75"},
+    };
+    for (const auto& [component, text] : cases) {
+        std::string s;
+        AppendColourFraction(s, component);
+        EXPECT_EQ(s, text) << component;
+    }
+}
