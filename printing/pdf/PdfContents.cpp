@@ -1,6 +1,7 @@
 #include "printing/pdf/PdfContents.h"
 
 #include "printing/pdf/PdfDocument.h"
+#include "printing/pdf/PdfImage.h"
 #include "printing/pdf/PdfNumbers.h"
 #include "printing/pdf/PdfOutput.h"
 #include "printing/pdf/PdfPageStore.h"
@@ -288,6 +289,16 @@ void TagPDFContents::DrawText(double x, double y, std::string_view text)
         DrawLine(x, lineY, x + static_cast<double>(text.size()) * fontSize_ * 0.5, lineY);
         lineWidth_ = width;
     }
+}
+
+bool TagPDFContents::DrawBitmap(double x, double y, double width, double height,
+                                std::span<const std::uint8_t> bitmapFile)
+{
+    auto image = sorvi::pdf::ImageFromBitmapFile(bitmapFile);
+    if (!image)
+        return false;
+    DrawBitmap(x, y, width, height, std::move(*image));
+    return true;
 }
 
 int TagPDFContents::AddOutline(std::string_view key, std::string_view title)

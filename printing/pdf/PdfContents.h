@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,6 +40,9 @@ public:
     void DrawImage(double x, double y, double width, double height, int imageIndex);
     // Adds the image to the document (always as a new object) and draws it.
     void DrawBitmap(double x, double y, double width, double height, PdfImageData image);
+    // The same from a bitmap file image; false (nothing drawn) when the
+    // bitmap is refused.
+    bool DrawBitmap(double x, double y, double width, double height, std::span<const std::uint8_t> bitmapFile);
     // One line of Shift-JIS text with its top-left corner at (x, y).
     void DrawText(double x, double y, std::string_view text);
     // A bookmark to the top of this page; 1 added, 0 not (a key without digits).
