@@ -1,0 +1,19 @@
+#include "system/ShellOpen.h"
+
+#include "platform/Services.h"
+#include "text/Sjis.h"
+
+bool OpenWithShell(const std::filesystem::path& target)
+{
+    if (target.empty())
+        return false;
+    return sorvi::platform::CurrentShell()->Open(target.string());
+}
+
+bool OpenWithShell(const char* target)
+{
+    if (!target)
+        return false;
+    const auto path = sorvi::sjis::PathFromSjis(target);
+    return path && OpenWithShell(*path);
+}

@@ -1,0 +1,94 @@
+#include "Services.h"
+
+#include <mutex>
+
+namespace sorvi::platform {
+
+namespace {
+
+// One installed implementation and the default made on first need.
+template <class Interface, class Default>
+class Installed {
+public:
+    std::shared_ptr<Interface> Get()
+    {
+        std::lock_guard lock(mutex_);
+        if (!current_)
+            current_ = std::make_shared<Default>();
+        return current_;
+    }
+    void Set(std::shared_ptr<Interface> value)
+    {
+        std::lock_guard lock(mutex_);
+        current_ = std::move(value);
+    }
+
+private:
+    std::mutex mutex_;
+    std::shared_ptr<Interface> current_;
+};
+
+Installed<MessageBoxes, RecordingMessageBoxes>& Boxes()
+{
+    static Installed<MessageBoxes, RecordingMessageBoxes> slot;
+    return slot;
+}
+Installed<Beeper, RecordingBeeper>& Beepers()
+{
+    static Installed<Beeper, RecordingBeeper> slot;
+    return slot;
+}
+Installed<Pointer, RecordingPointer>& Pointers()
+{
+    static Installed<Pointer, RecordingPointer> slot;
+    return slot;
+}
+Installed<Shell, XdgOpenShell>& Shells()
+{
+    static Installed<Shell, XdgOpenShell> slot;
+    return slot;
+}
+Installed<HelpViewer, HtmlHelpFolder>& HelpViewers()
+{
+    static Installed<HelpViewer, HtmlHelpFolder> slot;
+    return slot;
+}
+
+} // namespace
+
+std::shared_ptr<MessageBoxes> CurrentMessageBoxes() { return Boxes().Get(); }
+void InstallMessageBoxes(std::shared_ptr<MessageBoxes> boxes) { Boxes().Set(std::move(boxes)); }
+
+std::shared_ptr<Beeper> CurrentBeeper() { return Beepers().Get(); }
+void InstallBeeper(std::shared_ptr<Beeper> beeper) { Beepers().Set(std::move(beeper)); }
+
+std::shared_ptr<Pointer> CurrentPointer() { return Pointers().Get(); }
+void InstallPointer(std::shared_ptr<Pointer> pointer) { Pointers().Set(std::move(pointer)); }
+
+std::shared_ptr<Shell> CurrentShell() { return Shells().Get(); }
+void InstallShell(std::shared_ptr<Shell> shell) { Shells().Set(std::move(shell)); }
+
+std::shared_ptr<HelpViewer> CurrentHelpViewer() { return HelpViewers().Get(); }
+void InstallHelpViewer(std::shared_ptr<HelpViewer> viewer) { HelpViewers().Set(std::move(viewer)); }
+
+ScopedRecordingServices::ScopedRecordingServices()
+    : oldBoxes_(CurrentMessageBoxes()), oldBeeper_(CurrentBeeper()), oldPointer_(CurrentPointer()),
+      oldShell_(CurrentShell()), oldHelp_(CurrentHelpViewer())
+{
+    InstallMessageBoxes(boxes);
+    InstallBeeper(beeper);
+    InstallPointer(pointer);
+    InstallShell(shell);
+    InstallHelpViewer(help);
+}
+
+ScopedRecordingServices::~ScopedRecordingServices()
+{
+    InstallMessageBoxes(oldBoxes_);
+    InstallBeeper(oldBeeper_);
+    InstallPointer(oldPointer_);
+    InstallShell(oldShell_);
+    InstallHelpViewer(oldHelp_);
+}
+
+} // namespace sorvi::platform

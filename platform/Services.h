@@ -1,0 +1,58 @@
+#pragma once
+// The installed implementations of the desktop services. The programs
+// install their Qt implementations at start-up; tests install recording
+// ones. Until something is installed (and after installing null) the
+// headless defaults serve: recording message boxes, beeper and pointer, the
+// xdg-open shell and the HTML help folder of the data folder.
+//
+// Current...() hands out a shared pointer, so a caller keeps the object it
+// took alive for the length of its call even if another is installed
+// meanwhile. All functions are safe to call from any thread.
+#include "Help.h"
+#include "MessageBoxes.h"
+#include "Pointer.h"
+#include "Shell.h"
+
+#include <memory>
+
+namespace sorvi::platform {
+
+std::shared_ptr<MessageBoxes> CurrentMessageBoxes();
+void InstallMessageBoxes(std::shared_ptr<MessageBoxes> boxes);
+
+std::shared_ptr<Beeper> CurrentBeeper();
+void InstallBeeper(std::shared_ptr<Beeper> beeper);
+
+std::shared_ptr<Pointer> CurrentPointer();
+void InstallPointer(std::shared_ptr<Pointer> pointer);
+
+std::shared_ptr<Shell> CurrentShell();
+void InstallShell(std::shared_ptr<Shell> shell);
+
+std::shared_ptr<HelpViewer> CurrentHelpViewer();
+void InstallHelpViewer(std::shared_ptr<HelpViewer> viewer);
+
+// Installs recording implementations for the length of a scope (a test) and
+// puts back what was installed before.
+class ScopedRecordingServices {
+public:
+    ScopedRecordingServices();
+    ~ScopedRecordingServices();
+    ScopedRecordingServices(const ScopedRecordingServices&) = delete;
+    ScopedRecordingServices& operator=(const ScopedRecordingServices&) = delete;
+
+    const std::shared_ptr<RecordingMessageBoxes> boxes = std::make_shared<RecordingMessageBoxes>();
+    const std::shared_ptr<RecordingBeeper> beeper = std::make_shared<RecordingBeeper>();
+    const std::shared_ptr<RecordingPointer> pointer = std::make_shared<RecordingPointer>();
+    const std::shared_ptr<RecordingShell> shell = std::make_shared<RecordingShell>();
+    const std::shared_ptr<RecordingHelpViewer> help = std::make_shared<RecordingHelpViewer>();
+
+private:
+    std::shared_ptr<MessageBoxes> oldBoxes_;
+    std::shared_ptr<Beeper> oldBeeper_;
+    std::shared_ptr<Pointer> oldPointer_;
+    std::shared_ptr<Shell> oldShell_;
+    std::shared_ptr<HelpViewer> oldHelp_;
+};
+
+} // namespace sorvi::platform
