@@ -1,0 +1,144 @@
+#include "platform/Services.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace sorvi::platform;
+
+TEST(Services, ScopedRecordingServicesInstallAndPutBack)
+{
+    const auto boxesBefore = CurrentMessageBoxes();
+    const auto shellBefore = CurrentShell();
+    {
+        ScopedRecordingServices services;
+        EXPECT_EQ(CurrentMessageBoxes(), services.boxes);
+        EXPECT_EQ(CurrentBeeper(), services.beeper);
+        EXPECT_EQ(CurrentPointer(), services.pointer);
+        EXPECT_EQ(CurrentShell(), services.shell);
+        EXPECT_EQ(CurrentHelpViewer(), services.help);
+    }
+    EXPECT_EQ(CurrentMessageBoxes(), boxesBefore);
+    EXPECT_EQ(CurrentShell(), shellBefore);
+}
+
+TEST(Services, InstallingNullBringsBackTheDefault)
+{
+    auto mine = std::make_shared<RecordingShell>();
+    InstallShell(mine);
+    InstallShell(nullptr);
+    const auto current = CurrentShell();
+    ASSERT_NE(current, nullptr);
+    EXPECT_NE(current, mine);
+    EXPECT_NE(dynamic_cast<XdgOpenShell*>(current.get()), nullptr);
+}
+
+TEST(RecordingMessageBoxes, AnswersFromTheScriptThenByDefault)
+{
+    RecordingMessageBoxes boxes;
+    boxes.QueueAnswer(MessageAnswer::Yes);
+    EXPECT_EQ(boxes.Show({MessageIcon::Question, MessageButtons::YesNo, "a", "c"}), MessageAnswer::Yes);
+    // Unscripted: nothing is ever confirmed.
+    EXPECT_EQ(boxes.Show({MessageIcon::Question, MessageButtons::YesNo, "b", "c"}), MessageAnswer::No);
+    EXPECT_EQ(boxes.Show({MessageIcon::Warning, MessageButtons::OkCancel, "c", "c"}), MessageAnswer::Cancel);
+    EXPECT_EQ(boxes.Show({MessageIcon::Information, MessageButtons::Ok, "d", "c"}), MessageAnswer::Ok);
+
+    const auto shown = boxes.Shown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].text, "a");
+    EXPECT_EQ(shown[1].icon, MessageIcon::Question);
+    EXPECT_EQ(shown[3].buttons, MessageButtons::Ok);
+}
+
+TEST(RecordingMessageBoxes, RecordsEveryBoxOfConcurrentCallers)
+{
+    RecordingMessageBoxes boxes;
+    RecordingBeeper beeper;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 200; ++i) {
+                beeper.Tone(400, 100);
+                boxes.Show({MessageIcon::Information, MessageButtons::Ok, "x", "y"});
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(boxes.Count(), 800u);
+    EXPECT_EQ(beeper.Beeps().size(), 800u);
+}
+
+namespace {
+
+class HelpFolderFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() / ("sorvi-help-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path folder_;
+    std::shared_ptr<RecordingShell> shell_ = std::make_shared<RecordingShell>();
+};
+
+} // namespace
+
+TEST_F(HelpFolderFixture, OpensTheTopicPageOrTheContentsWithTheShell)
+{
+    std::ofstream(folder_ / "903002.html") << "<html></html>";
+    std::ofstream(folder_ / "index.html") << "<html></html>";
+    HtmlHelpFolder help(folder_, shell_);
+
+    EXPECT_EQ(help.Show(kHelpContext, 903002), HelpOutcome::Done);
+    EXPECT_EQ(help.Show(kHelpDisplayToc, 0), HelpOutcome::Done);
+
+    const std::vector<std::string> expected{(folder_ / "903002.html").string(), (folder_ / "index.html").string()};
+    EXPECT_EQ(shell_->Opened(), expected);
+}
+
+TEST_F(HelpFolderFixture, MissingPageOrFolderIsNotFoundAndOpensNothing)
+{
+    EXPECT_EQ(HtmlHelpFolder(folder_, shell_).Show(kHelpContext, 903002), HelpOutcome::NotFound);
+    EXPECT_EQ(HtmlHelpFolder(folder_, shell_).Show(kHelpDisplayToc, 0), HelpOutcome::NotFound);
+    EXPECT_EQ(HtmlHelpFolder(folder_ / "absent", shell_).Show(kHelpContext, 1), HelpOutcome::NotFound);
+    EXPECT_EQ(HtmlHelpFolder(folder_, shell_).Show(12345, 1), HelpOutcome::NotFound);
+    EXPECT_TRUE(shell_->Opened().empty());
+}
+
+TEST_F(HelpFolderFixture, CloseAllHasNothingToDoAndABrowserThatWillNotStartIsNoViewer)
+{
+    std::ofstream(folder_ / "7.html") << "x";
+    HtmlHelpFolder help(folder_, shell_);
+    EXPECT_EQ(help.Show(kHelpCloseAll, -1), HelpOutcome::Done);
+    EXPECT_TRUE(shell_->Opened().empty());
+
+    shell_->SetResult(false);
+    EXPECT_EQ(help.Show(kHelpContext, 7), HelpOutcome::NoViewer);
+}
+
+TEST_F(HelpFolderFixture, DefaultFolderIsSorviHelpInTheDataFolder)
+{
+    const char* old = std::getenv("SORVIMAX_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("SORVIMAX_HOME", folder_.c_str(), 1);
+    fs::create_directories(folder_ / "SorviHelp");
+    std::ofstream(folder_ / "SorviHelp" / "42.html") << "x";
+
+    HtmlHelpFolder help({}, shell_);
+    const HelpOutcome outcome = help.Show(kHelpContext, 42);
+    if (old)
+        ::setenv("SORVIMAX_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("SORVIMAX_HOME");
+
+    EXPECT_EQ(outcome, HelpOutcome::Done);
+    EXPECT_EQ(shell_->Opened(), std::vector<std::string>{(folder_ / "SorviHelp" / "42.html").string()});
+}

@@ -1,0 +1,129 @@
+#include "platform/Shell.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using sorvi::platform::LooksLikeAddress;
+using sorvi::platform::XdgOpenShell;
+
+namespace {
+
+// A stand-in opener: writes its argument count and arguments, one a line,
+// to "received" beside itself.
+class OpenerFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() / ("sorvi-shell-" + std::to_string(::getpid()) + "-" +
+                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        opener_ = folder_ / "opener";
+        std::ofstream script(opener_);
+        script << "#!/bin/sh\n"
+                  "out=\"$(dirname \"$0\")/received\"\n"
+                  "printf '%s\\n' \"$#\" > \"$out.part\"\n"
+                  "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.part\"; done\n"
+                  "mv \"$out.part\" \"$out\"\n";
+        script.close();
+        ::chmod(opener_.c_str(), 0755);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // The lines the opener wrote; empty when it did not run within 20 s.
+    std::vector<std::string> Received() const
+    {
+        const fs::path received = folder_ / "received";
+        for (int i = 0; i < 2000 && !fs::exists(received); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(received);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    fs::path folder_;
+    fs::path opener_;
+};
+
+} // namespace
+
+TEST_F(OpenerFixture, FileNameWithShellCharactersArrivesAsOneArgument)
+{
+    const fs::path target = folder_ / "it's \"a\" file; $(touch pwned) `touch pwned2` & | > x.txt";
+    std::ofstream(target) << "x";
+    XdgOpenShell shell(opener_.string());
+
+    ASSERT_TRUE(shell.Open(target.string()));
+
+    const auto lines = Received();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "1");
+    EXPECT_EQ(lines[1], target.string());
+    EXPECT_FALSE(fs::exists(folder_ / "pwned"));
+    EXPECT_FALSE(fs::exists(folder_ / "pwned2"));
+    EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
+}
+
+TEST_F(OpenerFixture, AddressArrivesUnchanged)
+{
+    const std::string address = "https://example.com/a b;$(touch pwned)&q='x'";
+    XdgOpenShell shell(opener_.string());
+
+    ASSERT_TRUE(shell.Open(address));
+
+    const auto lines = Received();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], address);
+    EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
+}
+
+TEST_F(OpenerFixture, RelativeFileIsHandedOverAbsoluteSoItIsNeverAnOption)
+{
+    std::ofstream(folder_ / "--help") << "x";
+    const fs::path before = fs::current_path();
+    fs::current_path(folder_);
+    XdgOpenShell shell(opener_.string());
+    const bool opened = shell.Open("--help");
+    fs::current_path(before);
+
+    ASSERT_TRUE(opened);
+    const auto lines = Received();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], (folder_ / "--help").string());
+}
+
+TEST_F(OpenerFixture, RefusesWhatCannotBeOpened)
+{
+    XdgOpenShell shell(opener_.string());
+    EXPECT_FALSE(shell.Open(""));
+    EXPECT_FALSE(shell.Open((folder_ / "missing.txt").string()));
+    EXPECT_FALSE(shell.Open("-rf"));
+    EXPECT_FALSE(XdgOpenShell((folder_ / "no-such-opener").string()).Open(opener_.string()));
+    EXPECT_FALSE(XdgOpenShell("sorvi-no-such-opener-program").Open(opener_.string()));
+    EXPECT_FALSE(fs::exists(folder_ / "received"));
+}
+
+TEST(Shell, RecognisesAddresses)
+{
+    EXPECT_TRUE(LooksLikeAddress("https://example.com"));
+    EXPECT_TRUE(LooksLikeAddress("mailto:someone@example.com"));
+    EXPECT_TRUE(LooksLikeAddress("file:///tmp/a.txt"));
+    EXPECT_TRUE(LooksLikeAddress("svn+ssh://host/x"));
+    EXPECT_FALSE(LooksLikeAddress("C:\\temp\\a.txt"));
+    EXPECT_FALSE(LooksLikeAddress("/tmp/a:b"));
+    EXPECT_FALSE(LooksLikeAddress("-x:y"));
+    EXPECT_FALSE(LooksLikeAddress("http"));
+    EXPECT_FALSE(LooksLikeAddress(""));
+}
