@@ -1,6 +1,7 @@
 #include "memory/ScratchPool.h"
 
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -61,7 +62,9 @@ void FreeAllScratch()
 
 void* MemAlloc(std::size_t count, std::size_t size)
 {
-    return std::calloc(count, size); // calloc refuses a product that overflows
+    if (size != 0 && count > std::numeric_limits<std::size_t>::max() / size)
+        return nullptr;
+    return std::calloc(count, size);
 }
 
 int MemFree(void* p)
