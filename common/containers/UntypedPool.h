@@ -1,0 +1,40 @@
+#pragma once
+// Paged pool of elements whose size is given at construction (the per-row
+// labour-rate amounts, the records of a binary tree). Elements live in blocks
+// of 256 that never move and start as zero bytes.
+#include "containers/List.h"
+
+class _MArray {
+public:
+    int Shift = 8;
+    int BlockSize = 256;
+    int Mask = 255;
+    int ElementSize;    // bytes per element
+    int Count = 0;      // elements handed out
+    int Capacity = 0;   // elements in the allocated blocks
+    List<char*> Blocks; // one pointer per block of ElementSize x 256 bytes
+
+    // The first block makes the block list reserve this many pointers.
+    static constexpr int InitialBlockSlots = 1000;
+
+    _MArray(int elementSize, int n);
+    virtual ~_MArray();
+    _MArray(const _MArray&) = delete;
+    _MArray& operator=(const _MArray&) = delete;
+
+    // Hands out the next index; a zeroed block is allocated whenever the
+    // index starts one. -1, with nothing changed, when memory runs out.
+    int New();
+    int Add() { return New(); }
+
+    // New n times; returns Count.
+    int Reserve(int n);
+
+    char* Item(int i) const
+    {
+        return Blocks.Data[i >> Shift] + static_cast<std::size_t>(i & Mask) * static_cast<std::size_t>(ElementSize);
+    }
+
+    // Zeroes every byte of every allocated block; Count and Capacity stay.
+    void ClearContents();
+};
