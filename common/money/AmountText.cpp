@@ -1,39 +1,13 @@
 #include "money/AmountText.h"
 
-#include "containers/StringRing.h"
-#include "money/FixedText.h"
 #include "settings/GlobalInform.h"
+#include "text/NumberText.h"
+#include "text/TempString.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <string>
+#include <cstring>
 
 namespace {
-
-// Copies text into the next slot of ring (cut to the slot's size).
-const char* IntoSlot(STRING_RIGNGBUFF& ring, const std::string& text)
-{
-    char* slot = ring.Next();
-    if (slot == nullptr)
-        return ""; // no memory for the ring
-    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(ring.SlotSize) - 1);
-    std::copy_n(text.data(), n, slot);
-    slot[n] = '\0';
-    return slot;
-}
-
-const char* IntoScratchSlot(const std::string& text)
-{
-    return IntoSlot(sorvi::containers::TempScratchRing(), text);
-}
-
-std::string Padded(std::int64_t value, int decimals)
-{
-    std::string text = sorvi::money::FixedToText(value, decimals);
-    if (decimals > 0 && text.find('.') == std::string::npos)
-        text.append(static_cast<std::size_t>(decimals) + 1, ' ');
-    return text;
-}
 
 // The record is validated on load and save; an unvalidated value is kept
 // within what a fixed-point amount can show.
@@ -47,29 +21,44 @@ int UnitPriceDecimals()
     return std::clamp(sorvi::settings::CurrentInform().unitPriceDecimals, 0, 4);
 }
 
+// text (a scratch slot) with decimals + 1 spaces appended when decimals are
+// shown and text has no point, so whole numbers line up with the others.
+// The longest text of a 64-bit amount and the spaces fit a slot easily.
+char* Padded(char* text, int decimals)
+{
+    if (decimals > 0 && std::strchr(text, '.') == nullptr) {
+        const std::size_t len = std::strlen(text);
+        std::memset(text + len, ' ', static_cast<std::size_t>(decimals) + 1);
+        text[len + static_cast<std::size_t>(decimals) + 1] = '\0';
+    }
+    return text;
+}
+
 } // namespace
 
 const char* FormatQuantity(std::int64_t value)
 {
-    return IntoScratchSlot(sorvi::money::FixedToText(value, QuantityDecimals()));
+    return FormatFixed(value, 1, QuantityDecimals());
 }
 
 const char* FormatQuantityPadded(std::int64_t value)
 {
-    return IntoScratchSlot(Padded(value, QuantityDecimals()));
+    const int decimals = QuantityDecimals();
+    return Padded(FormatFixed(value, 1, decimals), decimals);
 }
 
 const char* FormatUnitPrice(std::int64_t value)
 {
-    return IntoScratchSlot(sorvi::money::FixedToText(value, UnitPriceDecimals()));
+    return FormatFixed(value, 1, UnitPriceDecimals());
 }
 
 const char* FormatUnitPricePadded(std::int64_t value)
 {
-    return IntoScratchSlot(Padded(value, UnitPriceDecimals()));
+    const int decimals = UnitPriceDecimals();
+    return Padded(FormatFixed(value, 1, decimals), decimals);
 }
 
 const char* FormatFixed2(std::int64_t value)
 {
-    return IntoSlot(sorvi::containers::TempCopyRing(), sorvi::money::FixedToText(value, 2));
+    return TempStr(FormatFixed(value, 1, 2));
 }
