@@ -7,7 +7,7 @@
 #include "printing/pdf/PdfPageStore.h"
 #include "printing/pdf/PdfStrings.h"
 
-#include <algorithm>
+#include <cerrno>
 
 using sorvi::pdf::AppendColourFraction;
 using sorvi::pdf::AppendInt;
@@ -30,12 +30,6 @@ bool Changed(const std::optional<T>& written, const T& requested)
     return !written.has_value() || !(*written == requested);
 }
 
-void AddOnce(std::vector<int>& list, int index)
-{
-    if (std::find(list.begin(), list.end(), index) == list.end())
-        list.push_back(index);
-}
-
 } // namespace
 
 TagPDFContents::TagPDFContents(TagPDFDocument& document)
@@ -43,15 +37,26 @@ TagPDFContents::TagPDFContents(TagPDFDocument& document)
 {
     page_->Contents = this;
     page_->Parent = node_;
-    if (node_ != nullptr)
-        node_->Kids.push_back(page_.get());
+    if (node_ != nullptr && !node_->Kids.Push(page_.get()))
+        document_.NoteFailure(ENOMEM);
 }
 
 TagPDFContents::~TagPDFContents() = default;
 
+// Adds a font or image index to the page's resources on its first use.
+void TagPDFContents::UseOnce(List<int>& list, int index)
+{
+    for (int i = 0; i < list.Count; ++i) {
+        if (list[i] == index)
+            return;
+    }
+    if (!list.Push(index))
+        document_.NoteFailure(ENOMEM); // the page would name a resource it does not list
+}
+
 void TagPDFContents::SetFont(int fontIndex)
 {
-    if (fontIndex >= 0 && static_cast<std::size_t>(fontIndex) < document_.Fonts().size())
+    if (fontIndex >= 0 && fontIndex < document_.Fonts().Count)
         font_ = fontIndex;
 }
 
@@ -134,9 +139,9 @@ void TagPDFContents::ApplyFont()
     const std::pair<int, double> requested{font_, fontSize_};
     if (!Changed(writtenFont_, requested))
         return;
-    AddOnce(fontsUsed_, font_);
+    UseOnce(fontsUsed_, font_);
     buffer_ += '/';
-    buffer_ += document_.Fonts()[static_cast<std::size_t>(font_)]->ResourceName;
+    buffer_ += document_.Fonts()[font_]->ResourceName;
     buffer_ += ' ';
     AppendPoints(buffer_, fontSize_);
     buffer_ += " Tf\n";
@@ -252,7 +257,7 @@ void TagPDFContents::DrawRoundRect(double x1, double y1, double x2, double y2, d
 
 void TagPDFContents::DrawImage(double x, double y, double width, double height, int imageIndex)
 {
-    if (imageIndex < 0 || static_cast<std::size_t>(imageIndex) >= document_.Images().size())
+    if (imageIndex < 0 || imageIndex >= document_.Images().Count)
         return; // not an image of this document
     buffer_ += "q\n";
     AppendPoints(buffer_, width);
@@ -261,9 +266,9 @@ void TagPDFContents::DrawImage(double x, double y, double width, double height, 
     buffer_ += ' ';
     Point(x, y + height);
     buffer_ += " cm\n";
-    AddOnce(imagesUsed_, imageIndex);
+    UseOnce(imagesUsed_, imageIndex);
     buffer_ += '/';
-    buffer_ += document_.Images()[static_cast<std::size_t>(imageIndex)]->Name;
+    buffer_ += document_.Images()[imageIndex]->Name;
     buffer_ += " Do\nQ\n";
 }
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 struct PdfImageData;
 
@@ -56,8 +55,8 @@ public:
 
     TagPDFPage* Page() const { return page_.get(); }
     TagPDFDocument& Document() const { return document_; }
-    const std::vector<int>& FontsUsed() const { return fontsUsed_; }
-    const std::vector<int>& ImagesUsed() const { return imagesUsed_; }
+    const List<int>& FontsUsed() const { return fontsUsed_; }
+    const List<int>& ImagesUsed() const { return imagesUsed_; }
     // The operators not yet flushed.
     const std::string& Buffer() const { return buffer_; }
 
@@ -67,6 +66,7 @@ private:
     void LineTo(double x, double y);
     void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
     void AppendColour(std::uint32_t colour);
+    void UseOnce(List<int>& list, int index);
 
     void ApplyFont();
     void ApplyFillColour();
@@ -80,8 +80,8 @@ private:
     std::unique_ptr<TagPDFPage> page_;
     std::uint64_t offset_ = 0;
     std::uint64_t length_ = 0;
-    std::vector<int> fontsUsed_;
-    std::vector<int> imagesUsed_;
+    List<int> fontsUsed_;
+    List<int> imagesUsed_;
     std::string buffer_;
 
     int font_ = 1;

@@ -7,6 +7,7 @@
 #include "printing/pdf/PdfOutput.h"
 #include "printing/pdf/PdfPageStore.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 
@@ -64,10 +65,10 @@ bool TagPDFDocument::BeginDocument(std::unique_ptr<sorvi::io::AtomicFile> output
     pageNodes_.push_back(std::move(node));
     catalog_.Pages = pageNodes_.back().get();
     RegisterObject(pageNodes_.back().get());
-    for (const auto& font : fonts_) {
-        RegisterObject(font.get());
-        RegisterObject(font->Descendant.get());
-        RegisterObject(font->Descendant->Descriptor.get());
+    for (int i = 0; i < fonts_.Count; ++i) {
+        RegisterObject(fonts_[i]);
+        RegisterObject(fonts_[i]->Descendant.get());
+        RegisterObject(fonts_[i]->Descendant->Descriptor.get());
     }
     begun_ = true;
     ended_ = false;
@@ -128,12 +129,14 @@ TagPDFContents* TagPDFDocument::NewPage()
 int TagPDFDocument::AddImage(PdfImageData image)
 {
     auto bitmap = std::make_unique<TagPDFBitmap>(std::move(image));
-    std::string name = "Im";
-    AppendInt(name, static_cast<std::int64_t>(images_.size()) + 1);
-    bitmap->Name = std::move(name);
-    images_.push_back(std::move(bitmap));
-    RegisterObject(images_.back().get());
-    return static_cast<int>(images_.size()) - 1;
+    bitmap->Name = "Im";
+    AppendInt(bitmap->Name, images_.Count + 1);
+    if (!images_.Push(bitmap.get())) {
+        NoteFailure(ENOMEM);
+        return -1;
+    }
+    RegisterObject(bitmap.release());
+    return images_.Count - 1;
 }
 
 int TagPDFDocument::AddOutline(std::string_view key, std::string_view title, TagPDFPage* page)
@@ -160,38 +163,47 @@ int TagPDFDocument::AddOutline(std::string_view key, std::string_view title, Tag
 
 int TagPDFDocument::AddFont(std::string_view name, int flags)
 {
-    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+    for (int i = 0; i < fonts_.Count; ++i) {
         if (fonts_[i]->Name == name)
-            return static_cast<int>(i);
+            return i;
     }
     auto font = std::make_unique<TagPDFFont>();
     font->Name.assign(name);
     font->ResourceName = "F";
-    AppendInt(font->ResourceName, static_cast<std::int64_t>(fonts_.size()) + 1);
+    AppendInt(font->ResourceName, fonts_.Count + 1);
     font->BaseFontName = font->Name;
     font->Descendant = std::make_unique<TagPDFDescendantFont>();
     font->Descendant->BaseFontName = &font->BaseFontName;
     font->Descendant->Descriptor = std::make_unique<TagPDFFontDescriptor>();
     font->Descendant->Descriptor->BaseFontName = &font->BaseFontName;
     font->Descendant->Descriptor->Flags = flags;
-    fonts_.push_back(std::move(font));
-    return static_cast<int>(fonts_.size()) - 1;
+    if (!fonts_.Push(font.get())) {
+        NoteFailure(ENOMEM);
+        return -1;
+    }
+    font.release();
+    return fonts_.Count - 1;
 }
 
 int TagPDFDocument::RegisterObject(TagPDFObject* object)
 {
     object->Number = ++objectCounter_;
-    objects_.push_back(object);
+    if (!objects_.Push(object))
+        NoteFailure(ENOMEM); // the object would be missing from the file
     return object->Number;
 }
 
 void TagPDFDocument::ClearObjects()
 {
     CurrentContents = nullptr;
-    fonts_.clear();
-    images_.clear();
+    for (int i = 0; i < fonts_.Count; ++i)
+        delete fonts_[i];
+    fonts_.Count = 0;
+    for (int i = 0; i < images_.Count; ++i)
+        delete images_[i];
+    images_.Count = 0;
     contents_.clear();
-    objects_.clear();
+    objects_.Count = 0;
     objectCounter_ = 0;
 }
 
@@ -234,9 +246,10 @@ bool TagPDFDocument::WriteFile(PdfOutput& out)
     RegisterObject(&info_);
     out.Write("%PDF-1.3\n");
     std::vector<std::uint64_t> offsets;
-    offsets.reserve(objects_.size());
+    offsets.reserve(static_cast<std::size_t>(objects_.Count));
     std::string head;
-    for (TagPDFObject* object : objects_) {
+    for (int i = 0; i < objects_.Count; ++i) {
+        TagPDFObject* object = objects_[i];
         offsets.push_back(out.Position());
         head.clear();
         AppendInt(head, object->Number);
@@ -247,7 +260,7 @@ bool TagPDFDocument::WriteFile(PdfOutput& out)
     }
     const std::uint64_t xref = out.Position();
     std::string s = "xref\n0 ";
-    AppendInt(s, static_cast<std::int64_t>(objects_.size()) + 1);
+    AppendInt(s, objects_.Count + 1);
     s += "\n0000000000 65535 f \n";
     out.Write(s);
     for (const std::uint64_t offset : offsets) {
@@ -256,7 +269,7 @@ bool TagPDFDocument::WriteFile(PdfOutput& out)
         out.Write(entry);
     }
     s = "trailer\n<<\n/Size ";
-    AppendInt(s, static_cast<std::int64_t>(objects_.size()) + 1);
+    AppendInt(s, objects_.Count + 1);
     s += "\n/Root ";
     AppendReference(s, catalog_.Number);
     s += "\n/Info ";

@@ -69,9 +69,9 @@ public:
     bool Failed() const { return failed_; }
     void NoteFailure(int error = 0);
 
-    const std::vector<std::unique_ptr<TagPDFFont>>& Fonts() const { return fonts_; }
-    const std::vector<std::unique_ptr<TagPDFBitmap>>& Images() const { return images_; }
-    const std::vector<TagPDFObject*>& Objects() const { return objects_; }
+    const List<TagPDFFont*>& Fonts() const { return fonts_; }
+    const List<TagPDFXObject*>& Images() const { return images_; }
+    const List<TagPDFObject*>& Objects() const { return objects_; }
     TagPDFPages* PageTreeNode() const { return pageNodes_.empty() ? nullptr : pageNodes_.back().get(); }
     sorvi::pdf::PdfPageStore& PageStore() { return *pageStore_; }
     std::size_t PageCount() const { return contents_.size(); }
@@ -98,9 +98,9 @@ private:
     TagPDFOutLines outlines_;
     std::vector<std::unique_ptr<TagPDFPages>> pageNodes_;
     std::vector<std::unique_ptr<TagPDFContents>> contents_;
-    std::vector<std::unique_ptr<TagPDFFont>> fonts_;
-    std::vector<std::unique_ptr<TagPDFBitmap>> images_;
-    std::vector<TagPDFObject*> objects_;
+    List<TagPDFFont*> fonts_;      // owned
+    List<TagPDFXObject*> images_;  // owned
+    List<TagPDFObject*> objects_;  // in number order, not owned
     bool begun_ = false;
     bool ended_ = false;
     bool failed_ = false;

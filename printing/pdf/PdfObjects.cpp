@@ -229,10 +229,10 @@ void TagPDFPages::Write(PdfOutput& out)
     s += " ";
     AppendPoints(s, Height);
     s += " ]\n/Kids [ ";
-    for (const TagPDFPage* kid : Kids)
-        AppendRef(s, kid);
+    for (int i = 0; i < Kids.Count; ++i)
+        AppendRef(s, Kids[i]);
     s += "]\n/Count ";
-    AppendInt(s, static_cast<std::int64_t>(Kids.size()));
+    AppendInt(s, Kids.Count);
     s += "\n>>\n";
     out.Write(s);
 }
@@ -243,18 +243,20 @@ void TagPDFPage::Write(PdfOutput& out)
     AppendRef(s, Parent);
     s += "\n/Resources <<\n/Font <<\n";
     const TagPDFDocument& document = Contents->Document();
-    for (const int index : Contents->FontsUsed()) {
-        const TagPDFFont* font = document.Fonts()[static_cast<std::size_t>(index)].get();
+    const List<int>& fontsUsed = Contents->FontsUsed();
+    for (int i = 0; i < fontsUsed.Count; ++i) {
+        const TagPDFFont* font = document.Fonts()[fontsUsed[i]];
         s += "/" + font->ResourceName + " ";
         AppendRef(s, font);
         s += "\n";
     }
     s += ">>\n";
-    const bool images = !Contents->ImagesUsed().empty();
+    const List<int>& imagesUsed = Contents->ImagesUsed();
+    const bool images = imagesUsed.Count > 0;
     if (images) {
         s += "/XObject <<\n";
-        for (const int index : Contents->ImagesUsed()) {
-            const TagPDFBitmap* image = document.Images()[static_cast<std::size_t>(index)].get();
+        for (int i = 0; i < imagesUsed.Count; ++i) {
+            const TagPDFXObject* image = document.Images()[imagesUsed[i]];
             s += "/" + image->Name + " ";
             AppendRef(s, image);
             s += "\n";

@@ -2,6 +2,8 @@
 // The objects of a PDF document as the writer builds them: each knows its
 // object number and writes its own body. The document (TagPDFDocument)
 // creates, numbers and owns them.
+#include "containers/List.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -98,7 +100,7 @@ class TagPDFPages : public TagPDFObject {
 public:
     void Write(sorvi::pdf::PdfOutput& out) override;
 
-    std::vector<TagPDFPage*> Kids;
+    List<TagPDFPage*> Kids;
     TagPDFPages* Parent = nullptr;
     double Height = 297; // millimetres
     double Width = 210;

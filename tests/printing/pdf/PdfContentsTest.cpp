@@ -129,7 +129,7 @@ TEST_F(PdfContentsTest, TextWithBaselineFontAndUnderline)
     page_->SetFont(1);
     page_->DrawText(0, 0, "A");
     EXPECT_EQ(Take(), "/F2 14.17 Tf\nBT\n0.00 830.65 Td\n(A)Tj\nET\n");
-    EXPECT_EQ(page_->FontsUsed(), (std::vector<int>{1, 0}));
+    EXPECT_EQ(pdftest::ToVector(page_->FontsUsed()), (std::vector<int>{1, 0}));
 }
 
 TEST_F(PdfContentsTest, EveryPageStartsWithAnEmptyCache)

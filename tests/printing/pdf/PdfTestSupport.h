@@ -2,6 +2,7 @@
 // Shared pieces of the PDF writer tests: a scratch folder per test (also
 // used as TMPDIR, so the writer's own scratch files land there), whole-file
 // reading and running the PDF checking tools with an argument vector.
+#include "containers/List.h"
 #include "io/AtomicFile.h"
 #include "printing/pdf/PdfDocument.h"
 
@@ -65,6 +66,13 @@ protected:
     fs::path dir_;
     std::optional<std::string> oldTmp_;
 };
+
+// The elements in use of a list.
+template <class T>
+std::vector<T> ToVector(const List<T>& list)
+{
+    return std::vector<T>(list.Data, list.Data + list.Count);
+}
 
 // The body of object n of a PDF file (between "n 0 obj\n" and "endobj\n").
 std::string ObjectBody(const std::string& pdf, int n);
