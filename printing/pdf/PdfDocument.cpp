@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 #include <stdexcept>
 
 using sorvi::pdf::AppendInt;
@@ -59,12 +60,14 @@ bool TagPDFDocument::BeginDocument(std::unique_ptr<sorvi::io::AtomicFile> output
 
     RegisterObject(&catalog_);
     RegisterObject(&outlines_);
-    auto node = std::make_unique<TagPDFPages>();
+    const int nodeIndex = pageNodes_.New();
+    if (nodeIndex < 0)
+        throw std::bad_alloc();
+    TagPDFPages* node = pageNodes_.Item(nodeIndex);
     node->Height = PageHeight;
     node->Width = PageWidth;
-    pageNodes_.push_back(std::move(node));
-    catalog_.Pages = pageNodes_.back().get();
-    RegisterObject(pageNodes_.back().get());
+    catalog_.Pages = node;
+    RegisterObject(node);
     for (int i = 0; i < fonts_.Count; ++i) {
         RegisterObject(fonts_[i]);
         RegisterObject(fonts_[i]->Descendant.get());
@@ -119,8 +122,11 @@ TagPDFContents* TagPDFDocument::NewPage()
 {
     if (CurrentContents != nullptr && !CurrentContents->Flush())
         NoteFailure(pageStore_->Error());
-    contents_.push_back(std::make_unique<TagPDFContents>(*this));
-    CurrentContents = contents_.back().get();
+    const int index = contents_.New();
+    if (index < 0)
+        throw std::bad_alloc();
+    CurrentContents = new TagPDFContents(*this);
+    *contents_.Item(index) = CurrentContents;
     RegisterObject(CurrentContents->Page());
     RegisterObject(CurrentContents);
     return CurrentContents;
@@ -145,9 +151,9 @@ int TagPDFDocument::AddOutline(std::string_view key, std::string_view title, Tag
     if (level < 0)
         return 0;
     if (page == nullptr) {
-        if (contents_.empty())
+        if (contents_.Count == 0)
             return 0; // a bookmark needs a page to point at
-        page = contents_.back()->Page();
+        page = (*contents_.Item(contents_.Count - 1))->Page();
     }
     auto entry = std::make_unique<TagPDFOutLineEntry>();
     entry->Key.assign(key);
@@ -156,7 +162,10 @@ int TagPDFDocument::AddOutline(std::string_view key, std::string_view title, Tag
     entry->Level = level;
     entry->Top = PageHeight;
     TagPDFOutLineEntry* raw = entry.get();
-    outlines_.Insert(std::move(entry));
+    if (!outlines_.Insert(std::move(entry))) {
+        NoteFailure(ENOMEM);
+        return 0;
+    }
     RegisterObject(raw);
     return 1;
 }
@@ -202,7 +211,9 @@ void TagPDFDocument::ClearObjects()
     for (int i = 0; i < images_.Count; ++i)
         delete images_[i];
     images_.Count = 0;
-    contents_.clear();
+    for (int i = 0; i < contents_.Count; ++i)
+        delete *contents_.Item(i);
+    contents_.Clear();
     objects_.Count = 0;
     objectCounter_ = 0;
 }

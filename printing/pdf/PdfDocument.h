@@ -9,6 +9,7 @@
 // The output is a sorvi::io::AtomicFile: the PDF appears under its name only
 // when it was written completely, and a document deleted before that leaves
 // nothing behind.
+#include "containers/MArray.h"
 #include "printing/pdf/PdfObjects.h"
 
 #include <memory>
@@ -72,9 +73,12 @@ public:
     const List<TagPDFFont*>& Fonts() const { return fonts_; }
     const List<TagPDFXObject*>& Images() const { return images_; }
     const List<TagPDFObject*>& Objects() const { return objects_; }
-    TagPDFPages* PageTreeNode() const { return pageNodes_.empty() ? nullptr : pageNodes_.back().get(); }
+    TagPDFPages* PageTreeNode() const
+    {
+        return pageNodes_.Count == 0 ? nullptr : const_cast<TagPDFPages*>(pageNodes_.Item(pageNodes_.Count - 1));
+    }
     sorvi::pdf::PdfPageStore& PageStore() { return *pageStore_; }
-    std::size_t PageCount() const { return contents_.size(); }
+    int PageCount() const { return contents_.Count; }
     const TagPDFOutLines& Outlines() const { return outlines_; }
 
     std::string Creator;
@@ -96,8 +100,8 @@ private:
     TagPDFCatalog catalog_;
     TagPDFInfo info_;
     TagPDFOutLines outlines_;
-    std::vector<std::unique_ptr<TagPDFPages>> pageNodes_;
-    std::vector<std::unique_ptr<TagPDFContents>> contents_;
+    MArray<TagPDFPages> pageNodes_;      // elements never move
+    MArray<TagPDFContents*> contents_;   // owned, in page order
     List<TagPDFFont*> fonts_;      // owned
     List<TagPDFXObject*> images_;  // owned
     List<TagPDFObject*> objects_;  // in number order, not owned

@@ -97,34 +97,35 @@ void TagPDFOutLines::Write(PdfOutput& out)
         s += "\n";
     }
     s += "/Count ";
-    AppendInt(s, static_cast<std::int64_t>(entries_.size()));
+    AppendInt(s, EntryCount());
     s += "\n>>\n";
     out.Write(s);
 }
 
-void TagPDFOutLines::Insert(std::unique_ptr<TagPDFOutLineEntry> entry)
+TagPDFOutLines::TagPDFOutLines()
+    : entries_(
+          [](TagPDFOutLineEntry* const* key, TagPDFOutLineEntry* const* record) {
+              return CompareOutlineKeys((*key)->Key, (*record)->Key);
+          },
+          nullptr)
 {
-    // Bisection; on an equal key the new entry goes right after that one.
-    std::size_t lo = 0;
-    std::size_t hi = entries_.size();
-    std::size_t pos = entries_.size();
-    bool found = false;
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        const int rc = CompareOutlineKeys(entry->Key, entries_[mid]->Key);
-        if (rc == 0) {
-            pos = mid + 1;
-            found = true;
-            break;
-        }
-        if (rc < 0)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    if (!found)
-        pos = lo;
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(entry));
+}
+
+TagPDFOutLines::~TagPDFOutLines()
+{
+    // The pool holds every entry, listed or not.
+    for (int id = 0; id < entries_.Pool->Count; ++id)
+        delete *entries_.Pool->Item(id);
+}
+
+bool TagPDFOutLines::Insert(std::unique_ptr<TagPDFOutLineEntry> entry)
+{
+    TagPDFOutLineEntry* key = entry.get();
+    const int poolCount = entries_.Pool->Count;
+    const int pos = entries_.Insert(&key);
+    if (entries_.Pool->Count != poolCount)
+        entry.release(); // the pool holds it now, listed or not
+    return pos >= 0;
 }
 
 void TagPDFOutLines::BuildTree()
@@ -132,15 +133,17 @@ void TagPDFOutLines::BuildTree()
     First = nullptr;
     Last = nullptr;
     Count = 0;
-    if (entries_.empty())
+    const int n = EntryCount();
+    if (n == 0)
         return;
-    int lowest = entries_.front()->Level;
+    int lowest = EntryAt(0)->Level;
     int highest = lowest;
-    for (const auto& e : entries_) {
-        lowest = std::min(lowest, e->Level);
-        highest = std::max(highest, e->Level);
+    for (int i = 0; i < n; ++i) {
+        lowest = std::min(lowest, EntryAt(i)->Level);
+        highest = std::max(highest, EntryAt(i)->Level);
     }
-    for (const auto& e : entries_) {
+    for (int i = 0; i < n; ++i) {
+        TagPDFOutLineEntry* e = EntryAt(i);
         e->Level -= lowest;
         e->Count = 0;
         e->First = e->Last = nullptr;
@@ -152,8 +155,8 @@ void TagPDFOutLines::BuildTree()
     // 1.1.1), on the nearest shallower one, or on the root. Siblings are the
     // children of one parent, so every chain stays whole.
     std::vector<TagPDFOutLineEntry*> lastAtLevel(static_cast<std::size_t>(highest - lowest) + 1, nullptr);
-    for (const auto& owned : entries_) {
-        TagPDFOutLineEntry* e = owned.get();
+    for (int i = 0; i < n; ++i) {
+        TagPDFOutLineEntry* e = EntryAt(i);
         const auto level = static_cast<std::size_t>(e->Level);
         TagPDFOuntLineBase* parent = this;
         for (std::size_t up = level; up > 0; --up) {
@@ -174,8 +177,8 @@ void TagPDFOutLines::BuildTree()
             lastAtLevel[deeper] = nullptr;
     }
     // Counts from the deepest entries up: every entry counts its descendants.
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-        (*it)->Parent->Count += (*it)->Count + 1;
+    for (int i = n - 1; i >= 0; --i)
+        EntryAt(i)->Parent->Count += EntryAt(i)->Count + 1;
 }
 
 void TagPDFOutLineEntry::Write(PdfOutput& out)

@@ -3,6 +3,7 @@
 // object number and writes its own body. The document (TagPDFDocument)
 // creates, numbers and owns them.
 #include "containers/List.h"
+#include "containers/OrderedArray.h"
 
 #include <cstdint>
 #include <memory>
@@ -79,20 +80,24 @@ public:
 // The outline root. It also holds every entry, in key order.
 class TagPDFOutLines : public TagPDFOuntLineBase {
 public:
+    TagPDFOutLines();
+    ~TagPDFOutLines() override;
+
     void Write(sorvi::pdf::PdfOutput& out) override;
 
     // Inserts the entry at its place by CompareOutlineKeys; an entry whose
     // key equals one already present goes right after the equal entry the
-    // bisection meets. Takes ownership.
-    void Insert(std::unique_ptr<TagPDFOutLineEntry> entry);
-    std::size_t EntryCount() const { return entries_.size(); }
-    TagPDFOutLineEntry* EntryAt(std::size_t i) const { return entries_[i].get(); }
+    // bisection meets. Takes ownership. False when memory ran out (the entry
+    // is then deleted).
+    bool Insert(std::unique_ptr<TagPDFOutLineEntry> entry);
+    int EntryCount() const { return entries_.Used; }
+    TagPDFOutLineEntry* EntryAt(int i) const { return *entries_.RecordAt(i); }
 
     // Links the entries into a tree (parents, siblings, first, last, counts).
     void BuildTree();
 
 private:
-    std::vector<std::unique_ptr<TagPDFOutLineEntry>> entries_;
+    TOrderdArray<TagPDFOutLineEntry*> entries_;
 };
 
 // A page tree node: the pages and the common page size.

@@ -152,9 +152,9 @@ TEST_F(PdfDocumentTest, BookmarksAreOrderedByNumericKeysAndNested)
     const std::string pdf = Finish(*doc);
 
     const auto& outlines = doc->Outlines();
-    ASSERT_EQ(outlines.EntryCount(), 5u);
+    ASSERT_EQ(outlines.EntryCount(), 5);
     std::vector<std::string> keys;
-    for (std::size_t i = 0; i < outlines.EntryCount(); ++i)
+    for (int i = 0; i < outlines.EntryCount(); ++i)
         keys.push_back(outlines.EntryAt(i)->Key);
     EXPECT_EQ(keys, (std::vector<std::string>{"1", "1.2", "1.9", "1.10", "2"}));
 
@@ -198,16 +198,16 @@ TEST_F(PdfDocumentTest, OutlineTreeShapes)
         ASSERT_TRUE(doc->EndDocument(true));
         const auto& outlines = doc->Outlines();
         int rootChildren = 0;
-        for (std::size_t i = 0; i < outlines.EntryCount(); ++i) {
+        for (int i = 0; i < outlines.EntryCount(); ++i) {
             const TagPDFOutLineEntry* e = outlines.EntryAt(i);
             const auto keyOf = [&](const TagPDFOuntLineBase* p) -> std::string {
                 if (p == &outlines || p == nullptr)
                     return "";
                 return static_cast<const TagPDFOutLineEntry*>(p)->Key;
             };
-            EXPECT_EQ(keyOf(e->Parent), c.links[i][0]) << e->Key;
-            EXPECT_EQ(keyOf(e->Prev), c.links[i][1]) << e->Key;
-            EXPECT_EQ(keyOf(e->Next), c.links[i][2]) << e->Key;
+            EXPECT_EQ(keyOf(e->Parent), c.links[static_cast<std::size_t>(i)][0]) << e->Key;
+            EXPECT_EQ(keyOf(e->Prev), c.links[static_cast<std::size_t>(i)][1]) << e->Key;
+            EXPECT_EQ(keyOf(e->Next), c.links[static_cast<std::size_t>(i)][2]) << e->Key;
             // The parent's first and last enclose the chain.
             if (e->Prev == nullptr) {
                 EXPECT_EQ(e->Parent->First, e) << e->Key;
@@ -233,7 +233,7 @@ TEST_F(PdfDocumentTest, EqualKeysAreAllKeptAndKeysWithoutDigitsRefused)
     EXPECT_EQ(page->AddOutline("abc", "no digits"), 0);
     EXPECT_EQ(page->AddOutline("", "empty"), 0);
     const auto& outlines = doc->Outlines();
-    ASSERT_EQ(outlines.EntryCount(), 2u);
+    ASSERT_EQ(outlines.EntryCount(), 2);
     EXPECT_EQ(outlines.EntryAt(0)->Title, "first");
     EXPECT_EQ(outlines.EntryAt(1)->Title, "second");
     const std::string pdf = Finish(*doc);
@@ -380,4 +380,25 @@ TEST_F(PdfDocumentTest, EndDocumentTwiceOrUnbegunFails)
     doc->NewPage();
     EXPECT_TRUE(doc->EndDocument(true));
     EXPECT_FALSE(doc->EndDocument(true));
+}
+
+TEST_F(PdfDocumentTest, HundredsOfPagesAndBookmarks)
+{
+    auto doc = Begin();
+    constexpr int kPages = 300; // past one block of the pools and the ordered list's first slots
+    for (int i = 0; i < kPages; ++i) {
+        TagPDFContents* page = doc->NewPage();
+        page->DrawText(10, 10, std::to_string(i));
+        ASSERT_EQ(page->AddOutline(std::to_string(kPages - i) + ".1", "t"), 1);
+    }
+    const std::string pdf = Finish(*doc);
+    const auto& outlines = doc->Outlines();
+    ASSERT_EQ(outlines.EntryCount(), kPages);
+    for (int i = 0; i < kPages; ++i)
+        EXPECT_EQ(outlines.EntryAt(i)->Key, std::to_string(i + 1) + ".1");
+    // The pages' own objects: page i is object 10 + 3i (page, contents, bookmark).
+    const std::string node = ObjectBody(pdf, 3);
+    EXPECT_NE(node.find("/Kids [ 10 0 R 13 0 R 16 0 R "), std::string::npos);
+    EXPECT_NE(node.find("907 0 R ]\n/Count 300\n"), std::string::npos);
+    EXPECT_NE(pdf.find("xref\n0 911\n"), std::string::npos);
 }
