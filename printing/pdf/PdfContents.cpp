@@ -272,7 +272,7 @@ void TagPDFContents::DrawImage(double x, double y, double width, double height, 
     buffer_ += " Do\nQ\n";
 }
 
-void TagPDFContents::DrawBitmap(double x, double y, double width, double height, PdfImageData image)
+void TagPDFContents::DrawBitmap(double x, double y, double width, double height, sorvi::pdf::PdfImageData image)
 {
     DrawImage(x, y, width, height, document_.AddImage(std::move(image)));
 }

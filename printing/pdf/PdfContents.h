@@ -13,8 +13,6 @@
 #include <string_view>
 #include <utility>
 
-struct PdfImageData;
-
 class TagPDFContents : public TagPDFObject {
 public:
     // Created by TagPDFDocument::NewPage: makes its page and adds it to the
@@ -38,7 +36,7 @@ public:
     // An image of the document, filling the rectangle, its top row at the top.
     void DrawImage(double x, double y, double width, double height, int imageIndex);
     // Adds the image to the document (always as a new object) and draws it.
-    void DrawBitmap(double x, double y, double width, double height, PdfImageData image);
+    void DrawBitmap(double x, double y, double width, double height, sorvi::pdf::PdfImageData image);
     // The same from a bitmap file image; false (nothing drawn) when the
     // bitmap is refused.
     bool DrawBitmap(double x, double y, double width, double height, std::span<const std::uint8_t> bitmapFile);

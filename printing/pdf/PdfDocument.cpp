@@ -132,7 +132,7 @@ TagPDFContents* TagPDFDocument::NewPage()
     return CurrentContents;
 }
 
-int TagPDFDocument::AddImage(PdfImageData image)
+int TagPDFDocument::AddImage(sorvi::pdf::PdfImageData image)
 {
     auto bitmap = std::make_unique<TagPDFBitmap>(std::move(image));
     bitmap->Name = "Im";

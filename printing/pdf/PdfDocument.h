@@ -46,7 +46,7 @@ public:
     TagPDFContents* NewPage();
 
     // A new image object (every call makes one); the result is its index.
-    int AddImage(PdfImageData image);
+    int AddImage(sorvi::pdf::PdfImageData image);
 
     // A bookmark with a dotted numeric key to the top of the page (null: the
     // last page). 1 added; 0 when the key has no digits or there is no page.

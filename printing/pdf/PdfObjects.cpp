@@ -312,7 +312,7 @@ void TagPDFBitmap::Write(PdfOutput& out)
     if (Image.Indexed) {
         s += "/ColorSpace [/Indexed /DeviceRGB 255 <";
         for (std::size_t i = 0; i < 256; ++i) {
-            const PdfImageData::Colour c = i < Image.Palette.size() ? Image.Palette[i] : PdfImageData::Colour{};
+            const sorvi::pdf::PdfImageData::Colour c = i < Image.Palette.size() ? Image.Palette[i] : sorvi::pdf::PdfImageData::Colour{};
             for (const std::uint8_t b : {c.red, c.green, c.blue}) {
                 s += kHex[b >> 4];
                 s += kHex[b & 0x0F];

@@ -152,6 +152,8 @@ public:
     std::string Name; // "Im1", "Im2", ...
 };
 
+namespace sorvi::pdf {
+
 // An image in the form it is written: 8-bit palette indexes with a palette
 // of up to 256 colours, or 24-bit red, green, blue; rows from the top.
 struct PdfImageData {
@@ -167,10 +169,12 @@ struct PdfImageData {
     std::vector<std::uint8_t> Pixels;
 };
 
+} // namespace sorvi::pdf
+
 class TagPDFBitmap : public TagPDFXObject {
 public:
-    explicit TagPDFBitmap(PdfImageData image) : Image(std::move(image)) {}
+    explicit TagPDFBitmap(sorvi::pdf::PdfImageData image) : Image(std::move(image)) {}
     void Write(sorvi::pdf::PdfOutput& out) override;
 
-    PdfImageData Image;
+    sorvi::pdf::PdfImageData Image;
 };

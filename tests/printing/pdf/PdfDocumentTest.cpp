@@ -275,7 +275,7 @@ TEST_F(PdfDocumentTest, EveryAddedImageIsANewObjectListedOncePerPage)
 {
     auto doc = Begin();
     TagPDFContents* page = doc->NewPage(); // 10, 11
-    PdfImageData image;
+    sorvi::pdf::PdfImageData image;
     image.Width = 2;
     image.Height = 1;
     image.Pixels = {255, 0, 0, 0, 0, 255};
@@ -297,7 +297,7 @@ TEST_F(PdfDocumentTest, EveryAddedImageIsANewObjectListedOncePerPage)
 
 TEST_F(PdfDocumentTest, IndexedImageHasA256EntryPalette)
 {
-    PdfImageData image;
+    sorvi::pdf::PdfImageData image;
     image.Width = 3;
     image.Height = 1;
     image.Indexed = true;
@@ -401,4 +401,18 @@ TEST_F(PdfDocumentTest, HundredsOfPagesAndBookmarks)
     EXPECT_NE(node.find("/Kids [ 10 0 R 13 0 R 16 0 R "), std::string::npos);
     EXPECT_NE(node.find("907 0 R ]\n/Count 300\n"), std::string::npos);
     EXPECT_NE(pdf.find("xref\n0 911\n"), std::string::npos);
+}
+
+TEST_F(PdfDocumentTest, WithoutFreeingTheStreamTheCallerPutsTheFileInPlace)
+{
+    auto doc = Begin("kept.pdf");
+    doc->NewPage()->DrawText(10, 10, "x");
+    ASSERT_TRUE(doc->EndDocument(false));
+    EXPECT_FALSE(fs::exists(dir_ / "kept.pdf"));
+    auto output = doc->ReleaseOutput();
+    ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(output->Commit());
+    const std::string pdf = Read(dir_ / "kept.pdf");
+    EXPECT_EQ(pdf.rfind("%PDF-1.3\n", 0), 0u);
+    EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
 }
