@@ -1,0 +1,82 @@
+#include "model/LayoutFile.h"
+
+#include "io/AtomicFile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+LayoutReadResult ReadLayout(std::span<const std::uint8_t> file, LayoutHeader& header, LayoutObjectStore& store)
+{
+    LayoutReadResult result;
+    LayoutStream in(file);
+    if (!header.Read(in))
+        return result;
+    result.ok = true;
+    const std::int32_t version = header.version;
+    for (;;) {
+        const int id = store.New();
+        if (id < 0)
+            break; // out of memory: the reading stops early
+        EstimFormData& object = *store.Item(id);
+        const bool atEnd = in.AtEnd();
+        if (!object.Read(in, version)) {
+            object.Clear();
+            object.live = 0;
+            result.complete = atEnd;
+            break;
+        }
+        if (object.kind == LayoutObjectKind::Bitmap && object.picture.empty()) {
+            object.Clear();
+            object.live = 0;
+            continue;
+        }
+        object.live = 1;
+        object.zOrder = result.objectCount++;
+    }
+    return result;
+}
+
+LayoutReadResult ReadLayoutFile(const std::filesystem::path& path, LayoutHeader& header, LayoutObjectStore& store)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxLayoutFileSize)
+        return {};
+    in.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+        return {};
+    return ReadLayout(bytes, header, store);
+}
+
+std::string EncodeLayout(LayoutHeader& header, LayoutObjectStore& store)
+{
+    std::vector<int> ids;
+    for (int id = 0; id < store.Count; ++id) {
+        const EstimFormData& object = *store.Item(id);
+        if (object.live != 0 && !(object.kind == LayoutObjectKind::Bitmap && object.picture.empty()))
+            ids.push_back(id);
+    }
+    std::stable_sort(ids.begin(), ids.end(),
+                     [&](int a, int b) { return store.Item(a)->zOrder < store.Item(b)->zOrder; });
+    std::string out;
+    header.Write(out);
+    std::int32_t position = 0;
+    for (const int id : ids) {
+        EstimFormData& object = *store.Item(id);
+        object.zOrder = position++;
+        object.Write(out);
+    }
+    return out;
+}
+
+bool WriteLayoutFile(const std::filesystem::path& path, LayoutHeader& header, LayoutObjectStore& store)
+{
+    const std::string content = EncodeLayout(header, store);
+    sorvi::io::AtomicFile file(path);
+    return file.Open() && file.Write(content) && file.Commit();
+}
