@@ -92,7 +92,55 @@ void AppendCut(std::string& out, std::string_view value, std::size_t maxBytes)
     out.push_back('\0');
 }
 
+// dst becomes a copy of src of the same Size (no buffer for an empty src).
+void CopyBuffer(Array<char>& dst, const Array<char>& src)
+{
+    dst.Free();
+    if (src.Size > 0 && dst.Alloc(src.Size) == src.Size)
+        std::memcpy(dst.Data, src.Data, static_cast<std::size_t>(src.Size));
+}
+
 } // namespace
+
+EstimFormData::EstimFormData(const EstimFormData& other)
+{
+    *this = other;
+}
+
+EstimFormData& EstimFormData::operator=(const EstimFormData& other)
+{
+    if (this == &other)
+        return *this;
+    std::memcpy(magic, other.magic, sizeof magic);
+    page = other.page;
+    kind = other.kind;
+    zOrder = other.zOrder;
+    left = other.left;
+    top = other.top;
+    right = other.right;
+    bottom = other.bottom;
+    insertType = other.insertType;
+    formatIndex = other.formatIndex;
+    fontColor = other.fontColor;
+    fontSize = other.fontSize;
+    bold = other.bold;
+    italic = other.italic;
+    underline = other.underline;
+    alignment = other.alignment;
+    lineWidthIndex = other.lineWidthIndex;
+    lineStyleIndex = other.lineStyleIndex;
+    lineColor = other.lineColor;
+    paint = other.paint;
+    paintColor = other.paintColor;
+    live = other.live;
+    CopyBuffer(text, other.text);
+    CopyBuffer(fontName, other.fontName);
+    picture = other.picture;
+    CopyBuffer(spareText, other.spareText);
+    reserved = other.reserved;
+    lineIndex = other.lineIndex;
+    return *this;
+}
 
 void EstimFormData::Release()
 {

@@ -64,6 +64,10 @@ struct EstimFormData {
     std::int32_t lineIndex = -1;    // numbering of the fields of one type while an estimate prints
 
     EstimFormData() = default;
+    // Copies hold buffers of their own of the same sizes.
+    EstimFormData(const EstimFormData& other);
+    EstimFormData& operator=(const EstimFormData& other);
+    ~EstimFormData() = default;
 
     // All zero, line index -1, buffers and picture released.
     void Clear();

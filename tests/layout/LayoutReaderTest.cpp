@@ -391,3 +391,59 @@ TEST(LayoutReader, UnknownKindsAndFieldsOutsideTheCatalogue)
     EXPECT_FALSE(r.live[4]->HasText());
     EXPECT_EQ(r.live[5]->Text(), "after");
 }
+
+TEST(LayoutReader, Version6FileReadsToItsObjectsAndWritesBackTheSameBytes)
+{
+    Record text;
+    text.kind = LayoutObjectKind::FreeString;
+    text.page = 1;
+    text.left = 100;
+    text.top = 120;
+    text.right = 900;
+    text.bottom = 160;
+    text.fontColor = 0x0000FF;
+    text.fontSize = 105;
+    text.italic = 1;
+    text.alignment = 2;
+    Record field;
+    field.kind = LayoutObjectKind::InsertData;
+    field.z = 1;
+    field.type = 36;
+    field.format = 5;
+    field.left = 10;
+    field.right = 400;
+    field.bottom = 40;
+    Record pic;
+    pic.kind = LayoutObjectKind::Bitmap;
+    pic.z = 2;
+    pic.right = 20;
+    pic.bottom = 10;
+    Bytes file = Header(6, A4Portrait, 15, -20, 99, {{"a", "総括明細書"_sj, "c", "d", ""}});
+    file.Append(Rec(text)).Cstr("御見積書"_sj).Cstr("ＭＳ ゴシック"_sj);
+    file.Append(Rec(field)).Cstr(" 999,999,999._").Cstr("ＭＳ 明朝"_sj);
+    file.Append(Rec(pic)).Append(SmallBitmap());
+
+    Read r(file);
+    ASSERT_TRUE(r.result.ok);
+    EXPECT_TRUE(r.result.complete);
+    EXPECT_EQ(r.header.leftMargin, 15);
+    EXPECT_EQ(r.header.topMargin, -20);
+    EXPECT_EQ(r.header.reserved, 99);
+    EXPECT_EQ(r.header.TitleText(1), "総括明細書"_sj);
+    ASSERT_EQ(r.live.size(), 3u);
+    const EstimFormData& t = *r.live[0];
+    EXPECT_EQ(t.page, 1);
+    EXPECT_EQ(t.Text(), "御見積書"_sj);
+    EXPECT_EQ(t.FontName(), "ＭＳ ゴシック"_sj);
+    EXPECT_EQ(t.fontColor, 0x0000FF);
+    EXPECT_EQ(t.fontSize, 105);
+    EXPECT_EQ(t.italic, 1);
+    EXPECT_EQ(t.alignment, 2);
+    EXPECT_EQ(t.insertType, 0);
+    EXPECT_EQ(t.formatIndex, -1);
+    EXPECT_EQ(t.lineIndex, -1);
+    EXPECT_EQ(r.live[1]->Text(), " 999,999,999._");
+    EXPECT_EQ(r.live[2]->picture.size(), 62u);
+
+    EXPECT_EQ(EncodeLayout(r.header, r.store), file.Str());
+}
