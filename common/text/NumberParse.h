@@ -1,0 +1,26 @@
+#pragma once
+// Numbers read from text fields, independent of the locale.
+#include <cstdint>
+#include <string_view>
+
+namespace sorvi::text {
+
+// The leading decimal integer of text, as the C library's atoi reads it:
+// leading blanks skipped, an optional sign, the digits up to the first
+// non-digit. 0 when there is no number, and when the number does not fit
+// an int.
+int ParseLeadingInt(std::string_view text);
+
+// The leading decimal number of text (blanks skipped, optional sign,
+// decimals and exponent as strtod reads them in the "C" locale) times 10000,
+// rounded to the nearest integer with halves to even: a fixed-point amount.
+// 0 when there is no number, and for infinities, NaN and values that do not
+// fit the 64-bit amount.
+std::int64_t ParseLeadingFixed(std::string_view text);
+
+} // namespace sorvi::text
+
+// The integer of text when text is not empty, begins with a decimal digit and
+// is a decimal integer as a whole that fits an int; defaultValue otherwise
+// (a sign or a blank in front gives defaultValue).
+int StrToIntDefault(std::string_view text, int defaultValue);

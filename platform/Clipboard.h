@@ -1,0 +1,63 @@
+#pragma once
+// The desktop clipboard, as the program uses it.
+//
+// Data is kept per format. The text format carries the program's own text,
+// Shift-JIS (CP932) bytes; registered formats carry the bytes the program put
+// in them, unchanged. A desktop implementation converts the text format to
+// and from UTF-8 (MIME type text/plain) and maps the registered format
+// "SorviEstimData" to application/x-sorvi-estim-data; nothing else converts.
+//
+// The clipboard is shared with other programs: it is opened before use and
+// closed after, and opening fails while another program holds it open.
+// Implementations are safe to call from any thread.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sorvi::platform {
+
+class Clipboard {
+public:
+    using FormatId = int;
+
+    // The text format (the system's plain-text format). Its data is CP932
+    // text; what GetData gives for it always ends with a zero byte (one is
+    // added when the text on the clipboard has none).
+    static constexpr FormatId kTextFormat = 1;
+    // No format: what RegisterFormat gives when it fails.
+    static constexpr FormatId kNoFormat = 0;
+
+    virtual ~Clipboard() = default;
+
+    // Opens the clipboard for this program; false while another program holds
+    // it open. Every successful Open is followed by one Close.
+    virtual bool Open() = 0;
+    virtual void Close() = 0;
+
+    // The identifier of a format registered by name (ASCII). The same name
+    // gives the same identifier to every program for as long as the
+    // clipboard lives. kNoFormat when the format cannot be registered.
+    virtual FormatId RegisterFormat(std::string_view name) = 0;
+
+    // The following need the clipboard open.
+
+    // Puts bytes on the clipboard in one format, replacing what that format
+    // held; the data of other formats stays. False when it was not taken.
+    virtual bool SetData(FormatId format, std::string_view bytes) = 0;
+
+    // The bytes of one format; nothing when the clipboard holds none.
+    virtual std::optional<std::string> GetData(FormatId format) = 0;
+
+    // True when the clipboard holds data in that format.
+    virtual bool HasFormat(FormatId format) = 0;
+};
+
+// The clipboard the program uses: the one installed with SetClipboard, else a
+// process-wide in-memory clipboard (used by the tests and by headless runs).
+Clipboard& CurrentClipboard();
+
+// Installs the clipboard of the desktop at start-up (nullptr goes back to the
+// in-memory one). The clipboard must outlive every use.
+void SetClipboard(Clipboard* clipboard);
+
+} // namespace sorvi::platform
