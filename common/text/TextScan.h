@@ -27,8 +27,9 @@ inline constexpr std::size_t kScanTextMax = kScanBufferSize - 1;
 
 // The text up to the next LF or the end, cut at its first CR; the cursor
 // moves past the LF. At the end of the text: an empty text, cursor
-// unchanged. A line longer than kScanTextMax bytes (CR and LF not counted)
-// comes back empty and is passed over like any other line.
+// unchanged. A line whose text before its first CR or LF is longer than
+// kScanTextMax bytes comes back empty; the cursor still moves past its LF,
+// so the reader goes on with the next line.
 char* ReadLine(const char*& cursor);
 
 // The text up to the next TAB or the end; the cursor moves past the TAB. At
