@@ -1,0 +1,107 @@
+#include "screen/ScriptedHost.h"
+
+#include "screen/WindowMessages.h"
+
+namespace sorvi::screen {
+
+std::intptr_t ScriptedHost::Record(HostRequest request)
+{
+    if (request.message == UM_SCROLLBAR && request.lParam != 0)
+        request.scroll = *reinterpret_cast<const ScrollBarRequest*>(request.lParam);
+    std::lock_guard lock(mutex_);
+    const bool sent = !request.posted;
+    requests_.push_back(request);
+    if (!sent || sendResults_.empty())
+        return 0;
+    const std::intptr_t result = sendResults_.front();
+    sendResults_.pop_front();
+    return result;
+}
+
+std::intptr_t ScriptedHost::SendToForm(int message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    return Record({HostRequest::Target::Form, false, message, wParam, lParam, std::nullopt});
+}
+
+void ScriptedHost::PostToForm(int message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    Record({HostRequest::Target::Form, true, message, wParam, lParam, std::nullopt});
+}
+
+std::intptr_t ScriptedHost::SendToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    return Record({HostRequest::Target::MainWindow, false, message, wParam, lParam, std::nullopt});
+}
+
+void ScriptedHost::PostToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    Record({HostRequest::Target::MainWindow, true, message, wParam, lParam, std::nullopt});
+}
+
+PixelRect ScriptedHost::ClientRect()
+{
+    std::lock_guard lock(mutex_);
+    return clientRect_;
+}
+
+MessageBoxAnswer ScriptedHost::ShowMessageBox(MessageBoxKind kind, std::string_view text, std::string_view caption)
+{
+    std::lock_guard lock(mutex_);
+    boxes_.push_back({kind, std::string(text), std::string(caption)});
+    if (!boxAnswers_.empty()) {
+        const MessageBoxAnswer answer = boxAnswers_.front();
+        boxAnswers_.pop_front();
+        return answer;
+    }
+    return kind == MessageBoxKind::Question ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
+}
+
+void ScriptedHost::QueueBoxAnswer(MessageBoxAnswer answer)
+{
+    std::lock_guard lock(mutex_);
+    boxAnswers_.push_back(answer);
+}
+
+void ScriptedHost::QueueSendResult(std::intptr_t result)
+{
+    std::lock_guard lock(mutex_);
+    sendResults_.push_back(result);
+}
+
+void ScriptedHost::SetClientRect(PixelRect rect)
+{
+    std::lock_guard lock(mutex_);
+    clientRect_ = rect;
+}
+
+std::vector<HostRequest> ScriptedHost::Requests() const
+{
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+std::vector<HostRequest> ScriptedHost::RequestsFor(int message) const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<HostRequest> out;
+    for (const HostRequest& r : requests_) {
+        if (r.message == message)
+            out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<HostMessageBox> ScriptedHost::Boxes() const
+{
+    std::lock_guard lock(mutex_);
+    return boxes_;
+}
+
+void ScriptedHost::Forget()
+{
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+    boxes_.clear();
+}
+
+} // namespace sorvi::screen

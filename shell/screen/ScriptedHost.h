@@ -1,0 +1,64 @@
+#pragma once
+// A screen host for tests and headless runs: it records every request and
+// answers from a script. Safe to call from the document thread while the
+// test thread reads it.
+#include "screen/ScreenHost.h"
+#include "screen/ScreenRecords.h"
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sorvi::screen {
+
+struct HostRequest {
+    enum class Target { Form, MainWindow };
+    Target target{};
+    bool posted = false;
+    int message = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+    std::optional<ScrollBarRequest> scroll; // copy of the record sent with UM_SCROLLBAR
+};
+
+struct HostMessageBox {
+    MessageBoxKind kind{};
+    std::string text;
+    std::string caption;
+};
+
+class ScriptedHost : public ScreenHost {
+public:
+    std::intptr_t SendToForm(int message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    void PostToForm(int message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    std::intptr_t SendToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    void PostToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    PixelRect ClientRect() override;
+    MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, std::string_view text, std::string_view caption) override;
+
+    // Script: the answers of the next message boxes (Question boxes answer
+    // No and the others Ok when none is queued), the results of the next
+    // sent requests (0 when none is queued), and the client rectangle.
+    void QueueBoxAnswer(MessageBoxAnswer answer);
+    void QueueSendResult(std::intptr_t result);
+    void SetClientRect(PixelRect rect);
+
+    std::vector<HostRequest> Requests() const;
+    std::vector<HostRequest> RequestsFor(int message) const;
+    std::vector<HostMessageBox> Boxes() const;
+    void Forget();
+
+private:
+    std::intptr_t Record(HostRequest request);
+
+    mutable std::mutex mutex_;
+    std::vector<HostRequest> requests_;
+    std::vector<HostMessageBox> boxes_;
+    std::deque<MessageBoxAnswer> boxAnswers_;
+    std::deque<std::intptr_t> sendResults_;
+    PixelRect clientRect_{};
+};
+
+} // namespace sorvi::screen

@@ -1,0 +1,502 @@
+#include "screen/WinManager.h"
+
+#include "screen/PrintEngine.h"
+#include "screen/ScreenPalette.h"
+#include "screen/WindowMessages.h"
+#include "text/Sjis.h"
+#include "text/SjisLiteral.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+
+using sorvi::screen::PixelPoint;
+using sorvi::screen::PixelRect;
+using sorvi::screen::PopupRect;
+using sorvi::screen::Rgb;
+
+std::atomic<int> ScreenCount{0};
+
+namespace {
+
+// The command id of a drag on the vertical scroll bar.
+constexpr int VerticalBarDragCommand = 277;
+// Longest run of blanks BlankField writes.
+constexpr int MaxBlankField = 190;
+// The prompt is built in a buffer of 104 bytes (103 and the terminator).
+constexpr std::size_t PromptBufferSize = 104;
+
+// An index outside the palette draws as colour 0.
+Rgb PaletteColour(int index)
+{
+    return index >= 0 && index < static_cast<int>(ScreenPalette.size()) ? ScreenPalette[static_cast<std::size_t>(index)]
+                                                                         : ScreenPalette[0];
+}
+
+// True when pattern occurs in text at a character boundary (a byte search
+// could match the trail byte of one character and the lead of the next).
+bool ContainsSjis(std::string_view text, std::string_view pattern)
+{
+    for (std::size_t i = 0; i + pattern.size() <= text.size(); i += sorvi::sjis::CharLength(text, i)) {
+        if (text.compare(i, pattern.size(), pattern) == 0)
+            return true;
+    }
+    return false;
+}
+
+// text padded with blanks to |width| bytes: on the left for a positive
+// width, on the right for a negative one ("%*s").
+std::string PadField(std::string_view text, int width)
+{
+    const std::size_t w = width < 0 ? static_cast<std::size_t>(-static_cast<long long>(width))
+                                    : static_cast<std::size_t>(width);
+    std::string out;
+    if (text.size() >= w)
+        return std::string(text);
+    if (width < 0) {
+        out.assign(text);
+        out.append(w - text.size(), ' ');
+    } else {
+        out.assign(w - text.size(), ' ');
+        out.append(text);
+    }
+    return out;
+}
+
+// The decimal text of value with the decimals ("%1.*f"), without a fraction
+// made only of zeros. Independent of the locale.
+std::string DecimalText(double value, int decimals)
+{
+    if (decimals < 0)
+        decimals = 6;
+    decimals = std::min(decimals, 40);
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
+    const std::size_t point = text.find('.');
+    if (point != std::string::npos && text.find_first_not_of('0', point + 1) == std::string::npos)
+        text.erase(point);
+    return text;
+}
+
+} // namespace
+
+// ---- Construction ---------------------------------------------------------
+
+WinManager::WinManager(TAppForm* form, sorvi::screen::ScreenSurface& surface, sorvi::screen::ScreenHost& host,
+                       int columns, int rows, int fontSize, int lineSpace)
+    : Surface(&surface), Form(form), Host(&host)
+{
+    LineSpace = lineSpace;
+    FontSize = fontSize;
+    StringSlots.Init(4, 101);
+
+    ScreenNumber = ScreenCount.fetch_add(1) + 1;
+
+    const sorvi::screen::FontMetrics metrics = surface.CreateScreenFont(2 * fontSize);
+    CharWidth = metrics.averageCharWidth;
+    LineHeight = metrics.height + lineSpace;
+    LineHeight2 = LineHeight;
+    TextXLength = std::max(columns, 0);
+    TextYLength = std::max(rows, 0);
+    MapWidth = TextXLength;
+    LineCount = TextYLength;
+    FuncKeyRow = TextYLength;
+    MessageLine = TextYLength - 1;
+    PixelWidth = TextXLength * CharWidth;
+    PixelHeight = TextYLength * LineHeight;
+    TextOffset = (lineSpace + 1) / 2;
+    surface.CreateBackBuffer(PixelWidth, PixelHeight);
+
+    const std::size_t cells = static_cast<std::size_t>(TextXLength) * static_cast<std::size_t>(TextYLength);
+    CellChars.assign(cells, ' ');
+    CellAttrs.assign(cells * static_cast<std::size_t>(AttrWidth), 0);
+    BackMap.assign(cells, static_cast<unsigned char>(ScreenColor));
+    ForeColor = 0;
+    BackColor = 7;
+
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%03d", "TammerMutex", ScreenNumber);
+    MutexName = name;
+    std::snprintf(name, sizeof name, "%s%03d", "TammerSemaphore", ScreenNumber);
+    SemaphoreName = name;
+
+    PrintEngine = sorvi::screen::CurrentPrinterManager();
+}
+
+WinManager::~WinManager()
+{
+    ReleaseSavedAreas();
+    if (FuncKeySetDeleter != nullptr) {
+        if (FuncKeys != nullptr)
+            FuncKeySetDeleter(FuncKeys);
+        DispFuncKeyManager* saved = nullptr;
+        while (FuncKeyStack.Pop(saved)) {
+            if (saved != nullptr)
+                FuncKeySetDeleter(saved);
+        }
+    }
+    FuncKeys = nullptr;
+}
+
+void WinManager::ReleaseSavedAreas()
+{
+    HIDE_PARA area{};
+    while (SavedAreas.Pop(area))
+        delete[] area.cells;
+}
+
+// ---- Text output ------------------------------------------------------------
+
+void WinManager::WriteCells(int column, int row, std::string_view text)
+{
+    if (text.empty() || row < 1 || row > TextYLength || column < 1 || column > TextXLength)
+        return;
+    const std::size_t room = static_cast<std::size_t>(TextXLength - column + 1);
+    const std::size_t length = std::min(text.size(), room);
+    // A cut that splits a double-byte character (or a text that ends in a lone
+    // lead byte) leaves a blank where the lead byte would stand.
+    const std::size_t whole = sorvi::sjis::SafeCutLength(text, length);
+    const auto fore = static_cast<unsigned char>(ForeColor);
+    const auto back = static_cast<unsigned char>(BackColor);
+    std::size_t cell = CellIndex(column - 1, row - 1);
+    bool changed = false;
+    for (std::size_t i = 0; i < length; ++i, ++cell) {
+        const char byte = i < whole ? text[i] : ' ';
+        unsigned char* attr = &CellAttrs[cell * 2];
+        if (CellChars[cell] != byte || attr[0] != fore || attr[1] != back)
+            changed = true;
+        CellChars[cell] = byte;
+        attr[0] = fore;
+        attr[1] = back;
+    }
+    if (!changed)
+        return;
+    if (TextRuns.Count >= TextRuns.Size)
+        Flush();
+    TextRuns.Put({static_cast<std::int16_t>(column - 1), static_cast<std::int16_t>(row - 1),
+                  static_cast<std::int16_t>(length)});
+    LinesStale = 1;
+    ScreenChanged = 1;
+}
+
+void WinManager::PutText(int column, int row, const char* text)
+{
+    if (text != nullptr)
+        WriteCells(column, row, text);
+    Flush();
+}
+
+void WinManager::PutField(int column, int row, int width, const char* text)
+{
+    const std::string field = PadField(text != nullptr ? text : "", width);
+    WriteCells(column, row, field);
+    Flush();
+}
+
+void WinManager::PutNumber(int column, int row, int width, int value)
+{
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    const std::string text = PadField(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)), width);
+    const int overflow = static_cast<int>(text.size()) - width;
+    PutText(overflow > 0 ? column - overflow : column, row, text.c_str());
+}
+
+void WinManager::PutDecimal(int column, int row, int width, int decimals, double value)
+{
+    const std::string text = PadField(DecimalText(value, decimals), width);
+    const int overflow = static_cast<int>(text.size()) - width;
+    PutText(overflow > 0 ? column - overflow : column, row, text.c_str());
+}
+
+void WinManager::BlankField(int column, int row, int width)
+{
+    const int count = std::min(width, MaxBlankField);
+    if (count > 0)
+        PutText(column, row, std::string(static_cast<std::size_t>(count), ' ').c_str());
+    else
+        Flush();
+}
+
+void WinManager::ClearToEnd(int column, int row)
+{
+    const int count = TextXLength - column + 1;
+    if (count > 0)
+        PutText(column, row, std::string(static_cast<std::size_t>(count), ' ').c_str());
+    else
+        Flush();
+}
+
+int WinManager::Flush()
+{
+    if (TextRuns.Count == 0)
+        return 0;
+    bool first = true;
+    Rgb lastFore{};
+    Rgb lastBack{};
+    DISPTEXTCASH run{};
+    std::string bytes;
+    while (TextRuns.Get(run)) {
+        if (!InScreen(run.x, run.y) || run.length <= 0)
+            continue;
+        const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(run.length),
+                                                         static_cast<std::size_t>(TextXLength - run.x));
+        const std::size_t cell = CellIndex(run.x, run.y);
+        const unsigned char backByte = CellAttrs[cell * 2 + 1];
+        const Rgb fore = PaletteColour(CellAttrs[cell * 2]);
+        const Rgb back = PaletteColour(backByte == 0xFF ? BackMap[cell] : backByte);
+        if (first || fore != lastFore)
+            Surface->SetTextColour(fore);
+        if (first || back != lastBack)
+            Surface->SetTextBackground(back);
+        first = false;
+        lastFore = fore;
+        lastBack = back;
+        bytes.assign(&CellChars[cell], length);
+        // A lead byte whose trail lies outside the run is drawn as a blank.
+        for (std::size_t i = sorvi::sjis::SafeCutLength(bytes, length); i < length; ++i)
+            bytes[i] = ' ';
+        Surface->DrawText(run.x * CharWidth, run.y * LineHeight + TextOffset, bytes, ToWindow());
+    }
+    return 1;
+}
+
+void WinManager::ClearScreen()
+{
+    Surface->FillRectangle(0, 0, PixelWidth, PixelHeight, PaletteColour(ScreenColor), ToWindow());
+    LineHistory.Count = 0;
+    std::fill(CellChars.begin(), CellChars.end(), ' ');
+    std::fill(CellAttrs.begin(), CellAttrs.end(), 0);
+    std::fill(BackMap.begin(), BackMap.end(), static_cast<unsigned char>(ScreenColor));
+    LinesStale = 1;
+}
+
+void WinManager::ClearCells(int x1, int y1, int x2, int y2)
+{
+    const int c1 = std::max(x1, 1);
+    const int c2 = std::min(x2, TextXLength);
+    const int r1 = std::max(y1, 1);
+    const int r2 = std::min(y2, TextYLength);
+    for (int r = r1; r <= r2; ++r) {
+        for (int c = c1; c <= c2; ++c) {
+            const std::size_t cell = CellIndex(c - 1, r - 1);
+            CellChars[cell] = ' ';
+            CellAttrs[cell * 2] = 0;
+            CellAttrs[cell * 2 + 1] = 0;
+        }
+    }
+}
+
+void WinManager::ClearArea(int x1, int y1, int x2, int y2)
+{
+    Flush();
+    if (x2 > TextXLength)
+        std::fprintf(stderr, "x1=%d\n", x2 - 1);
+    if (y2 > TextYLength)
+        std::fprintf(stderr, "TextYLength=%d  y1=%d\n", TextYLength, y2 - 1);
+    ClearCells(x1, y1, x2, y2);
+}
+
+void WinManager::ClearBuffers()
+{
+    ClearArea(1, 1, TextXLength, TextYLength);
+}
+
+char* WinManager::CellText(int column0, int row0)
+{
+    return InScreen(column0, row0) ? &CellChars[CellIndex(column0, row0)] : nullptr;
+}
+
+unsigned char* WinManager::CellAttr(int column0, int row0)
+{
+    return InScreen(column0, row0) ? &CellAttrs[CellIndex(column0, row0) * 2] : nullptr;
+}
+
+// ---- Colours ----------------------------------------------------------------
+
+void WinManager::SetColors(int fore, int back)
+{
+    ForeColor = fore;
+    BackColor = back;
+}
+
+int WinManager::GetForeColor() const
+{
+    return ForeColor;
+}
+
+void WinManager::PushColors()
+{
+    ColourStack.Push({ForeColor, BackColor});
+}
+
+void WinManager::PopColors()
+{
+    TEXTCOLORDATA saved{};
+    if (ColourStack.Pop(saved)) {
+        ForeColor = saved.fore;
+        BackColor = saved.back;
+    }
+}
+
+// ---- Message line and message boxes ---------------------------------------------
+
+void WinManager::BusyCursor(int on)
+{
+    Host->SendToMainWindow(UM_BUSY_CURSOR, 0, on);
+}
+
+// The text in colour 1 on the background-map colour over the whole message
+// line, cut without splitting a character.
+void WinManager::ShowMessageLine(std::string_view text)
+{
+    std::string line(sorvi::sjis::SafeCut(text, static_cast<std::size_t>(std::max(TextXLength, 0))));
+    line.resize(static_cast<std::size_t>(std::max(TextXLength, 0)), ' ');
+    PushColors();
+    SetColors(1, -1);
+    WriteCells(1, MessageLine, line);
+    Flush();
+    PopColors();
+}
+
+void WinManager::ShowBusyMessage(const char* text)
+{
+    BusyCursor(1);
+    ShowMessageLine(text != nullptr ? text : "");
+}
+
+void WinManager::ShowMessage(const char* text)
+{
+    BusyCursor(0);
+    ShowMessageLine(text != nullptr ? text : "");
+}
+
+void WinManager::ShowPrompt(const char* text)
+{
+    BusyCursor(0);
+    const std::string_view given = text != nullptr ? text : "";
+    std::string prompt(given);
+    if (!ContainsSjis(given, "さい"_sj))
+        prompt += "してください."_sj;
+    // Bounded like the 104-byte buffer it was built in, never splitting a
+    // character; the message line cuts it again to its width.
+    ShowMessageLine(sorvi::sjis::SafeCut(prompt, PromptBufferSize - 1));
+}
+
+void WinManager::ClearMessage()
+{
+    BusyCursor(0);
+    ClearToEnd(1, MessageLine);
+}
+
+bool WinManager::AskYesNo(const char* text, const char* caption)
+{
+    BusyCursor(0);
+    return Host->ShowMessageBox(sorvi::screen::MessageBoxKind::Question, text != nullptr ? text : "",
+                                caption != nullptr ? caption : "確認"_sj) == sorvi::screen::MessageBoxAnswer::Yes;
+}
+
+void WinManager::Warn(const char* text, const char* caption)
+{
+    BusyCursor(0);
+    Host->ShowMessageBox(sorvi::screen::MessageBoxKind::Warning, text != nullptr ? text : "",
+                         caption != nullptr ? caption : "");
+}
+
+void WinManager::ShowError(const char* text, const char* caption)
+{
+    BusyCursor(0);
+    Host->ShowMessageBox(sorvi::screen::MessageBoxKind::Error, text != nullptr ? text : "",
+                         caption != nullptr ? caption : "");
+}
+
+// ---- Cursor and caret ---------------------------------------------------------
+
+void WinManager::MoveCursor(int column, int row)
+{
+    CursorX = column - 1;
+    CursorY = row - 1;
+    const auto x = static_cast<std::uint16_t>((column - 1) * CharWidth);
+    const auto y = static_cast<std::uint16_t>((row - 1) * LineHeight + LineHeight / 2);
+    SendToForm(UM_CARET, static_cast<std::uintptr_t>(x) << 16 | y, 2);
+    if (CaretOn != 0)
+        SendToForm(UM_CARET, 0, 1);
+}
+
+void WinManager::ShowCursor(int on)
+{
+    CaretOn = on;
+    SendToForm(UM_CARET, 0, on);
+}
+
+void WinManager::GetCursor(int& column, int& row) const
+{
+    column = CursorX + 1;
+    row = CursorY + 1;
+}
+
+// ---- Requests to the window -----------------------------------------------------
+
+void WinManager::PostToForm(int message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    Host->PostToForm(message, wParam, lParam);
+}
+
+std::intptr_t WinManager::SendToForm(int message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    return Host->SendToForm(message, wParam, lParam);
+}
+
+PixelRect WinManager::GetClientRect()
+{
+    return Host->ClientRect();
+}
+
+void WinManager::CopyToWindow(int left, int top, int right, int bottom)
+{
+    Surface->CopyToWindow(left, top, right, bottom);
+}
+
+int WinManager::SetScrollBar(int a, int b, int range, int page)
+{
+    ScrollRequest.kind = 0;
+    ScrollRequest.unused1 = a;
+    ScrollRequest.unused2 = b;
+    ScrollRequest.range = range;
+    ScrollRequest.page = page;
+    SendToForm(UM_SCROLLBAR, 0, reinterpret_cast<std::intptr_t>(&ScrollRequest));
+    return 1;
+}
+
+int WinManager::SetScrollPos(int position)
+{
+    if (Command == VerticalBarDragCommand) {
+        // The user is dragging the bar: it already stands where the user put it.
+        Command = 0;
+        return 1;
+    }
+    ScrollRequest.kind = 1;
+    ScrollRequest.position = position;
+    SendToForm(UM_SCROLLBAR, 0, reinterpret_cast<std::intptr_t>(&ScrollRequest));
+    return 1;
+}
+
+int WinManager::SetScrollRange(int range, int position)
+{
+    ScrollRequest.kind = 2;
+    ScrollRequest.range = range;
+    ScrollRequest.position = position;
+    SendToForm(UM_SCROLLBAR, 0, reinterpret_cast<std::intptr_t>(&ScrollRequest));
+    return 1;
+}
+
+int WinManager::HideScrollBar()
+{
+    ScrollRequest.kind = 3;
+    SendToForm(UM_SCROLLBAR, 0, reinterpret_cast<std::intptr_t>(&ScrollRequest));
+    return 1;
+}

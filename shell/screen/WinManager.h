@@ -1,0 +1,303 @@
+#pragma once
+// The character-cell screen of one document window.
+//
+// The document routine of the window runs on its own thread and talks to the
+// user only through this object: it writes Shift-JIS text into cells with
+// palette colours, draws lines and boxes in pixels, saves and restores
+// pop-up areas, shows a message line and a caret, and asks the window for
+// what must happen on the user-interface thread. Every drawing goes onto the
+// surface's back buffer and, unless drawing is deferred, onto the window at
+// once. Cell coordinates are 1-based (column, row) unless a name says 0-based
+// or pixels.
+//
+// The user-interface thread touches only KeyRing (under ScreenMutex),
+// CommandX / CommandY, Ready and PickListOpen (atomics), and answers the
+// requests this screen sends through its host.
+#include "containers/List.h"
+#include "containers/Queue.h"
+#include "containers/StringRing.h"
+#include "screen/GetKey.h"
+#include "screen/ScreenHost.h"
+#include "screen/ScreenRecords.h"
+#include "screen/ScreenSurface.h"
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <semaphore>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TAppForm;           // the document window
+class DispFuncKeyManager; // a function-key set
+class PrinterManager;     // the print job engine
+
+// Screens made so far in this process (never decreased); screen n names its
+// mutex and semaphore with n in three digits.
+extern std::atomic<int> ScreenCount;
+
+class WinManager {
+public:
+    // Line spacing added to the font height; the document window passes 4.
+    static constexpr int DefaultLineSpace = 4;
+
+    WinManager(TAppForm* form, sorvi::screen::ScreenSurface& surface, sorvi::screen::ScreenHost& host, int columns,
+               int rows, int fontSize, int lineSpace = DefaultLineSpace);
+    ~WinManager();
+    WinManager(const WinManager&) = delete;
+    WinManager& operator=(const WinManager&) = delete;
+
+    // ---- Text output ----------------------------------------------------
+    // Writes the bytes of text into consecutive cells from (column, row) with
+    // ForeColor and BackColor, cut at the last column; queues the changed run
+    // and flushes. Unchanged cells (same byte, same colours) draw nothing.
+    void PutText(int column, int row, const char* text);
+    // text formatted with "%*s": a negative width pads on the right.
+    void PutField(int column, int row, int width, const char* text);
+    // value right-aligned in width; a longer text starts further left.
+    void PutNumber(int column, int row, int width, int value);
+    // value with the decimals (an all-zero fraction dropped with its point),
+    // right-aligned in width; a longer text starts further left.
+    void PutDecimal(int column, int row, int width, int decimals, double value);
+    // width blanks (at most 190).
+    void BlankField(int column, int row, int width);
+    // Blanks the row from column to the last column.
+    void ClearToEnd(int column, int row);
+    // Draws every queued run; 0 when none was queued, else 1.
+    int Flush();
+    // Fills the back buffer with the screen colour, forgets the lines, blanks
+    // every cell with attributes (0, 0) and refills the background map.
+    void ClearScreen();
+    // Blanks the cells of columns x1..x2 and rows y1..y2 with attributes
+    // (0, 0) after a flush; nothing is drawn. Cells outside the screen are
+    // never touched.
+    void ClearArea(int x1, int y1, int x2, int y2);
+    // ClearArea of the whole screen.
+    void ClearBuffers();
+    // Address of the character byte / the attribute pair of a 0-based cell;
+    // null outside the screen.
+    char* CellText(int column0, int row0);
+    unsigned char* CellAttr(int column0, int row0);
+
+    // ---- Colours --------------------------------------------------------
+    void SetColors(int fore, int back); // back -1: the cell's background-map colour
+    int GetForeColor() const;
+    void PushColors();
+    void PopColors(); // nothing on an empty stack
+
+    // ---- Message line and message boxes ---------------------------------
+    void ShowBusyMessage(const char* text);
+    void ShowMessage(const char* text);
+    // A text holding "さい" as it is, any other followed by "してください.".
+    void ShowPrompt(const char* text);
+    void ClearMessage();
+    bool AskYesNo(const char* text, const char* caption);
+    void Warn(const char* text, const char* caption);
+    void ShowError(const char* text, const char* caption);
+
+    // ---- Cursor and caret -----------------------------------------------
+    void MoveCursor(int column, int row);
+    void ShowCursor(int on);
+    void GetCursor(int& column, int& row) const;
+
+    // ---- Requests to the window -----------------------------------------
+    void PostToForm(int message, std::uintptr_t wParam, std::intptr_t lParam);
+    std::intptr_t SendToForm(int message, std::uintptr_t wParam, std::intptr_t lParam);
+    sorvi::screen::PixelRect GetClientRect();
+    void CopyToWindow(int left, int top, int right, int bottom);
+    int SetScrollBar(int a, int b, int range, int page);
+    int SetScrollPos(int position);
+    int SetScrollRange(int range, int position);
+    int HideScrollBar();
+
+    // ---- Shapes in pixels -----------------------------------------------
+    // Flushes text, records the shape unless a pop-up area is saved, draws
+    // it and clears LinesStale; returns what the drawing returned.
+    int DrawShape(int x1, int y1, int x2, int y2, int colour, int kind, int style);
+    // Draws without recording: a line, a frame or a filled box (which also
+    // colours the background map); 0 for an unknown kind.
+    int PaintShape(int x1, int y1, int x2, int y2, int colour, int kind, int style);
+    int FillBox(int left, int top, int right, int bottom, int colour);
+    void ForgetLines();
+    // Draws the recorded lines and frames again (filled boxes are not).
+    void ReplayLines();
+    // Replays when text was written over the lines and no pop-up is saved.
+    void RefreshLines();
+
+    // ---- Shapes in cells ------------------------------------------------
+    int DrawBox(int x1, int y1, int x2, int y2, int colour, int style, int fill);
+    int DrawHLine(int x1, int y, int x2, int colour, int style);
+    int DrawVLine(int x, int y1, int y2, int colour, int style);
+    int DrawColumnRule(int x, int y1, int y2, int colour, int style);
+    int DrawBar(int x, int y, int length);
+    int FillCells(int x, int y, int length, int colour);
+
+    // ---- Pop-up areas ---------------------------------------------------
+    // Saves the cells of the rectangle and one column to its right; returns
+    // the index of the saved record.
+    int SaveArea(const sorvi::screen::PopupRect& rect);
+    // Restores the last saved area, or every one when all is non-zero.
+    void RestoreArea(int all);
+    // Places a pop-up of width x height content cells by the cursor, saves
+    // the area under it and returns the content rectangle in rect; returns
+    // the saved record's index.
+    int PlacePopup(int width, int height, sorvi::screen::PopupRect& rect, int margin = 1);
+    void DrawPopupFrame(const sorvi::screen::PopupRect& rect, int inset, int colour, int kind);
+    void DrawPopupShadow(const sorvi::screen::PopupRect& rect, int offset, int colour);
+
+    // ---- Fields -----------------------------------------------------------
+    int LineCount = 0;
+    int PixelWidth = 0;
+    int PixelHeight = 0;
+    int FuncKeyRow = 0;
+    int MapWidth = 0;
+    int TextXLength = 0;
+    int TextYLength = 0;
+    int CursorX = 0; // 0-based
+    int CursorY = 0;
+    int LineHeight = 0;
+    int CharWidth = 0;
+    int LineSpace = 0;
+    int TextOffset = 0;
+    int FontSize = 0;
+    int RuleOffset = -2;
+    int MessageLine = 0;
+    int ScreenWord = 0;
+    unsigned char RepaintPending = 0;
+    sorvi::screen::PixelRect RepaintRect{};
+    unsigned char Deferred = 0;
+    sorvi::screen::ScreenSurface* Surface; // back buffer, screen font and window
+    Queue<DISPTEXTCASH> TextRuns{20};
+    std::vector<char> CellChars;
+    int AttrWidth = 2;
+    std::vector<unsigned char> CellAttrs; // (foreground, background) per cell; 0xFF background = BackMap
+    int LineHeight2 = 0;
+    int CaretOn = 0;
+    int PickValue = 0;
+    int FieldChanged = 0;
+    int KeepCaret = 0;
+    int TextChanged = 0;
+    int InsertMode = 1;
+    int ModeWord = 0;
+    int ImeOn = 0;
+    Queue<GETKEY> KeyRing{128}; // guarded by ScreenMutex
+    int Reading = 0;
+    int FuncKeyDirty = 0;
+    int ShiftDown = 0;
+    int CtrlDown = 0;
+    int AltDown = 0;
+    int Command = 0;
+    std::atomic<int> CommandX{0}; // also written by the window's mouse and scroll-bar handlers
+    std::atomic<int> CommandY{0};
+    int AreaSaved = 0;
+    int WideEdit = 0;
+    int WideDrawn = 0;
+    int TabColumn = 0;
+    int Caret = 0;
+    int FuncKeyShift = -1;
+    int EditFlag = 0;
+    int LinesStale = 0;
+    std::array<char, 256> EditScratch{};
+    int ScreenChanged = 0;
+    std::vector<unsigned char> BackMap;
+    List<tagGHIST> LineHistory{200};
+    Stack<TEXTCOLORDATA> ColourStack{10};
+    int ForeColor = 0;
+    int BackColor = 7;
+    int ScreenColor = 7;
+    DispFuncKeyManager* FuncKeys = nullptr;
+    Stack<DispFuncKeyManager*> FuncKeyStack{100};
+    // How the function-key code deletes its sets; the destructor deletes the
+    // current set and every saved one with it.
+    void (*FuncKeySetDeleter)(DispFuncKeyManager*) = nullptr;
+    Stack<HIDE_PARA> SavedAreas{20};
+    std::array<std::array<int, 20>, 3> PickLists{}; // list key, remembered top row, remembered bar row
+    int UserWords[4] = {0, 0, 0, 0};
+    STRING_RIGNGBUFF StringSlots;
+    std::atomic<int> Ready{0};
+    TAppForm* Form;
+    PrinterManager* PrintEngine = nullptr;
+    sorvi::screen::ScreenHost* Host; // the window and the main window
+    int ScreenNumber = 0;            // n of "TammerMutex%03d"
+    std::string MutexName;           // labels of the two primitives
+    std::string SemaphoreName;
+    std::timed_mutex ScreenMutex;
+    std::binary_semaphore ScreenSemaphore{0};
+    std::atomic<int> PickListOpen{0};
+    sorvi::screen::ScrollBarRequest ScrollRequest{};
+
+private:
+    bool InScreen(int column0, int row0) const
+    {
+        return column0 >= 0 && column0 < TextXLength && row0 >= 0 && row0 < TextYLength;
+    }
+    std::size_t CellIndex(int column0, int row0) const
+    {
+        return static_cast<std::size_t>(row0) * static_cast<std::size_t>(TextXLength) +
+               static_cast<std::size_t>(column0);
+    }
+    bool ToWindow() const { return Deferred == 0; }
+    void WriteCells(int column, int row, std::string_view text);
+    void ShowMessageLine(std::string_view text);
+    void BusyCursor(int on);
+    int PaintPolyline(const sorvi::screen::PixelPoint* points, int count, int colour, int style);
+    void UpdateBackMap(int x1, int y1, int x2, int y2, int colour);
+    void ClearCells(int x1, int y1, int x2, int y2);
+    void ReleaseSavedAreas();
+};
+
+// The base of every region of a screen: the screen and references to its
+// geometry, editing state and colours by their names. Owns nothing; must not
+// outlive its screen.
+class wmWrap {
+public:
+    explicit wmWrap(WinManager& screen);
+    wmWrap(const wmWrap&) = delete;
+    wmWrap& operator=(const wmWrap&) = delete;
+
+    WinManager* Screen;
+    int& LineCount;
+    int& PixelWidth;
+    int& PixelHeight;
+    int& FuncKeyRow;
+    int& MapWidth;
+    int& TextXLength;
+    int& TextYLength;
+    int& CursorX;
+    int& CursorY;
+    int& LineHeight;
+    int& CharWidth;
+    int& LineSpace;
+    int& FontSize;
+    int& MessageLine;
+    int& ScreenWord;
+    int& LineHeight2;
+    int& CaretOn;
+    int& PickValue;
+    int& FieldChanged;
+    int& KeepCaret;
+    int& TextChanged;
+    int& InsertMode;
+    int& ModeWord;
+    int& ImeOn;
+    int& AreaSaved;
+    int& WideEdit;
+    int& WideDrawn;
+    int& TabColumn;
+    int& Caret;
+    int& FuncKeyShift;
+    int& EditFlag;
+    int& LinesStale;
+    int& ScreenChanged;
+    int& ForeColor;
+    int& BackColor;
+    int& ScreenColor;
+    DispFuncKeyManager*& FuncKeys;
+    Stack<DispFuncKeyManager*>& FuncKeyStack;
+    int& UserWord1;
+    int& UserWord2;
+    int& UserWord3;
+    int& UserWord4;
+    STRING_RIGNGBUFF& StringSlots;
+};
