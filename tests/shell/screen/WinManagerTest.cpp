@@ -485,7 +485,10 @@ TEST_F(ScreenTest, KeyRingIsHandedOverUnderTheMutexAndSemaphore)
     });
     for (int i = 0; i < records;) {
         {
-            std::unique_lock lock(screen->ScreenMutex, std::chrono::milliseconds(20));
+            // A deadline on the system clock: ThreadSanitizer understands the
+            // wait behind it (it does not see the steady-clock wait of
+            // try_lock_for and would report false races).
+            std::unique_lock lock(screen->ScreenMutex, std::chrono::system_clock::now() + std::chrono::milliseconds(20));
             if (!lock.owns_lock())
                 continue;
             GETKEY key{};
