@@ -44,24 +44,6 @@ PixelRect ScriptedHost::ClientRect()
     return clientRect_;
 }
 
-MessageBoxAnswer ScriptedHost::ShowMessageBox(MessageBoxKind kind, std::string_view text, std::string_view caption)
-{
-    std::lock_guard lock(mutex_);
-    boxes_.push_back({kind, std::string(text), std::string(caption)});
-    if (!boxAnswers_.empty()) {
-        const MessageBoxAnswer answer = boxAnswers_.front();
-        boxAnswers_.pop_front();
-        return answer;
-    }
-    return kind == MessageBoxKind::Question ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
-}
-
-void ScriptedHost::QueueBoxAnswer(MessageBoxAnswer answer)
-{
-    std::lock_guard lock(mutex_);
-    boxAnswers_.push_back(answer);
-}
-
 void ScriptedHost::QueueSendResult(std::intptr_t result)
 {
     std::lock_guard lock(mutex_);
@@ -91,17 +73,10 @@ std::vector<HostRequest> ScriptedHost::RequestsFor(int message) const
     return out;
 }
 
-std::vector<HostMessageBox> ScriptedHost::Boxes() const
-{
-    std::lock_guard lock(mutex_);
-    return boxes_;
-}
-
 void ScriptedHost::Forget()
 {
     std::lock_guard lock(mutex_);
     requests_.clear();
-    boxes_.clear();
 }
 
 } // namespace sorvi::screen

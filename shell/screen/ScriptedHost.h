@@ -23,12 +23,6 @@ struct HostRequest {
     std::optional<ScrollBarRequest> scroll; // copy of the record sent with UM_SCROLLBAR
 };
 
-struct HostMessageBox {
-    MessageBoxKind kind{};
-    std::string text;
-    std::string caption;
-};
-
 class ScriptedHost : public ScreenHost {
 public:
     std::intptr_t SendToForm(int message, std::uintptr_t wParam, std::intptr_t lParam) override;
@@ -36,18 +30,14 @@ public:
     std::intptr_t SendToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam) override;
     void PostToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam) override;
     PixelRect ClientRect() override;
-    MessageBoxAnswer ShowMessageBox(MessageBoxKind kind, std::string_view text, std::string_view caption) override;
 
-    // Script: the answers of the next message boxes (Question boxes answer
-    // No and the others Ok when none is queued), the results of the next
-    // sent requests (0 when none is queued), and the client rectangle.
-    void QueueBoxAnswer(MessageBoxAnswer answer);
+    // Script: the results of the next sent requests (0 when none is
+    // queued) and the client rectangle.
     void QueueSendResult(std::intptr_t result);
     void SetClientRect(PixelRect rect);
 
     std::vector<HostRequest> Requests() const;
     std::vector<HostRequest> RequestsFor(int message) const;
-    std::vector<HostMessageBox> Boxes() const;
     void Forget();
 
 private:
@@ -55,8 +45,6 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<HostRequest> requests_;
-    std::vector<HostMessageBox> boxes_;
-    std::deque<MessageBoxAnswer> boxAnswers_;
     std::deque<std::intptr_t> sendResults_;
     PixelRect clientRect_{};
 };

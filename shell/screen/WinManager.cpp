@@ -2,12 +2,15 @@
 
 #include "screen/PrintEngine.h"
 #include "screen/ScreenPalette.h"
+#include "messages/MessageBox.h"
+#include "platform/Services.h"
 #include "screen/WindowMessages.h"
+#include "system/BusyCursor.h"
+#include "text/NumberText.h"
 #include "text/Sjis.h"
 #include "text/SjisLiteral.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -64,22 +67,6 @@ std::string PadField(std::string_view text, int width)
         out.append(text);
     }
     return out;
-}
-
-// The decimal text of value with the decimals ("%1.*f"), without a fraction
-// made only of zeros. Independent of the locale.
-std::string DecimalText(double value, int decimals)
-{
-    if (decimals < 0)
-        decimals = 6;
-    decimals = std::min(decimals, 40);
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
-    const std::size_t point = text.find('.');
-    if (point != std::string::npos && text.find_first_not_of('0', point + 1) == std::string::npos)
-        text.erase(point);
-    return text;
 }
 
 } // namespace
@@ -199,18 +186,16 @@ void WinManager::PutField(int column, int row, int width, const char* text)
 
 void WinManager::PutNumber(int column, int row, int width, int value)
 {
-    char digits[16];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    const std::string text = PadField(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)), width);
+    const std::string_view text = FormatInt(value, width);
     const int overflow = static_cast<int>(text.size()) - width;
-    PutText(overflow > 0 ? column - overflow : column, row, text.c_str());
+    PutText(overflow > 0 ? column - overflow : column, row, text.data());
 }
 
 void WinManager::PutDecimal(int column, int row, int width, int decimals, double value)
 {
-    const std::string text = PadField(DecimalText(value, decimals), width);
+    const std::string_view text = FormatDouble(value, width, decimals);
     const int overflow = static_cast<int>(text.size()) - width;
-    PutText(overflow > 0 ? column - overflow : column, row, text.c_str());
+    PutText(overflow > 0 ? column - overflow : column, row, text.data());
 }
 
 void WinManager::BlankField(int column, int row, int width)
@@ -347,7 +332,10 @@ void WinManager::PopColors()
 
 void WinManager::BusyCursor(int on)
 {
-    Host->SendToMainWindow(UM_BUSY_CURSOR, 0, on);
+    if (on != 0)
+        BeginBusyCursor();
+    else
+        EndBusyCursor();
 }
 
 // The text in colour 1 on the background-map colour over the whole message
@@ -396,22 +384,24 @@ void WinManager::ClearMessage()
 bool WinManager::AskYesNo(const char* text, const char* caption)
 {
     BusyCursor(0);
-    return Host->ShowMessageBox(sorvi::screen::MessageBoxKind::Question, text != nullptr ? text : "",
-                                caption != nullptr ? caption : "確認"_sj) == sorvi::screen::MessageBoxAnswer::Yes;
+    sorvi::platform::MessageBoxRequest request;
+    request.icon = sorvi::platform::MessageIcon::Question;
+    request.buttons = sorvi::platform::MessageButtons::YesNo;
+    request.text = text != nullptr ? text : "";
+    request.caption = caption != nullptr ? caption : "確認"_sj;
+    return sorvi::platform::CurrentMessageBoxes()->Show(request) == sorvi::platform::MessageAnswer::Yes;
 }
 
 void WinManager::Warn(const char* text, const char* caption)
 {
     BusyCursor(0);
-    Host->ShowMessageBox(sorvi::screen::MessageBoxKind::Warning, text != nullptr ? text : "",
-                         caption != nullptr ? caption : "");
+    MsgWarningBox(text, caption);
 }
 
 void WinManager::ShowError(const char* text, const char* caption)
 {
     BusyCursor(0);
-    Host->ShowMessageBox(sorvi::screen::MessageBoxKind::Error, text != nullptr ? text : "",
-                         caption != nullptr ? caption : "");
+    MsgErrorBox(text, caption);
 }
 
 // ---- Cursor and caret ---------------------------------------------------------

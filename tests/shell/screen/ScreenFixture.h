@@ -1,6 +1,8 @@
 #pragma once
 // A 100 x 30 screen over a recording surface (8 x 16 font, rows of 20
-// pixels) and a scripted host, with the process-wide pens made.
+// pixels), a scripted host and recording desktop services, with the
+// process-wide pens made.
+#include "platform/Services.h"
 #include "screen/RecordingSurface.h"
 #include "screen/ScreenPalette.h"
 #include "screen/ScriptedHost.h"
@@ -51,6 +53,7 @@ protected:
     }
     int TextsDrawn() const { return surface->CountOf(Kind::Text); }
 
+    sorvi::platform::ScopedRecordingServices services; // message boxes, beeps, busy cursor
     ScriptedHost host;
     std::unique_ptr<RecordingSurface> surface;
     std::unique_ptr<WinManager> screen;

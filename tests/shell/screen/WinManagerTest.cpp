@@ -346,34 +346,40 @@ TEST_F(ScreenTest, MessagesUseTheMessageColoursAndTheBusyCursor)
     screen->ShowPrompt("入力"_sj);
     screen->ClearMessage();
     EXPECT_EQ(Row(29), std::string(100, ' '));
-    const auto busy = host.RequestsFor(UM_BUSY_CURSOR);
-    ASSERT_EQ(busy.size(), 4u);
-    EXPECT_EQ(busy[0].lParam, 1);
-    for (std::size_t i = 1; i < busy.size(); ++i)
-        EXPECT_EQ(busy[i].lParam, 0);
-    for (const HostRequest& r : busy) {
-        EXPECT_EQ(r.target, HostRequest::Target::MainWindow);
-        EXPECT_FALSE(r.posted);
-    }
+    using Event = sorvi::platform::RecordingPointer::Event;
+    const std::vector<Event> busy = {{Event::MainWindowBusy, sorvi::platform::CursorShape::Default, true},
+                                     {Event::MainWindowBusy, sorvi::platform::CursorShape::Default, false},
+                                     {Event::MainWindowBusy, sorvi::platform::CursorShape::Default, false},
+                                     {Event::MainWindowBusy, sorvi::platform::CursorShape::Default, false}};
+    EXPECT_EQ(services.pointer->Events(), busy);
 }
 
-TEST_F(ScreenTest, MessageBoxesGoToTheHostWithTheirKindsAndCaptions)
+TEST_F(ScreenTest, QuestionsWarningsAndErrorsUseTheProgramsMessageBoxes)
 {
-    host.QueueBoxAnswer(MessageBoxAnswer::Yes);
+    using sorvi::platform::MessageAnswer;
+    using sorvi::platform::MessageButtons;
+    using sorvi::platform::MessageIcon;
+    using sorvi::platform::RecordingBeeper;
+    services.boxes->QueueAnswer(MessageAnswer::Yes);
+    screen->ShowBusyMessage("計算中..."_sj);
     EXPECT_TRUE(screen->AskYesNo("削除しますか?"_sj, nullptr));
-    EXPECT_FALSE(screen->AskYesNo("保存しますか?"_sj, "保存"_sj)); // scripted default: No
+    EXPECT_FALSE(screen->AskYesNo("保存しますか?"_sj, "保存"_sj)); // unattended: No
     screen->Warn("省略できません."_sj, nullptr);
     screen->ShowError("書き込めません."_sj, "保存"_sj);
-    const auto boxes = host.Boxes();
+    const auto boxes = services.boxes->Shown();
     ASSERT_EQ(boxes.size(), 4u);
-    EXPECT_EQ(boxes[0].kind, MessageBoxKind::Question);
+    EXPECT_EQ(boxes[0].icon, MessageIcon::Question);
+    EXPECT_EQ(boxes[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(boxes[0].caption, std::string("確認"_sj));
     EXPECT_EQ(boxes[1].caption, std::string("保存"_sj));
-    EXPECT_EQ(boxes[2].kind, MessageBoxKind::Warning);
-    EXPECT_EQ(boxes[2].caption, "");
-    EXPECT_EQ(boxes[3].kind, MessageBoxKind::Error);
+    EXPECT_EQ(boxes[2].icon, MessageIcon::Warning);
+    EXPECT_EQ(boxes[2].caption, "Sorvimax");
+    EXPECT_EQ(boxes[3].icon, MessageIcon::Error);
     EXPECT_EQ(boxes[3].text, std::string("書き込めません."_sj));
-    EXPECT_EQ(host.RequestsFor(UM_BUSY_CURSOR).size(), 4u); // each ends the busy cursor first
+    const std::vector<sorvi::platform::RecordedBeep> beeps = {RecordingBeeper::ToneOf(400, 100),
+                                                              RecordingBeeper::ToneOf(400, 200)};
+    EXPECT_EQ(services.beeper->Beeps(), beeps);
+    EXPECT_FALSE(services.pointer->MainWindowBusy()); // each box ends the busy cursor first
 }
 
 // ---- Cursor, caret and scroll bars ------------------------------------------------
