@@ -1,0 +1,66 @@
+#pragma once
+// Fields of the TAB-separated lines of the estimate file and the clipboard:
+// numbers in a locale-independent decimal form, texts cut to their field
+// width without splitting a double-byte character.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sorvi::estimate {
+
+// A 128-bit integer for products and sums that can leave 64 bits.
+__extension__ typedef __int128 Wide;
+
+// Size of a line buffer of the estimate file: at most 2000 bytes of text.
+inline constexpr std::size_t kLineBufferSize = 2001;
+
+// The text up to the first CR or LF (neither can be the second byte of a
+// double-byte character, so a byte scan is safe).
+std::string_view CutAtLineEnd(std::string_view line);
+
+// Walks the TAB-separated fields of one line. Past the last field every
+// call gives an empty field. A TAB is never the second byte of a double-byte
+// character, so the split is byte-wise.
+class TabFieldReader {
+public:
+    explicit TabFieldReader(std::string_view line) : rest_(line) {}
+    std::string_view Next();
+    // Leading decimal integer of the next field (blanks skipped, optional
+    // sign); 0 when there is none or it does not fit an int.
+    int NextInt();
+    // Next field as a fixed-point amount (see ParseFixed).
+    std::int64_t NextFixed();
+    // Next field copied into a text field of `width` bytes (see CopyField).
+    void NextText(char* field, std::size_t width);
+
+private:
+    std::string_view rest_;
+    bool done_ = false;
+};
+
+// Leading decimal integer of text as atoi reads it; 0 when none or too big.
+int ParseLeadingInt(std::string_view text);
+
+// Leading decimal number of text (blanks skipped, optional sign, digits,
+// optional point and fraction) times 10000, rounded to the nearest integer
+// with halves away from zero; saturated at the ends of the 64-bit range;
+// 0 when there is no number.
+std::int64_t ParseFixed(std::string_view text);
+
+// The shortest decimal text of a fixed-point amount: at most four decimals,
+// no trailing zeros in the fraction, no exponent, no separators.
+void AppendFixed(std::string& out, std::int64_t value);
+void AppendInt(std::string& out, long long value);
+
+// Copies text into a NUL-terminated field of `width` bytes: at most
+// width - 1 bytes, never ending on a lone lead byte.
+void CopyField(char* field, std::size_t width, std::string_view text);
+
+// True when the Shift-JIS text contains needle as whole characters.
+bool ContainsSjis(std::string_view text, std::string_view needle);
+
+// Saturating conversions of a 128-bit intermediate result.
+std::int64_t Saturate(Wide value);
+
+} // namespace sorvi::estimate

@@ -1,0 +1,152 @@
+#pragma once
+// One row of an estimate or item-master document: an item with its names,
+// unit, codes and the three parallel amount sets (execution budget, standard
+// estimate, submitted estimate), or a subtotal, total, expense or
+// labour-rate row, comment, discount or consumption-tax row.
+//
+// Amounts, quantities, unit prices and rates are fixed-point values (value x
+// 10000; rates are percentages held the same way, 80 % is 800000). Texts are
+// Shift-JIS, NUL-terminated, the width including the NUL. The document, the
+// calculation, the editor, printing and the exchange formats read and write
+// the fields directly.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+using fixed = std::int64_t;
+
+// Kind of a row.
+enum RowKind : std::int32_t {
+    RowItem = 0,      // the only kind that may have child rows
+    RowSubtotal = 1,
+    RowTotal = 2,
+    RowExpense = 3,   // expense, rate or labour-rate row (see ExpenseRowKind)
+    RowComment = 4,
+    RowDiscount = 5,
+    RowTax = 6,       // only at level 0
+};
+
+// The plain fields of a row, in their order; the labour-rate block is held
+// by KojiEstim_Tag itself, so that a copy of these never shares it.
+struct KojiEstimRowFields {
+    std::int32_t parentId = -1;       // -1 at level 0; not stored in files
+    std::int32_t sequence = 0;        // order among siblings
+    std::int32_t savedSequence = 0;   // sequence kept while a vendor filter is on
+    std::int32_t inUse = 0;           // 1 live row, 0 free pool slot
+    std::int32_t isBreakdownSheet = 0;
+    std::int32_t changed = 0;
+    std::int32_t marked = 0;
+    std::int32_t hidden = 0;
+    std::int32_t pathCodeLent = 0;
+    std::int32_t kind = 0;            // RowKind
+    std::int32_t childCount = 0;
+    fixed auxValue = 0;               // carried through files and copies only
+    std::int32_t level = 0;           // 0..6; the root row has -1
+    char name[61] = {};
+    char name2[61] = {};              // for kind 3 also the rate or labour-rate reference
+    char unit[8] = {};
+    fixed budgetQuantity = 0;
+    fixed budgetUnitPrice = 0;
+    fixed budgetAmount = 0;
+    fixed elementQuantity[4] = {};    // 0 material, 1 labour, 2 subcontract, 3 expenses
+    fixed elementUnitPrice[4] = {};
+    fixed costRate = 0;               // percent
+    fixed standardQuantity = 0;
+    fixed standardUnitPrice = 0;
+    fixed standardAmount = 0;
+    fixed adjustRate = 0;             // percent
+    fixed submittedQuantity = 0;
+    fixed submittedUnitPrice = 0;
+    fixed submittedAmount = 0;
+    char dnKoshuCode[9] = {};
+    char itemCode[8] = {};
+    char itemPathCode[32] = {};
+    char remark[31] = {};
+    fixed breakdownQuantity = 0;
+};
+
+struct KojiEstim_Tag : KojiEstimRowFields {
+    std::int32_t labourSlot = -1;     // block id in the labour-rate pool, -1 for none
+    fixed* labourAmounts = nullptr;   // one amount per labour-rate column, or null
+    char bunruiCode[7] = {};          // vendor code
+
+    // A cleared row with its own labour-rate block.
+    KojiEstim_Tag();
+    // A copy with its own block (never the other row's).
+    KojiEstim_Tag(const KojiEstim_Tag& other);
+    // Copies every field and the labour-rate amounts into this row's own
+    // block. A self-assignment changes nothing.
+    KojiEstim_Tag& operator=(const KojiEstim_Tag& other);
+    ~KojiEstim_Tag();
+
+    // Makes the row a free, empty row with the default rates of the settings
+    // record; savedSequence and the block stay.
+    void Clear();
+    // The quantities and amounts (and the element quantities) become 0; the
+    // row becomes live and changed.
+    void ClearQuantities();
+    // The unit prices and amounts (and the element unit prices) become 0; the
+    // row becomes live and changed.
+    void ClearUnitPrices();
+
+    // Fills the row from a row line: 0, row untouched, when the line does not
+    // begin with a decimal digit; else 1.
+    int ParseLine(std::string_view line);
+    int ParseLine(const char* line) { return ParseLine(std::string_view(line != nullptr ? line : "")); }
+    // The row line: 33 fields plus one per labour-rate column, TAB-separated,
+    // no TAB at the end.
+    std::string FormatLine() const;
+    // The row line into a buffer of `size` bytes: 1 when it fits, else 0 and
+    // an empty text.
+    int FormatLine(char* buffer, std::size_t size) const;
+
+    // Kind-3 flavour: 8 labour-rate row, 7 rate row, -1 otherwise.
+    int ExpenseRowKind() const;
+    // For a labour-rate row the column index, else -1.
+    int LabourColumn() const;
+    // Makes name2 the labour-rate reference of the column index.
+    void SetLabourColumn(int column);
+    // The rate or factor of a rate row (a value with "%" as a fraction: 5%
+    // and 0.05 both give 500); 0 for any other row.
+    fixed ExpenseRate() const;
+    int HasLabourAmounts() const;
+    int IsLumpSum() const;
+
+    // Derivations between the three amount sets.
+    void SetCostRate(int mode, fixed rate);
+    void DeriveFromBudget();
+    void DeriveFromStandard();
+    void DeriveSubmitted();
+    void UpdateCostRate();
+    void UpdateAdjustRate();
+    void ApplyBreakdownQuantity();
+    void SetBreakdownUnitPrices(fixed& budget, fixed& standard, fixed& submitted);
+    // 0..3: that element's amount; any other index: the sum of the four,
+    // which also becomes budgetAmount.
+    fixed CostElementAmount(int element);
+
+    // Labour-rate columns the row's block holds (0 without a block).
+    static int LabourColumns();
+};
+
+// The submitted unit price for an adjust rate: price x rate / 100, rounded
+// half up to the adjusted-price unit of the settings record but never to a
+// step coarser than the price's last non-zero digit. A zero price or a rate
+// of exactly 100 % gives the price unchanged. The result lies in a value of
+// the calling thread, valid until its next call.
+const fixed* AdjustedUnitPrice(const fixed* rate, const fixed* price);
+
+// An item code or item path code as a sort key: a longer code sorts after a
+// shorter one, codes of equal length compare byte by byte. Holds any item
+// path code of a row (31 bytes of text).
+struct ItemCodeKey {
+    static constexpr std::size_t kSize = 32;
+    char code[kSize] = {};
+
+    ItemCodeKey() = default;
+    explicit ItemCodeKey(const char* text);
+    void Clear();
+    bool operator==(const ItemCodeKey& other) const;
+    bool operator>(const ItemCodeKey& other) const;
+};
