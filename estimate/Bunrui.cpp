@@ -1,0 +1,189 @@
+#include "estimate/Bunrui.h"
+
+#include "estimate/FileFields.h"
+#include "estimate/ProcessFlags.h"
+#include "settings/GlobalInform.h"
+#include "system/FileWriteTime.h"
+#include "text/Sjis.h"
+#include "text/SjisLiteral.h"
+#include "text/TempString.h"
+
+#include <atomic>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+std::atomic<BUNRUI*> g_instance{nullptr};
+
+// The next comma-separated field: leading blanks skipped; a field that
+// begins with a double quote runs to the next double quote (no escapes) and
+// the separator after it is passed; any other field runs to the next comma.
+// Neither ',' nor '"' can be the second byte of a double-byte character.
+std::string_view NextCsvField(std::string_view& rest)
+{
+    std::size_t i = 0;
+    while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t'))
+        ++i;
+    rest.remove_prefix(i);
+    if (!rest.empty() && rest[0] == '"') {
+        const std::size_t close = rest.find('"', 1);
+        if (close == std::string_view::npos) {
+            const std::string_view field = rest.substr(1);
+            rest = {};
+            return field;
+        }
+        const std::string_view field = rest.substr(1, close - 1);
+        rest.remove_prefix(std::min(rest.size(), close + 2));
+        return field;
+    }
+    const std::size_t comma = rest.find(',');
+    if (comma == std::string_view::npos) {
+        const std::string_view field = rest;
+        rest = {};
+        return field;
+    }
+    const std::string_view field = rest.substr(0, comma);
+    rest.remove_prefix(comma + 1);
+    return field;
+}
+
+} // namespace
+
+int BunruiTable::CodeIndex(const char* code) const
+{
+    if (code == nullptr || code[0] == '\0')
+        return -1;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].inUse == 1 && std::strncmp(entries[i].code, code, sizeof entries[i].code) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void BunruiTable::Format(int id, char* out) const
+{
+    if (IsValid(id)) {
+        const BUNRUI_TAG& e = entries[static_cast<std::size_t>(id)];
+        std::snprintf(out, 61, "%*s %-22s", longestCode, e.code, e.name);
+    } else {
+        std::snprintf(out, 61, "%22s", " ");
+    }
+    CutSjis(out, kFormatWidth);
+}
+
+std::shared_ptr<const BunruiTable> BunruiTable::Read(std::FILE* file)
+{
+    auto table = std::make_shared<BunruiTable>();
+    table->longestCode = 0;
+    char buffer[BUNRUI::kFileLineBytes];
+    while (table->Count() < kMaxEntries && std::fgets(buffer, sizeof buffer, file) != nullptr) {
+        std::string_view rest = sorvi::estimate::CutAtLineEnd(std::string_view(buffer, strnlen(buffer, sizeof buffer)));
+        BUNRUI_TAG entry;
+        sorvi::estimate::CopyField(entry.code, sizeof entry.code, NextCsvField(rest));
+        const int length = static_cast<int>(std::strlen(entry.code));
+        if (length > table->longestCode)
+            table->longestCode = length;
+        sorvi::estimate::CopyField(entry.name, sizeof entry.name, NextCsvField(rest));
+        if (entry.code[0] == '\0')
+            continue;
+        entry.inUse = 1;
+        table->entries.push_back(entry);
+    }
+    return table;
+}
+
+BUNRUI::BUNRUI() : table_(std::make_shared<BunruiTable>()) { g_instance.store(this); }
+
+BUNRUI::~BUNRUI()
+{
+    BUNRUI* self = this;
+    g_instance.compare_exchange_strong(self, nullptr);
+}
+
+BUNRUI* BUNRUI::Instance() { return g_instance.load(); }
+
+std::filesystem::path BUNRUI::VendorFile(const std::filesystem::path& layoutFolder,
+                                         const std::filesystem::path& dornaFolder)
+{
+    const bool dorna = sorvi::settings::CurrentInform().linkDorna != 0;
+    const char* name = dorna ? "Dorna業者.txt"_sj : "業者.txt"_sj;
+    return (dorna ? dornaFolder : layoutFolder) / sorvi::sjis::PathFromSjis(name).value_or(std::filesystem::path());
+}
+
+std::shared_ptr<const BunruiTable> BUNRUI::Snapshot() const
+{
+    std::lock_guard lock(mutex_);
+    return table_;
+}
+
+void BUNRUI::Replace(std::shared_ptr<const BunruiTable> table)
+{
+    std::shared_ptr<const BunruiTable> old;
+    {
+        std::lock_guard lock(mutex_);
+        old = std::move(table_);
+        table_ = std::move(table);
+    }
+    MastersChanged = 1;
+    // `old` is freed here, outside the lock, unless a reader still holds it.
+}
+
+void BUNRUI::Clear()
+{
+    auto empty = std::make_shared<BunruiTable>();
+    empty->longestCode = LongestCode();
+    Replace(std::move(empty));
+}
+
+void BUNRUI::Load(int force, const std::filesystem::path& layoutFolder, const std::filesystem::path& dornaFolder)
+{
+    const std::filesystem::path path = VendorFile(layoutFolder, dornaFolder);
+    std::filesystem::file_time_type time;
+    if (!GetFileWriteTime(path, time)) {
+        Clear();
+        return;
+    }
+    if (force == 0 && !(fileTime_ < time))
+        return;
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    Clear();
+    if (file == nullptr)
+        return;
+    std::shared_ptr<const BunruiTable> table = BunruiTable::Read(file);
+    std::fclose(file);
+    fileTime_ = time;
+    Replace(std::move(table));
+}
+
+BUNRUI_TAG BUNRUI::Item(int id) const
+{
+    const auto table = Snapshot();
+    if (id < 0 || id >= table->Count())
+        return BUNRUI_TAG();
+    return table->entries[static_cast<std::size_t>(id)];
+}
+
+const char* BUNRUI::Format(int id) const
+{
+    thread_local char buffer[61];
+    Snapshot()->Format(id, buffer);
+    return buffer;
+}
+
+const char* BUNRUI::FormatForReport(int id) const
+{
+    thread_local char buffer[61];
+    Snapshot()->Format(id, buffer);
+    return buffer;
+}
+
+int BunruiCodeIndex(const char* code)
+{
+    const BUNRUI* master = BUNRUI::Instance();
+    return master != nullptr ? master->Snapshot()->CodeIndex(code) : -1;
+}
+
+void SetBunruiCode(char* destination, const char* text)
+{
+    sorvi::estimate::CopyField(destination, sizeof(BUNRUI_TAG::code), text != nullptr ? text : "");
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The estimate document: the row tree of one estimate or of the item master,
+// with its project header, item-name records, current view of rows and the
+// bookkeeping of the editor that works on it.
+//
+// Rows live in a paged pool and are named by their index there, the row id:
+// stable for the life of the document, reused after a row is freed. The
+// IndexIterator base is the view: the row ids currently shown or processed,
+// in display order, followed by spare ids (free rows ready for new rows).
+#include "containers/IndexIterator.h"
+#include "containers/MArray.h"
+#include "estimate/ItemParent.h"
+#include "estimate/KojiEstimTag.h"
+#include "estimate/KojiInformation.h"
+#include "estimate/MessageLine.h"
+
+#include <atomic>
+#include <string>
+
+class KojiEstim : public IndexIterator {
+public:
+    static constexpr int kMaxRows = 30000;
+    static constexpr int kSpareRows = 100; // rows kept ready ahead of demand
+    static constexpr int kMaxLevel = 6;
+
+    int maxRows = kMaxRows;
+    KojiEstim_Tag workRow;
+    KojiEstim_Tag rootRow; // level -1: the parent of the level-0 rows
+    MArray<KojiEstim_Tag> rows;
+    int labourColumnCount;
+    ItemParentContainer itemParents;
+    int changed = 0;
+    fixed budgetGrandTotal = 0;
+    fixed standardGrandTotal = 0;
+    fixed submittedGrandTotal = 0;
+    int cachedViewParent = -2; // parent whose child order the view holds; -2 none
+    char vendorFilterCode[7] = {};
+
+    // Editor state: set by the editor screens, polled by the main window.
+    std::atomic<int> restartEditor{0};
+    std::atomic<int> commandsAllowed{1};
+    std::atomic<int> lastLevelInSheet{0};
+    std::atomic<int> currentLevelInSheet{0};
+    std::atomic<int> closeRequested{0};
+    std::atomic<int> editorWord6{-1};
+    std::atomic<int> editorWord7{0};
+    std::atomic<int> pickerBusy{0};
+    std::atomic<int> printing{0};
+    std::atomic<int> rangeSelected{0};
+    std::atomic<int> searchHits{0};
+    std::atomic<int> outlineShown{0};
+    std::atomic<int> levelParent{-1};
+    std::atomic<int> currentRow{-1};
+    std::atomic<int> levelDepth{0};
+
+    TIndexIterator selection{100};
+    std::string fileName;
+    void* ownerWindow;
+    sorvi::estimate::MessageLine* screen;
+    KojiInformation header;
+
+    // An empty document: no rows, no view; Clear or a load fills it.
+    explicit KojiEstim(sorvi::estimate::MessageLine* screenLine = nullptr, void* owner = nullptr);
+    ~KojiEstim();
+    KojiEstim(const KojiEstim&) = delete;
+    KojiEstim& operator=(const KojiEstim&) = delete;
+
+    KojiEstim_Tag* Row(int id) { return rows.Item(id); }
+    const KojiEstim_Tag* Row(int id) const { return rows.Item(id); }
+    int RowCount() const { return rows.Count; }
+
+    // A new, empty estimate: header defaults, no rows, an empty view and at
+    // least 100 pool rows. Build a view before asking for new rows. 1.
+    int Clear();
+    // Clears every pool row and empties the item-name records.
+    void ClearRows();
+    // Adds up to n rows (never beyond maxRows); the row count reached.
+    int GrowPool(int n);
+    // Makes the first spare id live and lists it last in the view; -1 when
+    // there is none. Keeps 100 spare ids ahead while the pool can grow.
+    int NewRowId();
+    // A new cleared, live row with the header's rates and the given place;
+    // -1 when the pool is full.
+    int NewRow(int level, int parentId, int kind, int sequence);
+    int UsedRowCount() const;
+    int HasTaxRow() const;
+    // Adds delta to the sequence of the row and of its later siblings (hidden
+    // ones too); the number of rows moved.
+    int ShiftSiblings(int rowId, int delta);
+    // Restores the tree invariants after a load or paste: clears rows whose
+    // parent is missing, free, not an item row or in a cycle with them, rows
+    // deeper than level 6 and tax rows below level 0; sets every level from
+    // the parent's and, without a vendor filter, every child count.
+    void RepairLinks();
+    // The three breakdown totals of a row: -1 the grand totals; a cost
+    // breakdown sheet its unit prices x breakdown quantity; else its amounts.
+    void GroupTotals(int rowId, fixed* budget, fixed* standard, fixed* submitted) const;
+    // Sets the hidden flag of every live row.
+    void SetHiddenAll(int value);
+    // True while the vendor filter code names a vendor of the master.
+    bool VendorFilterActive() const;
+
+    // Views.
+    void BuildChildOrder(int parentId, int force);
+    void BuildFullOrder();
+    void BuildSubtreeOrder(int parentId, int force);
+    void BuildMarkedOrder();
+    int RenumberChildren(int parentId);
+    int CountChildrenInView();
+    int BuildTreeOrder(int rebuild, int renumber);
+    int FilterView(int zeroQuantityKind, int maxLevel);
+    int FilterViewByVendor(const char* vendorCode);
+
+    // Sort comparisons of two row ids of this document.
+    int CompareRowSequence(const int* a, const int* b) const;
+    int CompareRowTreePosition(const int* a, const int* b) const;
+
+private:
+    void SyncIdRange();
+    template <class Keep>
+    void BuildView(bool fromTop, Keep&& keep);
+    void ShowProgress();
+    void ClearProgress();
+};
