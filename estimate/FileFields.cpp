@@ -164,7 +164,8 @@ void CopyField(char* field, std::size_t width, std::string_view text)
     if (nul != std::string_view::npos)
         text = text.substr(0, nul);
     const std::size_t length = sorvi::sjis::SafeCutLength(text, width - 1);
-    std::memcpy(field, text.data(), length);
+    if (length > 0)
+        std::memcpy(field, text.data(), length);
     field[length] = '\0';
 }
 
