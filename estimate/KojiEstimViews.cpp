@@ -3,7 +3,7 @@
 // the rows of one vendor.
 #include "estimate/Bunrui.h"
 #include "estimate/KojiEstim.h"
-#include "text/Sjis.h"
+#include "text/CaseFold.h"
 
 #include <cstring>
 #include <vector>
@@ -11,29 +11,6 @@
 namespace {
 
 int CompareInts(int a, int b) { return (a > b) - (a < b); }
-
-char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// 0 when both codes have the same length and are equal without regard to
-// the case of their ASCII letters (double-byte characters compare exactly).
-bool SameCodeIgnoringCase(const char* a, const char* b, std::size_t width)
-{
-    const std::string_view x(a, strnlen(a, width));
-    const std::string_view y(b, strnlen(b, width));
-    if (x.size() != y.size())
-        return false;
-    for (std::size_t i = 0; i < x.size();) {
-        const std::size_t length = sorvi::sjis::CharLength(x, i);
-        if (length == 1) {
-            if (FoldAscii(x[i]) != FoldAscii(y[i]))
-                return false;
-        } else if (x.compare(i, length, y, i, length) != 0) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -347,7 +324,8 @@ int KojiEstim::FilterViewByVendor(const char* vendorCode)
         lastItem[level] = id;
         for (int deeper = level + 1; deeper <= kMaxLevel; ++deeper)
             lastItem[deeper] = -1;
-        const bool matches = SameCodeIgnoringCase(row->bunruiCode, code, sizeof code) ||
+        const std::string_view rowCode(row->bunruiCode, strnlen(row->bunruiCode, sizeof row->bunruiCode));
+        const bool matches = CompareByLength(rowCode, code) == 0 ||
                              (!codeKnown && BunruiCodeIndex(row->bunruiCode) == -1);
         if (!matches)
             continue;
