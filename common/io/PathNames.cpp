@@ -1,4 +1,5 @@
 #include "io/PathNames.h"
+#include "system/BusyCursor.h"
 
 #include <fnmatch.h>
 #include <string>
@@ -106,6 +107,9 @@ void GetExactPathName(const std::filesystem::path& path, std::filesystem::path& 
 
 bool ReconnectNetworkDrive(const std::filesystem::path& path)
 {
+    // Looking a network or automounted folder up can take a while (it is
+    // what mounts it): show the hourglass meanwhile.
+    TSetCursor hourglass;
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }

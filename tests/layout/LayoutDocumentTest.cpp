@@ -1,4 +1,5 @@
 #include "LayoutBytes.h"
+#include "TempFolder.h"
 #include "model/LayoutDocument.h"
 #include "model/PaperType.h"
 #include "text/SjisLiteral.h"
@@ -18,28 +19,8 @@ namespace {
 
 class LayoutDocumentTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("sorvi-layout-" + std::to_string(::getpid()) + "-" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
-    static std::string ReadAll(const fs::path& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    static void WriteAll(const fs::path& p, const std::string& s)
-    {
-        std::ofstream out(p, std::ios::binary);
-        out << s;
-    }
+    static std::string ReadAll(const fs::path& p) { return sorvi::test::ReadWholeFile(p); }
+    static void WriteAll(const fs::path& p, const std::string& s) { sorvi::test::WriteWholeFile(p, s); }
 
     // A layout of every kind on both pages, as the designer would hold it.
     static void Fill(LayoutDocument& doc)
@@ -98,7 +79,8 @@ protected:
         doc.Object(deleted)->live = 0;
     }
 
-    fs::path dir_;
+    sorvi::test::TempFolder folder_{"sorvi-layout"};
+    const fs::path& dir_ = folder_.Path();
 };
 
 } // namespace

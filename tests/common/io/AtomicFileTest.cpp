@@ -1,4 +1,5 @@
 #include "io/AtomicFile.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,28 +17,13 @@ namespace {
 
 class AtomicFileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("sorvi-atomic-" + std::to_string(::getpid()) + "-" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
-    static std::string Read(const fs::path& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    static std::string Read(const fs::path& p) { return sorvi::test::ReadWholeFile(p); }
     std::size_t EntryCount() const
     {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
     }
-    fs::path dir_;
+    sorvi::test::TempFolder folder_{"sorvi-atomic"};
+    const fs::path& dir_ = folder_.Path();
 };
 
 } // namespace
