@@ -109,8 +109,9 @@ TEST_F(PdfReaderCheckTest, DrawingsTextAndBookmarksPassTheChecks)
         return;
     // Bookmark titles and the information read back as the Japanese texts.
     const auto outlines = pdftest::RunTool(pdftest::FindTool("qpdf"), {"--json", "--json-key=outlines", file.string()});
-    for (const char8_t* title : {u8"\"title\": \"見積書\"", u8"\"title\": \"工事\"", u8"\"title\": \"内訳\"",
-                                 u8"\"title\": \"ｺｳｼﾞ\"", u8"\"title\": \"Plain\""})
+    for (const char8_t* title : {u8"\x22title\x22: \x22見積書\x22", u8"\x22title\x22: \x22工事\x22",
+                                 u8"\x22title\x22: \x22内訳\x22", u8"\x22title\x22: \x22ｺｳｼﾞ\x22",
+                                 u8"\x22title\x22: \x22Plain\x22"})
         EXPECT_NE(outlines.output.find(Utf8(title)), std::string::npos) << outlines.output;
     if (pdftest::FindTool("pdftotext").empty())
         GTEST_SKIP() << "pdftotext is not installed (Debian package poppler-utils): text check skipped";
