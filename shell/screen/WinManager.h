@@ -17,12 +17,15 @@
 #include "containers/Queue.h"
 #include "containers/StringRing.h"
 #include "screen/GetKey.h"
+#include "screen/InputWaitPoint.h"
+#include "screen/KeyRecordRing.h"
 #include "screen/ScreenHost.h"
 #include "screen/ScreenRecords.h"
 #include "screen/ScreenSurface.h"
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <semaphore>
 #include <string>
@@ -146,6 +149,33 @@ public:
     void DrawPopupFrame(const sorvi::screen::PopupRect& rect, int inset, int colour, int kind);
     void DrawPopupShadow(const sorvi::screen::PopupRect& rect, int offset, int colour);
 
+    // ---- Line editor and key reading (LineEditor.cpp) ---------------------
+    // Edits the text (the caller's buffer, at least width + 1 bytes) in the
+    // field of width cells at (column, row) in mode 0 (text), 1 (text with
+    // the input method), 3 or 5 (whole number) or 4 (decimal number); waits
+    // for input when none is queued and returns the first key it does not
+    // handle itself as a ScreenKeyCode, or ScreenKeyCode::Command for a
+    // command (id in Command, position in CommandX / CommandY). Column 0:
+    // no field and no cursor; width 0: only reads a key, and a byte of the
+    // extra set is returned as the key. With an extra set an edited field
+    // takes only digits, a leading '-' and the bytes of the set.
+    int EditLine(int column, int row, int width, int mode, char* text, const char* extra);
+    // Shows the message, then reads keys at (column, row) until one of the
+    // keys (a list ending with -1) comes; returns it.
+    int WaitKey(int column, int row, const int* keys, const char* message);
+    // Shows the prompt and edits the text (mode 1 when ime is set, else 0)
+    // until a key of the list comes; FieldChanged tells whether it changed.
+    int InputText(int column, int row, int width, const int* keys, char* text, const char* prompt, int ime,
+                  const char* extra);
+    // Edits *value with the decimals until a key of the list comes and stores
+    // the value kept to the decimals; "+", "-", "*" or "/" typed over a
+    // value return at once with *value unchanged.
+    int InputNumber(int column, int row, int width, int decimals, const int* keys, double* value, const char* prompt);
+    // InputNumber of a fixed-point amount (value x 10000), stored back
+    // rounded to the nearest.
+    int InputMoney(int column, int row, int width, int decimals, const int* keys, std::int64_t* amount,
+                   const char* prompt);
+
     // ---- Fields -----------------------------------------------------------
     int LineCount = 0;
     int PixelWidth = 0;
@@ -181,7 +211,7 @@ public:
     int InsertMode = 1;
     int ModeWord = 0;
     int ImeOn = 0;
-    Queue<GETKEY> KeyRing{128}; // guarded by ScreenMutex
+    sorvi::screen::KeyRecordRing KeyRing{128}; // records guarded by ScreenMutex; its fill level is atomic
     int Reading = 0;
     int FuncKeyDirty = 0;
     int ShiftDown = 0;
@@ -216,6 +246,11 @@ public:
     int UserWords[4] = {0, 0, 0, 0};
     STRING_RIGNGBUFF StringSlots;
     std::atomic<int> Ready{0};
+    // The line editor arrives here each time it is about to wait for input.
+    sorvi::screen::InputWaitPoint InputWaits;
+    // Draws the function-key bar when FuncKeyDirty is set or the Shift state
+    // read changed; installed by the function-key code.
+    void (*FuncKeyDrawer)(WinManager&) = nullptr;
     TAppForm* Form;
     PrinterManager* PrintEngine = nullptr;
     sorvi::screen::ScreenHost* Host; // the window and the main window

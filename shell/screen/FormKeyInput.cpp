@@ -1,0 +1,113 @@
+#include "screen/FormKeyInput.h"
+
+#include "screen/WinManager.h"
+#include "text/Sjis.h"
+
+#include <chrono>
+#include <mutex>
+
+namespace sorvi::screen {
+
+namespace {
+
+bool IsLeadRecord(const GETKEY& key)
+{
+    return key.kind == KindChar && sjis::IsLeadByte(static_cast<unsigned char>(key.code));
+}
+
+bool IsTrailRecord(const GETKEY& key)
+{
+    return key.kind == KindChar && sjis::IsTrailByte(static_cast<unsigned char>(key.code));
+}
+
+} // namespace
+
+FormKeyInput::FormKeyInput(WinManager& screen, RetryTimer& timer) : TextScreen(screen), Timer2(timer) {}
+
+void FormKeyInput::QueueKey(const GETKEY& key)
+{
+    if (pendingLead_) {
+        const GETKEY lead = *pendingLead_;
+        pendingLead_.reset();
+        if (IsTrailRecord(key)) {
+            if (FormKeyRing.Free() >= 2) {
+                FormKeyRing.Put(lead);
+                FormKeyRing.Put(key);
+            }
+            Timer2Timer();
+            return;
+        }
+        // A lead byte without its trail byte is no character: forget it.
+    }
+    if (IsLeadRecord(key)) {
+        pendingLead_ = key;
+        return;
+    }
+    FormKeyRing.Put(key);
+    Timer2Timer();
+}
+
+void FormKeyInput::Timer2Timer()
+{
+    if (FormKeyRing.Empty()) {
+        Timer2.Stop();
+        return;
+    }
+    // A deadline on the system clock: the steady-clock wait behind
+    // try_lock_for is invisible to ThreadSanitizer.
+    if (!TextScreen.ScreenMutex.try_lock_until(std::chrono::system_clock::now() +
+                                               std::chrono::milliseconds(MutexWaitMs))) {
+        Timer2.Start(RetryIntervalMs);
+        return;
+    }
+    Timer2.Stop();
+    {
+        std::lock_guard lock(TextScreen.ScreenMutex, std::adopt_lock);
+        KeyRecordRing& ring = TextScreen.KeyRing;
+        GETKEY key{};
+        while (FormKeyRing.Get(key)) {
+            if (IsLeadRecord(key)) {
+                GETKEY trail{};
+                if (!FormKeyRing.Get(trail))
+                    break; // never happens: QueueKey keeps the pair together
+                if (ring.Free() >= 2) {
+                    ring.Put(key);
+                    ring.Put(trail);
+                }
+                continue;
+            }
+            ring.Put(key); // dropped when the ring is full
+        }
+    }
+    // The semaphore counts at most one pending wake-up. Only this thread
+    // releases it, so taking a pending one back first keeps it at one.
+    (void)TextScreen.ScreenSemaphore.try_acquire();
+    TextScreen.ScreenSemaphore.release();
+}
+
+void FormKeyInput::PostCommand(int id)
+{
+    if (TextScreen.KeyRing.Full())
+        return;
+    GETKEY key{};
+    key.code = id;
+    key.kind = KindCommand;
+    QueueKey(key);
+}
+
+void FormKeyInput::PostMappedKey(int menuId)
+{
+    if (TextScreen.KeyRing.Full())
+        return;
+    const int code = MappedMenuKey(menuId);
+    if (code < 0)
+        return;
+    GETKEY key{};
+    key.code = code;
+    key.kind = KindMapped;
+    QueueKey(key);
+}
+
+bool FormKeyInput::ThreadReady() const { return TextScreen.Ready.load() != 0; }
+
+} // namespace sorvi::screen

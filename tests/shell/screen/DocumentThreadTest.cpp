@@ -1,0 +1,77 @@
+// The document thread: runs its routine once, tells not started, running and
+// finished apart, and is joined before its screen goes.
+#include "DocumentFixture.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace sorvi::screen::test {
+namespace {
+
+TEST(DocumentThread, ANeverStartedThreadNeverRunsItsRoutine)
+{
+    std::atomic<int> calls{0};
+    {
+        QzAppThread thread([&](WinManager*) { return ++calls; }, nullptr);
+        EXPECT_EQ(thread.State(), QzAppThread::ThreadState::NotStarted);
+        thread.Join(); // the window closed before the start timer fired
+        thread.Resume();
+        EXPECT_EQ(thread.State(), QzAppThread::ThreadState::NotStarted);
+    }
+    EXPECT_EQ(calls.load(), 0);
+}
+
+TEST(DocumentThread, RunsTheRoutineOnceWithTheScreenAndEndsFinished)
+{
+    std::atomic<int> calls{0};
+    WinManager* seen = nullptr;
+    auto* screen = reinterpret_cast<WinManager*>(0x1000);
+    QzAppThread thread(
+        [&](WinManager* s) {
+            seen = s;
+            return ++calls;
+        },
+        screen);
+    thread.Resume();
+    thread.Resume();
+    thread.Join();
+    EXPECT_EQ(thread.State(), QzAppThread::ThreadState::Finished);
+    thread.Resume();
+    thread.Join();
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_EQ(seen, screen);
+}
+
+TEST(DocumentThread, IsRunningFromTheMomentItIsResumed)
+{
+    std::mutex gate;
+    std::unique_lock held(gate);
+    QzAppThread thread(
+        [&](WinManager*) {
+            std::lock_guard wait(gate);
+            return 0;
+        },
+        nullptr);
+    thread.Resume();
+    // Whatever the scheduler did, the routine counts as running: a window
+    // must not take it for not started and delete the screen under it.
+    EXPECT_TRUE(thread.Running());
+    held.unlock();
+    thread.Join();
+    EXPECT_EQ(thread.State(), QzAppThread::ThreadState::Finished);
+}
+
+using DocumentThreadClose = DocumentTest;
+
+TEST_F(DocumentThreadClose, TheCloseRequestEndsAnEditingRoutine)
+{
+    StartEditing(1, 1, 10, 0, "");
+    EXPECT_TRUE(thread->Running());
+    input->PostCommand(CMD_CLOSE_REQUEST);
+    thread->Join();
+    EXPECT_EQ(thread->State(), QzAppThread::ThreadState::Finished);
+    EXPECT_TRUE(results.empty());
+}
+
+} // namespace
+} // namespace sorvi::screen::test

@@ -1,0 +1,275 @@
+// The line editor on a real document thread: batches of records in, return
+// codes, text, caret and cells out.
+#include "DocumentFixture.h"
+
+#include "screen/WindowMessages.h"
+#include "text/SjisLiteral.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace sorvi::screen::test {
+namespace {
+
+using LineEditor = DocumentTest;
+
+struct EditCase {
+    const char* name;
+    int column;
+    int width;
+    int mode;
+    std::string initial;
+    std::vector<std::vector<GETKEY>> batches; // one transfer each
+    std::vector<int> results;                 // keys returned, in order
+    std::string text;
+    int caret; // -1: not checked
+    std::string cells; // the field's cells, "" not checked
+    const char* extra = nullptr;
+    bool straight = false; // hand each batch straight into the screen's ring
+};
+
+const std::string Kanji = "漢"_sj;
+
+std::vector<EditCase> EditCases()
+{
+    return {
+        {"insert mode keeps the width", 10, 5, 0, "", {Chars("abcdef")}, {}, "abcde", 5, "abcde"},
+        {"comma types three zeros", 10, 8, 5, "", {Chars("1"), Chars(",")}, {}, "1000", -1, "    1000"},
+        {"comma inside one read", 10, 8, 5, "", {Chars("12,3")}, {}, "120003", -1, "  120003"},
+        {"function keys", 10, 5, 0, "",
+         {{Special(VK_F1 + 1)}, {Special(VK_F1 + 1, true)}, {Special(VK_F1 + 1, false, true)}},
+         {130, 140, 130}, "", 0, ""},
+        {"double-byte character over two transfers", 10, 6, 0, "",
+         {{Char(static_cast<unsigned char>(Kanji[0]))}, {Char(static_cast<unsigned char>(Kanji[1]))}},
+         {}, Kanji, 2, Kanji + "    ", nullptr, true},
+        {"a command typed behind text is kept", 10, 6, 0, "",
+         {{Char('a'), Char('b'), CommandRecord(1079, 3, 4), Char('c')}}, {-1079}, "abc", 3, "abc   "},
+        {"special keys stop a read of characters", 10, 6, 0, "",
+         {{Char('a'), Special(VK_LEFT), Char('b')}}, {}, "ba", 1, "ba    "},
+        {"shift left returns, left at the start returns", 10, 6, 0, "xy",
+         {{Special(VK_LEFT, true)}, {Special(VK_LEFT)}}, {257, 1}, "xy", 0, ""},
+        {"right past the end returns", 10, 6, 0, "x", {{Special(VK_RIGHT)}, {Special(VK_RIGHT)}}, {4}, "x", 1, ""},
+        {"second point is ignored", 10, 8, 4, "", {Chars("1.2.3")}, {}, "1.23", -1, "    1.23"},
+        {"points need the extra set in whole numbers", 10, 8, 3, "", {Chars("1.5")}, {}, "15", -1, ""},
+        {"a lone zero gives way to a digit", 10, 6, 5, "0", {Chars("5")}, {}, "5", -1, "     5"},
+        {"a minus over zero starts a negative", 10, 6, 5, "0", {Chars("-"), Chars("7")}, {}, "-7", -1, "    -7"},
+        {"a minus over a value goes to the caller", 10, 6, 5, "12", {Chars("-")}, {'-'}, "12", -1, ""},
+        {"delete and backspace in text", 10, 8, 0, "abcd",
+         {{Special(VK_RIGHT), Special(VK_DELETE)}, {Char(8)}}, {}, "cd", 0, "cd      "},
+        {"ctrl+k cuts at the caret", 10, 8, 0, "abcd", {{Special(VK_RIGHT), Special(VK_RIGHT)}, {Char(11)}}, {}, "ab",
+         2, "ab      "},
+        {"ctrl+u deletes before the caret", 10, 8, 0, "abcd", {{Special(VK_RIGHT), Special(VK_RIGHT)}, {Char(21)}}, {},
+         "cd", 0, "cd      "},
+        {"ctrl+y empties the text", 10, 8, 0, "abcd", {{Special(VK_RIGHT)}, {Char(25)}}, {}, "", 0, "        "},
+        {"backspace empties a number", 10, 6, 5, "123", {{Char(8)}, Chars("9")}, {}, "9", -1, "     9"},
+        {"enter and escape", 10, 6, 0, "", {Chars("q\r"), {Char(27)}}, {13, 27}, "q", 1, "q     "},
+        {"wheel and page keys", 10, 6, 0, "", {{Char(23)}, {Special(VK_NEXT, false, true)}}, {23, 534}, "", 0, ""},
+        {"key read returns bytes of the extra set only", 10, 0, 0, "", {Chars("c"), Chars("b")}, {'b'}, "", -1, "",
+         "AaBb"},
+        {"a field past the last column has no width", 101, 5, 0, "keep", {Chars("xyz")}, {}, "keep", -1, ""},
+    };
+}
+
+TEST_F(LineEditor, BatchesGiveKeysTextAndCaret)
+{
+    for (const EditCase& c : EditCases()) {
+        SCOPED_TRACE(c.name);
+        MakeScreen(100, 30);
+        input = std::make_unique<FormKeyInput>(*screen, timer);
+        results.clear();
+        StartEditing(c.column, 5, c.width, c.mode, c.initial, c.extra);
+        for (const auto& batch : c.batches) {
+            if (c.straight)
+                FeedStraight(batch);
+            else
+                Feed(batch);
+        }
+        EXPECT_EQ(results, c.results);
+        EXPECT_EQ(Text(), c.text);
+        if (c.caret >= 0) {
+            EXPECT_EQ(screen->Caret, c.caret);
+            EXPECT_EQ(screen->CursorX, c.column - 1 + c.caret);
+        }
+        if (!c.cells.empty()) {
+            EXPECT_EQ(Row(5, c.column, c.column + static_cast<int>(c.cells.size()) - 1), c.cells);
+        }
+        Close();
+    }
+}
+
+TEST_F(LineEditor, OverwriteModeReplacesWholeCharacters)
+{
+    screen->InsertMode = 0;
+    StartEditing(10, 5, 6, 0, Kanji + "b");
+    Feed(Chars("xy"));
+    // "x" takes the whole double-byte character, "y" the "b".
+    EXPECT_EQ(Text(), "xy");
+    EXPECT_EQ(screen->Caret, 2);
+}
+
+TEST_F(LineEditor, TabPadsToTheTabColumnButNeverPastTheWidth)
+{
+    screen->TabColumn = 4;
+    StartEditing(10, 5, 6, 0, "ab");
+    Feed(Char(9));
+    EXPECT_EQ(Text(), "ab  ");
+    EXPECT_EQ(screen->Caret, 4);
+    Feed(Chars("c"));
+    EXPECT_EQ(Text(), "ab  c");
+    Close();
+
+    MakeScreen(100, 30);
+    input = std::make_unique<FormKeyInput>(*screen, timer);
+    screen->TabColumn = 40;
+    results.clear();
+    StartEditing(10, 5, 5, 0, "ab");
+    text[6] = '#'; // beyond the caller's buffer of width + 1 bytes
+    Feed(Char(9));
+    EXPECT_EQ(Text(), "ab   ");
+    EXPECT_EQ(text[6], '#');
+    Feed(Char(9)); // at the end and past the tab column: Tab goes to the caller
+    EXPECT_EQ(results, std::vector<int>{9});
+}
+
+TEST_F(LineEditor, ModifierOnlyRecordsUpdateTheShiftStateAndRedrawTheBar)
+{
+    static int draws = 0;
+    draws = 0;
+    screen->FuncKeyDrawer = [](WinManager&) { ++draws; };
+    StartEditing(10, 5, 6, 0, "");
+    GETKEY shift{};
+    shift.code = 16;
+    shift.kind = KindModifiers;
+    shift.Shift = 1;
+    Feed(shift);
+    EXPECT_EQ(screen->ShiftDown, 1);
+    EXPECT_EQ(draws, 1);
+    shift.Shift = 0;
+    Feed(shift);
+    EXPECT_EQ(screen->ShiftDown, 0);
+    EXPECT_EQ(draws, 2);
+    EXPECT_TRUE(results.empty());
+}
+
+TEST_F(LineEditor, CommandsCarryTheirPosition)
+{
+    StartEditing(0, 0, 0, 0, "");
+    Feed(CommandRecord(CMD_MOUSE_CLICK, 120, 44));
+    EXPECT_EQ(results, std::vector<int>{-CMD_MOUSE_CLICK});
+    EXPECT_EQ(screen->Command, CMD_MOUSE_CLICK);
+    EXPECT_EQ(screen->CommandX.load(), 120);
+    EXPECT_EQ(screen->CommandY.load(), 44);
+    Feed(Mapped(280));
+    EXPECT_EQ(results.back(), 280);
+}
+
+TEST_F(LineEditor, InputMoneyEditsTheRoundedTextAndStoresIt)
+{
+    std::int64_t unchanged = 12345678;
+    std::int64_t edited = 12345678;
+    std::vector<int> keys;
+    Start([&](WinManager& s) {
+        const int exits[] = {13, 27, -1};
+        keys.push_back(s.InputMoney(10, 5, 10, 2, exits, &unchanged, "金額を入力"_sj));
+        keys.push_back(s.FieldChanged);
+        keys.push_back(s.InputMoney(10, 6, 10, 2, exits, &edited, "金額を入力"_sj));
+        keys.push_back(s.FieldChanged);
+        s.WaitKey(1, 1, exits, nullptr);
+    });
+    Feed(Char(13));
+    EXPECT_EQ(unchanged, 12345700);
+    // The text shown is 1234.57: dropping its last digit shows 1234.5.
+    Feed(Char(7));
+    EXPECT_EQ(Row(6, 10, 19), "    1234.5");
+    const std::string prompt = "金額を入力してください."_sj;
+    EXPECT_EQ(Row(screen->MessageLine, 1, static_cast<int>(prompt.size())), prompt);
+    Feed(Chars("6\r"));
+    EXPECT_EQ(edited, 12345600);
+    EXPECT_EQ(Row(6, 10, 19), "   1234.56");
+    EXPECT_EQ(keys, (std::vector<int>{13, 0, 13, 1}));
+    FeedLast({Char(27)});
+}
+
+TEST_F(LineEditor, InputNumberHandsCalculatorKeysBack)
+{
+    double value = 12;
+    int key = 0;
+    Start([&](WinManager& s) {
+        const int exits[] = {13, -1};
+        key = s.InputNumber(10, 5, 8, 0, exits, &value, "");
+    });
+    FeedLast(Chars("*"));
+    EXPECT_EQ(key, '*');
+    EXPECT_EQ(value, 12);
+}
+
+TEST_F(LineEditor, InputTextStartsAtColumnOneAndReportsAChange)
+{
+    std::string buffer(16, '\0');
+    int key = 0;
+    int changed = -1;
+    Start([&](WinManager& s) {
+        const int exits[] = {13, -1};
+        key = s.InputText(-1, 5, 7, exits, buffer.data(), "名前を入力"_sj, 1, nullptr);
+        changed = s.FieldChanged;
+    });
+    FeedLast(Chars("abcdefgh\r")); // the field starts at column 1 and is 5 wide
+    EXPECT_EQ(key, 13);
+    EXPECT_EQ(changed, 1);
+    EXPECT_STREQ(buffer.c_str(), "abcde");
+    EXPECT_EQ(Row(5, 1, 6), "abcde ");
+    // Mode 1 asked the window to open the input method.
+    bool opened = false;
+    for (const HostRequest& r : host.RequestsFor(UM_IME))
+        opened = opened || (r.lParam == 0 && r.wParam == 1);
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(LineEditor, WaitKeyReadsUntilAListedKey)
+{
+    int key = 0;
+    Start([&](WinManager& s) {
+        const int keys[] = {ScreenKeyCode::F1 + 4, ScreenKeyCode::Esc, -1};
+        key = s.WaitKey(3, 4, keys, "選択"_sj);
+    });
+    EXPECT_EQ(screen->Ready.load(), 1);
+    EXPECT_TRUE(input->ThreadReady());
+    Feed({Special(VK_UP)});
+    FeedLast({Special(VK_F1 + 4)});
+    EXPECT_EQ(key, ScreenKeyCode::F1 + 4);
+    EXPECT_EQ(screen->CursorX, 2);
+    EXPECT_EQ(screen->CursorY, 3);
+}
+
+TEST_F(LineEditor, RecordsPushedWhileTheReaderIsBusyAreCappedAtTheRingSize)
+{
+    std::mutex gate;
+    std::unique_lock held(gate);
+    std::vector<int> read;
+    thread = std::make_unique<QzAppThread>(
+        [&](WinManager* s) {
+            { std::lock_guard wait(gate); } // busy until the test lets go
+            for (;;) {
+                const int key = s->EditLine(0, 0, 0, 0, nullptr, nullptr);
+                if (key == ScreenKeyCode::Command)
+                    return 0;
+                read.push_back(key);
+            }
+        },
+        screen.get());
+    thread->Resume();
+    for (int i = 0; i < 200; ++i)
+        input->QueueKey(Mapped(1000 + i));
+    EXPECT_EQ(screen->KeyRing.Fill(), 128);
+    EXPECT_TRUE(input->FormKeyRing.Empty());
+    const int before = screen->InputWaits.Count();
+    held.unlock();
+    ASSERT_TRUE(screen->InputWaits.WaitBeyond(before, Patience));
+    ASSERT_EQ(read.size(), 128u);
+    for (int i = 0; i < 128; ++i)
+        ASSERT_EQ(read[static_cast<std::size_t>(i)], 1000 + i);
+}
+
+} // namespace
+} // namespace sorvi::screen::test
