@@ -181,4 +181,16 @@ bool ContainsSjis(std::string_view text, std::string_view needle)
     return false;
 }
 
+int CopyLineToBuffer(const std::string& line, char* buffer, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    if (line.size() >= size) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    std::memcpy(buffer, line.c_str(), line.size() + 1);
+    return 1;
+}
+
 } // namespace sorvi::estimate

@@ -19,6 +19,11 @@ inline constexpr std::size_t kLineBufferSize = 2001;
 // double-byte character, so a byte scan is safe).
 std::string_view CutAtLineEnd(std::string_view line);
 
+// Copies a formatted line with its terminating zero into a caller's buffer
+// of size bytes. 0 and an empty buffer when the line does not fit, 1 when it
+// was copied.
+int CopyLineToBuffer(const std::string& line, char* buffer, std::size_t size);
+
 // Walks the TAB-separated fields of one line. Past the last field every
 // call gives an empty field. A TAB is never the second byte of a double-byte
 // character, so the split is byte-wise.

@@ -29,15 +29,7 @@ std::string ItemParent_Tag::FormatLine() const
 
 int ItemParent_Tag::FormatLine(char* buffer, std::size_t size) const
 {
-    if (size == 0)
-        return 0;
-    const std::string line = FormatLine();
-    if (line.size() >= size) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    std::memcpy(buffer, line.c_str(), line.size() + 1);
-    return 1;
+    return sorvi::estimate::CopyLineToBuffer(FormatLine(), buffer, size);
 }
 
 char* ParentItemPath(const char* code)

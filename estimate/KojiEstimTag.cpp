@@ -213,15 +213,7 @@ std::string KojiEstim_Tag::FormatLine() const
 
 int KojiEstim_Tag::FormatLine(char* buffer, std::size_t size) const
 {
-    if (size == 0)
-        return 0;
-    const std::string line = FormatLine();
-    if (line.size() >= size) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    std::memcpy(buffer, line.c_str(), line.size() + 1);
-    return 1;
+    return sorvi::estimate::CopyLineToBuffer(FormatLine(), buffer, size);
 }
 
 int KojiEstim_Tag::ExpenseRowKind() const

@@ -88,15 +88,7 @@ std::string KojiInformation::Write() const
 
 int KojiInformation::Write(char* buffer, std::size_t size) const
 {
-    if (size == 0)
-        return 0;
-    const std::string line = Write();
-    if (line.size() >= size) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    std::memcpy(buffer, line.c_str(), line.size() + 1);
-    return 1;
+    return sorvi::estimate::CopyLineToBuffer(Write(), buffer, size);
 }
 
 int KojiInformation::Parse(std::string_view line)
