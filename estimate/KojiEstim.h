@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 class KojiEstim : public IndexIterator {
 public:
@@ -114,6 +115,45 @@ public:
     // Sort comparisons of two row ids of this document.
     int CompareRowSequence(const int* a, const int* b) const;
     int CompareRowTreePosition(const int* a, const int* b) const;
+
+    // ---- Calculation, labour-rate rows and the estimate file ----------
+    // (GroupCalculation.cpp, LabourRateRows.cpp, EstimateFile.cpp)
+
+    // One group: the children (ids in sibling order) of a parent row (-1 the
+    // root) get their amounts, rate rows, subtotals, totals and tax; the
+    // parent gets the group total, and for -1 the grand totals are set.
+    // Nothing happens for an empty list.
+    void CalculateGroupRows(int parentId, const std::vector<int>& children);
+    // The group of the parent's live, visible children in sequence order;
+    // with recursive 1 every child with a non-zero child count first gets its
+    // own subtree computed.
+    void CalculateTree(int parentId, int recursive);
+    // CalculateTree (row, 0), then the row's GroupTotals into the outputs.
+    void CalculateGroup(int rowId, fixed* budget, fixed* standard, fixed* submitted);
+    // The labour-rate rows of every group with a row in the view that needs
+    // them, then the whole tree from the root.
+    void RecalculateAll();
+    // The group of the row, then of each ancestor, last the root's.
+    void RecalculateAncestors(int rowId);
+    // The header's three totals and taxes, and the tax row's amounts, from
+    // the level-0 rows of the view.
+    void UpdateHeaderTotals();
+    // Makes the view the row's subtree (-1 the whole document), resets its
+    // parent rows, recomputes leaf amounts when recomputeLeaves is 1 (summing
+    // the leaves' budget and submitted amounts into the outputs when given),
+    // then RecalculateAll.
+    void RecalculateSubtree(int rowId, fixed* budgetSum, fixed* submittedSum, int recomputeLeaves);
+    // The row's budget quantity carried through the cost-breakdown sheets
+    // above it.
+    fixed EffectiveQuantity(int rowId) const;
+    // Collects the labour-rate values of the group's rows into its
+    // labour-rate rows, making new ones at the end of the group as needed
+    // (appended to the list). The number of contributions; 1 without doing
+    // anything while a vendor filter is in force. The list may be the view.
+    int CalculateLabourRates(TIndexIterator& group);
+    int CalculateLabourRates(std::vector<int>& group);
+
+    // ---- end of calculation and file ----------------------------------
 
 private:
     void SyncIdRange();
