@@ -53,6 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (csv == at)
                 __builtin_trap();
         }
+
+        const char* escaped = line.c_str();
+        while (*escaped != '\0') {
+            const char* at = escaped;
+            CheckField(ReadCsvFieldEscaped(escaped));
+            if (escaped == at)
+                __builtin_trap();
+        }
     }
     return 0;
 }

@@ -65,6 +65,22 @@ void AppendCsvField(std::string& line, std::string_view text)
     line.push_back(',');
 }
 
+void AppendCsvFieldEscaped(std::string& line, std::string_view text)
+{
+    if (text.find_first_of("\", ") == std::string_view::npos) {
+        line.append(text);
+        line.push_back(',');
+        return;
+    }
+    line.push_back('"');
+    for (const char c : text) {
+        if (c == '"')
+            line.push_back('"');
+        line.push_back(c);
+    }
+    line.append("\",");
+}
+
 void StripTrailingTab(std::string& line)
 {
     if (!line.empty() && line.back() == '\t')

@@ -13,6 +13,11 @@ void AppendTabField(std::string& line, std::string_view text);
 // doubled), as the files of the other programs that read them expect.
 void AppendCsvField(std::string& line, std::string_view text);
 
+// Appends text and ','. A text holding a double quote, ',' or a space is put
+// in double quotes, and every double quote inside is written twice, so that
+// ReadCsvFieldEscaped gives the text back whole.
+void AppendCsvFieldEscaped(std::string& line, std::string_view text);
+
 // Removes one TAB at the end, when there is one.
 void StripTrailingTab(std::string& line);
 

@@ -134,3 +134,42 @@ char* ReadCsvField(const char*& cursor)
     cursor = p;
     return field;
 }
+
+char* ReadCsvFieldEscaped(const char*& cursor)
+{
+    if (cursor == nullptr || *cursor == '\0')
+        return EmptyField();
+    const char* p = cursor;
+    while (*p == ' ')
+        ++p;
+    if (*p != '"')
+        return ReadCsvField(cursor);
+    ++p;
+    char* field = FieldBuffer();
+    std::size_t length = 0;
+    bool full = false;
+    while (*p != '\0') {
+        if (*p == '"') {
+            if (p[1] != '"')
+                break;
+            ++p; // the first of two quotes; the second is copied below
+        }
+        const std::size_t step = StepAt(p);
+        if (!full && length + step <= kScanTextMax) {
+            std::memcpy(field + length, p, step);
+            length += step;
+        } else {
+            full = true; // the rest of an over-long field is passed over
+        }
+        p += step;
+    }
+    // A lone lead byte at the end of the field is dropped.
+    length = sorvi::sjis::SafeCutLength(std::string_view(field, length), length);
+    field[length] = '\0';
+    if (*p == '"')
+        ++p; // the closing quote
+    if (*p != '\0')
+        p += StepAt(p); // the separator
+    cursor = p;
+    return field;
+}

@@ -58,3 +58,9 @@ char* GetTabField(const char* text, int n);
 // of the text: an empty text. Uses the field buffer; over-long fields are cut
 // as in ReadTabField.
 char* ReadCsvField(const char*& cursor);
+
+// ReadCsvField for files that escape quotes: inside a quoted field two
+// double quotes stand for one, and a single double quote closes the field;
+// after it one more character, the separator, is passed. An unquoted field
+// runs to the next ',' and keeps any double quote as it is.
+char* ReadCsvFieldEscaped(const char*& cursor);

@@ -28,6 +28,43 @@ TEST(AppendCsvField, QuotesTextsWithSpacesCommasOrQuotes)
     }
 }
 
+TEST(AppendCsvFieldEscaped, DoublesQuotesInsideQuotedTexts)
+{
+    struct Case {
+        std::string text;
+        std::string appended;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "plain,"},
+        {"a b", "\"a b\","},
+        {"a,b", "\"a,b\","},
+        {"say \"x\"", "\"say \"\"x\"\"\","},
+        {"\"", "\"\"\"\","},
+        {"", ","},
+        {"表ソ"_sj, std::string("表ソ"_sj) + ","},
+    };
+    for (const Case& c : cases) {
+        std::string line = "x,";
+        AppendCsvFieldEscaped(line, c.text);
+        EXPECT_EQ(line, "x," + c.appended) << c.text;
+    }
+}
+
+TEST(AppendCsvFieldEscaped, FieldsReadBackWithTheEscapedReader)
+{
+    const std::vector<std::string> fields = {"\"", "a \"b\", c", "", "表\"ソ"_sj, "\"\"", " lead", "end\""};
+    std::string line;
+    for (const std::string& f : fields)
+        AppendCsvFieldEscaped(line, f);
+    StripTrailingComma(line);
+    std::vector<std::string> back;
+    const char* cursor = line.c_str();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        back.emplace_back(ReadCsvFieldEscaped(cursor));
+    EXPECT_EQ(back, fields);
+    EXPECT_STREQ(cursor, "");
+}
+
 // A line built field by field, its last separator stripped, reads back with
 // the scanners into the same fields.
 TEST(LineBuilder, BuiltLinesReadBackIntoTheirFields)

@@ -1,4 +1,5 @@
 #include "text/TextScan.h"
+#include "text/Sjis.h"
 #include "text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,15 @@ std::vector<std::string> CsvFields(const std::string& text)
     const char* cursor = text.c_str();
     while (*cursor != '\0')
         fields.emplace_back(ReadCsvField(cursor));
+    return fields;
+}
+
+std::vector<std::string> EscapedCsvFields(const std::string& text)
+{
+    std::vector<std::string> fields;
+    const char* cursor = text.c_str();
+    while (*cursor != '\0')
+        fields.emplace_back(ReadCsvFieldEscaped(cursor));
     return fields;
 }
 
@@ -157,6 +167,47 @@ TEST(ReadCsvField, ReadsQuotedPlainAndSpacedFields)
         EXPECT_EQ(CsvFields(c.text), c.fields) << c.text;
     const char* end = "";
     EXPECT_STREQ(ReadCsvField(end), "");
+}
+
+TEST(ReadCsvFieldEscaped, TakesTwoQuotesAsOneInsideQuotedFields)
+{
+    struct Case {
+        std::string text;
+        Fields fields;
+    };
+    const Case cases[] = {
+        {"\"a\"\"b\",c", {"a\"b", "c"}},
+        {"\"\"\"\"\"\",x", {"\"\"", "x"}},
+        {"\"say \"\"hi\"\", ok\",2", {"say \"hi\", ok", "2"}},
+        {"\"\",x", {"", "x"}},
+        {" \"a,b\",c", {"a,b", "c"}},
+        {"plain\"quote,b", {"plain\"quote", "b"}}, // unquoted: taken as it is
+        {"\"unclosed,x", {"unclosed,x"}},
+        {"\"ends on two\"\"", {"ends on two\""}},
+        // 0x5C and 0x22-free second bytes stay with their lead byte.
+        {"\"表\"\"ソ\",ｱ"_sj, {std::string("表\"ソ"_sj), "ｱ"_sj}},
+        // A lead byte before the closing quote is alone: dropped.
+        {"\"a\x81\",b", {"a", "b"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EscapedCsvFields(c.text), c.fields) << c.text;
+    const char* end = "";
+    EXPECT_STREQ(ReadCsvFieldEscaped(end), "");
+}
+
+TEST(ReadCsvFieldEscaped, OverlongQuotedFieldIsCutAndPassedOverWhole)
+{
+    std::string longText;
+    for (int i = 0; i < 700; ++i)
+        longText += "\"\"表"_sj; // 4 bytes in the file, 3 in the field
+    const std::string line = "\"" + longText + "\",next";
+    const Fields fields = EscapedCsvFields(line);
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_LE(fields[0].size(), 2000u);
+    EXPECT_GE(fields[0].size(), 1998u);
+    EXPECT_EQ(fields[0].substr(0, 6), std::string("\"表\"表"_sj));
+    EXPECT_EQ(sorvi::sjis::SafeCutLength(fields[0], fields[0].size()), fields[0].size()) << "cut between characters";
+    EXPECT_EQ(fields[1], "next");
 }
 
 TEST(ReadTabNumbers, ReadIntegersAndFixedPointAmounts)
