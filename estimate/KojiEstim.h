@@ -15,6 +15,8 @@
 #include "estimate/MessageLine.h"
 
 #include <atomic>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,33 @@ public:
     int BuildTreeOrder(int rebuild, int renumber);
     int FilterView(int zeroQuantityKind, int maxLevel);
     int FilterViewByVendor(const char* vendorCode);
+
+    // ---- Transfer files for the sibling programs and the BCS.CSV exchange
+    // (estimate/TransferFiles.cpp, estimate/BcsCsv.cpp) ----
+    // Writes "SorviData.txt" into the Dorna folder: the header line and every
+    // priced leaf row (and every breakdown sheet) in row-id order. 1 when
+    // written; 0 after a message when the folder or the file failed.
+    int TransferToDorna();
+    // Writes "SorviLink.txt" into the Pelto folder: the header line and the
+    // item rows of the 0-based level in tree order. 1 when it ended normally
+    // (no file is left when no row matched); 0 after a message on a failure,
+    // which leaves no partial file. The view is given back unchanged.
+    int TransferToPelto(int level);
+    // Writes the whole document as a BCS.CSV file with the execution-budget
+    // (amount kind 0) or submitted-estimate (1) quantities and prices. 1 when
+    // written; 0 when there was nothing to write or the file failed. Leaves
+    // the view in full order with recounted child counts.
+    int SaveBcsCsv(const std::filesystem::path& fileName, int amountKind);
+    // Reads a BCS.CSV file as new rows below parent (-1: the top) at level,
+    // after the sibling with the given sequence (100000 when there is no
+    // current row); amount kind 0 takes the prices as execution budget, 1 as
+    // standard estimate. The number of rows stored; 0 when the file cannot
+    // be opened.
+    int LoadBcsCsv(const std::filesystem::path& fileName, int level, int parent, int sequence, int amountKind);
+    // LoadBcsCsv from a file already open for reading, without the messages
+    // of opening it.
+    int ReadBcsCsv(std::FILE* file, int level, int parent, int sequence, int amountKind);
+    // ---- end of the transfer and exchange files ----
 
     // Sort comparisons of two row ids of this document.
     int CompareRowSequence(const int* a, const int* b) const;
