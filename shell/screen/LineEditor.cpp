@@ -171,8 +171,8 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
             if (x != 0)
                 MoveCursor(IsNumberMode(m) ? x + w - 1 : x + Caret, y);
         }
-        if (FuncKeyDirty != 0 && FuncKeyDrawer != nullptr)
-            FuncKeyDrawer(*this);
+        if (FuncKeyDirty != 0)
+            DrawFuncKeys();
 
         // Wait when nothing is queued; a lead byte put back alone waits for
         // its trail byte the same way.
@@ -255,8 +255,7 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
 
         if (last.Shift != ShiftDown) {
             ShiftDown = last.Shift;
-            if (FuncKeyDrawer != nullptr)
-                FuncKeyDrawer(*this);
+            DrawFuncKeys();
         }
         ShiftDown = last.Shift;
         CtrlDown = last.Ctrl;

@@ -31,6 +31,11 @@ public:
     // The window's client area in pixels.
     virtual PixelRect ClientRect() = 0;
 
+    // The captions or enabled buttons of the screen's function-key bar
+    // changed (WinManager::FuncBar): the window updates its buttons from
+    // them on its own thread. Called by the document thread; must not wait
+    // for the window.
+    virtual void FuncKeyBarChanged() {}
 };
 
 } // namespace sorvi::screen

@@ -1,5 +1,6 @@
 #include "screen/WinManager.h"
 
+#include "screen/DispFuncKeyManager.h"
 #include "screen/PrintEngine.h"
 #include "screen/ScreenPalette.h"
 #include "messages/MessageBox.h"
@@ -117,16 +118,11 @@ WinManager::WinManager(TAppForm* form, sorvi::screen::ScreenSurface& surface, so
 WinManager::~WinManager()
 {
     ReleaseSavedAreas();
-    if (FuncKeySetDeleter != nullptr) {
-        if (FuncKeys != nullptr)
-            FuncKeySetDeleter(FuncKeys);
-        DispFuncKeyManager* saved = nullptr;
-        while (FuncKeyStack.Pop(saved)) {
-            if (saved != nullptr)
-                FuncKeySetDeleter(saved);
-        }
-    }
+    delete FuncKeys;
     FuncKeys = nullptr;
+    DispFuncKeyManager* saved = nullptr;
+    while (FuncKeyStack.Pop(saved))
+        delete saved;
 }
 
 void WinManager::ReleaseSavedAreas()

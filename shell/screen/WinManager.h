@@ -11,11 +11,13 @@
 // or pixels.
 //
 // The user-interface thread touches only KeyRing (under ScreenMutex),
-// CommandX / CommandY, Ready and PickListOpen (atomics), and answers the
-// requests this screen sends through its host.
+// CommandX / CommandY, Ready, PickListOpen and FuncKeyDirty (atomics) and
+// FuncBar (under its own mutex), and answers the requests this screen sends
+// through its host.
 #include "containers/List.h"
 #include "containers/Queue.h"
 #include "containers/StringRing.h"
+#include "screen/FuncKeyBar.h"
 #include "screen/GetKey.h"
 #include "screen/InputWaitPoint.h"
 #include "screen/KeyRecordRing.h"
@@ -176,6 +178,27 @@ public:
     int InputMoney(int column, int row, int width, int decimals, const int* keys, std::int64_t* amount,
                    const char* prompt);
 
+    // ---- Function-key bar (FuncKeys.cpp) ----------------------------------
+    // Saves the current set, when there is one, and makes a new current set
+    // of the keys (ending with -1, copied) and labels (null or ten texts);
+    // the bar is drawn at the next key wait. Returns the new set.
+    DispFuncKeyManager* PushFuncKeys(const int* keys, const char* const* labels, const char* const* shiftLabels);
+    // Deletes the current set and makes the last saved one current again,
+    // drawing the bar; with no saved set nothing happens. Returns 1.
+    int PopFuncKeys();
+    // DispFuncKeyManager::Set on the current set; shown at the next redraw.
+    void SetFuncKeys(const int* keys, const char* const* labels, const char* const* shiftLabels);
+    // Replaces the current set's key list and draws the bar.
+    void SetFuncKeyList(const int* keys);
+    // Shows the current set on the bar (FuncBar) when it was changed or the
+    // Shift state differs from the one it was drawn for: the shifted labels
+    // while Shift is held (a set without them keeps the bar as it is), each
+    // button enabled exactly when its key is in the set's list. Nothing
+    // happens without a current set or while it is frozen.
+    void DrawFuncKeys();
+    // Asks the window to lay out its bar (posted). Returns 1.
+    int LayoutFuncKeys();
+
     // ---- Fields -----------------------------------------------------------
     int LineCount = 0;
     int PixelWidth = 0;
@@ -213,7 +236,7 @@ public:
     int ImeOn = 0;
     sorvi::screen::KeyRecordRing KeyRing{128}; // records guarded by ScreenMutex; its fill level is atomic
     int Reading = 0;
-    int FuncKeyDirty = 0;
+    std::atomic<int> FuncKeyDirty{0}; // also set by the window when it has laid out the bar
     int ShiftDown = 0;
     int CtrlDown = 0;
     int AltDown = 0;
@@ -236,11 +259,9 @@ public:
     int ForeColor = 0;
     int BackColor = 7;
     int ScreenColor = 7;
-    DispFuncKeyManager* FuncKeys = nullptr;
-    Stack<DispFuncKeyManager*> FuncKeyStack{100};
-    // How the function-key code deletes its sets; the destructor deletes the
-    // current set and every saved one with it.
-    void (*FuncKeySetDeleter)(DispFuncKeyManager*) = nullptr;
+    DispFuncKeyManager* FuncKeys = nullptr;       // owned
+    Stack<DispFuncKeyManager*> FuncKeyStack{100}; // owned
+    sorvi::screen::FuncKeyBar FuncBar;            // what the window's bar shows
     Stack<HIDE_PARA> SavedAreas{20};
     std::array<std::array<int, 20>, 3> PickLists{}; // list key, remembered top row, remembered bar row
     int UserWords[4] = {0, 0, 0, 0};
@@ -248,9 +269,6 @@ public:
     std::atomic<int> Ready{0};
     // The line editor arrives here each time it is about to wait for input.
     sorvi::screen::InputWaitPoint InputWaits;
-    // Draws the function-key bar when FuncKeyDirty is set or the Shift state
-    // read changed; installed by the function-key code.
-    void (*FuncKeyDrawer)(WinManager&) = nullptr;
     TAppForm* Form;
     PrinterManager* PrintEngine = nullptr;
     sorvi::screen::ScreenHost* Host; // the window and the main window

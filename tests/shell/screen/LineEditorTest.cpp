@@ -134,21 +134,26 @@ TEST_F(LineEditor, TabPadsToTheTabColumnButNeverPastTheWidth)
 
 TEST_F(LineEditor, ModifierOnlyRecordsUpdateTheShiftStateAndRedrawTheBar)
 {
-    static int draws = 0;
-    draws = 0;
-    screen->FuncKeyDrawer = [](WinManager&) { ++draws; };
+    const int keys[] = {129, 139, -1};
+    const char* const labels[] = {"Help", "", "", "", "", "", "", "", "", ""};
+    const char* const shifted[] = {"Print", "", "", "", "", "", "", "", "", ""};
+    screen->PushFuncKeys(keys, labels, shifted);
     StartEditing(10, 5, 6, 0, "");
+    EXPECT_EQ(screen->FuncBar.Captions().captions[0], "1 Help");
+    const int drawn = screen->FuncBar.Version();
     GETKEY shift{};
     shift.code = 16;
     shift.kind = KindModifiers;
     shift.Shift = 1;
     Feed(shift);
     EXPECT_EQ(screen->ShiftDown, 1);
-    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(screen->FuncBar.Captions().captions[0], "1 Print");
+    EXPECT_EQ(screen->FuncBar.Version(), drawn + 1);
     shift.Shift = 0;
     Feed(shift);
     EXPECT_EQ(screen->ShiftDown, 0);
-    EXPECT_EQ(draws, 2);
+    EXPECT_EQ(screen->FuncBar.Captions().captions[0], "1 Help");
+    EXPECT_EQ(screen->FuncBar.Version(), drawn + 2);
     EXPECT_TRUE(results.empty());
 }
 
