@@ -155,6 +155,16 @@ void AppendFixed(std::string& out, std::int64_t value)
     out.append(digits, static_cast<std::size_t>(length));
 }
 
+void AppendTextField(std::string& out, const char* field, std::size_t width)
+{
+    const std::size_t length = strnlen(field, width);
+    const std::size_t start = out.size();
+    out.append(field, length);
+    for (std::size_t i = start; i < out.size(); ++i)
+        if (out[i] == '\t' || out[i] == '\r' || out[i] == '\n')
+            out[i] = ' ';
+}
+
 void CopyField(char* field, std::size_t width, std::string_view text)
 {
     if (width == 0)

@@ -57,6 +57,10 @@ std::int64_t ParseFixed(std::string_view text);
 // no trailing zeros in the fraction, no exponent, no separators.
 void AppendFixed(std::string& out, std::int64_t value);
 void AppendInt(std::string& out, long long value);
+// Appends a text field of `width` bytes (up to its NUL). A TAB, CR or LF in
+// it is written as a blank, so that the field cannot split or end its line
+// (none of the three can be the second byte of a double-byte character).
+void AppendTextField(std::string& out, const char* field, std::size_t width);
 
 // Copies text into a NUL-terminated field of `width` bytes: at most
 // width - 1 bytes, never ending on a lone lead byte.

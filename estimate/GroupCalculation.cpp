@@ -37,11 +37,9 @@ fixed TaxOf(fixed total, int taxRate)
 
 void KojiEstim::CalculateGroupRows(int parentId, const std::vector<int>& children)
 {
-    if (children.empty())
+    if (children.empty() || parentId < -1 || parentId >= rows.Count)
         return;
     KojiEstim_Tag* parent = parentId == -1 ? &rootRow : Row(parentId);
-    if (parent == nullptr)
-        return;
 
     fixed groupTotal[3] = {};
     fixed sinceSubtotal[3] = {};
@@ -50,9 +48,9 @@ void KojiEstim::CalculateGroupRows(int parentId, const std::vector<int>& childre
     KojiEstim_Tag* lastTotalRow = nullptr;
 
     for (const int id : children) {
-        KojiEstim_Tag* child = Row(id);
-        if (child == nullptr)
+        if (id < 0 || id >= rows.Count)
             continue;
+        KojiEstim_Tag* child = Row(id);
         if (IsPricedKind(child->kind))
             for (const auto& set : kAmountSets)
                 child->*set.amount = MultiplyFixed(child->*set.quantity, child->*set.unitPrice);

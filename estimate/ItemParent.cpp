@@ -22,7 +22,7 @@ std::string ItemParent_Tag::FormatLine() const
     std::string out = kLineMark;
     for (const auto* field : {code, name, name2}) {
         out.push_back('\t');
-        out.append(field, strnlen(field, field == code ? sizeof code : sizeof name));
+        sorvi::estimate::AppendTextField(out, field, field == code ? sizeof code : sizeof name);
     }
     return out;
 }

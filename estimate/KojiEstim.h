@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class KojiEstim : public IndexIterator {
@@ -182,6 +183,27 @@ public:
     int CalculateLabourRates(TIndexIterator& group);
     int CalculateLabourRates(std::vector<int>& group);
 
+    // Loads an estimate or item-master file: 1 when loaded or when the file
+    // does not exist (then a new empty estimate with no file name); 0 when it
+    // exists but cannot be opened or is no estimate file.
+    int Load(const std::filesystem::path& path);
+    // Reads row lines and then item-name lines from the rest of an open
+    // file, or from the clipboard's copied rows when file is null, into the
+    // tree under parentId with base level baseLevel, before the sibling of
+    // sequence insertBefore. The rows read get `changed` = changedValue and,
+    // when newRows is given, their ids are listed there. The number of rows.
+    int ReadRows(std::FILE* file, int baseLevel, int parentId, int insertBefore, int changedValue,
+                 std::vector<int>* newRows);
+    // The same from text in memory (up to its first NUL).
+    int ReadRowsFromText(std::string_view text, int baseLevel, int parentId, int insertBefore, int changedValue,
+                 std::vector<int>* newRows);
+    // Writes the document to the file through a temporary file that replaces
+    // it only when everything was written: 1 on success; 0 when the file
+    // cannot be created (nothing else done) or a write fails (after an error
+    // box; the old file stays as it was).
+    int Save(const std::filesystem::path& path);
+    // Longest line the file reader takes; a longer line is damaged.
+    static constexpr std::size_t kMaxFileLine = 65536;
     // ---- end of calculation and file ----------------------------------
 
 private:

@@ -172,7 +172,7 @@ std::string KojiEstim_Tag::FormatLine() const
         out.push_back('\t');
     };
     auto text = [&](const char* field, std::size_t width) {
-        out.append(field, strnlen(field, width));
+        sorvi::estimate::AppendTextField(out, field, width);
         out.push_back('\t');
     };
     integer(level);

@@ -45,7 +45,7 @@ std::string KojiInformation::Write() const
     std::string out;
     out.reserve(512);
     auto text = [&](const char* field, std::size_t width) {
-        out.append(field, strnlen(field, width));
+        sorvi::estimate::AppendTextField(out, field, width);
         out.push_back('\t');
     };
     auto integer = [&](long long v) {
