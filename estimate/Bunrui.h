@@ -9,6 +9,8 @@
 // that a reload replaces as a whole: a reader takes the current table
 // (Snapshot) and keeps it for the length of its lookup; the reload never
 // waits for a reader.
+#include "estimate/InpMasterMsg.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -86,6 +88,8 @@ public:
     const char* Format(int id) const;
     // The same text in a second buffer of the calling thread, for reports.
     const char* FormatForReport(int id) const;
+    // The prompt of a vendor code field.
+    const InpMasterMsg& Prompt() const { return prompt_; }
 
     // The process-wide instance, or null before it is made.
     static BUNRUI* Instance();
@@ -96,6 +100,7 @@ private:
     mutable std::mutex mutex_;
     std::shared_ptr<const BunruiTable> table_;
     std::filesystem::file_time_type fileTime_ = std::filesystem::file_time_type::min();
+    const InpMasterMsg prompt_;
 };
 
 // Id of the code in the process-wide vendor master; -1 when the code is

@@ -1,0 +1,165 @@
+#include "estimate/DnKoshu.h"
+
+#include "estimate/FileFields.h"
+#include "estimate/ProcessFlags.h"
+#include "settings/GlobalInform.h"
+#include "text/LineBuilder.h"
+#include "text/Sjis.h"
+#include "text/SjisLiteral.h"
+#include "text/TempString.h"
+#include "text/TextScan.h"
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::atomic<DNKOSHU*> g_instance{nullptr};
+
+constexpr int kPaddedNameBytes = 20; // the name alone, padded with blanks
+constexpr int kFirstNameBytes = 12;  // the name before a second name
+
+// The display name of a work type from its name and optional second name.
+std::string WorkTypeName(const std::string& name, const std::string& second)
+{
+    std::string padded = name;
+    if (padded.size() < kPaddedNameBytes)
+        padded.append(kPaddedNameBytes - padded.size(), ' ');
+    if (!second.empty()) {
+        // Cut to 12 bytes; a double-byte character the cut would split
+        // becomes a blank.
+        CutSjis(padded.data(), kFirstNameBytes);
+        padded.resize(std::strlen(padded.c_str()));
+        padded += '-';
+        padded += second;
+    }
+    TrimTrailingSpaces(padded);
+    return padded;
+}
+
+} // namespace
+
+const DNKOSHU_TAG& DnKoshuTable::At(int id) const
+{
+    static const DNKOSHU_TAG empty{};
+    return IsValid(id) ? entries[static_cast<std::size_t>(id)] : empty;
+}
+
+int DnKoshuTable::CodeIndex(const char* code) const
+{
+    if (code == nullptr || code[0] == '\0')
+        return -1;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].inUse == 1 && std::strncmp(entries[i].code, code, sizeof entries[i].code) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void DnKoshuTable::Format(int id, char* out) const
+{
+    if (IsValid(id)) {
+        const DNKOSHU_TAG& e = entries[static_cast<std::size_t>(id)];
+        std::snprintf(out, 61, "%*s %-32s", longestCode, e.code, e.name);
+    } else {
+        std::snprintf(out, 61, "%38s", " ");
+    }
+    CutSjis(out, kFormatWidth);
+}
+
+std::shared_ptr<const DnKoshuTable> DnKoshuTable::Read(std::FILE* file)
+{
+    auto table = std::make_shared<DnKoshuTable>();
+    table->longestCode = 0;
+    char buffer[DNKOSHU::kFileLineBytes];
+    while (table->Count() < kMaxEntries && std::fgets(buffer, sizeof buffer, file) != nullptr) {
+        CutAtLineEnd(buffer);
+        const char* cursor = buffer;
+        DNKOSHU_TAG entry;
+        sorvi::estimate::CopyField(entry.code, sizeof entry.code, ReadCsvField(cursor));
+        const int length = static_cast<int>(std::strlen(entry.code));
+        if (length > table->longestCode)
+            table->longestCode = length;
+        const std::string name = ReadCsvField(cursor);
+        const std::string second = ReadCsvField(cursor);
+        sorvi::estimate::CopyField(entry.name, sizeof entry.name, WorkTypeName(name, second));
+        if (entry.code[0] == '\0')
+            continue;
+        entry.inUse = 1;
+        table->entries.push_back(entry);
+    }
+    return table;
+}
+
+DNKOSHU::DNKOSHU(const std::filesystem::path& dornaFolder)
+    : table_(std::make_shared<DnKoshuTable>()), prompt_("Dorna工種コードを入力してください."_sj)
+{
+    g_instance.store(this);
+    Load(dornaFolder);
+}
+
+DNKOSHU::~DNKOSHU()
+{
+    DNKOSHU* self = this;
+    g_instance.compare_exchange_strong(self, nullptr);
+}
+
+DNKOSHU* DNKOSHU::Instance() { return g_instance.load(); }
+
+std::filesystem::path DNKOSHU::WorkTypeFile(const std::filesystem::path& dornaFolder)
+{
+    return dornaFolder / sorvi::sjis::PathFromSjis("Dorna工種.txt"_sj).value_or(std::filesystem::path());
+}
+
+std::shared_ptr<const DnKoshuTable> DNKOSHU::Snapshot() const
+{
+    std::lock_guard lock(mutex_);
+    return table_;
+}
+
+void DNKOSHU::Replace(std::shared_ptr<const DnKoshuTable> table)
+{
+    std::shared_ptr<const DnKoshuTable> old;
+    {
+        std::lock_guard lock(mutex_);
+        old = std::move(table_);
+        table_ = std::move(table);
+    }
+    MastersChanged = 1;
+    // `old` is freed here, outside the lock, unless a reader still holds it.
+}
+
+void DNKOSHU::Load(const std::filesystem::path& dornaFolder)
+{
+    std::FILE* file = nullptr;
+    if (sorvi::settings::CurrentInform().linkDorna != 0)
+        file = std::fopen(WorkTypeFile(dornaFolder).c_str(), "r");
+    if (file == nullptr) {
+        auto empty = std::make_shared<DnKoshuTable>();
+        empty->longestCode = LongestCode();
+        Replace(std::move(empty));
+        return;
+    }
+    std::shared_ptr<const DnKoshuTable> table = DnKoshuTable::Read(file);
+    std::fclose(file);
+    Replace(std::move(table));
+}
+
+const char* DNKOSHU::Format(int id) const
+{
+    thread_local char buffer[61];
+    Snapshot()->Format(id, buffer);
+    return buffer;
+}
+
+int DnKoshuCodeIndex(const char* code)
+{
+    const DNKOSHU* master = DNKOSHU::Instance();
+    return master != nullptr ? master->Snapshot()->CodeIndex(code) : -1;
+}
+
+void SetDnKoshuCode(char* destination, const char* text)
+{
+    sorvi::estimate::CopyField(destination, sizeof(DNKOSHU_TAG::code), text != nullptr ? text : "");
+}
