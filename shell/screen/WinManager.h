@@ -21,6 +21,8 @@
 #include "screen/GetKey.h"
 #include "screen/InputWaitPoint.h"
 #include "screen/KeyRecordRing.h"
+#include "screen/PickListParts.h"
+#include "screen/PopupMenuItem.h"
 #include "screen/ScreenHost.h"
 #include "screen/ScreenRecords.h"
 #include "screen/ScreenSurface.h"
@@ -199,6 +201,26 @@ public:
     // Asks the window to lay out its bar (posted). Returns 1.
     int LayoutFuncKeys();
 
+    // ---- Pop-up menu and pick list (MenuSelect.cpp, PickList.cpp) ---------
+    // Shows the count items under the title next to the cursor and returns
+    // the index chosen with Enter, a click and Enter, or a hot letter (when
+    // the first item's text reads like "1.xxx", the first character of each
+    // item chooses it). start is the item marked first (below 0: the
+    // first). Esc and a close request return -1, or count - 1 when
+    // cancelLast is set. An item's callback, when it has one, decides
+    // whether its choice is taken; a refusal keeps the menu open.
+    int MenuSelect(const char* title, int count, const sorvi::screen::PopupMenuItem* items, int cancelLast,
+                   int start);
+    // Shows the count values of the caller's array (values; the search may
+    // refill it and the caller may let the pointer change) in a pop-up of
+    // listWidth columns and 10 rows, each drawn by draw, with a search field
+    // of searchWidth cells ending at the cursor that takes digits, '-' and
+    // the bytes of extra. Returns 1 with the chosen value in PickValue, or 0
+    // when cancelled. The list's position is remembered, keyed by the
+    // address of the array, and restored when it is shown again.
+    int PickList(const char* title, int* const& values, int count, const sorvi::screen::PickDraw& draw,
+                 int searchWidth, const sorvi::screen::PickSearch& search, int listWidth, const char* extra);
+
     // ---- Fields -----------------------------------------------------------
     int LineCount = 0;
     int PixelWidth = 0;
@@ -263,7 +285,7 @@ public:
     Stack<DispFuncKeyManager*> FuncKeyStack{100}; // owned
     sorvi::screen::FuncKeyBar FuncBar;            // what the window's bar shows
     Stack<HIDE_PARA> SavedAreas{20};
-    std::array<std::array<int, 20>, 3> PickLists{}; // list key, remembered top row, remembered bar row
+    std::array<sorvi::screen::RememberedPickList, 20> PickLists{};
     int UserWords[4] = {0, 0, 0, 0};
     STRING_RIGNGBUFF StringSlots;
     std::atomic<int> Ready{0};
