@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_set>
 
@@ -75,11 +76,11 @@ public:
         overLong = false;
         bool any = false;
         for (;;) {
-            if (pos_ == block_.size() && !Refill())
+            if (pos_ == size_ && !Refill())
                 break;
             any = true;
-            const char* start = block_.data() + pos_;
-            const std::size_t available = block_.size() - pos_;
+            const char* start = block_.get() + pos_;
+            const std::size_t available = size_ - pos_;
             const void* lf = std::memchr(start, '\n', available);
             const std::size_t take = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : available;
             if (!overLong) {
@@ -107,24 +108,24 @@ private:
     {
         if (ended_)
             return false;
-        block_.resize(kBlock);
-        const std::size_t n = std::fread(block_.data(), 1, kBlock, file_);
-        block_.resize(n);
+        const std::size_t n = std::fread(block_.get(), 1, kBlock, file_);
+        size_ = n;
         pos_ = 0;
         if (n == 0) {
             ended_ = true;
             return false;
         }
-        if (const void* nul = std::memchr(block_.data(), '\0', n)) {
-            block_.resize(static_cast<std::size_t>(static_cast<const char*>(nul) - block_.data()));
+        if (const void* nul = std::memchr(block_.get(), '\0', n)) {
+            size_ = static_cast<std::size_t>(static_cast<const char*>(nul) - block_.get());
             ended_ = true;
         }
-        return !block_.empty();
+        return size_ > 0;
     }
 
     static constexpr std::size_t kBlock = 1 << 16;
     std::FILE* file_;
-    std::string block_;
+    std::unique_ptr<char[]> block_ = std::make_unique_for_overwrite<char[]>(kBlock);
+    std::size_t size_ = 0; // bytes of the block read
     std::size_t pos_ = 0;
     bool ended_ = false;
     std::string line_;
@@ -248,7 +249,7 @@ int ReadRowLines(KojiEstim& doc, Lines& lines, int baseLevel, int parentId, int 
 // Writes through an atomic file in large pieces.
 class BufferedWriter {
 public:
-    explicit BufferedWriter(sorvi::io::AtomicFile& file) : file_(file) { buffer_.reserve(kFlushAt + 4096); }
+    explicit BufferedWriter(sorvi::io::AtomicFile& file) : file_(file) {}
 
     void Line(std::string_view text)
     {
@@ -266,7 +267,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kFlushAt = 1 << 20;
+    static constexpr std::size_t kFlushAt = 1 << 18;
     sorvi::io::AtomicFile& file_;
     std::string buffer_;
 };

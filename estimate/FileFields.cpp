@@ -2,6 +2,7 @@
 
 #include "text/Sjis.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -10,8 +11,11 @@ namespace sorvi::estimate {
 
 std::string_view CutAtLineEnd(std::string_view line)
 {
-    const std::size_t end = line.find_first_of("\r\n");
-    return end == std::string_view::npos ? line : line.substr(0, end);
+    // Two scans for one byte each: find_first_of would test every byte
+    // against the set one call at a time.
+    const std::size_t cr = line.find('\r');
+    const std::size_t lf = line.substr(0, cr).find('\n');
+    return line.substr(0, std::min(cr, lf));
 }
 
 std::string_view TabFieldReader::Next()
