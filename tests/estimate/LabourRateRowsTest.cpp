@@ -110,6 +110,18 @@ TEST_F(LabourRateRowsTest, UnpricedColumnMakesALumpSumOfTheAmounts)
     EXPECT_EQ(labour->submittedAmount, Yen(3300));
 }
 
+TEST_F(LabourRateRowsTest, ProductsBeyondTheSixtyFourBitRangeDoNotWrap)
+{
+    // 100,000,000,000 yen x a ratio of 50: the product of the fixed-point
+    // values passes 2^63 before it is scaled back.
+    const int row = tree.Add(-1, RowItem, Yen(1));
+    doc.Row(row)->budgetAmount = Yen(100000000000LL);
+    SetLabour(row, 1, Yen(50));
+    std::vector<int> group = {row};
+    ASSERT_EQ(doc.CalculateLabourRates(group), 1);
+    EXPECT_EQ(doc.Row(group[1])->budgetUnitPrice, Yen(5000000000000LL));
+}
+
 TEST_F(LabourRateRowsTest, AnExistingRowCollectsOnlyTheRowsAboveItAndASecondRunAddsNothing)
 {
     const int a = tree.Add(-1, RowItem, Yen(10), Yen(100));
