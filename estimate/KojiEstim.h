@@ -130,13 +130,13 @@ public:
     // (amount kind 0) or submitted-estimate (1) quantities and prices. 1 when
     // written; 0 when there was nothing to write or the file failed. Leaves
     // the view in full order with recounted child counts.
-    int SaveBcsCsv(const std::filesystem::path& fileName, int amountKind);
+    int SaveBcsCsv(const std::filesystem::path& path, int amountKind);
     // Reads a BCS.CSV file as new rows below parent (-1: the top) at level,
     // after the sibling with the given sequence (100000 when there is no
     // current row); amount kind 0 takes the prices as execution budget, 1 as
     // standard estimate. The number of rows stored; 0 when the file cannot
     // be opened.
-    int LoadBcsCsv(const std::filesystem::path& fileName, int level, int parent, int sequence, int amountKind);
+    int LoadBcsCsv(const std::filesystem::path& path, int level, int parent, int sequence, int amountKind);
     // LoadBcsCsv from a file already open for reading, without the messages
     // of opening it.
     int ReadBcsCsv(std::FILE* file, int level, int parent, int sequence, int amountKind);
