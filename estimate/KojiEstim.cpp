@@ -75,32 +75,44 @@ int KojiEstim::GrowPool(int n)
     return rows.Count;
 }
 
-int KojiEstim::NewRowId()
+bool KojiEstim::HasSpareId()
 {
     // A view filter can leave live ids behind the list; they are no spare
     // ids and are dropped from the spare part here.
     while (Used < Assigned) {
         const int id = Items[Used];
         if (id >= 0 && id < rows.Count && Row(id)->inUse == 0)
-            break;
+            return true;
         Items[Used] = Items[Assigned - 1];
         Items[Assigned - 1] = -1;
         --Assigned;
     }
-    if (Used >= Assigned)
-        return -1;
-    const int id = Items[Used];
-    ++Used;
-    KojiEstim_Tag* row = Row(id);
-    row->changed = 1;
-    row->inUse = 1;
-    changed = 1;
+    return false;
+}
+
+void KojiEstim::KeepSpareIdsAhead()
+{
     if (Assigned - Used < kSpareRows) {
         const int before = rows.Count;
         GrowPool(kSpareRows);
         for (int added = before; added < rows.Count; ++added)
             AppendAssigned(added);
     }
+}
+
+int KojiEstim::NewRowId()
+{
+    if (!HasSpareId())
+        return -1;
+    const int id = Items[Used];
+    ++Used;
+    KojiEstim_Tag* row = Row(id);
+    row->changed = 1;
+    row->inUse = 1;
+    // Whatever the row held in its earlier life is no saved place of it.
+    row->savedSequence = kNoSavedSequence;
+    changed = 1;
+    KeepSpareIdsAhead();
     cachedViewParent = -2;
     return id;
 }

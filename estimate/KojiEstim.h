@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -205,6 +206,103 @@ public:
     // Longest line the file reader takes; a longer line is damaged.
     static constexpr std::size_t kMaxFileLine = 65536;
     // ---- end of calculation and file ----------------------------------
+
+    // ---- Rate derivations, tree edits, row copy, simple text, same items ----
+
+    // Rate derivations over the part of the tree below a row (its live, not
+    // hidden descendants; the whole document for a total row). Each leaves
+    // the view list changed; callers rebuild the view they show.
+
+    // The row's submitted amount becomes what the part below it comes to at
+    // the row's adjust rate (cut to a whole percent). No other row changes.
+    void SetAdjustedAmount(int rowId);
+    // Searches the whole-percent adjust rate that brings the part below the
+    // row closest to the row's submitted amount, stores it as the row's
+    // adjust rate and sets the amount by SetAdjustedAmount. 1 when found, 0
+    // (nothing changed) when the part's standard amounts sum to 0.
+    int FitAdjustRate(int rowId);
+
+    // Tree edits of the editor's level.
+
+    // A new empty row at view index i, before the row C there, which must be
+    // live: C and its later siblings move one on. The new row has C's old
+    // sequence, the given level and parent and the header's default rates.
+    // -1 when i lists no row or no spare id is left.
+    int InsertRow(int viewIndex, int level, int parentId);
+    // Swaps the row at the view index with the one before (after) it, in the
+    // view and in sibling order; nothing at the ends of the list.
+    void MoveViewRowUp(int viewIndex);
+    void MoveViewRowDown(int viewIndex);
+    // Stores the vendor filter code (at most 6 bytes): saves the sequences
+    // when a filter comes into force and restores them when it ends.
+    void SetVendorFilter(const char* code);
+    // savedSequence = sequence for every live row.
+    void SaveSequences();
+    // sequence = savedSequence for every live row. Among siblings that
+    // include rows made after the sequences were saved, the new rows keep
+    // their place after the row that came before them, and the group is
+    // numbered 0, 1, 2, ... in that order.
+    void RestoreSequences();
+    // Kind of the current row (currentRow); -1 when it names no live row.
+    int CurrentRowKind() const;
+    // Appends to the list every live descendant of the listed rows, level by
+    // level below the level of the first listed row; within a level grouped
+    // by ascending parent id, then by sequence. The ids in the list after.
+    int SortByLevel(TIndexIterator& list);
+
+    // Row copy to the clipboard.
+
+    // The rows of the view as row lines (LF-ended), the item-name lines they
+    // need and a NUL, on the clipboard as text and as "SorviEstimData" and,
+    // when a file name is given, written to that file. Rows without an item
+    // path code are lent one built from their ancestors for the copy. 1.
+    int CopyViewToClipboard(const std::filesystem::path& copyFile);
+    // The listed live rows in tree order become the view and are copied as
+    // by CopyViewToClipboard without a file.
+    int CopyRowsToClipboard(const TIndexIterator& ids);
+    // pathCodeLent = 0 for every pool row.
+    void ClearPathCodeLent();
+
+    // Simple text exchange.
+
+    // The view's rows as TAB-separated simple text on the clipboard (text
+    // format); the number of rows written.
+    int CopyViewAsSimpleText();
+    // Reads simple text from the clipboard into new rows under the parent,
+    // after the sibling with sequence afterSequence; the first row lands on
+    // the level, the others keep their distance to it. The rows added; 0
+    // when the clipboard holds no text. Links, counts and amounts are left
+    // to the caller (repair, recalculation, renumbering).
+    int PasteSimpleText(int level, int parentId, int afterSequence);
+
+    // The view becomes the live, not hidden rows that keep accepts, in
+    // ascending row id; free rows go to the free-id stack.
+    void BuildAscendingView(const std::function<bool(int, const KojiEstim_Tag&)>& keep);
+
+    // Item paths and same items.
+
+    // The item path of a row as a key: the nearest stored path code of the
+    // row or an ancestor, then the item codes of the ancestors below it, "-"
+    // between. A value of the calling thread, overwritten by its next call.
+    const ItemCodeKey* ItemPathCode(int rowId);
+    // The names along the row's item path, "-" between, at most 81 bytes, in
+    // a temporary-string slot of the calling thread.
+    char* ItemPathNames(int rowId);
+    // The selection becomes the other live rows with the row's item code and
+    // item path (none when the row has no item code).
+    TIndexIterator& SelectSameItems(int rowId);
+    // When the view holds the children of a cost-breakdown sheet with an item
+    // code: every other row with that item code takes the sheet's values
+    // and a copy of its whole breakdown in place of its own. The number of
+    // rows updated; 0 when there is nothing to do. No recalculation.
+    int UpdateSameItems();
+
+private:
+    // True when the view has a spare id; drops live ids from the spare part.
+    bool HasSpareId();
+    // Grows the pool while fewer than kSpareRows spare ids are left.
+    void KeepSpareIdsAhead();
+    // ---- end of rate derivations, tree edits, row copy, simple text, same items ----
 
 private:
     void SyncIdRange();

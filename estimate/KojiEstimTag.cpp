@@ -80,9 +80,10 @@ KojiEstim_Tag::~KojiEstim_Tag() { BugakariArray::Global().Release(*this); }
 
 void KojiEstim_Tag::Clear()
 {
-    const std::int32_t keptSequence = savedSequence;
     static_cast<KojiEstimRowFields&>(*this) = KojiEstimRowFields();
-    savedSequence = keptSequence;
+    // A sequence saved in the row's earlier life would put a reused row in
+    // the wrong place when the vendor filter is lifted.
+    savedSequence = kNoSavedSequence;
     std::memset(bunruiCode, 0, sizeof bunruiCode);
     if (labourAmounts != nullptr)
         std::fill(labourAmounts, labourAmounts + LabourColumns(), 0);

@@ -27,12 +27,16 @@ enum RowKind : std::int32_t {
     RowTax = 6,       // only at level 0
 };
 
+// The savedSequence of a row that has none: a row made after the vendor
+// filter came into force, or a cleared or reused row.
+inline constexpr std::int32_t kNoSavedSequence = INT32_MIN;
+
 // The plain fields of a row, in their order; the labour-rate block is held
 // by KojiEstim_Tag itself, so that a copy of these never shares it.
 struct KojiEstimRowFields {
     std::int32_t parentId = -1;       // -1 at level 0; not stored in files
     std::int32_t sequence = 0;        // order among siblings
-    std::int32_t savedSequence = 0;   // sequence kept while a vendor filter is on
+    std::int32_t savedSequence = 0;   // sequence kept while a vendor filter is on; kNoSavedSequence for none
     std::int32_t inUse = 0;           // 1 live row, 0 free pool slot
     std::int32_t isBreakdownSheet = 0;
     std::int32_t changed = 0;
@@ -81,7 +85,7 @@ struct KojiEstim_Tag : KojiEstimRowFields {
     ~KojiEstim_Tag();
 
     // Makes the row a free, empty row with the default rates of the settings
-    // record; savedSequence and the block stay.
+    // record and no saved sequence; the block stays.
     void Clear();
     // The quantities and amounts (and the element quantities) become 0; the
     // row becomes live and changed.

@@ -342,3 +342,9 @@ int KojiEstim::FilterViewByVendor(const char* vendorCode)
     ClearProgress();
     return Used;
 }
+
+void KojiEstim::BuildAscendingView(const std::function<bool(int, const KojiEstim_Tag&)>& keep)
+{
+    cachedViewParent = -2;
+    BuildView(false, [&keep](int id, const KojiEstim_Tag* row) { return keep(id, *row); });
+}

@@ -1,0 +1,181 @@
+#include "clipboard/ClipboardStream.h"
+#include "estimate/KojiEstim.h"
+#include "platform/Services.h"
+#include "RowTreeSupport.h"
+#include "TempFolder.h"
+#include "text/SjisLiteral.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+using sorvi::estimate::test::RowTreeTest;
+using sorvi::test::ReadWholeFile;
+using sorvi::test::TempFolder;
+
+class RowCopyTest : public RowTreeTest {
+protected:
+    int Coded(int parent, int sequence, const char* itemCode, const char* pathCode, const char* name)
+    {
+        const int id = Add(parent, sequence, RowItem, name);
+        std::strcpy(doc.Row(id)->itemCode, itemCode);
+        std::strcpy(doc.Row(id)->itemPathCode, pathCode);
+        std::strcpy(doc.Row(id)->name2, (std::string(name) + "'").c_str());
+        return id;
+    }
+    void Record(const char* code, const char* name)
+    {
+        ItemParent_Tag record;
+        std::strcpy(record.code, code);
+        std::strcpy(record.name, name);
+        ASSERT_EQ(doc.itemParents.Add(record), 1);
+    }
+    void ViewOf(std::vector<int> ids)
+    {
+        doc.IndexIterator::Clear();
+        for (int id : ids)
+            doc.Append(id);
+    }
+    // The row line a row gives with another item path code.
+    std::string LineWithPath(int id, const char* pathCode)
+    {
+        KojiEstim_Tag copy = *doc.Row(id);
+        std::strcpy(copy.itemPathCode, pathCode);
+        return copy.FormatLine();
+    }
+    static std::string NameLine(const char* code, const char* name, const char* name2)
+    {
+        return std::string("ItemName\t") + code + "\t" + name + "\t" + name2 + "\n";
+    }
+    static std::string Copied() { return ClipboardBytes(sorvi::clip::kEstimDataFormat); }
+};
+
+TEST_F(RowCopyTest, ACopyFromTheItemMasterLendsThePathOfTheLevelsAbove)
+{
+    const int grandparent = Coded(-1, 0, "A", "", "Works");
+    const int parent = Coded(grandparent, 0, "01", "", "Walls");
+    const int row = Coded(parent, 0, "007", "", "Plaster");
+    ViewOf({row});
+    TempFolder folder("rowcopy");
+    const auto file = folder / "EstimTempData.txt";
+
+    EXPECT_EQ(doc.CopyViewToClipboard(file), 1);
+    const std::string expected = LineWithPath(row, "A-01") + "\n" + NameLine("A-01", "Walls", "Walls'") +
+                                 NameLine("A", "Works", "Works'") + std::string(1, '\0');
+    EXPECT_EQ(Copied(), expected);
+    EXPECT_EQ(ClipboardBytes(sorvi::clip::kTextFormat), expected);
+    EXPECT_EQ(ReadWholeFile(file), expected);
+    // The row keeps no code; the flag stays until the next copy.
+    EXPECT_STREQ(doc.Row(row)->itemPathCode, "");
+    EXPECT_EQ(doc.Row(row)->pathCodeLent, 1);
+    EXPECT_EQ(line.events.back(), "");
+
+    // A copy of the whole branch: each row's code counts for the rows
+    // below it.
+    doc.BuildTreeOrder(1, 0);
+    EXPECT_EQ(doc.CopyViewToClipboard({}), 1);
+    EXPECT_EQ(Copied(), LineWithPath(grandparent, "") + "\n" + LineWithPath(parent, "A") + "\n" +
+                            LineWithPath(row, "A-01") + "\n" + NameLine("A", "Works", "Works'") +
+                            NameLine("A-01", "Walls", "Walls'") + std::string(1, '\0'));
+    EXPECT_EQ(doc.Row(grandparent)->pathCodeLent, 0);
+    EXPECT_EQ(doc.Row(parent)->pathCodeLent, 1);
+    EXPECT_STREQ(doc.Row(parent)->itemPathCode, "");
+}
+
+TEST_F(RowCopyTest, StoredPathCodesBringTheirRecords)
+{
+    Record("X", "Xname");
+    Record("X-Y", "XYname");
+    Record("Q", "Qname");
+    const int ancestor = Coded(-1, 0, "5", "X-Y", "Group");
+    const int row = Coded(ancestor, 0, "9", "", "Item");
+    const int own = Coded(-1, 1, "", "X-Y", "Own");
+    ViewOf({row});
+    doc.CopyViewToClipboard({});
+    EXPECT_EQ(Copied(), LineWithPath(row, "X-Y-5") + "\n" + NameLine("X", "Xname", "") +
+                            NameLine("X-Y", "XYname", "") + NameLine("X-Y-5", "Group", "Group'") +
+                            std::string(1, '\0'));
+
+    // A row with its own code takes its chain along, shortest code first.
+    ViewOf({own});
+    doc.CopyViewToClipboard({});
+    EXPECT_EQ(Copied(), doc.Row(own)->FormatLine() + "\n" + NameLine("X", "Xname", "") +
+                            NameLine("X-Y", "XYname", "") + std::string(1, '\0'));
+    EXPECT_STREQ(doc.Row(own)->itemPathCode, "X-Y");
+    EXPECT_EQ(doc.Row(own)->pathCodeLent, 0);
+}
+
+TEST_F(RowCopyTest, RowsWithoutCodesAndEmptyViews)
+{
+    const int top = Coded(-1, 0, "", "", "Top");
+    const int mid = Coded(top, 0, "", "", "Mid");
+    const int row = Coded(mid, 0, "", "", "Row");
+    ViewOf({row});
+    doc.CopyViewToClipboard({});
+    EXPECT_EQ(Copied(), doc.Row(row)->FormatLine() + "\n" + std::string(1, '\0'));
+    EXPECT_EQ(doc.Row(row)->pathCodeLent, 0);
+
+    ViewOf({});
+    doc.CopyViewToClipboard({});
+    EXPECT_EQ(Copied(), std::string(1, '\0'));
+}
+
+TEST_F(RowCopyTest, TheCopyFileIsWrittenWholeOrReported)
+{
+    sorvi::platform::ScopedRecordingServices services;
+    const int row = Coded(-1, 0, "", "", "Row");
+    ViewOf({row});
+
+    // A file that cannot be created is passed over; the clipboard is still set.
+    TempFolder folder("rowcopy");
+    EXPECT_EQ(doc.CopyViewToClipboard(folder / "missing" / "EstimTempData.txt"), 1);
+    EXPECT_EQ(services.boxes->Count(), 0u);
+    EXPECT_EQ(Copied(), doc.Row(row)->FormatLine() + "\n" + std::string(1, '\0'));
+
+    // A write that fails (the file size limit) leaves the old file and says so.
+    const auto file = folder / "EstimTempData.txt";
+    sorvi::test::WriteWholeFile(file, "old");
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = old;
+    tight.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    doc.CopyViewToClipboard(file);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(ReadWholeFile(file), "old");
+    ASSERT_EQ(services.boxes->Count(), 1u);
+    EXPECT_EQ(services.boxes->Shown()[0].caption, "Sorvi 見積書の保存"_sj);
+    EXPECT_FALSE(services.boxes->Shown()[0].text.empty());
+}
+
+TEST_F(RowCopyTest, CopyRowsPutsTheListInTreeOrder)
+{
+    const int a = Coded(-1, 0, "", "", "a");
+    const int b = Coded(-1, 1, "", "", "b");
+    const int a1 = Coded(a, 0, "", "", "a1");
+    const int a2 = Coded(a, 1, "", "", "a2");
+    const int b1 = Coded(b, 0, "", "", "b1");
+    // The editor's range: the level's rows completed level by level.
+    TIndexIterator ids(16);
+    ids.Append(a);
+    ids.Append(b);
+    ASSERT_EQ(doc.SortByLevel(ids), 5);
+    EXPECT_EQ(doc.CopyRowsToClipboard(ids), 1);
+    EXPECT_EQ(View(), (std::vector<int>{a, a1, a2, b, b1}));
+    std::string expected;
+    for (int id : {a, a1, a2, b, b1})
+        expected += doc.Row(id)->FormatLine() + "\n";
+    EXPECT_EQ(Copied(), expected + std::string(1, '\0'));
+    // New rows can still be had afterwards.
+    EXPECT_GE(doc.NewRowId(), 0);
+}
+
+} // namespace
