@@ -213,6 +213,14 @@ public:
     // hidden descendants; the whole document for a total row). Each leaves
     // the view list changed; callers rebuild the view they show.
 
+    // The row's cost rate, cut to a whole percent, into every item row
+    // below it: parents only store it, leaves derive their prices by the
+    // header's priority mode. Recalculates the whole document.
+    void ApplyCostRate(int rowId);
+    // The rate into every item row below the row; leaves get their
+    // submitted unit price and amount from it, and *sum the total of those
+    // amounts. Recalculates the whole document.
+    void ApplyAdjustRate(int rowId, const fixed* rate, fixed* sum);
     // The row's submitted amount becomes what the part below it comes to at
     // the row's adjust rate (cut to a whole percent). No other row changes.
     void SetAdjustedAmount(int rowId);

@@ -84,6 +84,54 @@ void BuildPricingList(KojiEstim& doc, int rowId)
 
 } // namespace
 
+void KojiEstim::ApplyCostRate(int rowId)
+{
+    if (rowId < 0 || rowId >= rows.Count)
+        return;
+    const fixed rate = Row(rowId)->costRate / kPercent * kPercent;
+    BuildSubtreeOrder(Row(rowId)->kind == RowTotal ? -1 : rowId, 1);
+    for (int pos = 0; pos < Used; ++pos) {
+        KojiEstim_Tag* row = Row(Items[pos]);
+        if (row->kind != RowItem)
+            continue;
+        if (row->childCount > 0)
+            row->costRate = rate;
+        else
+            row->SetCostRate(header.priorityMode, rate);
+    }
+    RecalculateAll();
+}
+
+void KojiEstim::ApplyAdjustRate(int rowId, const fixed* rate, fixed* sum)
+{
+    *sum = 0;
+    if (rowId < 0 || rowId >= rows.Count)
+        return;
+    // The rate may be a field of a row that changes below.
+    const fixed newRate = *rate;
+    const bool wholeDocument = Row(rowId)->kind == RowTotal;
+    if (wholeDocument)
+        BuildAscendingView([](int, const KojiEstim_Tag& row) { return row.kind == RowItem; });
+    else
+        BuildSubtreeOrder(rowId, 1);
+    Wide total = 0;
+    for (int pos = 0; pos < Used; ++pos) {
+        KojiEstim_Tag* row = Row(Items[pos]);
+        if (row->kind != RowItem)
+            continue;
+        row->adjustRate = newRate;
+        if (row->childCount == 0) {
+            row->submittedUnitPrice = *AdjustedUnitPrice(&newRate, &row->standardUnitPrice);
+            row->submittedAmount = MultiplyFixed(row->submittedQuantity, row->submittedUnitPrice);
+            total += row->submittedAmount;
+        }
+    }
+    *sum = Saturate(total);
+    if (wholeDocument)
+        BuildFullOrder();
+    RecalculateAll();
+}
+
 void KojiEstim::SetAdjustedAmount(int rowId)
 {
     if (rowId < 0 || rowId >= rows.Count)
