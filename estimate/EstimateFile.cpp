@@ -375,12 +375,9 @@ int KojiEstim::Save(const std::filesystem::path& path)
     std::vector<int> filteredSequences;
     if (filtered) {
         filteredSequences.resize(static_cast<std::size_t>(rows.Count));
-        for (int id = 0; id < rows.Count; ++id) {
-            KojiEstim_Tag* row = Row(id);
-            filteredSequences[static_cast<std::size_t>(id)] = row->sequence;
-            if (row->inUse)
-                row->sequence = row->savedSequence;
-        }
+        for (int id = 0; id < rows.Count; ++id)
+            filteredSequences[static_cast<std::size_t>(id)] = Row(id)->sequence;
+        RestoreSequences();
         SetHiddenAll(0);
     }
     auto refilter = [&]() {

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -177,5 +180,136 @@ TEST_F(RowCopyTest, CopyRowsPutsTheListInTreeOrder)
     // New rows can still be had afterwards.
     EXPECT_GE(doc.NewRowId(), 0);
 }
+
+// A random estimate: items with children, priced items, expenses, comments
+// and discounts, item codes on every row and item path codes with their
+// records on some level-0 rows.
+class RowCopyRoundTripTest : public RowCopyTest, public testing::WithParamInterface<unsigned> {
+protected:
+    void Generate(std::mt19937& random, int count)
+    {
+        Record("P1", "Group one");
+        Record("P1-Q", "Group one Q");
+        std::vector<int> parents;
+        for (int k = 0; k < count; ++k) {
+            int parent = -1;
+            if (!parents.empty() && random() % 8 != 0) {
+                // Half of the time one of the newest parents: deeper branches.
+                const std::size_t recent = std::min<std::size_t>(parents.size(), 4);
+                parent = random() % 2 ? parents[parents.size() - 1 - random() % recent]
+                                      : parents[random() % parents.size()];
+            }
+            const int level = parent < 0 ? 0 : doc.Row(parent)->level + 1;
+            const bool canHaveChildren = level < KojiEstim::kMaxLevel && random() % 3 == 0;
+            static constexpr RowKind leafKinds[] = {RowItem, RowItem, RowItem, RowExpense, RowComment, RowDiscount};
+            const RowKind kind = canHaveChildren ? RowItem : leafKinds[random() % 6];
+            const int id = Add(parent, static_cast<int>(random() % 50), kind);
+            KojiEstim_Tag* row = doc.Row(id);
+            std::snprintf(row->name, sizeof row->name, "%s%d", k % 2 ? "\x8d\x80\x96\xda" : "row ", k);
+            std::snprintf(row->itemCode, sizeof row->itemCode, "C%u", static_cast<unsigned>(random() % 40));
+            if (level == 0 && random() % 3 == 0)
+                std::strcpy(row->itemPathCode, random() % 2 ? "P1" : "P1-Q");
+            const fixed quantity = static_cast<fixed>(random() % 100000) * 100;
+            row->budgetQuantity = row->standardQuantity = row->submittedQuantity = quantity;
+            row->standardUnitPrice = static_cast<fixed>(random() % 50000) * 10000;
+            row->budgetUnitPrice = row->standardUnitPrice / 10000 * 8000;
+            row->submittedUnitPrice = row->standardUnitPrice;
+            if (kind == RowDiscount)
+                row->budgetAmount = row->standardAmount = row->submittedAmount = -Yen(random() % 1000);
+            if (canHaveChildren) {
+                parents.push_back(id);
+                if (random() % 4 == 0) {
+                    row->isBreakdownSheet = 1;
+                    row->breakdownQuantity = 20000;
+                }
+            }
+        }
+        doc.BuildFullOrder();
+        doc.RecalculateSubtree(-1, nullptr, nullptr, 1);
+    }
+    static constexpr fixed Yen(long long yen) { return yen * 10000; }
+
+    // The rows below and including root, depth first in sibling order.
+    static std::vector<int> TreeOf(const KojiEstim& d, int root)
+    {
+        std::vector<int> order;
+        std::vector<int> stack{root};
+        while (!stack.empty()) {
+            const int id = stack.back();
+            stack.pop_back();
+            order.push_back(id);
+            std::vector<int> children;
+            for (int c = 0; c < d.RowCount(); ++c)
+                if (d.Row(c)->inUse && d.Row(c)->parentId == id)
+                    children.push_back(c);
+            std::stable_sort(children.begin(), children.end(),
+                             [&d](int a, int b) { return d.Row(a)->sequence < d.Row(b)->sequence; });
+            stack.insert(stack.end(), children.rbegin(), children.rend());
+        }
+        return order;
+    }
+    static std::string LineWithoutPath(const KojiEstim_Tag& row)
+    {
+        KojiEstim_Tag copy = row;
+        copy.itemPathCode[0] = '\0';
+        return copy.FormatLine();
+    }
+};
+
+TEST_P(RowCopyRoundTripTest, CopyThenPasteGivesBackTheSubtree)
+{
+    std::mt19937 random(GetParam());
+    Generate(random, 150);
+    std::size_t copiedRows = 0;
+    for (int trial = 0; trial < 8; ++trial) {
+        // Mostly rows with a breakdown, now and then any row.
+        int root = -1;
+        while (root < 0) {
+            const int id = static_cast<int>(random() % static_cast<unsigned>(doc.RowCount()));
+            if (doc.Row(id)->inUse && (trial % 4 == 3 || doc.Row(id)->childCount > 0))
+                root = id;
+        }
+        const std::vector<int> original = TreeOf(doc, root);
+        copiedRows += original.size();
+        std::vector<std::string> originalKeys;
+        for (int id : original)
+            originalKeys.push_back(doc.ItemPathCode(id)->code);
+
+        TIndexIterator range(16);
+        range.Append(root);
+        doc.SortByLevel(range);
+        ASSERT_EQ(doc.CopyRowsToClipboard(range), 1);
+        ASSERT_EQ(range.Used, static_cast<int>(original.size()));
+
+        // Pasted at the same depth under placeholders in another document.
+        KojiEstim target;
+        target.Clear();
+        target.BuildChildOrder(-1, 1);
+        int parent = -1;
+        for (int level = 0; level < doc.Row(root)->level; ++level)
+            parent = target.NewRow(level, parent, RowItem, 0);
+        std::vector<int> added;
+        ASSERT_EQ(target.ReadRows(nullptr, doc.Row(root)->level, parent, 100000, 1, &added),
+                  static_cast<int>(original.size()));
+        target.RepairLinks();
+        target.BuildFullOrder();
+        target.RecalculateSubtree(-1, nullptr, nullptr, 1);
+
+        const std::vector<int> pasted = TreeOf(target, added.front());
+        ASSERT_EQ(pasted.size(), original.size());
+        for (std::size_t k = 0; k < original.size(); ++k) {
+            EXPECT_EQ(LineWithoutPath(*target.Row(pasted[k])), LineWithoutPath(*doc.Row(original[k])))
+                << "row " << k << " of the copy of " << root;
+            // The item path survives: lent codes stand for the levels above.
+            EXPECT_EQ(std::string(target.ItemPathCode(pasted[k])->code), originalKeys[k]);
+        }
+        // The source lends nothing for good.
+        for (int id : original)
+            EXPECT_EQ(doc.Row(id)->pathCodeLent == 0 || doc.Row(id)->itemPathCode[0] == '\0', true);
+    }
+    EXPECT_GT(copiedRows, 60u); // the trials copied whole branches
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RowCopyRoundTripTest, testing::Values(1u, 2u, 3u, 4u, 5u));
 
 } // namespace

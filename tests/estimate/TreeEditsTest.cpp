@@ -2,12 +2,14 @@
 #include "estimate/KojiEstim.h"
 #include "estimate/SortIndex.h"
 #include "RowTreeSupport.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <random>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,17 +167,9 @@ protected:
     void SetUp() override
     {
         TreeEditTest::SetUp();
-        std::FILE* file = std::fopen(BUNRUI::VendorFile(folder, folder).c_str(), "w");
-        ASSERT_NE(file, nullptr);
-        std::fputs("V1,Vendor one\nV2,Vendor two\n", file);
-        std::fclose(file);
-        master.Load(1, folder, folder);
+        sorvi::test::WriteWholeFile(BUNRUI::VendorFile(vendors.Path(), vendors.Path()), "V1,Vendor one\nV2,Vendor two\n");
+        master.Load(1, vendors.Path(), vendors.Path());
         ASSERT_EQ(master.Count(), 2);
-    }
-    void TearDown() override
-    {
-        std::filesystem::remove(BUNRUI::VendorFile(folder, folder));
-        TreeEditTest::TearDown();
     }
     int Vendor(int parent, int sequence, const char* code)
     {
@@ -183,7 +177,7 @@ protected:
         std::strcpy(doc.Row(id)->bunruiCode, code);
         return id;
     }
-    std::filesystem::path folder = testing::TempDir();
+    sorvi::test::TempFolder vendors{"vendorfilter"};
     BUNRUI master;
 };
 
@@ -265,6 +259,40 @@ TEST_F(VendorFilterEditTest, MovesUnderTheFilterAreUndoneAroundNewRows)
     // a and b go back to their saved order; n came after nothing saved now
     // that it stands first, so it stays first.
     EXPECT_EQ(Children(-1), (std::vector<int>{n, a, b, c}));
+}
+
+TEST_F(VendorFilterEditTest, SavingUnderTheFilterWritesNewRowsInTheirPlace)
+{
+    const int p = Vendor(-1, 0, "");
+    const int a = Vendor(p, 0, "V1");
+    const int b = Vendor(p, 1, "V2");
+    const int c = Vendor(p, 2, "V1");
+    for (auto [id, name] : {std::pair{p, "P"}, {a, "a"}, {b, "b"}, {c, "c"}})
+        std::strcpy(doc.Row(id)->name, name);
+    doc.SetVendorFilter("V1");
+    doc.FilterViewByVendor("V1");
+    doc.BuildChildOrder(p, 1);
+    const int n = doc.InsertRow(1, 1, p);
+    std::strcpy(doc.Row(n)->name, "n");
+    doc.RenumberChildren(p);
+
+    ASSERT_EQ(doc.Save(vendors.Path() / "filtered.qzDat"), 1);
+    std::vector<std::string> names;
+    std::istringstream lines(sorvi::test::ReadWholeFile(vendors.Path() / "filtered.qzDat"));
+    for (std::string text; std::getline(lines, text);) {
+        if (text.empty() || text[0] < '0' || text[0] > '9')
+            continue;
+        std::istringstream fields(text);
+        std::string field;
+        for (int k = 0; k < 4; ++k)
+            std::getline(fields, field, '\t');
+        names.push_back(field);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"P", "a", "b", "n", "c"}));
+    // The filter is in force again, with the sequences it had.
+    EXPECT_TRUE(doc.VendorFilterActive());
+    EXPECT_EQ(doc.Row(b)->hidden, 1);
+    EXPECT_EQ(doc.Row(n)->sequence, 2);
 }
 
 // The level completion as a list search and an insertion into a sorted
