@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -22,14 +23,37 @@ constexpr const char* kSaveCaption = "Sorvi 見積書の保存"_sj;
 
 std::string_view Text(const char* field, std::size_t width) { return {field, strnlen(field, width)}; }
 
-// Adds the records of the code's chain in the document's records to the
-// needed records, the record of the shortest path first.
-void AddChain(ItemParentContainer& documentRecords, ItemParentContainer& needed, const char* code)
-{
-    const List<int>& chain = documentRecords.Chain(code).chainList;
-    for (int k = chain.Count - 1; k >= 0; --k)
-        needed.Add(*documentRecords.Item(chain[k]));
-}
+// The item-name records a copy needs, in the order they were first asked
+// for. Rows of one branch ask for the same records again and again; a set of
+// the codes taken keeps that from searching the records each time.
+class NeededRecords {
+public:
+    explicit NeededRecords(ItemParentContainer& documentRecords) : document_(documentRecords) {}
+
+    void Add(const ItemParent_Tag& record)
+    {
+        const std::string code(record.code, strnlen(record.code, sizeof record.code));
+        if (taken_.insert(code).second)
+            needed_.push_back(record);
+    }
+    // The records of the code's chain in the document's records, the record
+    // of the shortest path first.
+    void AddChain(const char* code)
+    {
+        if (!chained_.insert(std::string(code, strnlen(code, sizeof(ItemParent_Tag::code)))).second)
+            return;
+        const List<int>& chain = document_.Chain(code).chainList;
+        for (int k = chain.Count - 1; k >= 0; --k)
+            Add(*document_.Item(chain[k]));
+    }
+    const std::vector<ItemParent_Tag>& Records() const { return needed_; }
+
+private:
+    ItemParentContainer& document_;
+    std::vector<ItemParent_Tag> needed_;
+    std::unordered_set<std::string> taken_;
+    std::unordered_set<std::string> chained_;
+};
 
 // Writes the copy file; a file that cannot be created is passed over, a
 // failed write is reported with the system's text.
@@ -59,7 +83,7 @@ int KojiEstim::CopyViewToClipboard(const std::filesystem::path& copyFile)
     for (int pos = 0; pos < Used; ++pos)
         if (Items[pos] >= 0 && Items[pos] < rows.Count)
             ids.push_back(Items[pos]);
-    ItemParentContainer needed;
+    NeededRecords needed(itemParents);
     ClearPathCodeLent();
 
     // Rows without an item path code borrow one built from their ancestors,
@@ -69,7 +93,7 @@ int KojiEstim::CopyViewToClipboard(const std::filesystem::path& copyFile)
     for (int id : ids) {
         KojiEstim_Tag* row = Row(id);
         if (row->itemPathCode[0] != '\0') {
-            AddChain(itemParents, needed, row->itemPathCode);
+            needed.AddChain(row->itemPathCode);
             continue;
         }
         ancestors.clear();
@@ -86,7 +110,7 @@ int KojiEstim::CopyViewToClipboard(const std::filesystem::path& copyFile)
                 if (step->itemPathCode[0] != '\0') {
                     code.append(Text(step->itemPathCode, sizeof step->itemPathCode));
                     code.push_back('-');
-                    AddChain(itemParents, needed, step->itemPathCode);
+                    needed.AddChain(step->itemPathCode);
                 }
                 if (step->itemCode[0] != '\0') {
                     code.append(Text(step->itemCode, sizeof step->itemCode));
@@ -118,11 +142,10 @@ int KojiEstim::CopyViewToClipboard(const std::filesystem::path& copyFile)
         if (row->pathCodeLent)
             std::memset(row->itemPathCode, 0, sizeof row->itemPathCode);
     }
-    for (int k = 0; k < needed.Count(); ++k) {
-        const ItemParent_Tag* record = needed.Item(k);
-        if (record->code[0] == '\0')
+    for (const ItemParent_Tag& record : needed.Records()) {
+        if (record.code[0] == '\0')
             continue;
-        text.append(record->FormatLine());
+        text.append(record.FormatLine());
         text.push_back('\n');
     }
     text.push_back('\0');
