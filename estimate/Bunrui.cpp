@@ -92,7 +92,7 @@ std::shared_ptr<const BunruiTable> BunruiTable::Read(std::FILE* file)
     return table;
 }
 
-BUNRUI::BUNRUI() : table_(std::make_shared<BunruiTable>()), prompt_("業者コードを入力してください."_sj)
+BUNRUI::BUNRUI() : table_(std::make_shared<BunruiTable>()), prompt_(kPromptText)
 {
     g_instance.store(this);
 }

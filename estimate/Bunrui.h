@@ -10,6 +10,7 @@
 // (Snapshot) and keeps it for the length of its lookup; the reload never
 // waits for a reader.
 #include "estimate/InpMasterMsg.h"
+#include "text/SjisLiteral.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -53,6 +54,7 @@ public:
 class BUNRUI {
 public:
     static constexpr int kFileLineBytes = 1000;
+    static constexpr const char* kPromptText = "業者コードを入力してください."_sj;
 
     // An empty master that becomes the process-wide instance. Reads nothing.
     BUNRUI();

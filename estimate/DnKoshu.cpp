@@ -93,7 +93,7 @@ std::shared_ptr<const DnKoshuTable> DnKoshuTable::Read(std::FILE* file)
 }
 
 DNKOSHU::DNKOSHU(const std::filesystem::path& dornaFolder)
-    : table_(std::make_shared<DnKoshuTable>()), prompt_("Dorna工種コードを入力してください."_sj)
+    : table_(std::make_shared<DnKoshuTable>()), prompt_(kPromptText)
 {
     g_instance.store(this);
     Load(dornaFolder);

@@ -12,6 +12,7 @@
 // (Snapshot) and keeps it for the length of its lookup or pick list; the
 // reload never waits for a reader.
 #include "estimate/InpMasterMsg.h"
+#include "text/SjisLiteral.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -61,6 +62,7 @@ class DNKOSHU {
 public:
     static constexpr int kFileLineBytes = 1000;
     static constexpr int kListBoxWidth = 40; // width of the pick list
+    static constexpr const char* kPromptText = "Dorna工種コードを入力してください."_sj;
 
     // The master, which becomes the process-wide instance and is loaded at
     // once from the Dorna folder (empty while the Dorna link is off).

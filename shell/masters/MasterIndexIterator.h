@@ -39,6 +39,23 @@ public:
     // Refreshes the id list from the master. Base: nothing.
     virtual void Rebuild();
 
+    // The code-entry step of one field at (column, row), width columns wide:
+    // shows the prompt and the current entry *id (-1: none), lets the user
+    // type a code (the list's key characters, or a number when it has none)
+    // and ends on one of the exit keys (a list ending with -1), on F10, on
+    // the close command, or through the pick list (End, or "*" and Enter)
+    // when allowList is set. A typed code is looked up and must exist; an
+    // empty code clears *id unless required is set, which warns
+    // "省略できません." and keeps editing. Returns the key that ended the
+    // input; 13 after a choice from the list, 27 when the list was left
+    // without one. FieldChanged tells whether the input changed the code.
+    int InputCode(WinManager& screen, int column, int row, int width, const int* exitKeys, int* id,
+                  const char* prompt, const char* title, int required, int allowList);
+    // Shows the pick list of the listed entries under the title, with a
+    // search field width columns wide, and a function-key set of no keys
+    // while it is open; 1 with the chosen id in *id, or 0 with *id
+    // unchanged.
+    int PickFromList(WinManager& screen, const char* title, int width, int* id);
     // FindCode with the warning.
     int FindCodeChecked(WinManager* screen, const char* text, int* id);
     // 1 for F10 (138), the close command key (2039) and a command whose id

@@ -1,13 +1,17 @@
 // The masters reloaded on one thread while another thread looks codes up
-// through its search lists: every lookup sees one whole table (the one it
-// took), never a half-loaded one. Run under ThreadSanitizer by
+// through its search lists and pick lists: every lookup sees one whole table
+// (the one it took), never a half-loaded one. Run under ThreadSanitizer by
 // scripts/test.sh.
+#include "../screen/DocumentFixture.h"
+
 #include "TempFolder.h"
 #include "masters/BunruiIndexI.h"
 #include "masters/DnKoshuIndexI.h"
+#include "masters/MasterCodeInput.h"
 #include "masters/TanniIndexI.h"
 #include "platform/Services.h"
 #include "settings/GlobalInform.h"
+#include "text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +19,21 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
-class MasterReload : public testing::Test {
-protected:
-    void SetUp() override
+// Two versions of each master file, in folders a and b: in a every vendor
+// and work type is named "one" and the units are a0 to a9, in b "two" and
+// b0 to b9.
+class MasterFiles {
+public:
+    MasterFiles()
     {
         INFORM record = INFORM::Fresh();
         record.Validate();
         record.linkDorna = 1;
         sorvi::settings::SetInform(record);
-        // Two versions of each file: A names every entry "one", B "two".
         std::string vendorsA, vendorsB, unitsA, unitsB, typesA, typesB;
         for (int i = 0; i < 50; ++i) {
             vendorsA += "V" + std::to_string(i) + ",one\n";
@@ -36,25 +43,29 @@ protected:
             typesA += "W" + std::to_string(i) + ",one\n";
             typesB += "W" + std::to_string(i) + ",two\n";
         }
-        sorvi::test::WriteWholeFile(a / "vendors", vendorsA);
-        sorvi::test::WriteWholeFile(b / "vendors", vendorsB);
+        sorvi::test::WriteWholeFile(BUNRUI::VendorFile(a.Path(), a.Path()), vendorsA);
+        sorvi::test::WriteWholeFile(BUNRUI::VendorFile(b.Path(), b.Path()), vendorsB);
         sorvi::test::WriteWholeFile(KUBUN::UnitFile(a.Path()), unitsA);
         sorvi::test::WriteWholeFile(KUBUN::UnitFile(b.Path()), unitsB);
         sorvi::test::WriteWholeFile(DNKOSHU::WorkTypeFile(a.Path()), typesA);
         sorvi::test::WriteWholeFile(DNKOSHU::WorkTypeFile(b.Path()), typesB);
-        std::filesystem::copy_file(a / "vendors", BUNRUI::VendorFile(a.Path(), a.Path()));
-        std::filesystem::copy_file(b / "vendors", BUNRUI::VendorFile(b.Path(), b.Path()));
     }
-    void TearDown() override
+    ~MasterFiles()
     {
         INFORM record = INFORM::Fresh();
         record.Validate();
         sorvi::settings::SetInform(record);
     }
+    MasterFiles(const MasterFiles&) = delete;
+    MasterFiles& operator=(const MasterFiles&) = delete;
 
-    sorvi::platform::ScopedRecordingServices services;
     sorvi::test::TempFolder a{"reload_a"};
     sorvi::test::TempFolder b{"reload_b"};
+};
+
+class MasterReload : public testing::Test, public MasterFiles {
+protected:
+    sorvi::platform::ScopedRecordingServices services;
 };
 
 TEST_F(MasterReload, LookupsSeeWholeTablesWhileTheMastersAreReplaced)
@@ -109,6 +120,69 @@ TEST_F(MasterReload, LookupsSeeWholeTablesWhileTheMastersAreReplaced)
         ++lookups;
     }
     reloads.join();
+}
+
+// Pick lists on a document thread while the user-interface side reloads the
+// masters over and over.
+class MasterReloadWhilePicking : public sorvi::screen::test::DocumentTest, public MasterFiles {};
+
+TEST_F(MasterReloadWhilePicking, PickListsReadTheTableTheyTook)
+{
+    using namespace sorvi::screen::test;
+    BUNRUI vendors;
+    KUBUN units;
+    DNKOSHU workTypes(a.Path());
+    vendors.Load(1, a.Path(), a.Path());
+    units.Load(1, a.Path());
+
+    std::vector<std::string> unitNames; // the unit chosen in each round
+    std::vector<int> vendorKeys;
+    Start([&](WinManager& s) {
+        const int exits[] = {13, -1};
+        for (;;) {
+            TanniIndexI& list = TanniSearchList();
+            int unit = -1;
+            const int key = list.InputCode(s, 10, 5, 2, exits, &unit, "単位"_sj, "単位"_sj, 1, 1);
+            if (s.Command == CMD_CLOSE_REQUEST)
+                return;
+            unitNames.push_back(key == 13 ? list.Table().Name(unit) : "");
+            int vendor = 0;
+            vendorKeys.push_back(BunruiInputCode(s, 10, 6, exits, &vendor, 0));
+            if (s.Command == CMD_CLOSE_REQUEST)
+                return;
+            int workType = 0;
+            vendorKeys.push_back(DnKoshuInputCode(s, 10, 7, exits, &workType, 0));
+            if (s.Command == CMD_CLOSE_REQUEST)
+                return;
+        }
+    });
+
+    std::atomic<bool> stop{false};
+    std::thread reloads([&] {
+        for (int i = 0; !stop; ++i) {
+            const auto& folder = (i % 2 == 0) ? b.Path() : a.Path();
+            units.Load(1, folder);
+            vendors.Load(1, folder, folder);
+            workTypes.Load(folder);
+        }
+    });
+    constexpr int Rounds = 20;
+    for (int round = 0; round < Rounds; ++round) {
+        Feed(Special(VK_END));
+        Feed(Chars("50\r")); // found through the pick list's search
+        Feed(Special(VK_END));
+        Feed(Char(27));
+        Feed(Special(VK_END));
+        Feed(Char(27));
+    }
+    stop = true;
+    reloads.join();
+    Close();
+
+    ASSERT_EQ(unitNames.size(), static_cast<std::size_t>(Rounds));
+    for (const std::string& name : unitNames)
+        EXPECT_TRUE(name == "a9" || name == "b9") << name;
+    EXPECT_EQ(vendorKeys, std::vector<int>(2 * Rounds, 27));
 }
 
 } // namespace
