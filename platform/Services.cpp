@@ -54,6 +54,12 @@ Installed<HelpViewer, HtmlHelpFolder>& HelpViewers()
     return slot;
 }
 
+Installed<FileDialogs, RecordingFileDialogs>& Dialogs()
+{
+    static Installed<FileDialogs, RecordingFileDialogs> slot;
+    return slot;
+}
+
 } // namespace
 
 std::shared_ptr<MessageBoxes> CurrentMessageBoxes() { return Boxes().Get(); }
@@ -71,15 +77,19 @@ void InstallShell(std::shared_ptr<Shell> shell) { Shells().Set(std::move(shell))
 std::shared_ptr<HelpViewer> CurrentHelpViewer() { return HelpViewers().Get(); }
 void InstallHelpViewer(std::shared_ptr<HelpViewer> viewer) { HelpViewers().Set(std::move(viewer)); }
 
+std::shared_ptr<FileDialogs> CurrentFileDialogs() { return Dialogs().Get(); }
+void InstallFileDialogs(std::shared_ptr<FileDialogs> dialogs) { Dialogs().Set(std::move(dialogs)); }
+
 ScopedRecordingServices::ScopedRecordingServices()
     : oldBoxes_(CurrentMessageBoxes()), oldBeeper_(CurrentBeeper()), oldPointer_(CurrentPointer()),
-      oldShell_(CurrentShell()), oldHelp_(CurrentHelpViewer())
+      oldShell_(CurrentShell()), oldHelp_(CurrentHelpViewer()), oldDialogs_(CurrentFileDialogs())
 {
     InstallMessageBoxes(boxes);
     InstallBeeper(beeper);
     InstallPointer(pointer);
     InstallShell(shell);
     InstallHelpViewer(help);
+    InstallFileDialogs(dialogs);
 }
 
 ScopedRecordingServices::~ScopedRecordingServices()
@@ -89,6 +99,7 @@ ScopedRecordingServices::~ScopedRecordingServices()
     InstallPointer(oldPointer_);
     InstallShell(oldShell_);
     InstallHelpViewer(oldHelp_);
+    InstallFileDialogs(oldDialogs_);
 }
 
 } // namespace sorvi::platform

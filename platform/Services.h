@@ -2,12 +2,13 @@
 // The installed implementations of the desktop services. The programs
 // install their Qt implementations at start-up; tests install recording
 // ones. Until something is installed (and after installing null) the
-// headless defaults serve: recording message boxes, beeper and pointer, the
-// xdg-open shell and the HTML help folder of the data folder.
+// headless defaults serve: recording message boxes, beeper, pointer and file
+// dialogs, the xdg-open shell and the HTML help folder of the data folder.
 //
 // Current...() hands out a shared pointer, so a caller keeps the object it
 // took alive for the length of its call even if another is installed
 // meanwhile. All functions are safe to call from any thread.
+#include "FileDialogs.h"
 #include "Help.h"
 #include "MessageBoxes.h"
 #include "Pointer.h"
@@ -32,6 +33,9 @@ void InstallShell(std::shared_ptr<Shell> shell);
 std::shared_ptr<HelpViewer> CurrentHelpViewer();
 void InstallHelpViewer(std::shared_ptr<HelpViewer> viewer);
 
+std::shared_ptr<FileDialogs> CurrentFileDialogs();
+void InstallFileDialogs(std::shared_ptr<FileDialogs> dialogs);
+
 // Installs recording implementations for the length of a scope (a test) and
 // puts back what was installed before.
 class ScopedRecordingServices {
@@ -46,6 +50,7 @@ public:
     const std::shared_ptr<RecordingPointer> pointer = std::make_shared<RecordingPointer>();
     const std::shared_ptr<RecordingShell> shell = std::make_shared<RecordingShell>();
     const std::shared_ptr<RecordingHelpViewer> help = std::make_shared<RecordingHelpViewer>();
+    const std::shared_ptr<RecordingFileDialogs> dialogs = std::make_shared<RecordingFileDialogs>();
 
 private:
     std::shared_ptr<MessageBoxes> oldBoxes_;
@@ -53,6 +58,7 @@ private:
     std::shared_ptr<Pointer> oldPointer_;
     std::shared_ptr<Shell> oldShell_;
     std::shared_ptr<HelpViewer> oldHelp_;
+    std::shared_ptr<FileDialogs> oldDialogs_;
 };
 
 } // namespace sorvi::platform

@@ -22,6 +22,7 @@ TEST(Services, ScopedRecordingServicesInstallAndPutBack)
         EXPECT_EQ(CurrentPointer(), services.pointer);
         EXPECT_EQ(CurrentShell(), services.shell);
         EXPECT_EQ(CurrentHelpViewer(), services.help);
+        EXPECT_EQ(CurrentFileDialogs(), services.dialogs);
     }
     EXPECT_EQ(CurrentMessageBoxes(), boxesBefore);
     EXPECT_EQ(CurrentShell(), shellBefore);
@@ -53,6 +54,20 @@ TEST(RecordingMessageBoxes, AnswersFromTheScriptThenByDefault)
     EXPECT_EQ(shown[0].text, "a");
     EXPECT_EQ(shown[1].icon, MessageIcon::Question);
     EXPECT_EQ(shown[3].buttons, MessageButtons::Ok);
+}
+
+TEST(RecordingFileDialogs, AnswersFromTheScriptThenCancels)
+{
+    RecordingFileDialogs dialogs;
+    dialogs.QueueAnswer(fs::path("/media/fd/COST.DAT"));
+    EXPECT_EQ(dialogs.OpenFile({"t", "f|*.*", "/media", ""}), fs::path("/media/fd/COST.DAT"));
+    // Unscripted: no file is ever picked.
+    EXPECT_EQ(dialogs.OpenFile({"u", "f|*.*", "/", "x"}), std::nullopt);
+    const auto shown = dialogs.Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, "t");
+    EXPECT_EQ(shown[1].initialFolder, fs::path("/"));
+    EXPECT_EQ(shown[1].fileName, "x");
 }
 
 TEST(RecordingMessageBoxes, RecordsEveryBoxOfConcurrentCallers)
