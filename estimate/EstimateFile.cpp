@@ -331,10 +331,14 @@ int KojiEstim::Load(const std::filesystem::path& path)
         ReadRows(file, 0, -1, 0, 0, nullptr);
         std::fclose(file);
         break;
+    case KojiInformation::kLegacyFile:
+        // The header check has closed the file; the legacy reader reads it
+        // again from its start.
+        if (LoadLegacy(path) == 0)
+            return finish(0);
+        break;
     default:
-        // The header check has closed the file. Legacy files are not read
-        // by this build (KojiInformation::LegacyImportAvailable): like any
-        // other file that is no estimate, the load fails.
+        // The header check has closed the file: no estimate file.
         return finish(0);
     }
 

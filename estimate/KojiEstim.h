@@ -207,6 +207,20 @@ public:
     static constexpr std::size_t kMaxFileLine = 65536;
     // ---- end of calculation and file ----------------------------------
 
+    // ---- Imports: legacy estimate files and price-survey data ----------
+    // Reads a legacy estimate file ("Sorvi.Data") into the emptied document:
+    // the header, and record i into pool row i. A missing file gives a new,
+    // empty estimate with no file name: 1. A file that cannot be opened or
+    // whose header is not recognised: 0, the document empty. Otherwise 1;
+    // the caller repairs the links, builds the views and recalculates.
+    int LoadLegacy(const std::filesystem::path& name);
+    // Asks for the data floppy of a price-survey body (0 経済調査会,
+    // 1 建設物価調査会) and a file on it, and reads that file's price records
+    // into the document as a three-level tree (ReadKeizaiFD). The number of
+    // records read; 0 when the user cancels.
+    int ImportPriceFloppy(int publisher);
+    // ---- End of imports --------------------------------------------------
+
     // ---- Rate derivations, tree edits, row copy, simple text, same items ----
 
     // Rate derivations over the part of the tree below a row (its live, not

@@ -16,6 +16,10 @@
 
 using fixed = std::int64_t;
 
+namespace sorvi::estimate::legacy {
+struct LegacyRecord;
+}
+
 // Kind of a row.
 enum RowKind : std::int32_t {
     RowItem = 0,      // the only kind that may have child rows
@@ -93,6 +97,12 @@ struct KojiEstim_Tag : KojiEstimRowFields {
     // The unit prices and amounts (and the element unit prices) become 0; the
     // row becomes live and changed.
     void ClearUnitPrices();
+
+    // Clear, then the fields of a row record of a legacy estimate file. A
+    // kind index outside the legacy table makes a comment row; the hidden
+    // bit is not taken over; numbers that are no number or beyond the
+    // fixed-point range become 0.
+    void FromLegacy(const sorvi::estimate::legacy::LegacyRecord& record);
 
     // Fills the row from a row line: 0, row untouched, when the line does not
     // begin with a decimal digit; else 1.

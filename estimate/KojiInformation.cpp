@@ -162,9 +162,3 @@ int KojiInformation::Read(const std::filesystem::path& fileName, std::FILE* file
         legacy.Close();
     return result;
 }
-
-int KojiInformation::ReadLegacy(FD&)
-{
-    // Legacy estimate files are not read by this build yet.
-    return 0;
-}

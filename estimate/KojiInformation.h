@@ -13,6 +13,9 @@
 #include <string_view>
 
 class FD;
+namespace sorvi::estimate::legacy {
+struct LegacyHeader;
+}
 
 struct KojiInformation {
     // The first line of a current estimate file.
@@ -74,12 +77,14 @@ struct KojiInformation {
     // the header line when the result is 1 and is closed otherwise.
     int Read(const std::filesystem::path& fileName, std::FILE* file = nullptr);
 
-    // Fills the header from the fixed-size header of a legacy estimate file
-    // opened for reading. 1 when recognised; 0 otherwise. Reading legacy
-    // files is not available in this build yet: always 0
-    // (LegacyImportAvailable tells callers so).
+    // Reads the 696-byte header of a legacy estimate file ("Sorvi.Data",
+    // format version at most 103) opened for reading and converts it with
+    // FromLegacy: 1. Anything else (a short file, another mark, a newer
+    // version): 0 with the header untouched.
     int ReadLegacy(FD& file);
-    static constexpr bool LegacyImportAvailable = false;
+    // Reset, then the fields a legacy header holds; the others keep their
+    // reset values.
+    void FromLegacy(const sorvi::estimate::legacy::LegacyHeader& legacyHeader);
 
     void SetHasTaxRow(int flag) { hasTaxRow = flag; }
     fixed BudgetTotalWithoutTax() const { return hasTaxRow == 1 ? budgetTotal - budgetTax : budgetTotal; }

@@ -22,6 +22,13 @@ inline std::int32_t LoadI32LE(const std::uint8_t* p)
     return static_cast<std::int32_t>(LoadU32LE(p)); // two's complement, defined since C++20
 }
 
+inline std::int16_t LoadI16LE(const std::uint8_t* p) { return static_cast<std::int16_t>(LoadU16LE(p)); }
+
+inline std::uint64_t LoadU64LE(const std::uint8_t* p)
+{
+    return static_cast<std::uint64_t>(LoadU32LE(p)) | (static_cast<std::uint64_t>(LoadU32LE(p + 4)) << 32);
+}
+
 inline void StoreU32LE(std::uint8_t* p, std::uint32_t v)
 {
     p[0] = static_cast<std::uint8_t>(v);

@@ -157,7 +157,6 @@ TEST_F(HeaderTest, ReadRecognisesOnlyTheCurrentMark)
         EXPECT_EQ(h.lastInputScreen, -1);
     }
     EXPECT_EQ(h.Read(folder_ / "missing.qzDat"), 0);
-    EXPECT_FALSE(KojiInformation::LegacyImportAvailable);
 }
 
 TEST_F(HeaderTest, ReadLeavesTheCallersFilePositionedAtTheRows)
