@@ -59,7 +59,7 @@ int ParseLeadingInt(std::string_view text)
     return static_cast<int>(value);
 }
 
-std::int64_t ParseLeadingFixed(std::string_view text)
+double ParseLeadingNumber(std::string_view text)
 {
     std::size_t i = SkipBlanks(text);
     bool negative = false;
@@ -69,13 +69,18 @@ std::int64_t ParseLeadingFixed(std::string_view text)
     }
     // from_chars takes no sign of its own here, and no second sign.
     if (i >= text.size() || text[i] == '+' || text[i] == '-')
-        return 0;
+        return 0.0;
     double value = 0.0;
     const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
     (void)end;
     if (ec != std::errc() || !std::isfinite(value))
-        return 0;
-    const double scaled = RoundHalfEven((negative ? -value : value) * 10000.0);
+        return 0.0;
+    return negative ? -value : value;
+}
+
+std::int64_t ParseLeadingFixed(std::string_view text)
+{
+    const double scaled = RoundHalfEven(ParseLeadingNumber(text) * 10000.0);
     // 2^63 is exactly representable; anything at or beyond it does not fit.
     constexpr double kLimit = 9223372036854775808.0;
     if (!(scaled < kLimit && scaled >= -kLimit))

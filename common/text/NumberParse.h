@@ -11,6 +11,11 @@ namespace sorvi::text {
 // an int.
 int ParseLeadingInt(std::string_view text);
 
+// The leading decimal number of text as strtod reads it in the "C" locale
+// (blanks skipped, optional sign, decimals and exponent). 0 when there is no
+// number, and for infinities and NaN.
+double ParseLeadingNumber(std::string_view text);
+
 // The leading decimal number of text (blanks skipped, optional sign,
 // decimals and exponent as strtod reads them in the "C" locale) times 10000,
 // rounded to the nearest integer with halves to even: a fixed-point amount.
