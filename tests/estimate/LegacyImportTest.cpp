@@ -433,4 +433,35 @@ TEST_F(LegacyImportTest, AMissingFileIsANewEstimateButAnUnreadableOrStrangeOneFa
     EXPECT_STREQ(doc.Row(0)->name, "R");
 }
 
+TEST_F(LegacyImportTest, LoadingALegacyFileGivesARepairedRecalculatedDocument)
+{
+    Bytes header = HeaderBytes();
+    header.Text(hdr::kProjectName, "Old").I32(hdr::kTaxRate, 500).Double(hdr::kBudgetTotal, 999.0);
+    std::string file = header.str();
+    file += RecordBytes(-1, 0, 0, kInUse, "Top").str();
+    Bytes child = RecordBytes(0, 0, 0, kInUse | 1, "Child");
+    child.Number(rec::kBudgetQuantity, 12, 5000).Number(rec::kBudgetUnitPrice, 1000, 0);
+    child.Number(rec::kStandardQuantity, 12, 5000).Number(rec::kStandardUnitPrice, 1250, 0);
+    child.Number(rec::kSubmittedQuantity, 12, 5000).Number(rec::kSubmittedUnitPrice, 1250, 0);
+    file += child.str();
+    file += RecordBytes(7, 0, 0, kInUse | 1, "Orphan").str(); // its parent record is not in use
+    const auto path = Write("old.dat", file);
+
+    KojiEstim doc;
+    ASSERT_EQ(doc.Load(path), 1);
+    EXPECT_EQ(doc.fileName, path.string());
+    EXPECT_EQ(doc.changed, 0);
+    EXPECT_STREQ(doc.header.projectName, "Old");
+    EXPECT_EQ(doc.Row(1)->budgetAmount, 125000000); // 12.5 x 1,000
+    EXPECT_EQ(doc.Row(1)->standardAmount, 156250000);
+    EXPECT_EQ(doc.Row(0)->budgetAmount, 125000000);
+    EXPECT_EQ(doc.Row(0)->childCount, 1);
+    EXPECT_EQ(doc.Row(2)->inUse, 0);
+    EXPECT_EQ(doc.header.budgetTotal, 125000000); // recalculated, not the stored 999
+    EXPECT_EQ(std::vector<int>(doc.Items, doc.Items + doc.Used), (std::vector<int>{0, 1}));
+
+    // A newer version is no estimate file.
+    EXPECT_EQ(doc.Load(Write("newer.dat", HeaderBytes(104).str() + RecordBytes(-1, 0, 0, kInUse, "R").str())), 0);
+}
+
 } // namespace
