@@ -1,6 +1,6 @@
 // Any legacy estimate file ("Sorvi.Data"): no crash, and after the load and
 // the link repair every live row is a valid tree row whose texts end on
-// whole characters. The input is written to a file because the loader reads
+// whole characters; the full load (with the recalculation) takes the file. The input is written to a file because the loader reads
 // through the retrying file wrapper, as the program does.
 #include "ScratchFolder.h"
 #include "estimate/KojiEstim.h"
@@ -59,5 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         (void)row->FormatLine();
     }
+
+    // The whole load as the program runs it: the legacy rows recalculated.
+    static KojiEstim& whole = *new KojiEstim();
+    if (whole.Load(path) != (kind == KojiInformation::kUnknownFile ? 0 : 1))
+        __builtin_trap();
     return 0;
 }
