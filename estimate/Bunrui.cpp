@@ -3,7 +3,6 @@
 #include "estimate/FileFields.h"
 #include "estimate/ProcessFlags.h"
 #include "settings/GlobalInform.h"
-#include "system/FileWriteTime.h"
 #include "text/Sjis.h"
 #include "text/SjisLiteral.h"
 #include "text/TempString.h"
@@ -113,22 +112,12 @@ std::filesystem::path BUNRUI::VendorFile(const std::filesystem::path& layoutFold
     return (dorna ? dornaFolder : layoutFolder) / sorvi::sjis::PathFromSjis(name).value_or(std::filesystem::path());
 }
 
-std::shared_ptr<const BunruiTable> BUNRUI::Snapshot() const
-{
-    std::lock_guard lock(mutex_);
-    return table_;
-}
+std::shared_ptr<const BunruiTable> BUNRUI::Snapshot() const { return table_.Snapshot(); }
 
 void BUNRUI::Replace(std::shared_ptr<const BunruiTable> table)
 {
-    std::shared_ptr<const BunruiTable> old;
-    {
-        std::lock_guard lock(mutex_);
-        old = std::move(table_);
-        table_ = std::move(table);
-    }
+    table_.Replace(std::move(table));
     MastersChanged = 1;
-    // `old` is freed here, outside the lock, unless a reader still holds it.
 }
 
 void BUNRUI::Clear()
@@ -142,19 +131,22 @@ void BUNRUI::Load(int force, const std::filesystem::path& layoutFolder, const st
 {
     const std::filesystem::path path = VendorFile(layoutFolder, dornaFolder);
     std::filesystem::file_time_type time;
-    if (!GetFileWriteTime(path, time)) {
+    switch (fileTime_.Check(path, force, time)) {
+    case LoadedFileTime::Need::Unreadable:
         Clear();
         return;
-    }
-    if (force == 0 && !(fileTime_ < time))
+    case LoadedFileTime::Need::Current:
         return;
+    case LoadedFileTime::Need::Reload:
+        break;
+    }
     std::FILE* file = std::fopen(path.c_str(), "r");
     Clear();
     if (file == nullptr)
         return;
     std::shared_ptr<const BunruiTable> table = BunruiTable::Read(file);
     std::fclose(file);
-    fileTime_ = time;
+    fileTime_.Loaded(time);
     Replace(std::move(table));
 }
 

@@ -10,12 +10,13 @@
 // (Snapshot) and keeps it for the length of its lookup; the reload never
 // waits for a reader.
 #include "estimate/InpMasterMsg.h"
+#include "estimate/LoadedFileTime.h"
+#include "estimate/SharedTable.h"
 #include "text/SjisLiteral.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 struct BUNRUI_TAG {
@@ -99,9 +100,8 @@ public:
 private:
     void Replace(std::shared_ptr<const BunruiTable> table);
 
-    mutable std::mutex mutex_;
-    std::shared_ptr<const BunruiTable> table_;
-    std::filesystem::file_time_type fileTime_ = std::filesystem::file_time_type::min();
+    SharedTable<BunruiTable> table_;
+    LoadedFileTime fileTime_;
     const InpMasterMsg prompt_;
 };
 

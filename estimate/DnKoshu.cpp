@@ -112,22 +112,12 @@ std::filesystem::path DNKOSHU::WorkTypeFile(const std::filesystem::path& dornaFo
     return dornaFolder / sorvi::sjis::PathFromSjis("Dorna工種.txt"_sj).value_or(std::filesystem::path());
 }
 
-std::shared_ptr<const DnKoshuTable> DNKOSHU::Snapshot() const
-{
-    std::lock_guard lock(mutex_);
-    return table_;
-}
+std::shared_ptr<const DnKoshuTable> DNKOSHU::Snapshot() const { return table_.Snapshot(); }
 
 void DNKOSHU::Replace(std::shared_ptr<const DnKoshuTable> table)
 {
-    std::shared_ptr<const DnKoshuTable> old;
-    {
-        std::lock_guard lock(mutex_);
-        old = std::move(table_);
-        table_ = std::move(table);
-    }
+    table_.Replace(std::move(table));
     MastersChanged = 1;
-    // `old` is freed here, outside the lock, unless a reader still holds it.
 }
 
 void DNKOSHU::Load(const std::filesystem::path& dornaFolder)

@@ -12,12 +12,12 @@
 // (Snapshot) and keeps it for the length of its lookup or pick list; the
 // reload never waits for a reader.
 #include "estimate/InpMasterMsg.h"
+#include "estimate/SharedTable.h"
 #include "text/SjisLiteral.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 struct DNKOSHU_TAG {
@@ -99,8 +99,7 @@ public:
 private:
     void Replace(std::shared_ptr<const DnKoshuTable> table);
 
-    mutable std::mutex mutex_;
-    std::shared_ptr<const DnKoshuTable> table_;
+    SharedTable<DnKoshuTable> table_;
     const InpMasterMsg prompt_;
 };
 

@@ -2,7 +2,6 @@
 
 #include "estimate/FileFields.h"
 #include "estimate/ProcessFlags.h"
-#include "system/FileWriteTime.h"
 #include "text/Sjis.h"
 #include "text/SjisLiteral.h"
 #include "text/TempString.h"
@@ -60,22 +59,12 @@ std::filesystem::path KUBUN::UnitFile(const std::filesystem::path& layoutFolder)
     return layoutFolder / sorvi::sjis::PathFromSjis("単位.txt"_sj).value_or(std::filesystem::path());
 }
 
-std::shared_ptr<const TanniTable> KUBUN::Snapshot() const
-{
-    std::lock_guard lock(mutex_);
-    return table_;
-}
+std::shared_ptr<const TanniTable> KUBUN::Snapshot() const { return table_.Snapshot(); }
 
 void KUBUN::Replace(std::shared_ptr<const TanniTable> table)
 {
-    std::shared_ptr<const TanniTable> old;
-    {
-        std::lock_guard lock(mutex_);
-        old = std::move(table_);
-        table_ = std::move(table);
-    }
+    table_.Replace(std::move(table));
     MastersChanged = 1;
-    // `old` is freed here, outside the lock, unless a reader still holds it.
 }
 
 void KUBUN::Clear() { Replace(std::make_shared<TanniTable>()); }
@@ -84,12 +73,15 @@ void KUBUN::Load(int force, const std::filesystem::path& layoutFolder)
 {
     const std::filesystem::path path = UnitFile(layoutFolder);
     std::filesystem::file_time_type time;
-    if (!GetFileWriteTime(path, time)) {
+    switch (fileTime_.Check(path, force, time)) {
+    case LoadedFileTime::Need::Unreadable:
         Clear();
         return;
-    }
-    if (force == 0 && !(fileTime_ < time))
+    case LoadedFileTime::Need::Current:
         return;
+    case LoadedFileTime::Need::Reload:
+        break;
+    }
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (file == nullptr) {
         Clear();
@@ -97,7 +89,7 @@ void KUBUN::Load(int force, const std::filesystem::path& layoutFolder)
     }
     std::shared_ptr<const TanniTable> table = TanniTable::Read(file);
     std::fclose(file);
-    fileTime_ = time;
+    fileTime_.Loaded(time);
     Replace(std::move(table));
 }
 

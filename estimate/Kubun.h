@@ -10,11 +10,12 @@
 // (Snapshot) and keeps it for the length of its lookup or pick list; the
 // reload never waits for a reader.
 #include "containers/IndexIterator.h"
+#include "estimate/LoadedFileTime.h"
+#include "estimate/SharedTable.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 
 // One loaded unit file, never changed after it is built.
 class TanniTable {
@@ -69,9 +70,8 @@ public:
 private:
     void Replace(std::shared_ptr<const TanniTable> table);
 
-    mutable std::mutex mutex_;
-    std::shared_ptr<const TanniTable> table_;
-    std::filesystem::file_time_type fileTime_ = std::filesystem::file_time_type::min();
+    SharedTable<TanniTable> table_;
+    LoadedFileTime fileTime_;
 };
 
 // One unit index, 0 to 49 (-1 until set).

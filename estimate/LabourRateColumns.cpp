@@ -5,7 +5,6 @@
 #include "io/AtomicFile.h"
 #include "messages/MessageBox.h"
 #include "settings/ProgramFolders.h"
-#include "system/FileWriteTime.h"
 #include "system/LastError.h"
 #include "text/NumberParse.h"
 #include "text/Sjis.h"
@@ -36,19 +35,9 @@ BUGAKARI* BUGAKARI::Instance() { return g_instance.load(); }
 
 std::filesystem::path BUGAKARI::FilePath() { return LayoutFolderFile(kFileName); }
 
-std::shared_ptr<const BUGAKARI::Lines> BUGAKARI::Snapshot() const
-{
-    std::lock_guard lock(mutex_);
-    return lines_;
-}
+std::shared_ptr<const BUGAKARI::Lines> BUGAKARI::Snapshot() const { return lines_.Snapshot(); }
 
-void BUGAKARI::Replace(std::shared_ptr<const Lines> lines)
-{
-    std::shared_ptr<const Lines> old;
-    std::lock_guard lock(mutex_);
-    old = std::move(lines_);
-    lines_ = std::move(lines);
-}
+void BUGAKARI::Replace(std::shared_ptr<const Lines> lines) { lines_.Replace(std::move(lines)); }
 
 int BUGAKARI::LineCount() const { return static_cast<int>(Snapshot()->size()); }
 
@@ -62,12 +51,15 @@ int BUGAKARI::Load(int force)
 {
     const std::filesystem::path path = FilePath();
     std::filesystem::file_time_type time;
-    if (!GetFileWriteTime(path, time)) {
+    switch (fileTime_.Check(path, force, time)) {
+    case LoadedFileTime::Need::Unreadable:
         Clear();
         return 0;
-    }
-    if (force == 0 && !(fileTime_ < time))
+    case LoadedFileTime::Need::Current:
         return 1;
+    case LoadedFileTime::Need::Reload:
+        break;
+    }
     Clear();
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (file == nullptr)
@@ -77,7 +69,7 @@ int BUGAKARI::Load(int force)
     while (static_cast<int>(lines->size()) < kMaxLines && std::fgets(buffer, sizeof buffer, file) != nullptr)
         lines->emplace_back(sorvi::estimate::CutAtLineEnd(std::string_view(buffer, strnlen(buffer, sizeof buffer))));
     std::fclose(file);
-    fileTime_ = time;
+    fileTime_.Loaded(time);
     const int count = static_cast<int>(lines->size());
     Replace(std::move(lines));
     return count;

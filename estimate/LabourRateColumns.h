@@ -10,11 +10,12 @@
 // live in an immutable list that a change replaces as a whole; a reader
 // takes the current list for the length of its lookup.
 #include "estimate/KojiEstimTag.h"
+#include "estimate/LoadedFileTime.h"
+#include "estimate/SharedTable.h"
 #include "text/StringList.h"
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,6 @@ private:
     // Field n of the column's line; empty when there is no such line.
     std::string Field(int column, int n) const;
 
-    mutable std::mutex mutex_;
-    std::shared_ptr<const Lines> lines_;
-    std::filesystem::file_time_type fileTime_ = std::filesystem::file_time_type::min();
+    SharedTable<Lines> lines_;
+    LoadedFileTime fileTime_;
 };
