@@ -1,11 +1,10 @@
 // Any unit file: no crash, at most 50 units of at most 4 bytes on whole
 // characters, every unit text 7 bytes.
+#include "FuzzInput.h"
 #include "estimate/Kubun.h"
-#include "text/Sjis.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -13,11 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    std::FILE* file = fmemopen(const_cast<std::uint8_t*>(data), size, "r");
-    if (file == nullptr)
+    const sorvi::fuzz::InputFile file(data, size);
+    if (file.get() == nullptr)
         return 0;
-    const auto table = TanniTable::Read(file);
-    std::fclose(file);
+    const auto table = TanniTable::Read(file.get());
     char text[TanniTable::kTextBytes + 1];
     for (int index = -1; index <= TanniTable::kUnits; ++index) {
         const std::string_view name(table->Name(index));

@@ -1,31 +1,22 @@
 // Any vendor file: no crash, at most 3000 vendors, every code non-empty and
 // at most 6 bytes, texts on whole characters, every formatted line 22 bytes.
+#include "FuzzInput.h"
 #include "estimate/Bunrui.h"
-#include "text/Sjis.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <string_view>
 
-namespace {
-bool WholeCharacters(const char* field, std::size_t width)
-{
-    const std::string_view text(field, strnlen(field, width));
-    return text.size() < width && sorvi::sjis::SafeCutLength(text, text.size()) == text.size();
-}
-} // namespace
+using sorvi::fuzz::WholeCharacters;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
         return 0;
-    std::FILE* file = fmemopen(const_cast<std::uint8_t*>(data), size, "r");
-    if (file == nullptr)
+    const sorvi::fuzz::InputFile file(data, size);
+    if (file.get() == nullptr)
         return 0;
-    const auto table = BunruiTable::Read(file);
-    std::fclose(file);
+    const auto table = BunruiTable::Read(file.get());
     if (table->Count() > BunruiTable::kMaxEntries || table->longestCode > 6)
         __builtin_trap();
     char line[61];
