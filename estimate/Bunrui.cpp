@@ -1,5 +1,6 @@
 #include "estimate/Bunrui.h"
 
+#include "estimate/CodeIndexSearch.h"
 #include "estimate/FileFields.h"
 #include "estimate/ProcessFlags.h"
 #include "settings/GlobalInform.h"
@@ -49,15 +50,7 @@ std::string_view NextCsvField(std::string_view& rest)
 
 } // namespace
 
-int BunruiTable::CodeIndex(const char* code) const
-{
-    if (code == nullptr || code[0] == '\0')
-        return -1;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].inUse == 1 && std::strncmp(entries[i].code, code, sizeof entries[i].code) == 0)
-            return static_cast<int>(i);
-    return -1;
-}
+int BunruiTable::CodeIndex(const char* code) const { return FindCodeIndex(entries, code); }
 
 void BunruiTable::Format(int id, char* out) const
 {

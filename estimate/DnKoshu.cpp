@@ -1,5 +1,6 @@
 #include "estimate/DnKoshu.h"
 
+#include "estimate/CodeIndexSearch.h"
 #include "estimate/FileFields.h"
 #include "estimate/ProcessFlags.h"
 #include "settings/GlobalInform.h"
@@ -47,15 +48,7 @@ const DNKOSHU_TAG& DnKoshuTable::At(int id) const
     return IsValid(id) ? entries[static_cast<std::size_t>(id)] : empty;
 }
 
-int DnKoshuTable::CodeIndex(const char* code) const
-{
-    if (code == nullptr || code[0] == '\0')
-        return -1;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].inUse == 1 && std::strncmp(entries[i].code, code, sizeof entries[i].code) == 0)
-            return static_cast<int>(i);
-    return -1;
-}
+int DnKoshuTable::CodeIndex(const char* code) const { return FindCodeIndex(entries, code); }
 
 void DnKoshuTable::Format(int id, char* out) const
 {
