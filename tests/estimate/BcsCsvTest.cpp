@@ -1,16 +1,15 @@
 #include "estimate/KojiEstim.h"
 #include "EstimateTestSupport.h"
+#include "FileWriteFailure.h"
 #include "TempFolder.h"
 #include "platform/Services.h"
 #include "text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -438,15 +437,8 @@ TEST_F(BcsCsvTest, NothingToWriteAndFailedWritesSaySo)
     const std::string former = ReadWholeFile(file);
     services.boxes->Clear();
     {
-        struct rlimit old {};
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = old;
-        small.rlim_cur = 200;
-        ::setrlimit(RLIMIT_FSIZE, &small);
+        sorvi::test::FileWriteFailure failure(200);
         EXPECT_EQ(doc.SaveBcsCsv(file, 1), 0);
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
     }
     boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2u);

@@ -1,5 +1,6 @@
 #include "clipboard/ClipboardStream.h"
 #include "estimate/KojiEstim.h"
+#include "FileWriteFailure.h"
 #include "platform/Services.h"
 #include "RowTreeSupport.h"
 #include "TempFolder.h"
@@ -8,12 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -31,13 +30,6 @@ protected:
         std::strcpy(doc.Row(id)->itemPathCode, pathCode);
         std::strcpy(doc.Row(id)->name2, (std::string(name) + "'").c_str());
         return id;
-    }
-    void Record(const char* code, const char* name)
-    {
-        ItemParent_Tag record;
-        std::strcpy(record.code, code);
-        std::strcpy(record.name, name);
-        ASSERT_EQ(doc.itemParents.Add(record), 1);
     }
     void ViewOf(std::vector<int> ids)
     {
@@ -93,9 +85,9 @@ TEST_F(RowCopyTest, ACopyFromTheItemMasterLendsThePathOfTheLevelsAbove)
 
 TEST_F(RowCopyTest, StoredPathCodesBringTheirRecords)
 {
-    Record("X", "Xname");
-    Record("X-Y", "XYname");
-    Record("Q", "Qname");
+    AddItemParent("X", "Xname");
+    AddItemParent("X-Y", "XYname");
+    AddItemParent("Q", "Qname");
     const int ancestor = Coded(-1, 0, "5", "X-Y", "Group");
     const int row = Coded(ancestor, 0, "9", "", "Item");
     const int own = Coded(-1, 1, "", "X-Y", "Own");
@@ -144,15 +136,11 @@ TEST_F(RowCopyTest, TheCopyFileIsWrittenWholeOrReported)
     // A write that fails (the file size limit) leaves the old file and says so.
     const auto file = folder / "EstimTempData.txt";
     sorvi::test::WriteWholeFile(file, "old");
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tight = old;
-    tight.rlim_cur = 8;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    doc.CopyViewToClipboard(file);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    {
+        sorvi::test::FileWriteFailure failure(8);
+        ASSERT_TRUE(failure.Installed());
+        doc.CopyViewToClipboard(file);
+    }
     EXPECT_EQ(ReadWholeFile(file), "old");
     ASSERT_EQ(services.boxes->Count(), 1u);
     EXPECT_EQ(services.boxes->Shown()[0].caption, "Sorvi 見積書の保存"_sj);
@@ -188,8 +176,8 @@ class RowCopyRoundTripTest : public RowCopyTest, public testing::WithParamInterf
 protected:
     void Generate(std::mt19937& random, int count)
     {
-        Record("P1", "Group one");
-        Record("P1-Q", "Group one Q");
+        AddItemParent("P1", "Group one");
+        AddItemParent("P1-Q", "Group one Q");
         std::vector<int> parents;
         for (int k = 0; k < count; ++k) {
             int parent = -1;

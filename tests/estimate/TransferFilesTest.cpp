@@ -1,5 +1,6 @@
 #include "estimate/KojiEstim.h"
 #include "EstimateTestSupport.h"
+#include "FileWriteFailure.h"
 #include "TempFolder.h"
 #include "platform/Services.h"
 #include "settings/Registry.h"
@@ -7,11 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -19,34 +18,11 @@ namespace fs = std::filesystem;
 namespace {
 
 using sorvi::platform::MessageIcon;
+using sorvi::test::FileWriteFailure;
 using sorvi::test::ReadWholeFile;
 using sorvi::test::ScopedEnv;
 using sorvi::test::TempFolder;
 using sorvi::test::WriteWholeFile;
-
-// Files of this process may not grow past `bytes` while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = old_;
-        small.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    struct rlimit old_ {};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 // An estimate whose rows were made in another order than the tree shows
 // them (ids in brackets, sequences in the tree):
@@ -204,7 +180,7 @@ TEST_F(TransferFilesTest, DornaFailuresSayWhyAndKeepTheOldFile)
     ASSERT_TRUE(RegWriteString("DornaFolder", dorna.string()));
     services.boxes->Clear();
     {
-        FileSizeLimit limit(kDornaHeader.size() + 10);
+        FileWriteFailure limit(kDornaHeader.size() + 10);
         EXPECT_EQ(doc.TransferToDorna(), 0);
     }
     boxes = Boxes();
@@ -284,7 +260,7 @@ TEST_F(TransferFilesTest, PeltoFailuresLeaveNoPartialFile)
     const std::vector<int> viewBefore = View();
     services.boxes->Clear();
     {
-        FileSizeLimit limit(kPeltoHeader.size() + 5);
+        FileWriteFailure limit(kPeltoHeader.size() + 5);
         EXPECT_EQ(doc.TransferToPelto(0), 0);
     }
     boxes = Boxes();

@@ -1,5 +1,6 @@
 #include "printing/pdf/PdfDocument.h"
 
+#include "FileWriteFailure.h"
 #include "PdfTestSupport.h"
 #include "io/AtomicFile.h"
 #include "printing/pdf/PdfContents.h"
@@ -9,10 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <stdexcept>
-#include <sys/resource.h>
 
 using pdftest::MaskDates;
 using pdftest::ObjectBody;
@@ -358,15 +357,12 @@ TEST_F(PdfDocumentTest, FailedWriteIsReported)
     for (int i = 0; i < 2000; ++i)
         page->DrawLine(i % 200, 10, 100, i % 250);
     // Files of this process may not grow past 4 KiB while the document is written.
-    struct rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = doc->EndDocument(true);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    bool ok = true;
+    {
+        sorvi::test::FileWriteFailure failure(4096);
+        ASSERT_TRUE(failure.Installed());
+        ok = doc->EndDocument(true);
+    }
     EXPECT_FALSE(ok);
     EXPECT_TRUE(doc->Failed());
     EXPECT_FALSE(fs::exists(dir_ / "big.pdf"));

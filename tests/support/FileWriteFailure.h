@@ -12,22 +12,28 @@ class FileWriteFailure {
 public:
     explicit FileWriteFailure(rlim_t bytes = 16)
     {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
+        saved_ = ::getrlimit(RLIMIT_FSIZE, &old_) == 0;
         oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = old_;
         limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        installed_ = saved_ && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
     }
     ~FileWriteFailure()
     {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
+        if (saved_)
+            ::setrlimit(RLIMIT_FSIZE, &old_);
         std::signal(SIGXFSZ, oldHandler_);
     }
     FileWriteFailure(const FileWriteFailure&) = delete;
     FileWriteFailure& operator=(const FileWriteFailure&) = delete;
 
+    // Whether the limit is in force.
+    bool Installed() const { return installed_; }
+
 private:
     rlimit old_{};
+    bool saved_ = false;
+    bool installed_ = false;
     void (*oldHandler_)(int) = nullptr;
 };
 
