@@ -93,6 +93,15 @@ protected:
         return ids;
     }
 
+    // An item-name record (a parent code and its name) in the document's table.
+    void AddItemParent(const char* code, const char* name)
+    {
+        ItemParent_Tag record;
+        std::strcpy(record.code, code);
+        std::strcpy(record.name, name);
+        ASSERT_EQ(doc.itemParents.Add(record), 1);
+    }
+
     // The clipboard's bytes of a format of the table; empty when none.
     static std::string ClipboardBytes(int format)
     {

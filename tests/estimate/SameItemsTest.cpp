@@ -23,13 +23,6 @@ protected:
         std::strcpy(doc.Row(id)->itemPathCode, pathCode);
         return id;
     }
-    void Record(const char* code, const char* name)
-    {
-        ItemParent_Tag record;
-        std::strcpy(record.code, code);
-        std::strcpy(record.name, name);
-        ASSERT_EQ(doc.itemParents.Add(record), 1);
-    }
     std::string PathCode(int id) { return doc.ItemPathCode(id)->code; }
     std::vector<int> Selected() const
     {
@@ -85,8 +78,8 @@ TEST_F(SameItemsTest, ItemPathCodeIsAValueOfEachThread)
 
 TEST_F(SameItemsTest, ItemPathNames)
 {
-    Record("X", "Xname");
-    Record("X-Y", "XYname");
+    AddItemParent("X", "Xname");
+    AddItemParent("X-Y", "XYname");
     const int top = Coded(-1, 0, "A1", "X-Y", "Top");
     const int mid = Coded(top, 0, "B2", "", "Mid");
     const int row = Coded(mid, 0, "C3", "", "Row");
