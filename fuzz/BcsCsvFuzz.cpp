@@ -3,6 +3,7 @@
 // matches the new live rows, and every row stands in a sound tree (levels 0
 // to 6, each below a live item row one level up, new rows never above the
 // insertion level) with its texts on whole characters.
+#include "FuzzInput.h"
 #include "estimate/KojiEstim.h"
 #include "estimate/ProcessFlags.h"
 #include "settings/GlobalInform.h"
@@ -16,13 +17,9 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+using sorvi::fuzz::WholeCharacters;
 
-bool WholeCharacters(const char* field, std::size_t width)
-{
-    const std::string_view text(field, strnlen(field, width));
-    return text.size() < width && sorvi::sjis::SafeCutLength(text, text.size()) == text.size();
-}
+namespace {
 
 void Setup()
 {

@@ -1,5 +1,6 @@
 // Any header line or item-name line: no crash, texts end on whole
 // characters, and what is written reads back to the same line.
+#include "FuzzInput.h"
 #include "estimate/ItemParent.h"
 #include "estimate/KojiInformation.h"
 #include "text/Sjis.h"
@@ -9,13 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace {
-bool WholeCharacters(const char* field, std::size_t width)
-{
-    const std::string_view text(field, strnlen(field, width));
-    return text.size() < width && sorvi::sjis::SafeCutLength(text, text.size()) == text.size();
-}
-} // namespace
+using sorvi::fuzz::WholeCharacters;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

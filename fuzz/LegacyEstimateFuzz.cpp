@@ -2,6 +2,7 @@
 // the link repair every live row is a valid tree row whose texts end on
 // whole characters; the full load (with the recalculation) takes the file. The input is written to a file because the loader reads
 // through the retrying file wrapper, as the program does.
+#include "FuzzInput.h"
 #include "ScratchFolder.h"
 #include "estimate/KojiEstim.h"
 #include "estimate/KojiInformation.h"
@@ -14,15 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace {
-
-bool WholeCharacters(const char* field, std::size_t width)
-{
-    const std::string_view text(field, strnlen(field, width));
-    return text.size() < width && sorvi::sjis::SafeCutLength(text, text.size()) == text.size();
-}
-
-} // namespace
+using sorvi::fuzz::WholeCharacters;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -3,6 +3,7 @@
 // texts end on whole characters. The first input byte picks the publisher
 // and the file name (which takes part in the choice of the data type); the
 // rest is the file. The category and unit files are small fixed ones.
+#include "FuzzInput.h"
 #include "ScratchFolder.h"
 #include "estimate/KojiEstim.h"
 #include "estimate/ReadKeizaiFD.h"
@@ -16,13 +17,9 @@
 #include <filesystem>
 #include <string_view>
 
-namespace {
+using sorvi::fuzz::WholeCharacters;
 
-bool WholeCharacters(const char* field, std::size_t width)
-{
-    const std::string_view text(field, strnlen(field, width));
-    return text.size() < width && sorvi::sjis::SafeCutLength(text, text.size()) == text.size();
-}
+namespace {
 
 // The category and unit files of the program folder: "11001Earthwork" and a
 // quoted entry; the second body's files in CP932.

@@ -1,5 +1,6 @@
 // Any row line: no crash, texts end on whole characters, and what the row
 // writes reads back to the same line.
+#include "FuzzInput.h"
 #include "estimate/KojiEstimTag.h"
 #include "text/Sjis.h"
 
@@ -8,13 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace {
-bool WholeCharacters(const char* field, std::size_t width)
-{
-    const std::string_view text(field, strnlen(field, width));
-    return text.size() < width && sorvi::sjis::SafeCutLength(text, text.size()) == text.size();
-}
-} // namespace
+using sorvi::fuzz::WholeCharacters;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
