@@ -18,17 +18,10 @@ namespace {
 
 using sorvi::estimate::RecordingMessageLine;
 using sorvi::platform::MessageIcon;
+using sorvi::test::Lines;
 using sorvi::test::ReadWholeFile;
 using sorvi::test::TempFolder;
 using sorvi::test::WriteWholeFile;
-
-std::string Lines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
 
 // One row as the tests compare it: its place, kind and what the file carries.
 struct RowShape {

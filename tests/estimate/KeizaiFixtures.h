@@ -61,14 +61,7 @@ inline std::string Type3Line(std::string_view major, std::string_view middle, st
                      100);
 }
 
-// The lines, each ended with CR LF.
-inline std::string Lines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += line + "\r\n";
-    return text;
-}
+using sorvi::test::Lines;
 
 // "DAICHU.K3" of the first body in the folder: fixed-width and quoted lines.
 inline void WriteKeizaiCategories(const std::filesystem::path& folder)

@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers for work on real files: a private temporary folder per test,
-// whole-file reads and writes, and environment variables set for a scope.
+// whole-file reads and writes, CR LF texts, and environment variables set
+// for a scope.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace sorvi::test {
 
@@ -57,6 +59,15 @@ inline void WriteWholeFile(const std::filesystem::path& p, std::string_view byte
 {
     std::ofstream out(p, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The lines, each ended with CR LF, as a text file holds them.
+inline std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines)
+        text += line + "\r\n";
+    return text;
 }
 
 // Sets (or, with no value, removes) an environment variable until the end
