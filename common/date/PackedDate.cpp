@@ -2,6 +2,7 @@
 
 #include "text/SjisLiteral.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -51,17 +52,65 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// The digits of a date text: with a '/' or '.' in it every other character is
-// dropped; otherwise the text stays as it is.
-std::string DateDigits(std::string_view text)
+int DaysInMonthNoLeap(int month)
 {
-    if (text.find_first_of("/.") == std::string_view::npos)
-        return std::string(text);
-    std::string digits;
-    for (char c : text)
-        if (IsDigit(c))
-            digits.push_back(c);
-    return digits;
+    switch (month) {
+    case 2:
+        return 29; // 29 February is accepted in every year
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        return 30;
+    default:
+        return 31;
+    }
+}
+
+bool HasSeparator(std::string_view text)
+{
+    return text.find_first_of("/.") != std::string_view::npos;
+}
+
+// The year, month and day parts of a text typed with separators: the runs
+// between '/' and '.' characters, each with its other non-digits dropped
+// ("2007/1/5" gives 2007, 1 and 5). parts counts the runs, at most 4 (more
+// than three is no date anyway).
+struct SeparatedDate {
+    std::string part[3];
+    int parts = 0;
+};
+
+SeparatedDate SplitAtSeparators(std::string_view text)
+{
+    SeparatedDate date;
+    date.parts = 1;
+    for (char c : text) {
+        if (c == '/' || c == '.') {
+            if (++date.parts > 3)
+                break;
+        } else if (IsDigit(c)) {
+            date.part[date.parts - 1].push_back(c);
+        }
+    }
+    return date;
+}
+
+// The value of the first digits of a part, at most width of them; 0 for an
+// empty part.
+int PartValue(const std::string& part, std::size_t width)
+{
+    int value = 0;
+    for (std::size_t i = 0; i < part.size() && i < width; ++i)
+        value = value * 10 + (part[i] - '0');
+    return value;
+}
+
+bool IsValidMonthDay(int month, int day)
+{
+    if (month < 1 || month > 12)
+        return false;
+    return day >= 1 && day <= DaysInMonthNoLeap(month);
 }
 
 // Reads one "%<width>d" field at pos the way scanf does: blanks skipped, then
@@ -93,21 +142,6 @@ int GroupValue(std::string_view group)
     std::size_t pos = 0;
     int value = 0;
     return ScanField(group, pos, group.size(), value) ? value : 0;
-}
-
-int DaysInMonthNoLeap(int month)
-{
-    switch (month) {
-    case 2:
-        return 29; // 29 February is accepted in every year
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-        return 30;
-    default:
-        return 31;
-    }
 }
 
 // Days from 1 January 1970 of a proleptic Gregorian date.
@@ -164,30 +198,42 @@ const char* FormatDateKanji(PackedDate date)
 
 bool IsValidDateText(std::string_view text)
 {
-    const std::string digits = DateDigits(text);
-    if (digits.size() != 6 && digits.size() != 8)
+    if (HasSeparator(text)) {
+        // Part by part: a year of 1, 2 or 4 digits, a month and a day of 1 or 2.
+        const SeparatedDate date = SplitAtSeparators(text);
+        if (date.parts != 3)
+            return false;
+        const std::size_t yearDigits = date.part[0].size();
+        if (yearDigits != 1 && yearDigits != 2 && yearDigits != 4)
+            return false;
+        for (const std::string* part : {&date.part[1], &date.part[2]})
+            if (part->empty() || part->size() > 2)
+                return false;
+        return IsValidMonthDay(PartValue(date.part[1], 2), PartValue(date.part[2], 2));
+    }
+    if (text.size() != 6 && text.size() != 8)
         return false;
-    const std::string_view rest = std::string_view(digits).substr(digits.size() == 8 ? 4 : 2);
-    const int month = GroupValue(rest.substr(0, 2));
-    const int day = GroupValue(rest.substr(2, 2));
-    if (month < 1 || month > 12)
-        return false;
-    return day >= 1 && day <= DaysInMonthNoLeap(month);
+    const std::string_view rest = text.substr(text.size() == 8 ? 4 : 2);
+    return IsValidMonthDay(GroupValue(rest.substr(0, 2)), GroupValue(rest.substr(2, 2)));
 }
 
 PackedDate ParseDate(std::string_view text)
 {
-    const std::string digits = DateDigits(text);
-    if (digits.empty())
-        return {};
     int year = 0;
     int month = 0;
     int day = 0;
-    std::size_t pos = 0;
-    const std::size_t yearWidth = digits.size() == 8 ? 4 : 2;
-    // Like scanf: a field that cannot be read ends the reading.
-    if (ScanField(digits, pos, yearWidth, year) && ScanField(digits, pos, 2, month))
-        (void)ScanField(digits, pos, 2, day);
+    if (HasSeparator(text)) {
+        const SeparatedDate date = SplitAtSeparators(text);
+        year = PartValue(date.part[0], 4);
+        month = PartValue(date.part[1], 2);
+        day = PartValue(date.part[2], 2);
+    } else if (!text.empty()) {
+        std::size_t pos = 0;
+        const std::size_t yearWidth = text.size() == 8 ? 4 : 2;
+        // Like scanf: a field that cannot be read ends the reading.
+        if (ScanField(text, pos, yearWidth, year) && ScanField(text, pos, 2, month))
+            (void)ScanField(text, pos, 2, day);
+    }
     return PackedDate{static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(month),
                       static_cast<std::uint16_t>(year)};
 }

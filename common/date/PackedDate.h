@@ -45,16 +45,23 @@ const char* FormatDateKanji(sorvi::date::PackedDate date);
 // "%02d/%02d/%02d"; "yy/mm" when the day is 0; "" for no date.
 const char* FormatDateSlashesZero(sorvi::date::PackedDate date);
 
-// True when the digits of text make a date: 6 (yymmdd) or 8 (yyyymmdd) of
-// them, month 1..12, day within the month (February up to 29 in every year).
-// When text holds a '/' or '.', every non-digit is removed first; otherwise
-// the text is taken as it stands. The year is not checked.
+// True when text makes a date: month 1..12, day within the month (February
+// up to 29 in every year); the year is not checked.
+// A text holding a '/' or '.' is read part by part, both characters counting
+// as separators: exactly three parts, year, month and day, each with its
+// other non-digits dropped; the year has 1, 2 or 4 digits ("7/1/5" and
+// "2007.1.5"), month and day 1 or 2. An empty or longer part, or another
+// number of parts, makes no date.
+// Any other text is taken as it stands: 6 (yymmdd) or 8 (yyyymmdd)
+// characters, month and day the two-character groups after the year.
 bool IsValidDateText(std::string_view text);
 
-// The date of text without checking it: digits taken as above, 8 of them read
-// as 4+2+2, any other count as 2+2+2 (a short text leaves the missing parts
-// 0). No digits give no date. Single-digit parts are not padded: "2007/1/5"
-// is the six digits 200715, read as year 20, month 7, day 15.
+// The date of text without checking it. With a '/' or '.' the parts as
+// above, the first 4 digits of the year and the first 2 of month and day (a
+// missing part gives 0: "07.01" is year 7, month 1, day 0). Otherwise 8
+// characters read as 4+2+2 and any other count as 2+2+2, as scanf reads
+// "%2d" fields (a short text leaves the missing parts 0). An empty text, or
+// separators without digits, give no date.
 sorvi::date::PackedDate ParseDate(std::string_view text);
 
 // The entry of the project-information dialog; always true. An empty text

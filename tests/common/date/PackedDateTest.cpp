@@ -36,8 +36,7 @@ TEST(PackedDateTest, ValidityTable)
         {"07/01/05", true},    {"07.02.29", true},    {"07.02.30", false},  {"07.04.31", false},
         {"07.04.30", true},    {"07.01.31", true},    {"07.13.01", false},  {"07.00.01", false},
         {"07.01.00", false},   {"07.01", false},      {"07.01.050", false}, {"", false},
-        {"2007/1/5", true},    // six digits 200715: month 07, day 15
-        {"2007/1/35", false},  // seven digits
+        {"2007/1/35", false},  // day 35
         {"12345678", false},   // month 56
         {"abcdef", false},
     };
@@ -56,7 +55,6 @@ TEST(PackedDateTest, ParseTable)
         {"070105", Date(7, 1, 5)},
         {"2007.01.05", Date(2007, 1, 5)},
         {"20070105", Date(2007, 1, 5)},
-        {"2007/1/5", Date(20, 7, 15)}, // parts are not padded
         {"07.01", Date(7, 1, 0)},
         {"", PackedDate{}},
         {"./.", PackedDate{}},
@@ -64,6 +62,50 @@ TEST(PackedDateTest, ParseTable)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseDate(c.text), c.expected) << c.text;
+}
+
+// With '/' or '.' the text is read part by part, so parts need no padding:
+// "2007/1/5" is 5 January 2007, not the six digits 200715 (year 20, 15 July).
+// Each part drops its other non-digits; a wrong number of parts, an empty
+// part, a year of 3 or more than 4 digits, or a month or day of more than 2
+// is no date, and ParseDateText then keeps the stored date.
+TEST(PackedDateTest, SeparatedTextIsReadPartByPart)
+{
+    const PackedDate kept = Date(9, 9, 9);
+    struct Case {
+        const char* text;
+        PackedDate parsed;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"2007/1/5", Date(2007, 1, 5), true},
+        {"7.1.5", Date(7, 1, 5), true},
+        {"07/1/05", Date(7, 1, 5), true},
+        {"2007.12.31", Date(2007, 12, 31), true},
+        {"2007/1.5", Date(2007, 1, 5), true},   // both separators count
+        {" 19. 4. 1", Date(19, 4, 1), true},    // blanks are dropped
+        {"2007/2/29", Date(2007, 2, 29), true}, // no leap-year check
+        {"7.4.31", Date(7, 4, 31), false},
+        {"7.13.1", Date(7, 13, 1), false},
+        {"7.0.1", Date(7, 0, 1), false},
+        {"7.1.0", Date(7, 1, 0), false},
+        {"7.1", Date(7, 1, 0), false},        // two parts
+        {"7.1.5.", Date(7, 1, 5), false},     // four parts
+        {"7..5", Date(7, 0, 5), false},       // empty month
+        {"/1/5", Date(0, 1, 5), false},       // empty year
+        {"7.1.", Date(7, 1, 0), false},       // empty day
+        {"207/1/5", Date(207, 1, 5), false},  // three-digit year
+        {"20071/1/5", Date(2007, 1, 5), false},
+        {"7.001.5", Date(7, 0, 5), false},    // three-digit month
+        {"7.1.050", Date(7, 1, 5), false},    // three-digit day
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsValidDateText(c.text), c.valid) << c.text;
+        EXPECT_EQ(ParseDate(c.text), c.parsed) << c.text;
+        PackedDate stored = kept;
+        ParseDateText(c.text, stored);
+        EXPECT_EQ(stored, c.valid ? c.parsed : kept) << c.text;
+    }
 }
 
 TEST(PackedDateTest, ParseDateTextKeepsTheDateOnInvalidTextAndClearsItOnEmptyText)
