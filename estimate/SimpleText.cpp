@@ -35,7 +35,7 @@ constexpr int kPasteRoom = 10000;
 bool StartsWithDigit(const char* line) { return line[0] >= '0' && line[0] <= '9'; }
 
 // The lines that may become rows: those that begin with a digit, up to the
-// first empty (or over-long) line, which ends the import.
+// first empty line, which ends the import.
 int CountRowLines(const char* text)
 {
     int count = 0;

@@ -1,6 +1,6 @@
 // Any bytes as a TAB- or comma-separated file read with the scanners: no
-// crash, every call moves on until the end, and no line or field exceeds its
-// buffer or ends in a lone lead byte.
+// crash, every call moves on until the end, no field exceeds its buffer or
+// ends in a lone lead byte, and lines come back whole without their LF.
 #include "text/Sjis.h"
 #include "text/TextScan.h"
 
@@ -29,7 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (*lines != '\0') {
         const char* before = lines;
         const std::string line = ReadLine(lines);
-        if (lines == before || line.size() > sorvi::text::kScanTextMax)
+        // A whole line of any length: the text at the cursor up to a CR, LF
+        // or the end (neither can be the second byte of a double-byte
+        // character).
+        const char stop = before[line.size()];
+        if (lines == before || line.compare(0, line.size(), before, line.size()) != 0 ||
+            (stop != '\r' && stop != '\n' && stop != '\0') || line.find_first_of("\r\n") != std::string::npos)
             __builtin_trap();
 
         const char* tabs = line.c_str();

@@ -4,6 +4,7 @@
 #include "text/Sjis.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 using sorvi::text::kScanBufferSize;
@@ -11,9 +12,14 @@ using sorvi::text::kScanTextMax;
 
 namespace {
 
-char* LineBuffer()
+// The line buffer grows to the longest line read; after a line longer than
+// this it gives its room back at the next shorter line, so one huge pasted
+// line does not keep its memory for the life of the thread.
+constexpr std::size_t kKeptLineCapacity = 64 * 1024;
+
+std::string& LineBuffer()
 {
-    thread_local char buffer[kScanBufferSize];
+    thread_local std::string buffer;
     return buffer;
 }
 
@@ -62,22 +68,20 @@ char* EmptyField()
 
 char* ReadLine(const char*& cursor)
 {
-    char* line = LineBuffer();
-    line[0] = '\0';
-    if (cursor == nullptr || *cursor == '\0')
-        return line;
-    const char* lf = ScanTo(cursor, '\n');
-    // The line ends at its first CR, or at the LF.
-    const char* end = cursor;
-    while (end != lf && *end != '\r')
-        end += StepAt(end);
-    const auto length = static_cast<std::size_t>(end - cursor);
-    if (length <= kScanTextMax) {
-        std::memcpy(line, cursor, length);
-        line[length] = '\0';
+    std::string& line = LineBuffer();
+    line.clear();
+    if (cursor != nullptr && *cursor != '\0') {
+        const char* lf = ScanTo(cursor, '\n');
+        // The line ends at its first CR, or at the LF.
+        const char* end = cursor;
+        while (end != lf && *end != '\r')
+            end += StepAt(end);
+        line.assign(cursor, end);
+        cursor = *lf == '\n' ? lf + 1 : lf;
     }
-    cursor = *lf == '\n' ? lf + 1 : lf;
-    return line;
+    if (line.capacity() > kKeptLineCapacity && line.size() <= kKeptLineCapacity)
+        line.shrink_to_fit();
+    return line.data();
 }
 
 char* ReadTabField(const char*& cursor)

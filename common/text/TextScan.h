@@ -18,8 +18,8 @@
 
 namespace sorvi::text {
 
-// Size of a line or field buffer with its terminating zero; a line or field
-// holds at most kScanTextMax bytes.
+// Size of a field buffer with its terminating zero; a field holds at most
+// kScanTextMax bytes.
 inline constexpr std::size_t kScanBufferSize = 2001;
 inline constexpr std::size_t kScanTextMax = kScanBufferSize - 1;
 
@@ -27,9 +27,9 @@ inline constexpr std::size_t kScanTextMax = kScanBufferSize - 1;
 
 // The text up to the next LF or the end, cut at its first CR; the cursor
 // moves past the LF. At the end of the text: an empty text, cursor
-// unchanged. A line whose text before its first CR or LF is longer than
-// kScanTextMax bytes comes back empty; the cursor still moves past its LF,
-// so the reader goes on with the next line.
+// unchanged. A line comes back whole whatever its length (the line buffer
+// grows to hold it; the text is in memory already, so its size bounds the
+// line), so an empty result always means an empty line or the end.
 char* ReadLine(const char*& cursor);
 
 // The text up to the next TAB or the end; the cursor moves past the TAB. At

@@ -232,6 +232,29 @@ TEST_F(SimpleTextTest, PasteSkipsLinesThatDoNotFit)
     EXPECT_EQ(doc.Row(pasted[3])->parentId, p);
 }
 
+// A line of any length is a row like the others (its name cut to the
+// field), and the rows after it are read too.
+TEST_F(SimpleTextTest, PasteReadsOverlongLinesAndTheRowsAfterThem)
+{
+    const std::string longName(2500, 'n');
+    PutText("1\tfirst\n"
+            "1\t" + longName + "\tspec\t2\tm\t0\t300\t0\n"
+            "2\tchild\n"
+            "1\tlast\n");
+    EXPECT_EQ(doc.PasteSimpleText(0, -1, 100000), 4);
+    const std::vector<int> live = Live();
+    ASSERT_EQ(live.size(), 4u);
+    const KojiEstim_Tag* row = doc.Row(live[1]);
+    EXPECT_EQ(std::string(row->name), longName.substr(0, sizeof row->name - 1));
+    EXPECT_STREQ(row->name2, "spec");
+    EXPECT_EQ(row->standardQuantity, 20000);
+    EXPECT_EQ(row->standardUnitPrice, 3000000);
+    EXPECT_STREQ(doc.Row(live[2])->name, "child");
+    EXPECT_EQ(doc.Row(live[2])->parentId, live[1]);
+    EXPECT_STREQ(doc.Row(live[3])->name, "last");
+    EXPECT_EQ(doc.Row(live[3])->level, 0);
+}
+
 TEST_F(SimpleTextTest, PasteOfADeepBlockIntoATopLevel)
 {
     PutText("4\tdeep\n5\tdeeper\n6\tdeepest\n5\tagain\n");

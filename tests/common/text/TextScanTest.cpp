@@ -135,15 +135,19 @@ TEST(ReadLine, AtTheEndGivesAnEmptyTextAndKeepsTheCursor)
     EXPECT_EQ(cursor, end);
 }
 
-// 2000 bytes fit the buffer, with either line end; 2001 come back empty and
-// the reader goes on with the line after, not with an extra empty line.
-TEST(ReadLine, OverlongLineComesBackEmptyAndIsPassedOver)
+// A line is returned whole whatever its length, with either line end, and
+// the reader goes on with the line after it; double-byte characters whose
+// second byte is 0x5C stay whole across the old 2000-byte mark.
+TEST(ReadLine, LongLinesComeBackWhole)
 {
     const std::string fits(2000, 'f');
-    const std::string tooLong(2001, 'L');
-    EXPECT_EQ(Lines(fits + "\r\n" + tooLong + "\r\nnext\n" + tooLong),
-              (Fields{fits, "", "next", ""}));
-    EXPECT_EQ(Lines(tooLong + "\nnext"), (Fields{"", "next"}));
+    const std::string longer(2001, 'L');
+    std::string kanji;
+    while (kanji.size() < 5000)
+        kanji += "表"_sj;
+    const std::string huge(300000, 'h');
+    EXPECT_EQ(Lines(fits + "\r\n" + longer + "\r\nnext\n" + kanji + "\n" + huge + "\nshort\n" + longer),
+              (Fields{fits, longer, "next", kanji, huge, "short", longer}));
 }
 
 TEST(ReadCsvField, ReadsQuotedPlainAndSpacedFields)
