@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <system_error>
 
 namespace {
@@ -18,6 +19,7 @@ enum Kind : std::int32_t {
     kDivide = 3,
     kAdd = 4,
     kSubtract = 5,
+    kNegate = 6, // a unary minus before '(': negates the whole group
 };
 
 constexpr std::size_t kMaxTokens = 50;
@@ -49,18 +51,20 @@ public:
     // False when the room for the tokens could not be allocated.
     bool Ready() const { return items_.Size == static_cast<int>(kMaxTokens); }
     bool Full() const { return count_ == kMaxTokens; }
+    std::size_t Room() const { return kMaxTokens - count_; }
     bool Empty() const { return count_ == 0; }
     std::size_t Count() const { return count_; }
     const calcWork& operator[](std::size_t i) const { return items_[static_cast<int>(i)]; }
     const calcWork& Last() const { return (*this)[count_ - 1]; }
     void Push(std::int32_t kind, std::int64_t value = 0) { At(count_++) = calcWork{kind, value}; }
-    // Replaces tokens first..first+2 by one number.
-    void Collapse(std::size_t first, std::int64_t value)
+    // Replaces the count tokens from first on by one number.
+    void Collapse(std::size_t first, std::size_t count, std::int64_t value)
     {
         At(first) = calcWork{kNumber, value};
-        for (std::size_t i = first + 1; i + 2 < count_; ++i)
-            At(i) = At(i + 2);
-        count_ -= 2;
+        const std::size_t gone = count - 1;
+        for (std::size_t i = first + 1; i + gone < count_; ++i)
+            At(i) = At(i + gone);
+        count_ -= gone;
     }
 
 private:
@@ -85,11 +89,19 @@ bool Tokenize(std::string_view text, Tokens& tokens)
         const char c = text[i];
         const bool afterNumber = !tokens.Empty() && tokens.Last().kind == kNumber;
         const bool afterOperand = afterNumber || (!tokens.Empty() && tokens.Last().kind == kClose);
-        if (c == '(' || c == ')') {
+        if (c == '(' && sign < 0) {
+            // A unary minus right before '(' negates the group.
+            if (tokens.Room() < 2)
+                return false;
+            tokens.Push(kNegate);
+            tokens.Push(kOpen);
+            sign = 1;
+            ++i;
+        } else if (c == '(' || c == ')') {
             tokens.Push(c == '(' ? kOpen : kClose);
             ++i;
         } else if (c == '-' && (tokens.Empty() || tokens.Last().kind == kOpen)) {
-            sign = -1; // unary minus of the next number literal
+            sign = -1; // unary minus of the next number literal or group
             ++i;
         } else if (c == '*' || c == '/' || c == '+' || c == '-') {
             if (!tokens.Empty() && !afterOperand)
@@ -153,15 +165,24 @@ bool Apply(const calcWork& left, std::int32_t op, const calcWork& right, std::in
 
 enum class Step { kProgress, kStuck, kRefused };
 
-// One reduction: the first "( number )" or the first operator whose operands
-// are numbers and that binds at least as tightly as its neighbours.
+// One reduction: the first "( number )", a negation whose group has become a
+// number, or the first operator whose operands are numbers and that binds at
+// least as tightly as its neighbours. A negation stands left of its group, so
+// it is met before any operator that takes the group as its left operand.
 Step ReduceOnce(Tokens& tokens)
 {
     const std::size_t n = tokens.Count();
     for (std::size_t i = 0; i < n; ++i) {
         const std::int32_t kind = tokens[i].kind;
         if (kind == kOpen && i + 2 < n && tokens[i + 1].kind == kNumber && tokens[i + 2].kind == kClose) {
-            tokens.Collapse(i, tokens[i + 1].value);
+            tokens.Collapse(i, 3, tokens[i + 1].value);
+            return Step::kProgress;
+        }
+        if (kind == kNegate && i + 1 < n && tokens[i + 1].kind == kNumber) {
+            const std::int64_t value = tokens[i + 1].value;
+            if (value == std::numeric_limits<std::int64_t>::min())
+                return Step::kRefused;
+            tokens.Collapse(i, 2, -value);
             return Step::kProgress;
         }
         if (!IsOperator(kind) || i == 0 || i + 1 >= n || tokens[i - 1].kind != kNumber ||
@@ -174,7 +195,7 @@ Step ReduceOnce(Tokens& tokens)
         std::int64_t value = 0;
         if (!Apply(tokens[i - 1], kind, tokens[i + 1], value))
             return Step::kRefused;
-        tokens.Collapse(i - 1, value);
+        tokens.Collapse(i - 1, 3, value);
         return Step::kProgress;
     }
     return Step::kStuck;

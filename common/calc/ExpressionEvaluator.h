@@ -7,7 +7,8 @@
 
 // One token of an expression.
 struct calcWork {
-    // -1 number, 0 '(', 1 ')', 2 '*', 3 '/', 4 '+', 5 '-' (subtraction)
+    // -1 number, 0 '(', 1 ')', 2 '*', 3 '/', 4 '+', 5 '-' (subtraction),
+    // 6 negation of the group that follows (a '-' right before '(')
     std::int32_t kind = -1;
     // The number of a number token, times 10000.
     std::int64_t value = 0;
@@ -19,8 +20,9 @@ struct calcWork {
 // a blank between them), unbalanced parentheses, an empty expression, a
 // division by zero, or a number beyond the fixed-point range.
 //
-// A '-' at the start or right after '(' is a unary minus that belongs to the
-// next number literal (so "-(2+3)" negates only the 2). '*' and '/' bind
+// A '-' at the start or right after '(' is a unary minus: it belongs to the
+// next number literal, or, right before '(', negates the whole group (one
+// token), so "-(2+3)" gives -5 and "2*(-(1+1))" -4. '*' and '/' bind
 // before '+' and '-', equal ones from left to right. Every number and every
 // intermediate result is a fixed-point amount with four decimals, so 1/3*3
 // gives 0.9999.

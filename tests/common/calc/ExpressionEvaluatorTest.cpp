@@ -31,8 +31,13 @@ TEST(ExpressionEvaluatorTest, PrecedenceAndOrder)
         {"2-3*4", -10},      {"2*(3+4)*5", 70}, {"((7))", 7},       {"1+2-3+4", 4},  {"12/4*3", 9},
         {"-3+5", 2},         {"(-3)*2", -6},   {"2*(-3)", -6},      {"1.5*2", 3},     {".5+.5", 1},
         {"1.5.2", 1.5},      {"5.", 5},        {".", 0},            {"0.00005", 0.0001},
-        {"-(2+3)", 1},       // the unary minus belongs to the 2 only
         {"--3", -3},         // a second unary minus at the start sets the sign again
+        // A minus right before '(' negates the whole group, and binds before
+        // the operators around it.
+        {"-(3+2)", -5},      {"2*(-(1+1))", -4}, {"-(2)", -2},    {"-(2)*3", -6},   {"-(2)-3", -5},
+        {"-(3+2)*2", -10},   {"1-(-(2))", 3},    {"-(-(3))", 3},  {"-(-3)", 3},     {"-((1+2)*3)", -9},
+        {"-(8)/(2)", -4},    {"(-(4)+1)*2", -6}, {"--(3)", -3},   {"-(1/3)*3", -0.9999},
+        {"-(1-3)", 2},       {"-(0)", 0},
     };
     for (const auto& c : cases) {
         const auto r = Eval(c.text);
@@ -54,7 +59,8 @@ TEST(ExpressionEvaluatorTest, RefusedExpressionsLeaveTheResult)
 {
     const std::string refused[] = {
         "5/0", "5/(1-1)", "3+", "(3", "3)", "", "12 34", "2*-3", "*3", "3**4", "()", "2(3)",
-        "(3)(4)", "1 ", "-", "+", "3+)", "99999999999999999999999999",
+        "(3)(4)", "1 ", "-", "+", "3+)", "-()", "-(", "-(3", "2-(3)(4)", "-(2)3", "2*-(3)",
+        "99999999999999999999999999",
         "999999999999999*999999999999999",
         std::string(400, '9'),
     };
@@ -89,6 +95,9 @@ TEST(ExpressionEvaluatorTest, AtMostFiftyTokens)
     EXPECT_DOUBLE_EQ(Eval("(" + sum(23) + ")*2").value, 46); // 49 tokens
     EXPECT_EQ(Eval("(" + sum(25) + ")").ok, 0); // 51 tokens
     EXPECT_EQ(Eval(sum(26)).ok, 0);            // 51 tokens
+    // A negation of a group is a token of its own.
+    EXPECT_DOUBLE_EQ(Eval("-(" + sum(24) + ")").value, -24); // 50 tokens
+    EXPECT_EQ(Eval("-(" + sum(24) + ")*2").ok, 0);             // 52 tokens
 }
 
 } // namespace
