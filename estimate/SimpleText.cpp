@@ -20,6 +20,7 @@ namespace {
 
 using sorvi::estimate::AppendFixed;
 using sorvi::estimate::AppendInt;
+using sorvi::estimate::AppendTextField;
 using sorvi::estimate::CopyField;
 
 constexpr const char* kMark = "Sorvi簡易ﾃｷｽﾄﾃﾞｰﾀ  "_sj;
@@ -53,7 +54,7 @@ int CountRowLines(const char* text)
 int KojiEstim::CopyViewAsSimpleText()
 {
     std::string text = kMark;
-    text.append(header.projectName, strnlen(header.projectName, sizeof header.projectName));
+    AppendTextField(text, header.projectName, sizeof header.projectName);
     text.push_back('\n');
     text.append(kColumnTitles);
     text.push_back('\n');
@@ -73,13 +74,15 @@ int KojiEstim::CopyViewAsSimpleText()
         }
         AppendInt(text, static_cast<long long>(row->level) + 1);
         text.push_back('\t');
-        text.append(row->name, strnlen(row->name, sizeof row->name));
+        // A TAB, CR or LF in a text goes out as a blank, so that it cannot
+        // shift the fields or split the line.
+        AppendTextField(text, row->name, sizeof row->name);
         text.push_back('\t');
-        text.append(row->name2, strnlen(row->name2, sizeof row->name2));
+        AppendTextField(text, row->name2, sizeof row->name2);
         text.push_back('\t');
         AppendFixed(text, row->standardQuantity);
         text.push_back('\t');
-        text.append(row->unit, strnlen(row->unit, sizeof row->unit));
+        AppendTextField(text, row->unit, sizeof row->unit);
         text.push_back('\t');
         AppendFixed(text, row->budgetUnitPrice);
         text.push_back('\t');

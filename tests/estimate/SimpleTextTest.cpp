@@ -81,6 +81,42 @@ TEST_F(SimpleTextTest, CopyWritesTheHeaderAndOneLinePerRow)
     EXPECT_EQ(lines[2], std::string("1\t型枠\t合板\t3.25\tm2\t1200\t1500\t0\t2\t1425.5\t1\t1"_sj));
 }
 
+// A TAB, CR or LF in a text goes out as a blank: every line keeps its
+// twelve fields, and the paste gets every row back with its fields.
+TEST_F(SimpleTextTest, TabsAndLineEndsInTextsAreWrittenAsBlanks)
+{
+    std::strcpy(doc.header.projectName, "new\n1\tproject");
+    const int a = Priced(-1, 0, 2, 300);
+    std::strcpy(doc.Row(a)->name, "tab\there");
+    std::strcpy(doc.Row(a)->name2, "cr\rlf\n");
+    std::strcpy(doc.Row(a)->unit, "m\t2");
+    const int b = Priced(-1, 1, 3, 50);
+    std::strcpy(doc.Row(b)->name, "表\tソ\r\n"_sj);
+    doc.BuildTreeOrder(1, 0);
+
+    ASSERT_EQ(doc.CopyViewAsSimpleText(), 2);
+    const std::vector<std::string> lines = CopiedLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], std::string("Sorvi簡易ﾃｷｽﾄﾃﾞｰﾀ  new 1 project"_sj));
+    EXPECT_EQ(lines[2], "1\ttab here\tcr lf \t2\tm 2\t300\t300\t0\t\t300\t1\t1");
+    EXPECT_EQ(Split(lines[3], '\t').size(), 12u);
+
+    KojiEstim other(&line);
+    other.Clear();
+    other.BuildChildOrder(-1, 1);
+    ASSERT_EQ(other.PasteSimpleText(0, -1, -1), 2);
+    const KojiEstim_Tag* first = other.Row(other.Items[0]);
+    EXPECT_STREQ(first->name, "tab here");
+    EXPECT_STREQ(first->name2, "cr lf ");
+    EXPECT_STREQ(first->unit, "m 2");
+    EXPECT_EQ(first->standardQuantity, 20000);
+    EXPECT_EQ(first->standardUnitPrice, 3000000);
+    const KojiEstim_Tag* second = other.Row(other.Items[1]);
+    EXPECT_STREQ(second->name, "表 ソ  "_sj);
+    EXPECT_EQ(second->standardQuantity, 30000);
+    EXPECT_EQ(second->budgetUnitPrice, 500000);
+}
+
 TEST_F(SimpleTextTest, FormLineNumbersFollowTheLevels)
 {
     const int r1 = Add(-1, 0);
