@@ -89,6 +89,15 @@ std::string Cut(std::string_view text, int bytes)
     return CutSjis(buffer, bytes);
 }
 
+// Appends a text field with each CR or LF in it as a blank: a line end
+// inside a field would end the record there.
+void AppendCsvText(std::string& line, std::string_view text)
+{
+    std::string oneLine(text);
+    std::replace_if(oneLine.begin(), oneLine.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    AppendCsvFieldEscaped(line, oneLine);
+}
+
 void AppendNumberField(std::string& line, fixed value)
 {
     std::string text;
@@ -370,8 +379,8 @@ int KojiEstim::SaveBcsCsv(const std::filesystem::path& path, int amountKind)
             AppendCsvFieldEscaped(line, "");
         }
         AppendCsvFieldEscaped(line, std::string_view(&letter, 1));
-        AppendCsvFieldEscaped(line, Cut(name, kNameBytes));
-        AppendCsvFieldEscaped(line, Cut(Text(scratch.name2, sizeof scratch.name2), kName2Bytes));
+        AppendCsvText(line, Cut(name, kNameBytes));
+        AppendCsvText(line, Cut(Text(scratch.name2, sizeof scratch.name2), kName2Bytes));
 
         scratch.budgetUnitPrice = RoundFixed(scratch.budgetUnitPrice, 3);
         scratch.submittedUnitPrice = RoundFixed(scratch.submittedUnitPrice, 3);
@@ -383,7 +392,7 @@ int KojiEstim::SaveBcsCsv(const std::filesystem::path& path, int amountKind)
             case RowItem:
             case RowExpense:
                 AppendNumberField(line, amountKind == 0 ? scratch.budgetQuantity : scratch.submittedQuantity);
-                AppendCsvFieldEscaped(line, unit);
+                AppendCsvText(line, unit);
                 AppendNumberField(line, amountKind == 0 ? scratch.budgetUnitPrice : scratch.submittedUnitPrice);
                 break;
             case RowSubtotal:
@@ -398,7 +407,7 @@ int KojiEstim::SaveBcsCsv(const std::filesystem::path& path, int amountKind)
                 break;
             }
         }
-        AppendCsvFieldEscaped(line, Text(scratch.remark, sizeof scratch.remark));
+        AppendCsvText(line, Text(scratch.remark, sizeof scratch.remark));
         line.append(",,,");
         if (letter == 'A')
             line.append(",,,");

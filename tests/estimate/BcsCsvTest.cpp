@@ -383,6 +383,47 @@ TEST_F(BcsCsvTest, CutBreakdownSheetsAreLeftOutAndCounted)
     EXPECT_EQ(sheet->breakdownQuantity, 10000);
 }
 
+// A CR or LF inside a text is written as a blank: every record stays on its
+// one line and reads back whole, so the group total comes back the same.
+TEST_F(BcsCsvTest, LineEndsInTextsAreWrittenAsBlanks)
+{
+    std::strcpy(doc.header.projectName, "new\nhall");
+    const int g = Item(0, -1, 0, "G", 10000, "", 0);
+    const int a = Item(1, g, 0, "two\r\nlines", 20000, "m", 1000000);
+    std::strcpy(doc.Row(a)->name2, "cr\rhere");
+    std::strcpy(doc.Row(a)->remark, "lf\nhere");
+    Item(1, g, 1, "b\n", 30000, "k\rg", 500000);
+    doc.RepairLinks();
+    doc.RecalculateSubtree(-1, nullptr, nullptr, 1);
+    doc.UpdateHeaderTotals();
+    ASSERT_EQ(doc.Row(g)->budgetAmount, 3500000);
+
+    const fs::path file = temp / "BCS.CSV";
+    ASSERT_EQ(doc.SaveBcsCsv(file, 0), 1);
+    EXPECT_EQ(ReadWholeFile(file), Lines({
+                                       "1,,,,,,,,,P,\"new hall\",,1,式,350,,,,"_sj,
+                                       "2,,,,,,,1,,P,G,,1,-,350,,,,",
+                                       "2,,,,,,,2,1,D,\"two  lines\",\"cr here\",2,m,100,\"lf here\",,,",
+                                       "2,,,,,,,2,2,D,\"b \",,3,\"k g\",50,,,,",
+                                       "2,,,,,,,2,,T,\"G  合計\",,,,,,,,"_sj,
+                                       "1,,,,,,,,,T,\"new hall  合計\",,,,,,,,"_sj,
+                                   }));
+
+    KojiEstim back;
+    back.Clear();
+    back.BuildChildOrder(-1, 1);
+    EXPECT_EQ(back.LoadBcsCsv(file, 0, -1, 100000, 0), 6);
+    back.RecalculateSubtree(-1, nullptr, nullptr, 1);
+    back.BuildTreeOrder(1, 0);
+    ASSERT_EQ(back.Used, 6);
+    const KojiEstim_Tag* group = back.Row(back.Items[1]);
+    EXPECT_STREQ(group->name, "G");
+    EXPECT_EQ(group->budgetAmount, 3500000);
+    EXPECT_STREQ(back.Row(back.Items[2])->name, "two  lines");
+    EXPECT_STREQ(back.Row(back.Items[2])->remark, "lf here");
+    EXPECT_STREQ(back.Row(back.Items[3])->unit, "k g");
+}
+
 TEST_F(BcsCsvTest, LastTotalRowAtTheTopClosesTheFileWithItsOwnName)
 {
     const int g = Item(0, -1, 0, "G", 10000, "", 0);
