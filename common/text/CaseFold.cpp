@@ -56,23 +56,25 @@ bool EqualNoCase(std::string_view a, std::string_view b)
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    if (prefix.size() > text.size())
+    if (prefix.size() > text.size() || !EqualNoCase(text.substr(0, prefix.size()), prefix))
         return false;
     // The prefix must end on a character boundary of text.
     std::size_t i = 0;
     while (i < prefix.size())
         i += StepAt(text, i);
-    if (i != prefix.size())
-        return false;
-    return EqualNoCase(text.substr(0, prefix.size()), prefix);
+    return i == prefix.size();
 }
 
 std::size_t FindNoCase(std::string_view text, std::string_view find)
 {
     if (find.empty())
         return std::string_view::npos;
+    // A match needs its first byte equal to find's, letter case aside (a
+    // double-byte character matches only byte for byte): a look at that one
+    // byte passes over nearly every start before the full comparison.
+    const char first = UpperAscii(find[0]);
     for (std::size_t i = 0; i + find.size() <= text.size(); i += StepAt(text, i)) {
-        if (StartsWithNoCase(text.substr(i), find))
+        if (UpperAscii(text[i]) == first && StartsWithNoCase(text.substr(i), find))
             return i;
     }
     return std::string_view::npos;

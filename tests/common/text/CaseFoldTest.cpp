@@ -34,6 +34,40 @@ TEST(CaseFold, FoldsSingleByteLettersOnly)
     EXPECT_FALSE(StartsWithNoCase("ビ"_sj, "\x83")); // ends inside a character
 }
 
+// Matches start and end on character boundaries only: a second byte that
+// equals the key's first byte ("表" is 0x95 0x5C, "ビ" 0x83 0x72 = 'r') is
+// passed over, and only single-byte letters fold.
+TEST(FindNoCase, FindsTheFirstMatchOnCharacterBoundaries)
+{
+    constexpr std::size_t npos = std::string::npos;
+    struct Case {
+        std::string text;
+        std::string find;
+        std::size_t at;
+    };
+    const std::vector<Case> cases = {
+        {"abc", "ABC", 0},
+        {"abc", "abcd", npos},
+        {"xyz", "", npos},
+        {"ab", "B", 1},
+        {"Program Files", "fILES", 8},
+        {"表示Path"_sj, "path", 4},
+        {"表x\\X"_sj, "\\x", 3},
+        {"表x"_sj, "\\X", npos},
+        {"ビR"_sj, "r", 2},
+        {"ビ"_sj, "R", npos},
+        {"ビ"_sj, "r", npos},
+        {"x表"_sj, "\\", npos},
+        {"x表"_sj, "\x95", npos}, // would end inside the character
+        {"aビr表"_sj, "ビR表"_sj, 1},
+        {"ａbc"_sj, "Ａbc"_sj, npos},
+        {"ｱaｱA"_sj, "ｱA"_sj, 0},
+        {"abab", "BA", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindNoCase(c.text, c.find), c.at) << c.text << " / " << c.find;
+}
+
 TEST(CompareByLength, ShorterFirstThenWithoutCaseInCodeOrder)
 {
     struct Case {
