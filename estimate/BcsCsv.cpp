@@ -14,6 +14,7 @@
 #include "estimate/FileFields.h"
 #include "estimate/KojiEstim.h"
 #include "io/AtomicFile.h"
+#include "io/InputFile.h"
 #include "messages/MessageBox.h"
 #include "money/FixedPoint.h"
 #include "settings/GlobalInform.h"
@@ -436,14 +437,12 @@ int KojiEstim::SaveBcsCsv(const std::filesystem::path& path, int amountKind)
 
 int KojiEstim::LoadBcsCsv(const std::filesystem::path& path, int level, int parent, int sequence, int amountKind)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const auto file = sorvi::io::OpenInputFile(path);
     if (file == nullptr) {
         ShowSystemError(errno, kFileLoadCaption);
         return 0;
     }
-    const int count = ReadBcsCsv(file, level, parent, sequence, amountKind);
-    std::fclose(file);
-    return count;
+    return ReadBcsCsv(file.get(), level, parent, sequence, amountKind);
 }
 
 int KojiEstim::ReadBcsCsv(std::FILE* file, int level, int parent, int sequence, int amountKind)

@@ -3,6 +3,7 @@
 #include "estimate/CodeIndexSearch.h"
 #include "estimate/FileFields.h"
 #include "estimate/ProcessFlags.h"
+#include "io/InputFile.h"
 #include "settings/GlobalInform.h"
 #include "text/Sjis.h"
 #include "text/SjisLiteral.h"
@@ -133,12 +134,11 @@ void BUNRUI::Load(int force, const std::filesystem::path& layoutFolder, const st
     case LoadedFileTime::Need::Reload:
         break;
     }
-    std::FILE* file = std::fopen(path.c_str(), "r");
+    const auto file = sorvi::io::OpenInputFile(path);
     Clear();
     if (file == nullptr)
         return;
-    std::shared_ptr<const BunruiTable> table = BunruiTable::Read(file);
-    std::fclose(file);
+    std::shared_ptr<const BunruiTable> table = BunruiTable::Read(file.get());
     fileTime_.Loaded(time);
     Replace(std::move(table));
 }

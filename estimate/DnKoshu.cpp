@@ -3,6 +3,7 @@
 #include "estimate/CodeIndexSearch.h"
 #include "estimate/FileFields.h"
 #include "estimate/ProcessFlags.h"
+#include "io/InputFile.h"
 #include "settings/GlobalInform.h"
 #include "text/LineBuilder.h"
 #include "text/Sjis.h"
@@ -115,17 +116,16 @@ void DNKOSHU::Replace(std::shared_ptr<const DnKoshuTable> table)
 
 void DNKOSHU::Load(const std::filesystem::path& dornaFolder)
 {
-    std::FILE* file = nullptr;
+    sorvi::io::InputFile file;
     if (sorvi::settings::CurrentInform().linkDorna != 0)
-        file = std::fopen(WorkTypeFile(dornaFolder).c_str(), "r");
+        file = sorvi::io::OpenInputFile(WorkTypeFile(dornaFolder));
     if (file == nullptr) {
         auto empty = std::make_shared<DnKoshuTable>();
         empty->longestCode = LongestCode();
         Replace(std::move(empty));
         return;
     }
-    std::shared_ptr<const DnKoshuTable> table = DnKoshuTable::Read(file);
-    std::fclose(file);
+    std::shared_ptr<const DnKoshuTable> table = DnKoshuTable::Read(file.get());
     Replace(std::move(table));
 }
 

@@ -8,6 +8,7 @@
 #include "estimate/FileFields.h"
 #include "estimate/KojiEstim.h"
 #include "io/AtomicFile.h"
+#include "io/InputFile.h"
 #include "io/MemoryStream.h"
 #include "messages/MessageBox.h"
 #include "system/LastError.h"
@@ -309,7 +310,7 @@ int KojiEstim::Load(const std::filesystem::path& path)
         return result;
     };
 
-    std::FILE* file = std::fopen(path.c_str(), "r");
+    sorvi::io::InputFile file = sorvi::io::OpenInputFile(path);
     if (file == nullptr) {
         const bool missing = errno == ENOENT;
         Clear();
@@ -326,19 +327,19 @@ int KojiEstim::Load(const std::filesystem::path& path)
         GrowPool(kSpareRows);
     BuildFullOrder();
 
-    switch (header.Read(path, file)) {
+    switch (header.Read(path, file.get())) {
     case KojiInformation::kCurrentFile:
-        ReadRows(file, 0, -1, 0, 0, nullptr);
-        std::fclose(file);
+        ReadRows(file.get(), 0, -1, 0, 0, nullptr);
+        file.reset();
         break;
     case KojiInformation::kLegacyFile:
-        // The header check has closed the file; the legacy reader reads it
-        // again from its start.
+        // The legacy reader reads the file again from its start.
+        file.reset();
         if (LoadLegacy(path) == 0)
             return finish(0);
         break;
     default:
-        // The header check has closed the file: no estimate file.
+        // No estimate file.
         return finish(0);
     }
 

@@ -2,6 +2,7 @@
 
 #include "estimate/FileFields.h"
 #include "io/FD.h"
+#include "io/InputFile.h"
 #include "settings/GlobalInform.h"
 
 #include <cstring>
@@ -135,22 +136,21 @@ int KojiInformation::Parse(std::string_view line)
 int KojiInformation::Read(const std::filesystem::path& fileName, std::FILE* file)
 {
     Reset();
-    const bool ownFile = file == nullptr;
-    if (ownFile) {
-        file = std::fopen(fileName.c_str(), "r");
-        if (file == nullptr)
+    sorvi::io::InputFile own;
+    if (file == nullptr) {
+        own = sorvi::io::OpenInputFile(fileName);
+        if (own == nullptr)
             return kUnknownFile;
+        file = own.get();
     }
     std::string line;
     if (ReadHeadLine(file, line) && line == kFileMark) {
         std::string header;
         ReadHeadLine(file, header);
         Parse(header);
-        if (ownFile)
-            std::fclose(file);
         return kCurrentFile;
     }
-    std::fclose(file);
+    own.reset();
 
     FD legacy(fileName);
     int result = kUnknownFile;

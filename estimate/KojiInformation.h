@@ -73,8 +73,8 @@ struct KojiInformation {
     // Resets the header and reads it from a file: 1 for a current file (the
     // header line parsed), -1 for a legacy file whose header was read, 0 for
     // anything else or a file that cannot be opened. Without `file` the file
-    // is opened and closed here. A file given by the caller stays open after
-    // the header line when the result is 1 and is closed otherwise.
+    // is opened and closed here. A file given by the caller stays open and
+    // stands after the header line when the result is 1.
     int Read(const std::filesystem::path& fileName, std::FILE* file = nullptr);
 
     // Reads the 696-byte header of a legacy estimate file ("Sorvi.Data",

@@ -2,6 +2,7 @@
 
 #include "estimate/FileFields.h"
 #include "estimate/ProcessFlags.h"
+#include "io/InputFile.h"
 #include "text/Sjis.h"
 #include "text/SjisLiteral.h"
 #include "text/TempString.h"
@@ -82,13 +83,12 @@ void KUBUN::Load(int force, const std::filesystem::path& layoutFolder)
     case LoadedFileTime::Need::Reload:
         break;
     }
-    std::FILE* file = std::fopen(path.c_str(), "r");
+    const auto file = sorvi::io::OpenInputFile(path);
     if (file == nullptr) {
         Clear();
         return;
     }
-    std::shared_ptr<const TanniTable> table = TanniTable::Read(file);
-    std::fclose(file);
+    std::shared_ptr<const TanniTable> table = TanniTable::Read(file.get());
     fileTime_.Loaded(time);
     Replace(std::move(table));
 }

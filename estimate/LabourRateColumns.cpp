@@ -3,6 +3,7 @@
 #include "estimate/FileFields.h"
 #include "estimate/ProcessFlags.h"
 #include "io/AtomicFile.h"
+#include "io/InputFile.h"
 #include "messages/MessageBox.h"
 #include "settings/ProgramFolders.h"
 #include "system/LastError.h"
@@ -61,14 +62,13 @@ int BUGAKARI::Load(int force)
         break;
     }
     Clear();
-    std::FILE* file = std::fopen(path.c_str(), "r");
+    const auto file = sorvi::io::OpenInputFile(path);
     if (file == nullptr)
         return 0;
     auto lines = std::make_shared<Lines>();
     char buffer[kFileLineBytes + 1];
-    while (static_cast<int>(lines->size()) < kMaxLines && std::fgets(buffer, sizeof buffer, file) != nullptr)
+    while (static_cast<int>(lines->size()) < kMaxLines && std::fgets(buffer, sizeof buffer, file.get()) != nullptr)
         lines->emplace_back(sorvi::estimate::CutAtLineEnd(std::string_view(buffer, strnlen(buffer, sizeof buffer))));
-    std::fclose(file);
     fileTime_.Loaded(time);
     const int count = static_cast<int>(lines->size());
     Replace(std::move(lines));

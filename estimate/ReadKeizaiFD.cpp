@@ -2,6 +2,7 @@
 
 #include "estimate/FileFields.h"
 #include "estimate/KojiEstim.h"
+#include "io/InputFile.h"
 #include "messages/MessageBox.h"
 #include "money/FixedPoint.h"
 #include "platform/Services.h"
@@ -145,12 +146,10 @@ int ReadKeizaiFD::ReadDataType(std::FILE* file, const std::filesystem::path& fil
 int ReadKeizaiFD::ReadUnits(const std::filesystem::path& path)
 {
     units.Reset();
-    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    const auto file = path.empty() ? nullptr : sorvi::io::OpenInputFile(path);
     if (file == nullptr)
         return 0;
-    const int count = ReadUnits(file);
-    std::fclose(file);
-    return count;
+    return ReadUnits(file.get());
 }
 
 int ReadKeizaiFD::ReadUnits(std::FILE* file)
@@ -168,12 +167,10 @@ int ReadKeizaiFD::ReadUnits(std::FILE* file)
 int ReadKeizaiFD::ReadCategories(const std::filesystem::path& path)
 {
     categories.Reset();
-    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    const auto file = path.empty() ? nullptr : sorvi::io::OpenInputFile(path);
     if (file == nullptr)
         return 0;
-    const int count = ReadCategories(file);
-    std::fclose(file);
-    return count;
+    return ReadCategories(file.get());
 }
 
 int ReadKeizaiFD::ReadCategories(std::FILE* file)
@@ -483,10 +480,8 @@ int ReadKeizaiFD::ReadOpenFile(std::FILE* file, const std::filesystem::path& fil
 int ReadKeizaiFD::Read(const std::filesystem::path& fileName, void* ownerWindow)
 {
     records.Reset();
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    const auto file = sorvi::io::OpenInputFile(fileName);
     if (file == nullptr)
         return 0;
-    const int count = ReadOpenFile(file, fileName, ownerWindow);
-    std::fclose(file);
-    return count;
+    return ReadOpenFile(file.get(), fileName, ownerWindow);
 }

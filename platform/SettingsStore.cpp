@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include "io/AtomicFile.h"
+#include "io/InputFile.h"
 #include "platform/DataFolder.h"
 
 #include <cerrno>
@@ -61,14 +62,13 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 SettingsStore::LoadResult SettingsStore::Load(SettingsTree& tree, std::string* text) const
 {
     tree = SettingsTree();
-    const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
+    const auto file = sorvi::io::OpenInputFile(file_);
+    if (file == nullptr)
         return errno == ENOENT ? LoadResult::Loaded : LoadResult::Unreadable;
+    const int fd = ::fileno(file.get());
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > kMaxFileSize) {
-        ::close(fd);
+    if (::fstat(fd, &st) != 0 || static_cast<std::uintmax_t>(st.st_size) > kMaxFileSize)
         return LoadResult::Unreadable;
-    }
     std::string content;
     content.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t done = 0;
@@ -86,7 +86,6 @@ SettingsStore::LoadResult SettingsStore::Load(SettingsTree& tree, std::string* t
             break;
         done += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     if (!ok || done > kMaxFileSize)
         return LoadResult::Unreadable;
     content.resize(done);

@@ -1,6 +1,7 @@
 #include "io/FD.h"
 
 #include "io/FdLog.h"
+#include "io/InputFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -132,31 +133,18 @@ int OpenWithMode(const std::filesystem::path& path, std::int32_t access, std::in
     // Read locks need a readable handle, so every handle can read; a
     // truncating one must also be able to write.
     const bool writes = (access & FD::AccessWrite) != 0 || disposition == FD::CreateOrTruncate;
-    int flags = (writes ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    int flags = writes ? O_RDWR : O_RDONLY;
     if (disposition == FD::CreateOrTruncate)
         flags |= O_CREAT;
-    const int fd = ::open(path.c_str(), flags, 0666);
+    const int fd = sorvi::io::OpenRegularFile(path, flags, 0666);
     if (fd < 0)
         return -1;
-    const auto fail = [fd](int error) {
-        ::close(fd);
-        errno = error;
-        return -1;
-    };
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return fail(errno);
-    if (S_ISDIR(st.st_mode))
-        return fail(EISDIR);
-    if (!S_ISREG(st.st_mode))
-        return fail(EINVAL);
-    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        return fail(errno);
-    if (!TakeShareLocks(fd, access, share))
-        return fail(errno);
-    if (disposition == FD::CreateOrTruncate && ::ftruncate(fd, 0) != 0)
-        return fail(errno);
-    return fd;
+    if (TakeShareLocks(fd, access, share) && (disposition != FD::CreateOrTruncate || ::ftruncate(fd, 0) == 0))
+        return fd;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "system/FileWriteTime.h"
 
+#include "io/InputFile.h"
 #include "text/Sjis.h"
 
 #include <chrono>
@@ -9,11 +10,11 @@
 
 bool GetFileWriteTime(const std::filesystem::path& path, std::filesystem::file_time_type& time)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = sorvi::io::OpenRegularFile(path, O_RDONLY);
     if (fd < 0)
         return false;
     struct stat st {};
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool ok = ::fstat(fd, &st) == 0;
     ::close(fd);
     if (!ok)
         return false;

@@ -1,9 +1,10 @@
 #include "model/LayoutFile.h"
 
 #include "io/AtomicFile.h"
+#include "io/InputFile.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <vector>
 
 LayoutReadResult ReadLayout(std::span<const std::uint8_t> file, LayoutHeader& header, LayoutObjectStore& store)
@@ -39,16 +40,17 @@ LayoutReadResult ReadLayout(std::span<const std::uint8_t> file, LayoutHeader& he
 
 LayoutReadResult ReadLayoutFile(const std::filesystem::path& path, LayoutHeader& header, LayoutObjectStore& store)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const auto in = sorvi::io::OpenInputFile(path);
+    if (in == nullptr)
         return {};
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
+    if (std::fseek(in.get(), 0, SEEK_END) != 0)
+        return {};
+    const long size = std::ftell(in.get());
     if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxLayoutFileSize)
         return {};
-    in.seekg(0, std::ios::beg);
+    std::rewind(in.get());
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+    if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), in.get()) != bytes.size())
         return {};
     return ReadLayout(bytes, header, store);
 }

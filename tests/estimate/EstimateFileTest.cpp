@@ -221,6 +221,14 @@ TEST_F(EstimateFileTest, MissingUnreadableAndForeignFiles)
     WriteWholeFile(Path("foreign.qzDat"), "Something else\r\n");
     EXPECT_EQ(doc.Load(Path("foreign.qzDat")), 0);
     EXPECT_EQ(doc.fileName, "");
+    // A folder and a FIFO are no files: refused at once, without waiting
+    // for a writer of the FIFO.
+    fs::create_directory(Path("folder.qzDat"));
+    ASSERT_EQ(::mkfifo(Path("fifo.qzDat").c_str(), 0600), 0);
+    for (const char* name : {"folder.qzDat", "fifo.qzDat"}) {
+        EXPECT_EQ(doc.Load(Path(name)), 0) << name;
+        EXPECT_EQ(doc.fileName, "") << name;
+    }
     if (::geteuid() != 0) {
         const fs::path locked = WriteEstimate("locked.qzDat", {RowLine(0, 0, "A")});
         ::chmod(locked.c_str(), 0);

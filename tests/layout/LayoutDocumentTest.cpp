@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -245,7 +246,11 @@ TEST_F(LayoutDocumentTest, FailedLoadLeavesAnEmptyLayoutAndTheFileName)
 
     const fs::path foreign = dir_ / "foreign.qzLay";
     WriteAll(foreign, std::string(200, 'x'));
-    for (const fs::path& p : {foreign, dir_ / "missing.qzLay", dir_})
+    // A FIFO is refused like a folder, at once: reading it would wait for a
+    // writer that never comes.
+    const fs::path fifo = dir_ / "fifo.qzLay";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& p : {foreign, dir_ / "missing.qzLay", dir_, fifo})
     {
         SCOPED_TRACE(p.string());
         doc.modified = true;

@@ -1,0 +1,31 @@
+#pragma once
+// Opening a file that came from outside. A path may name a folder, a FIFO, a
+// device or a socket as well as a file; reading a FIFO would wait for a
+// writer forever and a device may never end, so only a regular file is
+// opened. Every reader of outside files opens through here.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sys/types.h>
+
+namespace sorvi::io {
+
+// Opens path with the open flags (O_RDONLY, O_RDWR, O_CREAT, ...) and, for a
+// created file, the mode; the handle is not inherited by started programs.
+// Never waits. The descriptor, or -1 with errno set: the error of the open
+// (ENOENT, EACCES, ELOOP, ...), EISDIR for a folder, ENXIO for any other
+// entry that is no regular file.
+int OpenRegularFile(const std::filesystem::path& path, int flags, mode_t mode = 0);
+
+struct FileCloser {
+    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+};
+
+// An open stdio file, closed when the handle goes.
+using InputFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a regular file for reading (see OpenRegularFile); null with errno set
+// when it cannot be opened.
+InputFile OpenInputFile(const std::filesystem::path& path);
+
+} // namespace sorvi::io
