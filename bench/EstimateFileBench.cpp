@@ -1,6 +1,12 @@
 // Loading, recalculating and saving an estimate of the largest size (30000
 // rows). The program is built once per labour-rate column count
 // (SORVI_BENCH_LABOUR_COLUMNS), since the count is fixed for a whole run.
+//
+// With SORVI_BENCH_ESTIMATE set to a path, the estimate is the file there
+// (made there first when it is missing) and it is kept after the run: one
+// run with --benchmark_filter='^BM_LoadRecalculateSave$' and a tiny
+// --benchmark_min_time then times a whole process that loads, recalculates
+// and saves an existing file once.
 #include "estimate/KojiEstim.h"
 #include "estimate/ProcessFlags.h"
 #include "text/SjisLiteral.h"
@@ -8,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -38,6 +45,13 @@ void SetText(char* field, std::size_t width, const std::string& text)
     std::snprintf(field, width, "%s", text.c_str());
 }
 
+// The file named by SORVI_BENCH_ESTIMATE, or empty.
+std::filesystem::path GivenFile()
+{
+    const char* given = std::getenv("SORVI_BENCH_ESTIMATE");
+    return given != nullptr ? std::filesystem::path(given) : std::filesystem::path();
+}
+
 // 30 level-0 parts of 10 groups each; a group holds 94 items (some with
 // labour-rate values in two columns, some named through item-name records),
 // a rate row and a subtotal, and gets its labour-rate rows; then the tax and
@@ -45,6 +59,9 @@ void SetText(char* field, std::size_t width, const std::string& text)
 const std::filesystem::path& EstimateFile()
 {
     static const std::filesystem::path path = [] {
+        const std::filesystem::path given = GivenFile();
+        if (!given.empty() && std::filesystem::exists(given))
+            return given;
         KojiEstim doc;
         doc.Clear();
         doc.BuildFullOrder();
@@ -90,7 +107,7 @@ const std::filesystem::path& EstimateFile()
         doc.RecalculateSubtree(-1, nullptr, nullptr, 1);
         while (doc.NewRow(0, -1, RowComment, sequence++) >= 0) {
         }
-        const std::filesystem::path file = Scratch("estimate");
+        const std::filesystem::path file = given.empty() ? Scratch("estimate") : given;
         if (doc.Save(file) != 1)
             std::abort();
         return file;
@@ -159,17 +176,40 @@ void BM_LoadRecalculateSave(benchmark::State& state)
     Counters(state, doc);
 }
 
+// The full row order of the loaded estimate, built anew each time: a row
+// moved and moved back between the builds (outside the timing) makes each
+// build start from an edited document.
+void BM_BuildFullOrder(benchmark::State& state)
+{
+    KojiEstim doc;
+    doc.Load(EstimateFile());
+    doc.BuildChildOrder(-1, 1);
+    const int first = doc.Items[0];
+    int delta = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.ShiftSiblings(first, delta);
+        delta = -delta;
+        state.ResumeTiming();
+        doc.BuildFullOrder();
+    }
+    benchmark::DoNotOptimize(doc.Items[0]);
+    Counters(state, doc);
+}
+
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Recalculate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRecalculateSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildFullOrder)->Unit(benchmark::kMillisecond);
 
-// The generated file is removed when the run ends.
+// The generated file is removed when the run ends; a given one is kept.
 struct RemoveEstimateFile {
     ~RemoveEstimateFile()
     {
         std::error_code ignored;
-        std::filesystem::remove(Scratch("estimate"), ignored);
+        if (GivenFile().empty())
+            std::filesystem::remove(Scratch("estimate"), ignored);
     }
 } removeEstimateFile;
 
