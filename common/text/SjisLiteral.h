@@ -13,6 +13,7 @@
 // mapping, generated at build time (tools/cp932_table_gen.cpp).
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace sorvi::sjis_literal {
 
@@ -143,8 +144,31 @@ struct Encoded {
 } // namespace sorvi::sjis_literal
 
 // "..."_sj: the CP932 bytes of a UTF-8 source literal, as a static C string.
+#if defined(__clang__)
+// Clang takes the literal as a pack of chars (its extension of the standard
+// form): clang 14 crashes whenever it prints a literal of the standard form,
+// and it prints the expressions of a call stack in the notes it gathers while
+// it tries an initializer as a constant expression, as in
+// `const std::string s = std::string("..."_sj) + "x";`.
+namespace sorvi::sjis_literal {
+template <char... Chars>
+inline constexpr char kPackedText[sizeof...(Chars) + 1] = {Chars..., '\0'};
+} // namespace sorvi::sjis_literal
+
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+template <typename Char, Char... Chars>
+constexpr const char* operator""_sj()
+{
+    static_assert(std::is_same_v<Char, char>, "_sj takes plain narrow literals");
+    constexpr sorvi::sjis_literal::Utf8Text<sizeof...(Chars) + 1> text(sorvi::sjis_literal::kPackedText<Chars...>);
+    return sorvi::sjis_literal::Encoded<text>::value.chars;
+}
+#pragma clang diagnostic pop
+#else
 template <sorvi::sjis_literal::Utf8Text Text>
 constexpr const char* operator""_sj()
 {
     return sorvi::sjis_literal::Encoded<Text>::value.chars;
 }
+#endif
