@@ -39,6 +39,17 @@ bool InList(const int* keys, int key)
 
 bool IsLead(char c) { return sorvi::sjis::IsLeadByte(c); }
 
+// Whether a record joins the read that began with first: typed characters
+// join characters and special keys join special keys, as long as the
+// modifier state is the same, so that each key acts with the modifiers it
+// was typed with. Every other kind is a read of its own.
+bool JoinsRead(const GETKEY& first, const GETKEY& next)
+{
+    return next.kind == first.kind &&
+           (first.kind == sorvi::screen::KindChar || first.kind == sorvi::screen::KindSpecial) &&
+           next.Shift == first.Shift && next.Ctrl == first.Ctrl && next.Alt == first.Alt;
+}
+
 // Bytes of the character that starts at pos of the first len bytes of t.
 int CharSize(const char* t, int len, int pos)
 {
@@ -125,6 +136,12 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
     bool changed = false; // the text changed since it was shown
     bool leadPutBack = false;
 
+    // The records of the current read, and for each of its bytes the record
+    // it came from.
+    std::vector<GETKEY> batch;
+    std::vector<int> origin;
+    int acting = -1; // the record whose byte is being acted on
+
     // Shows the text when it changed (step of every round, and before a
     // return so that the screen and TextChanged match what the caller gets).
     auto display = [&] {
@@ -147,7 +164,11 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
         changed = false;
         TextChanged = 1;
     };
+    // Ends the call with the key. The records behind the one that gave it
+    // stay, in order, for the next read.
     auto finish = [&](int key) {
+        for (int r = static_cast<int>(batch.size()) - 1; r > acting; --r)
+            TypedAhead.push_front(batch[static_cast<std::size_t>(r)]);
         display();
         return key;
     };
@@ -176,8 +197,8 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
 
         // Wait when nothing is queued; a lead byte put back alone waits for
         // its trail byte the same way.
-        const int waiting = KeyRing.Fill();
-        if (waiting == 0 || (leadPutBack && waiting == 1)) {
+        const bool onlyHalf = leadPutBack && TypedAhead.size() == 1;
+        if ((TypedAhead.empty() || onlyHalf) && KeyRing.Empty()) {
             PostToForm(UM_IME, static_cast<std::uintptr_t>(CursorX * CharWidth) << 16 |
                                    static_cast<std::uint16_t>(CursorY * LineHeight + TextOffset),
                        1);
@@ -192,58 +213,68 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
         leadPutBack = false;
 
         // ---- Take the records -------------------------------------------
-        std::string bytes;
-        GETKEY first{};
-        GETKEY last{};
+        // The records typed ahead come first; the ring is read once they
+        // have all joined this read.
+        batch.clear();
+        bool followed = false; // a record waits behind the read
         {
             std::lock_guard lock(ScreenMutex);
             Reading = 1;
-            if (!KeyRing.Get(first)) {
-                first = GETKEY{};
-                first.kind = sorvi::screen::KindNone;
-            }
-            last = first;
             GETKEY next{};
-            switch (first.kind) {
-            case sorvi::screen::KindChar:
-                bytes.push_back(static_cast<char>(first.code));
-                // A read ends at the first record of another kind; that one
-                // stays in the ring for the next round.
-                while (KeyRing.Peek(next) && next.kind == sorvi::screen::KindChar) {
+            auto peek = [&] {
+                if (TypedAhead.empty())
+                    return KeyRing.Peek(next);
+                next = TypedAhead.front();
+                return true;
+            };
+            auto take = [&] {
+                if (TypedAhead.empty())
                     KeyRing.Get(next);
-                    bytes.push_back(static_cast<char>(next.code));
-                    last = next;
-                }
-                {
-                    const int n = static_cast<int>(bytes.size());
-                    const int start = PreviousCharStart(bytes.data(), n, n);
-                    if (IsLead(bytes[static_cast<std::size_t>(start)]) && start == n - 1) {
-                        // Its trail byte has not come yet: put it back.
-                        GETKEY lead = last;
-                        bytes.pop_back();
-                        if (KeyRing.Empty() && KeyRing.PutFront(lead))
-                            leadPutBack = true;
-                    }
-                }
-                Command = 0;
-                break;
-            case sorvi::screen::KindSpecial:
-                sorvi::screen::AppendSpecialKeyBytes(first, bytes);
-                while (KeyRing.Peek(next) && next.kind == sorvi::screen::KindSpecial) {
-                    KeyRing.Get(next);
-                    sorvi::screen::AppendSpecialKeyBytes(next, bytes);
-                    last = next;
-                }
-                Command = 0;
-                break;
-            case sorvi::screen::KindCommand:
-                Command = first.code;
-                break;
-            default: // mapped keys, modifier states, an empty ring
-                break;
-            }
+                else
+                    TypedAhead.pop_front();
+                batch.push_back(next);
+            };
+            if (peek())
+                take();
+            while (batch.size() < static_cast<std::size_t>(KeyRing.Size) && peek() && JoinsRead(batch.front(), next))
+                take();
+            followed = peek();
             Reading = 0;
         }
+        GETKEY first{};
+        first.kind = sorvi::screen::KindNone;
+        if (!batch.empty())
+            first = batch.front();
+
+        std::string bytes;
+        origin.clear();
+        for (std::size_t r = 0; r < batch.size(); ++r) {
+            if (first.kind == sorvi::screen::KindChar)
+                bytes.push_back(static_cast<char>(batch[r].code));
+            else if (first.kind == sorvi::screen::KindSpecial)
+                sorvi::screen::AppendSpecialKeyBytes(batch[r], bytes);
+            origin.resize(bytes.size(), static_cast<int>(r));
+        }
+        if (first.kind == sorvi::screen::KindChar) {
+            const int n = static_cast<int>(bytes.size());
+            if (IsLead(bytes.back()) && PreviousCharStart(bytes.data(), n, n) == n - 1) {
+                // Its trail byte has not come yet: the lead byte waits for it
+                // in front of what follows. Followed by a record that cannot
+                // be its trail, it is no character and is dropped.
+                if (!followed || batch.size() == static_cast<std::size_t>(KeyRing.Size)) {
+                    TypedAhead.push_front(batch.back());
+                    leadPutBack = !followed;
+                }
+                batch.pop_back();
+                bytes.pop_back();
+                origin.pop_back();
+            }
+        }
+        if (first.kind == sorvi::screen::KindChar || first.kind == sorvi::screen::KindSpecial)
+            Command = 0;
+        else if (first.kind == sorvi::screen::KindCommand)
+            Command = first.code;
+        acting = 0; // a return before the bytes ends with the first record
 
         if (first.kind == sorvi::screen::KindCommand) {
             CommandX.store(first.x);
@@ -253,13 +284,14 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
         if (first.kind == sorvi::screen::KindMapped)
             return finish(first.code);
 
-        if (last.Shift != ShiftDown) {
-            ShiftDown = last.Shift;
+        // Every record of a read carries the same modifier state.
+        if (first.Shift != ShiftDown) {
+            ShiftDown = first.Shift;
             DrawFuncKeys();
         }
-        ShiftDown = last.Shift;
-        CtrlDown = last.Ctrl;
-        AltDown = last.Alt;
+        ShiftDown = first.Shift;
+        CtrlDown = first.Ctrl;
+        AltDown = first.Alt;
 
         if (IsNumberMode(m) && !bytes.empty() && bytes[0] != 0 && !(len == 1 && t[0] == '0') &&
             std::strchr("+-*/", bytes[0]) != nullptr)
@@ -274,13 +306,17 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
 
         if ((m == 3 || m == 5)) {
             const std::size_t comma = bytes.find(',');
-            if (comma != std::string::npos)
+            if (comma != std::string::npos) {
                 bytes.replace(comma, 1, "000");
+                const int record = origin[comma];
+                origin.insert(origin.begin() + static_cast<std::ptrdiff_t>(comma), 2, record);
+            }
         }
 
         const int n = static_cast<int>(bytes.size());
         for (int i = 0; i < n; ++i) {
             const auto b = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+            acting = origin[static_cast<std::size_t>(i)];
             switch (b) {
             case Key::Left:
                 if (modifier != 0)
@@ -315,7 +351,9 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
             case Key::Enter:
                 return finish(Key::Enter);
             case Key::Esc:
-                if (i + 1 < n)
+                // A special key comes as Esc and its code in one record; an
+                // Esc typed before other keys is an Esc of its own.
+                if (i + 1 < n && origin[static_cast<std::size_t>(i + 1)] == acting)
                     return finish(static_cast<unsigned char>(bytes[static_cast<std::size_t>(i + 1)]));
                 return finish(Key::Esc + s);
             case Key::Delete:
@@ -382,12 +420,21 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
             }
 
             // ---- A character --------------------------------------------
-            if (w <= 0 && InSet(extra, b))
+            // A double-byte character is taken or refused whole: a refused
+            // lead byte takes its trail byte with it, which is never read
+            // as a key or a character of its own.
+            const int size = IsLead(static_cast<char>(b)) ? 2 : 1;
+            const int last = i + size - 1; // the character's last byte
+            if (w <= 0 && size == 1 && InSet(extra, b))
                 return finish(b);
-            if (b < 32 || w <= 0)
+            if (b < 32 || w <= 0 || last >= n) {
+                i = last;
                 continue;
-            if (InsertMode == 1 && len >= w)
+            }
+            if (InsertMode == 1 && len >= w) {
+                i = last;
                 continue;
+            }
             bool accepted = true;
             if (IsNumberMode(m) || extra != nullptr) {
                 if (b == '-') {
@@ -402,19 +449,13 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
                         (len >= 2 && t[0] == '-' && t[1] == '0'))
                         setText(PreviousCharStart(t, len, len)); // a lone leading zero gives way
                 } else {
-                    accepted = InSet(extra, b);
+                    accepted = size == 1 && InSet(extra, b);
                 }
             }
+            i = last;
             if (!accepted)
                 continue;
-            char character[2] = {static_cast<char>(b), 0};
-            int size = 1;
-            if (IsLead(static_cast<char>(b))) {
-                if (i + 1 >= n)
-                    continue; // never half a character
-                character[1] = bytes[static_cast<std::size_t>(++i)];
-                size = 2;
-            }
+            const char character[2] = {static_cast<char>(b), bytes[static_cast<std::size_t>(last)]};
             // A blank at the end of the text behind the caret makes room.
             if (Caret < len) {
                 const int lastStart = PreviousCharStart(t, len, len);
@@ -424,8 +465,10 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
                      static_cast<unsigned char>(t[lastStart + 1]) == 0x40))
                     setText(lastStart);
             }
+            // A character that does not fit is dropped; what was typed
+            // after it is still acted on.
             if (InsertMode == 1 && len + size > w)
-                break; // this and every further byte are dropped
+                continue;
             if (Caret + size - 1 >= w)
                 continue;
             const std::string kept(t + Caret, t + len);

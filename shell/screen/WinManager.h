@@ -30,6 +30,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <semaphore>
 #include <string>
@@ -162,7 +163,9 @@ public:
     // command (id in Command, position in CommandX / CommandY). Column 0:
     // no field and no cursor; width 0: only reads a key, and a byte of the
     // extra set is returned as the key. With an extra set an edited field
-    // takes only digits, a leading '-' and the bytes of the set.
+    // takes only digits, a leading '-' and the bytes of the set. A refused
+    // double-byte character is refused whole. Keys typed behind the one
+    // returned stay for the next call.
     int EditLine(int column, int row, int width, int mode, char* text, const char* extra);
     // Shows the message, then reads keys at (column, row) until one of the
     // keys (a list ending with -1) comes; returns it.
@@ -257,6 +260,10 @@ public:
     int ModeWord = 0;
     int ImeOn = 0;
     sorvi::screen::KeyRecordRing KeyRing{128}; // records guarded by ScreenMutex; its fill level is atomic
+    // Records a read took from KeyRing but did not act on: those behind the
+    // key that ended it. The next read starts with them, so that nothing
+    // typed ahead is lost. Document thread only; at most a ring's worth.
+    std::deque<GETKEY> TypedAhead;
     int Reading = 0;
     std::atomic<int> FuncKeyDirty{0}; // also set by the window when it has laid out the bar
     int ShiftDown = 0;

@@ -146,6 +146,18 @@ TEST_F(MasterCodeInput, CodeCharactersTypedOneByOneJoinTheText)
     EXPECT_EQ(Warnings(), (std::vector<std::pair<std::string, std::string>>{}));
 }
 
+TEST_F(MasterCodeInput, ADoubleByteCharacterEntersNothing)
+{
+    // The trail byte of this katakana is "A", a character codes may hold.
+    StartVendorInput(-1, 1);
+    Feed(Chars("ア"_sj));
+    EXPECT_EQ(Field(3), "   ");
+    Feed(Chars("22\r"));
+    EXPECT_EQ(results, std::vector<int>{13});
+    EXPECT_EQ(ids, std::vector<int>{1});
+    EXPECT_EQ(services.boxes->Count(), 0u);
+}
+
 TEST_F(MasterCodeInput, AnUnchangedCodeReturnsWithoutALookup)
 {
     StartVendorInput(2, 1);
@@ -171,6 +183,16 @@ TEST_F(MasterCodeInput, StarAndEnterOpenThePickListAndAChoiceReturnsEnter)
     EXPECT_EQ(changed, std::vector<int>{1});
     EXPECT_EQ(Field(22), vendors.Format(1));
     EXPECT_EQ(services.boxes->Count(), 0u);
+}
+
+TEST_F(MasterCodeInput, StarAndEnterInOneReadOpenThePickList)
+{
+    StartVendorInput(-1, 1);
+    Feed(Chars("*\r"));
+    EXPECT_EQ(screen->PickListOpen.load(), 1);
+    Feed(Char(13));
+    EXPECT_EQ(results, std::vector<int>{13});
+    EXPECT_EQ(ids, std::vector<int>{0});
 }
 
 TEST_F(MasterCodeInput, EscInThePickListReturnsEscAndRedrawsTheEntry)

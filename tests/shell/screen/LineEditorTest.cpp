@@ -30,6 +30,7 @@ struct EditCase {
 };
 
 const std::string Kanji = "漢"_sj;
+const std::string KatakanaA = "ア"_sj; // its trail byte reads as "A" on its own
 
 std::vector<EditCase> EditCases()
 {
@@ -68,6 +69,20 @@ std::vector<EditCase> EditCases()
         {"key read returns bytes of the extra set only", 10, 0, 0, "", {Chars("c"), Chars("b")}, {'b'}, "", -1, "",
          "AaBb"},
         {"a field past the last column has no width", 101, 5, 0, "keep", {Chars("xyz")}, {}, "keep", -1, ""},
+        // A refused double-byte character takes its trail byte with it.
+        {"a refused double-byte character is refused whole", 10, 6, 3, "", {Chars(KatakanaA + "1")}, {}, "1", -1,
+         "     1", "ABC"},
+        {"a key read refuses a double-byte character whole", 10, 0, 0, "", {Chars(KatakanaA + "b")}, {'b'}, "", -1,
+         "", "AaBb"},
+        {"a character that does not fit leaves what follows", 10, 3, 0, "", {Chars("ab" + Kanji + "c")}, {}, "abc",
+         3, "abc"},
+        // Keys behind the one that ends a read stay for the next read.
+        {"keys typed behind enter stay", 10, 6, 0, "", {Chars("ab\rcd")}, {13}, "abcd", 4, "abcd  "},
+        {"keys typed behind a calculator key stay", 10, 6, 5, "12", {Chars("-3")}, {'-'}, "123", -1, "   123"},
+        {"an esc typed before a key is an esc of its own", 10, 6, 0, "", {Chars("\x1bx")}, {27}, "x", 1,
+         "x     "},
+        {"each special key acts with its own modifiers", 10, 6, 0, "xy",
+         {{Special(VK_RIGHT), Special(VK_LEFT, true), Special(VK_RIGHT)}}, {257}, "xy", 2, ""},
     };
 }
 

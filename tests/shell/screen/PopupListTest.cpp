@@ -136,6 +136,23 @@ TEST_F(PopupMenu, AClickMarksAnItemAndARefusingCallbackKeepsTheMenuOpen)
     EXPECT_EQ(chosen, 1);
 }
 
+TEST_F(PopupMenu, KeysTypedAheadAreEachActedOn)
+{
+    const std::vector<PopupMenuItem> items = BudgetMenu();
+    Start([&](WinManager& s) { results.push_back(s.MenuSelect("", 3, items.data(), 0, 0)); });
+    FeedLast({Special(VK_DOWN), Special(VK_DOWN), Char(13)});
+    EXPECT_EQ(results, std::vector<int>{2});
+}
+
+TEST_F(PopupMenu, ADoubleByteCharacterIsNoHotLetter)
+{
+    // The trail byte of this katakana is "A", the first letter of an item.
+    const std::vector<PopupMenuItem> items = {{"A.Add", {}}, {"B.Bye", {}}};
+    Start([&](WinManager& s) { results.push_back(s.MenuSelect("", 2, items.data(), 0, 0)); });
+    FeedLast(Chars("ア"_sj + std::string("b")));
+    EXPECT_EQ(results, std::vector<int>{1});
+}
+
 // A routine that opens the list at (40, 5) again and again, each time over
 // the same array filled afresh with the entries (and the count of counts[n]
 // for the n-th opening, when given), keeping the value chosen each time, until
@@ -249,6 +266,15 @@ TEST_F(PickListTest, MovesStayInsideTheList)
     EXPECT_EQ(Shown(*screen).first, 101);
     FeedLast({CommandRecord(CMD_CLOSE_REQUEST)});
     EXPECT_EQ(routine.results, (std::vector<int>{112, -1}));
+}
+
+TEST_F(PickListTest, KeysTypedAheadAreEachActedOn)
+{
+    PickRoutine routine(15);
+    Start([&](WinManager& s) { routine.Run(s); });
+    Feed({Special(VK_DOWN), Special(VK_DOWN), Char(13), Special(VK_UP), Char(13)});
+    EXPECT_EQ(routine.results, (std::vector<int>{102, 101}));
+    Close(); // before the routine goes
 }
 
 TEST_F(PickListTest, SearchNarrowsOrChoosesAndAnEmptyTextCancels)
