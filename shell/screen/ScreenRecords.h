@@ -61,6 +61,12 @@ struct PopupRect {
     friend bool operator==(const PopupRect&, const PopupRect&) = default;
 };
 
+// Columns of one row: 0-based, begin inclusive, end exclusive.
+struct CellSpan {
+    int begin = 0;
+    int end = 0;
+};
+
 // The record sent with UM_SCROLLBAR: kinds 0-3 set up, move, re-range and
 // hide the vertical bar; kinds 10-14 the horizontal bar.
 struct ScrollBarRequest {

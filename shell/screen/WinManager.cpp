@@ -17,6 +17,7 @@
 #include <limits>
 #include <new>
 
+using sorvi::screen::CellSpan;
 using sorvi::screen::PixelPoint;
 using sorvi::screen::PixelRect;
 using sorvi::screen::PopupRect;
@@ -134,21 +135,43 @@ void WinManager::ReleaseSavedAreas()
 
 // ---- Text output ------------------------------------------------------------
 
+CellSpan WinManager::WholeCharacters(int row0, CellSpan span) const
+{
+    // Shift-JIS is read from the start of the row: a byte alone does not
+    // tell a trail byte from a character of its own.
+    const char* cells = &CellChars[CellIndex(0, row0)];
+    CellSpan whole = span;
+    for (int i = 0; i < span.end;) {
+        const int size = sorvi::sjis::IsLeadByte(cells[i]) && i + 1 < TextXLength ? 2 : 1;
+        if (i < span.begin && i + size > span.begin)
+            whole.begin = i;
+        if (i + size > span.end)
+            whole.end = i + size;
+        i += size;
+    }
+    return whole;
+}
+
 void WinManager::WriteCells(int column, int row, std::string_view text)
 {
     if (text.empty() || row < 1 || row > TextYLength || column < 1 || column > TextXLength)
         return;
     const std::size_t room = static_cast<std::size_t>(TextXLength - column + 1);
     const std::size_t length = std::min(text.size(), room);
+    // A double-byte character of which the text covers one half loses the
+    // other half too: left alone, it would read as a character nobody wrote.
+    const CellSpan written{column - 1, column - 1 + static_cast<int>(length)};
+    const CellSpan run = WholeCharacters(row - 1, written);
     // A cut that splits a double-byte character (or a text that ends in a lone
     // lead byte) leaves a blank where the lead byte would stand.
     const std::size_t whole = sorvi::sjis::SafeCutLength(text, length);
     const auto fore = static_cast<unsigned char>(ForeColor);
     const auto back = static_cast<unsigned char>(BackColor);
-    std::size_t cell = CellIndex(column - 1, row - 1);
+    std::size_t cell = CellIndex(run.begin, row - 1);
     bool changed = false;
-    for (std::size_t i = 0; i < length; ++i, ++cell) {
-        const char byte = i < whole ? text[i] : ' ';
+    for (int c = run.begin; c < run.end; ++c, ++cell) {
+        const auto i = static_cast<std::size_t>(c - written.begin);
+        const char byte = c >= written.begin && c < written.end && i < whole ? text[i] : ' ';
         unsigned char* attr = &CellAttrs[cell * 2];
         if (CellChars[cell] != byte || attr[0] != fore || attr[1] != back)
             changed = true;
@@ -160,8 +183,8 @@ void WinManager::WriteCells(int column, int row, std::string_view text)
         return;
     if (TextRuns.Count >= TextRuns.Size)
         Flush();
-    TextRuns.Put({static_cast<std::int16_t>(column - 1), static_cast<std::int16_t>(row - 1),
-                  static_cast<std::int16_t>(length)});
+    TextRuns.Put({static_cast<std::int16_t>(run.begin), static_cast<std::int16_t>(row - 1),
+                  static_cast<std::int16_t>(run.end - run.begin)});
     LinesStale = 1;
     ScreenChanged = 1;
 }
@@ -262,8 +285,12 @@ void WinManager::ClearCells(int x1, int y1, int x2, int y2)
     const int c2 = std::min(x2, TextXLength);
     const int r1 = std::max(y1, 1);
     const int r2 = std::min(y2, TextYLength);
+    if (c1 > c2)
+        return;
     for (int r = r1; r <= r2; ++r) {
-        for (int c = c1; c <= c2; ++c) {
+        // Half a double-byte character left at either edge is cleared too.
+        const CellSpan cleared = WholeCharacters(r - 1, {c1 - 1, c2});
+        for (int c = cleared.begin + 1; c <= cleared.end; ++c) {
             const std::size_t cell = CellIndex(c - 1, r - 1);
             CellChars[cell] = ' ';
             CellAttrs[cell * 2] = 0;

@@ -320,6 +320,9 @@ private:
                static_cast<std::size_t>(column0);
     }
     bool ToWindow() const { return Deferred == 0; }
+    // The 0-based columns [begin, end) of a row widened to whole characters:
+    // a double-byte character cut by either end adds its other half.
+    sorvi::screen::CellSpan WholeCharacters(int row0, sorvi::screen::CellSpan span) const;
     void WriteCells(int column, int row, std::string_view text);
     void ShowMessageLine(std::string_view text);
     void BusyCursor(int on);

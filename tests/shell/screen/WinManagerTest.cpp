@@ -159,6 +159,57 @@ TEST_F(ScreenTest, TextIsCutAtTheLastColumnWithoutALoneLeadByte)
     EXPECT_EQ(surface->CallsOf(Kind::Text).back().bytes, " ");
 }
 
+TEST_F(ScreenTest, WritingOverHalfADoubleByteCharacterBlanksTheOtherHalf)
+{
+    const std::string a = "ア"_sj; // its trail byte is "A"
+    const std::string kan = "漢"_sj;
+    const std::string ji = "字"_sj;
+    struct Case {
+        const char* name;
+        std::string under; // written at column 5 first
+        int column;
+        std::string text;
+        std::string cells; // columns 4 to 9 afterwards
+        int runColumn;     // the run drawn: its first column and bytes
+        std::string drawn;
+    };
+    const Case cases[] = {
+        {"a byte equal to the trail byte it covers", a, 6, "A", "  A   ", 5, " A"},
+        {"a byte over a lead byte", kan, 5, "x", " x    ", 5, "x "},
+        {"a byte over a trail byte", kan + ji, 6, "B", "  B" + ji + " ", 5, " B"},
+        {"a character over two halves", kan + ji, 6, kan, "  " + kan + "  ", 5, " " + kan + " "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->ClearBuffers();
+        screen->SetColors(2, 6);
+        screen->PutText(5, 1, c.under.c_str());
+        surface->Forget();
+        screen->SetColors(1, 7);
+        screen->PutText(c.column, 1, c.text.c_str());
+        EXPECT_EQ(Row(1, 4, 9), c.cells);
+        for (int column = c.runColumn; column < c.runColumn + static_cast<int>(c.drawn.size()); ++column) {
+            EXPECT_EQ(Fore(column, 1), 1);
+            EXPECT_EQ(Back(column, 1), 7);
+        }
+        const auto texts = surface->CallsOf(Kind::Text);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].x, (c.runColumn - 1) * 8);
+        EXPECT_EQ(texts[0].bytes, c.drawn);
+    }
+
+    // Clearing cells clears a half left at either edge, drawing nothing.
+    screen->ClearBuffers();
+    screen->SetColors(2, 6);
+    screen->PutText(5, 1, (kan + ji).c_str());
+    surface->Forget();
+    screen->ClearArea(6, 1, 7, 1);
+    EXPECT_EQ(Row(1, 4, 9), "      ");
+    EXPECT_EQ(Fore(5, 1), 0);
+    EXPECT_EQ(Back(8, 1), 0);
+    EXPECT_EQ(surface->Calls().size(), 0u);
+}
+
 TEST_F(ScreenTest, TextOutsideTheScreenWritesNothing)
 {
     const std::vector<char> before = screen->CellChars;
