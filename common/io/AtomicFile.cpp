@@ -1,15 +1,153 @@
 #include "io/AtomicFile.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace sorvi::io {
+
+namespace {
+
+constexpr std::string_view kTempMarker = ".sorvi-";
+constexpr std::string_view kTempLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kTempRandomLength = 6;
+constexpr int kCreateAttempts = 100;
+
+std::filesystem::path FolderOf(const std::filesystem::path& target)
+{
+    return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+}
+
+// "." + the target's name + the marker: every temporary name of the target
+// begins with it.
+std::string TempPrefix(const std::filesystem::path& target)
+{
+    return "." + target.filename().string() + std::string(kTempMarker);
+}
+
+bool IsTempName(std::string_view name, std::string_view prefix)
+{
+    if (name.size() != prefix.size() + kTempRandomLength || name.substr(0, prefix.size()) != prefix)
+        return false;
+    return name.substr(prefix.size()).find_first_not_of(kTempLetters) == std::string_view::npos;
+}
+
+std::string RandomLetters()
+{
+    std::uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits))
+        bits = std::random_device{}() ^ (static_cast<std::uint64_t>(::getpid()) << 32);
+    std::string letters;
+    for (std::size_t i = 0; i < kTempRandomLength; ++i) {
+        letters += kTempLetters[bits % kTempLetters.size()];
+        bits /= kTempLetters.size();
+    }
+    return letters;
+}
+
+// True when the user may not write the existing target: no write permission
+// for the effective user, or no write bit at all (which even root, who may
+// write anything, takes as a file marked read-only).
+bool WriteForbidden(const std::filesystem::path& target, const struct stat& st)
+{
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM);
+}
+
+// Removes the temporary files of the target that no save holds locked: those
+// of saves that were killed. A live save locks its file before anyone can
+// take it for stale (see CreateLockedTemp).
+void RemoveStaleTemps(const std::filesystem::path& target)
+{
+    const std::filesystem::path folder = FolderOf(target);
+    const std::string prefix = TempPrefix(target);
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (dir == nullptr) {
+        ::close(dirFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTempName(entry->d_name, prefix))
+            continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino)
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// Creates a new temporary file beside the target with the mode of a normal
+// create and locks it. A file that a cleaning save removed between the
+// create and the lock is given up for another name. The descriptor, or -1
+// with errno set.
+int CreateLockedTemp(const std::filesystem::path& target, std::string& path)
+{
+    const std::string base = (FolderOf(target) / TempPrefix(target)).string();
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+        path = base + RandomLetters();
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error == EWOULDBLOCK) {
+                ::close(fd); // a cleaning save holds it and removes it
+                continue;
+            }
+            // A file system without flock: nobody can take the file for stale.
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            const int error = errno;
+            ::unlink(path.c_str());
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        if (st.st_nlink == 0) {
+            ::close(fd); // removed by a cleaning save before we held the lock
+            continue;
+        }
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Flushes the folder's entries, so that a rename in it survives a power
+// loss. Some file systems cannot flush a folder; the rename stands anyway.
+void SyncFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {}
 
@@ -18,31 +156,33 @@ AtomicFile::~AtomicFile()
     Discard();
 }
 
+bool AtomicFile::Fail(int error)
+{
+    failed_ = true;
+    if (error_ == 0)
+        error_ = error;
+    return false;
+}
+
 bool AtomicFile::Open()
 {
     Discard();
     failed_ = false;
     error_ = 0;
-    const auto folder = target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    fd_ = ::mkstemp(buf.data());
-    if (fd_ < 0) {
-        failed_ = true;
-        error_ = errno;
-        return false;
-    }
-    tempPath_ = buf.data();
-    // Keep the target's permissions when it exists; else the usual 0666 & ~umask.
     struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0) {
+    const bool exists = ::stat(target_.c_str(), &st) == 0;
+    if (exists && S_ISREG(st.st_mode) && WriteForbidden(target_, st))
+        return Fail(EACCES);
+    RemoveStaleTemps(target_);
+    std::string path;
+    fd_ = CreateLockedTemp(target_, path);
+    if (fd_ < 0)
+        return Fail(errno);
+    tempPath_ = std::move(path);
+    // Keep the target's permissions when it exists; a new file has those of
+    // a normal create.
+    if (exists)
         (void)::fchmod(fd_, st.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        (void)::fchmod(fd_, 0666 & ~mask);
-    }
     return true;
 }
 
@@ -56,9 +196,7 @@ bool AtomicFile::Write(const void* data, std::size_t size)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            failed_ = true;
-            error_ = errno;
-            return false;
+            return Fail(errno);
         }
         p += n;
         size -= static_cast<std::size_t>(n);
@@ -77,35 +215,40 @@ bool AtomicFile::Commit()
         Discard();
         return false;
     }
-    bool ok = ::fsync(fd_) == 0;
-    if (!ok)
-        error_ = errno;
-    if (::close(fd_) != 0 && ok) {
-        ok = false;
-        error_ = errno;
-    }
+    // The lock belongs to the open file, so a second descriptor of it keeps
+    // the lock after the close, until the rename is done.
+    lockFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    bool ok = lockFd_ >= 0 || Fail(errno);
+    if (ok && ::fsync(fd_) != 0)
+        ok = Fail(errno);
+    if (::close(fd_) != 0 && ok)
+        ok = Fail(errno);
     fd_ = -1;
-    if (ok && ::rename(tempPath_.c_str(), target_.c_str()) != 0) {
-        ok = false;
-        error_ = errno;
+    if (ok && ::rename(tempPath_.c_str(), target_.c_str()) != 0)
+        ok = Fail(errno);
+    if (ok) {
+        tempPath_.clear();
+        SyncFolder(FolderOf(target_));
     }
-    if (!ok) {
-        failed_ = true;
-        ::unlink(tempPath_.c_str());
-    }
-    tempPath_.clear();
+    Discard();
     return ok;
 }
 
 void AtomicFile::Discard()
 {
+    // The name goes while the lock is held, so no other save takes it for a
+    // stale file meanwhile.
+    if (!tempPath_.empty()) {
+        ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+    }
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
     }
-    if (!tempPath_.empty()) {
-        ::unlink(tempPath_.c_str());
-        tempPath_.clear();
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);
+        lockFd_ = -1;
     }
 }
 

@@ -1,7 +1,20 @@
 #pragma once
 // Writing a file so that the old one survives any failure: the bytes go to a
 // temporary file in the same folder, which replaces the target by rename only
-// after every write, the flush to disk and the close succeeded.
+// after every write, the flush to disk and the close succeeded. The folder is
+// flushed after the rename, so the new name survives a power loss too.
+//
+// The temporary file is named "." + the target's name + ".sorvi-" + six
+// random letters or digits, and it is locked (flock) from its creation until
+// the rename. A save that was killed leaves its temporary file unlocked; the
+// next save of the same target removes such files.
+//
+// A target that its user may not write (no write permission, or, for root,
+// no write bit at all: a file marked read-only) is not replaced: Open fails
+// with EACCES, although the rename alone would be allowed by the folder.
+// The process's umask is only read, never changed: the temporary file is
+// created with 0666 less the umask, or gets the target's permissions when the
+// target exists.
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -16,7 +29,8 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Creates the temporary file. False when it cannot be created.
+    // Creates the temporary file. False when it cannot be created or the
+    // target may not be written.
     bool Open();
     // Appends bytes; false (and the file is doomed) when a write fails.
     bool Write(std::string_view bytes);
@@ -32,9 +46,12 @@ public:
     int Error() const { return error_; }
 
 private:
+    bool Fail(int error);
+
     std::filesystem::path target_;
     std::string tempPath_;
     int fd_ = -1;
+    int lockFd_ = -1; // keeps the temporary file's lock from the close to the rename
     bool failed_ = false;
     int error_ = 0;
 };

@@ -427,6 +427,12 @@ TEST_F(EstimateFileTest, AFailedSaveLeavesTheOldFileAsItWas)
         EXPECT_EQ(ReadWholeFile(target), "the old estimate\r\n");
     }
 
+    // A file marked read-only is not replaced, though the folder would allow it.
+    ::chmod(target.c_str(), 0444);
+    EXPECT_EQ(doc.Save(target), 0);
+    EXPECT_EQ(ReadWholeFile(target), "the old estimate\r\n");
+    ::chmod(target.c_str(), 0644);
+
     EXPECT_EQ(doc.Save(target), 1);
     EXPECT_NE(ReadWholeFile(target), "the old estimate\r\n");
     EXPECT_EQ(doc.changed, 0);
