@@ -147,6 +147,27 @@ int OpenWithMode(const std::filesystem::path& path, std::int32_t access, std::in
     return -1;
 }
 
+// True for an open error that waiting cannot mend: the path names nothing,
+// no file, or a file the user may not open.
+bool Lasting(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case ENXIO:
+    case ELOOP:
+    case ENAMETOOLONG:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EINVAL:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 FD::FD(std::filesystem::path name) : name_(std::move(name)) {}
@@ -196,7 +217,7 @@ bool FD::Open(std::int32_t access, std::int32_t share, std::int32_t disposition,
     disposition_ = disposition;
     if (!TryOpen() && retry) {
         const int firstError = errno;
-        const int tries = firstError == EBUSY ? kSharingRetries : kOtherRetries;
+        const int tries = firstError == EBUSY ? kSharingRetries : Lasting(firstError) ? 0 : kOtherRetries;
         auto& calls = sorvi::io::Installed();
         for (int cnt = 0; cnt < tries; ++cnt) {
             if (TryOpen()) {

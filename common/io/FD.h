@@ -27,7 +27,11 @@ public:
     static constexpr std::int32_t CreateOrTruncate = 2;
     static constexpr std::int32_t ExistingOnly = 3;
 
-    // Open attempts after the first failure: sharing conflicts, other errors.
+    // Open attempts after the first failure: sharing conflicts, other errors
+    // that may pass (too many open files, an I/O error, ...). An error that
+    // cannot go away by waiting (no such file or folder, a folder or other
+    // entry that is no file, no permission, a symbolic-link loop) is not
+    // retried.
     static constexpr int kSharingRetries = 500;
     static constexpr int kOtherRetries = 10;
     static constexpr std::chrono::milliseconds kRetryPause{200};
@@ -46,7 +50,7 @@ public:
     // Opens with the given mode. An open handle with exactly this mode is
     // kept; one with another mode is closed first. With retry, a failed open
     // is tried again (see kSharingRetries) with a pause between tries, each
-    // logged.
+    // logged, and a final failure is logged too.
     bool Open(std::int32_t access, std::int32_t share, std::int32_t disposition, bool retry);
     bool OpenRead(bool retry = true) { return Open(AccessRead, ShareRead, ExistingOnly, retry); }
     bool OpenReadWrite(bool retry = true)

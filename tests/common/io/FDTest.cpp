@@ -10,6 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -100,20 +103,66 @@ protected:
 
 } // namespace
 
-TEST_F(FDTest, MissingFileIsTriedElevenTimesTwoHundredMillisecondsApartWithRetry)
+TEST_F(FDTest, ErrorsThatWaitingCannotMendAreNotRetried)
 {
-    const auto path = dir_ / "missing.dat";
+    Put(dir_ / "file", "x");
+    fs::create_directory(dir_ / "folder");
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(dir_ / "loop", dir_ / "loop");
+    Put(dir_ / "forbidden", "x");
+    ::chmod((dir_ / "forbidden").c_str(), 0);
+    struct Case {
+        fs::path path;
+        bool forRootToo;
+    } const cases[] = {
+        {dir_ / "missing.dat", true}, {dir_ / "folder", true}, {dir_ / "file" / "below", true},
+        {dir_ / "loop", true},        {dir_ / "fifo", true},   {dir_ / "forbidden", false},
+    };
+    for (const Case& c : cases) {
+        if (!c.forRootToo && ::geteuid() == 0)
+            continue; // root opens it
+        SCOPED_TRACE(c.path.string());
+        pauses_.clear();
+        fs::remove(dir_ / "FD error.txt");
+        FD fd(c.path);
+        EXPECT_FALSE(fd.OpenRead());
+        EXPECT_FALSE(fd.IsOpen());
+        EXPECT_EQ(fd.Access(), -1);
+        EXPECT_TRUE(pauses_.empty());
+        EXPECT_EQ(LogEvents(c.path), std::vector<std::string>{"FD.open error  can not open!!"});
+    }
+}
+
+TEST_F(FDTest, AnErrorThatMayPassIsTriedElevenTimesTwoHundredMillisecondsApart)
+{
+    const auto path = dir_ / "a.dat";
+    Put(path, "abc");
+    // Too many open files: the limit of open descriptors at the next free one.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    const int next = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(next, 0);
+    ::close(next);
+    rlimit low = old;
+    low.rlim_cur = static_cast<rlim_t>(next);
+    struct Restore {
+        const rlimit& limit;
+        ~Restore() { ::setrlimit(RLIMIT_NOFILE, &limit); }
+    } const restore{old};
+
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
     FD fd(path);
     EXPECT_FALSE(fd.OpenRead());
-    EXPECT_FALSE(fd.IsOpen());
-    EXPECT_EQ(fd.Access(), -1);
     EXPECT_EQ(pauses_, std::vector<std::chrono::milliseconds>(10, 200ms));
-    const auto events = LogEvents(path);
-    ASSERT_EQ(events.size(), 11u);
-    const std::string error = FormatLastError(ENOENT);
-    for (int cnt = 0; cnt < 10; ++cnt)
-        EXPECT_EQ(events[static_cast<std::size_t>(cnt)], "FD.open reTry  error=" + error + " cnt=" + std::to_string(cnt));
-    EXPECT_EQ(events[10], "FD.open error  can not open!!");
+
+    // Descriptors let go during the retries: the open succeeds late.
+    pauses_.clear();
+    onPause_ = [&old](int count) {
+        if (count == 2)
+            ::setrlimit(RLIMIT_NOFILE, &old);
+    };
+    EXPECT_TRUE(fd.OpenRead());
+    EXPECT_EQ(pauses_.size(), 2u);
 }
 
 TEST_F(FDTest, MissingFileWithoutRetryIsTriedOnceAndNotLogged)

@@ -188,9 +188,9 @@ TEST_F(InformTest, MissingFileIsCreatedEmptyAndGivesValidatedDefaults)
     ExpectValidatedFresh(r);
     ASSERT_TRUE(fs::exists(File()));
     EXPECT_EQ(fs::file_size(File()), 0u);
-    // The open was retried and logged before the file was created.
+    // A missing file is not waited for; the failed open is logged.
     const std::string log = Log();
-    EXPECT_EQ(Count(log, "FD.open reTry"), 10);
+    EXPECT_EQ(Count(log, "FD.open reTry"), 0);
     EXPECT_EQ(Count(log, "can not open!!"), 1);
     ExpectValidatedFresh(INFORM());
 }
