@@ -29,7 +29,7 @@ if [ "${SORVI_SKIP_SANITIZERS:-0}" != "1" ]; then
     run_suite build-asan -DSORVI_SANITIZE=address -DSORVI_BUILD_BENCHMARKS=OFF
     # The tests that run document threads, once more under ThreadSanitizer.
     SUITE_TARGET=shell_tests
-    SUITE_TESTS='^(DocumentThread|LineEditor|KeyTransfer|MasterReload|MasterCodeInput|PopupMenu|PickListTest|InputField|InputForm)|KeyRing'
+    SUITE_TESTS='^(DocumentThread|LineEditor|KeyTransfer|MasterReload|MasterCodeInput|FastTyping|PopupMenu|PickListTest|InputField|InputForm)|KeyRing'
     run_suite build-tsan -DSORVI_SANITIZE=thread -DSORVI_BUILD_BENCHMARKS=OFF
     SUITE_TARGET=
 fi

@@ -1,5 +1,9 @@
 // Code fields of the masters on a real document thread: keys in, the key
-// that ended the input, the chosen entry, warnings and cells out.
+// that ended the input, the chosen entry, warnings and cells out. Also keys
+// typed as fast as the window delivers them, all in one transfer, into a
+// code field, a text field and a menu: they give exactly what the same keys
+// typed one by one give, double-byte characters whose trail bytes read as
+// code letters or a hot letter of the menu among them.
 #include "../screen/DocumentFixture.h"
 
 #include "TempFolder.h"
@@ -13,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -330,6 +335,125 @@ TEST_F(MasterCodeInput, WorkTypeCells)
     EXPECT_EQ(results, std::vector<int>{13});
     Close(); // the routine writes into code until it ends
     EXPECT_STREQ(code, "101");
+}
+
+// Fifty keys of kanji, katakana (the trail bytes of ア, イ, カ, キ, ツ, テ,
+// ナ and ニ are the letters A, C, J, L, c, e, i and j) and ASCII that neither
+// a vendor code nor the menu below takes, but for "2", the 21st and the 35th
+// key.
+std::vector<std::string> FiftyKeys()
+{
+    return {"ア"_sj, "漢"_sj, "?",     "イ"_sj, "字"_sj, "カ"_sj, " ",     "表"_sj, "キ"_sj, "!",
+            "ツ"_sj, "予"_sj, "テ"_sj, ".",     "ナ"_sj, "能"_sj, "ニ"_sj, "+",     "ヌ"_sj, "十"_sj,
+            "2",     "ネ"_sj, "見"_sj, "ノ"_sj, "/",     "ハ"_sj, "積"_sj, "マ"_sj, "(",     "工"_sj,
+            ")",     "単"_sj, "=",     "円"_sj, "2",     "事"_sj, "#",     "材"_sj, "料"_sj, "%",
+            "費"_sj, "価"_sj, "&",     "ア"_sj, "漢"_sj, "@",     "イ"_sj, "字"_sj, "?",     "カ"_sj};
+}
+
+std::string Joined(const std::vector<std::string>& keys, std::size_t from)
+{
+    std::string text;
+    for (std::size_t i = from; i < keys.size(); ++i)
+        text += keys[i];
+    return text;
+}
+
+// What a routine gave: the key that ended it, the entry or item chosen and
+// the text typed.
+struct Outcome {
+    int key = 0;
+    int chosen = 0;
+    std::string text;
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+void PrintTo(const Outcome& outcome, std::ostream* out)
+{
+    *out << "key " << outcome.key << ", chosen " << outcome.chosen << ", text of " << outcome.text.size()
+         << " bytes";
+}
+using Target = std::function<Outcome(WinManager&)>;
+
+// A text field of 90 cells that ends at Enter (or the close request).
+Outcome TypeText(WinManager& screen)
+{
+    const int keys[] = {ScreenKeyCode::Enter, ScreenKeyCode::Command, -1};
+    std::string buffer(128, '\0');
+    Outcome outcome;
+    outcome.key = screen.InputText(2, 7, 90, keys, buffer.data(), "", 0, nullptr);
+    outcome.text = buffer.c_str();
+    return outcome;
+}
+
+class FastTyping : public MasterCodeInput {
+protected:
+    // Runs the target on a fresh screen and hands it the transfers one after
+    // the other; keys the target leaves are read until the close request.
+    Outcome Type(const Target& target, const std::vector<std::vector<GETKEY>>& transfers)
+    {
+        Close();
+        MakeScreen(100, 30);
+        input = std::make_unique<FormKeyInput>(*screen, timer);
+        Outcome outcome;
+        Start([&](WinManager& s) {
+            outcome = target(s);
+            while (s.Command != CMD_CLOSE_REQUEST)
+                s.EditLine(0, 0, 0, 0, nullptr, nullptr);
+        });
+        for (const std::vector<GETKEY>& transfer : transfers)
+            Feed(transfer);
+        Close();
+        return outcome;
+    }
+};
+
+TEST_F(FastTyping, GivesWhatTypingKeyByKeyGives)
+{
+    const std::vector<std::string> keys = FiftyKeys();
+    ASSERT_EQ(keys.size(), 50u);
+    const std::vector<PopupMenuItem> items = {{"1.予算"_sj, {}}, {"2.見積"_sj, {}}, {"A.取消"_sj, {}}};
+    struct Case {
+        const char* name;
+        Target target;
+        Outcome expected;
+    };
+    const Case cases[] = {
+        {"code field",
+         [](WinManager& s) {
+             Outcome outcome;
+             int vendor = -1;
+             outcome.key = BunruiInputCode(s, FieldColumn, FieldRow, ExitKeys, &vendor, 1);
+             outcome.chosen = vendor;
+             return outcome;
+         },
+         {ScreenKeyCode::Enter, 1, ""}}, // the vendor of code 22
+        {"text field", TypeText, {ScreenKeyCode::Enter, 0, Joined(keys, 0)}},
+        {"menu, then a text field for the keys behind the choice",
+         [&items](WinManager& s) {
+             const int chosen = s.MenuSelect("", 3, items.data(), 0, 0);
+             Outcome outcome = TypeText(s);
+             outcome.chosen = chosen;
+             return outcome;
+         },
+         {ScreenKeyCode::Enter, 1, Joined(keys, 21)}},
+    };
+
+    std::vector<GETKEY> all;
+    std::vector<std::vector<GETKEY>> oneByOne;
+    for (const std::string& key : keys) {
+        oneByOne.push_back(Chars(key));
+        all.insert(all.end(), oneByOne.back().begin(), oneByOne.back().end());
+    }
+    all.push_back(Char(13));
+    oneByOne.push_back({Char(13)});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome fast = Type(c.target, {all});
+        const Outcome slow = Type(c.target, oneByOne);
+        EXPECT_EQ(fast, c.expected);
+        EXPECT_EQ(slow, c.expected);
+    }
+    EXPECT_EQ(services.boxes->Count(), 0u);
 }
 
 } // namespace
