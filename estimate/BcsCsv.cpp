@@ -196,6 +196,7 @@ int KojiEstim::SaveBcsCsv(const std::filesystem::path& path, int amountKind)
     for (int id = 0; id < n; ++id)
         if (cut[static_cast<std::size_t>(id)] && Row(id)->inUse)
             Row(id)->hidden = 1;
+    NoteRowEdit();
     BuildTreeOrder(1, 0);
     showLine(kSaving);
 
@@ -573,6 +574,7 @@ int KojiEstim::ReadBcsCsv(std::FILE* file, int level, int parent, int sequence, 
         }
         ++pos;
     }
+    NoteRowEdit();
     CountChildrenInView();
     if (screen != nullptr)
         screen->ClearMessage();

@@ -226,6 +226,7 @@ int ReadRowLines(KojiEstim& doc, Lines& lines, int baseLevel, int parentId, int 
         KojiEstim_Tag* row = doc.Row(id);
         row->sequence = ClampSequence(row->sequence + room);
     }
+    doc.NoteRowEdit();
 
     // Item-name lines follow the rows; the first other line ends them.
     std::unordered_set<std::string> codes;
@@ -390,6 +391,7 @@ int KojiEstim::Save(const std::filesystem::path& path)
             return;
         for (int id = 0; id < rows.Count && static_cast<std::size_t>(id) < filteredSequences.size(); ++id)
             Row(id)->sequence = filteredSequences[static_cast<std::size_t>(id)];
+        NoteRowEdit();
         FilterViewByVendor(filterCode);
     };
 

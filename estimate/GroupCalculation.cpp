@@ -5,6 +5,7 @@
 // the estimate's grand total.
 #include "estimate/AmountSets.h"
 #include "estimate/KojiEstim.h"
+#include "estimate/SortIndex.h"
 #include "money/FixedPoint.h"
 #include "settings/GlobalInform.h"
 
@@ -134,59 +135,6 @@ void KojiEstim::CalculateGroupRows(int parentId, const std::vector<int>& childre
 
 namespace {
 
-// The live, visible children of every row, each list in sibling order
-// (sequence, then id so that equal sequences keep one order), built with one
-// pass over the pool. The lists of the root (-1) come last.
-class ChildIndex {
-public:
-    explicit ChildIndex(const KojiEstim& doc) : rowCount_(doc.RowCount())
-    {
-        const auto n = static_cast<std::size_t>(rowCount_);
-        start_.assign(n + 2, 0);
-        for (int id = 0; id < rowCount_; ++id)
-            if (const int slot = Slot(doc, id); slot >= 0)
-                ++start_[static_cast<std::size_t>(slot) + 1];
-        for (std::size_t k = 1; k < start_.size(); ++k)
-            start_[k] += start_[k - 1];
-        ids_.resize(static_cast<std::size_t>(start_.back()));
-        std::vector<int> fill(start_.begin(), start_.end() - 1);
-        for (int id = 0; id < rowCount_; ++id)
-            if (const int slot = Slot(doc, id); slot >= 0)
-                ids_[static_cast<std::size_t>(fill[static_cast<std::size_t>(slot)]++)] = id;
-        for (std::size_t k = 0; k + 1 < start_.size(); ++k)
-            std::sort(ids_.begin() + start_[k], ids_.begin() + start_[k + 1], [&doc](int a, int b) {
-                const int sa = doc.Row(a)->sequence;
-                const int sb = doc.Row(b)->sequence;
-                return sa != sb ? sa < sb : a < b;
-            });
-    }
-
-    void ChildrenOf(int parentId, std::vector<int>& out) const
-    {
-        out.clear();
-        const std::size_t k = parentId == -1 ? static_cast<std::size_t>(rowCount_) : static_cast<std::size_t>(parentId);
-        if (parentId < -1 || parentId >= rowCount_)
-            return;
-        out.assign(ids_.begin() + start_[k], ids_.begin() + start_[k + 1]);
-    }
-
-private:
-    // The list a row belongs to, or -1 for a row that takes no part.
-    int Slot(const KojiEstim& doc, int id) const
-    {
-        const KojiEstim_Tag* row = doc.Row(id);
-        if (!row->inUse || row->hidden)
-            return -1;
-        if (row->parentId == -1)
-            return rowCount_;
-        return row->parentId >= 0 && row->parentId < rowCount_ ? row->parentId : -1;
-    }
-
-    int rowCount_;
-    std::vector<int> start_;
-    std::vector<int> ids_;
-};
-
 // The children of one parent, listed over the whole pool, in sibling order.
 void ListChildren(const KojiEstim& doc, int parentId, std::vector<int>& out)
 {
@@ -218,7 +166,8 @@ void KojiEstim::CalculateTree(int parentId, int recursive)
     // Children before their parent. The parent links do not change during
     // the calculation, so one index serves the whole walk. A row is entered
     // once, which also stops at parent links that run in a circle.
-    const ChildIndex index(*this);
+    SiblingGroups index;
+    index.Build(*this);
     std::vector<char> entered(static_cast<std::size_t>(rows.Count) + 1, 0);
     struct Frame {
         int parent;
@@ -228,8 +177,8 @@ void KojiEstim::CalculateTree(int parentId, int recursive)
     std::vector<Frame> stack;
     auto enter = [&](int id) {
         entered[id == -1 ? static_cast<std::size_t>(rows.Count) : static_cast<std::size_t>(id)] = 1;
-        Frame frame{id, {}};
-        index.ChildrenOf(id, frame.children);
+        const std::span<const int> children = index.ChildrenOf(id);
+        Frame frame{id, std::vector<int>(children.begin(), children.end())};
         stack.push_back(std::move(frame));
     };
     enter(parentId);

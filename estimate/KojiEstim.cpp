@@ -60,6 +60,7 @@ void KojiEstim::ClearRows()
     for (int id = 0; id < rows.Count; ++id)
         Row(id)->Clear();
     itemParents.Clear();
+    NoteRowEdit();
 }
 
 int KojiEstim::GrowPool(int n)
@@ -72,6 +73,7 @@ int KojiEstim::GrowPool(int n)
         Row(id)->Clear();
     }
     SyncIdRange();
+    NoteRowEdit();
     return rows.Count;
 }
 
@@ -112,6 +114,7 @@ int KojiEstim::NewRowId()
     // Whatever the row held in its earlier life is no saved place of it.
     row->savedSequence = kNoSavedSequence;
     changed = 1;
+    NoteRowEdit();
     KeepSpareIdsAhead();
     cachedViewParent = -2;
     return id;
@@ -133,6 +136,7 @@ int KojiEstim::NewRow(int level, int parentId, int kind, int sequence)
     row->parentId = parentId;
     row->kind = kind;
     row->sequence = sequence;
+    NoteRowEdit();
     return id;
 }
 
@@ -162,6 +166,8 @@ int KojiEstim::ShiftSiblings(int rowId, int delta)
             ++moved;
         }
     }
+    if (moved > 0)
+        NoteRowEdit();
     return moved;
 }
 
@@ -249,6 +255,7 @@ void KojiEstim::RepairLinks()
         }
         row->level = depth[k];
     }
+    NoteRowEdit();
     for (int id = 0; id < n; ++id) {
         const KojiEstim_Tag* row = Row(id);
         if (row->inUse && !row->hidden && row->parentId >= 0)
@@ -297,4 +304,5 @@ void KojiEstim::SetHiddenAll(int value)
     for (int id = 0; id < rows.Count; ++id)
         if (Row(id)->inUse)
             Row(id)->hidden = value;
+    NoteRowEdit();
 }

@@ -13,8 +13,10 @@
 #include "estimate/KojiEstimTag.h"
 #include "estimate/KojiInformation.h"
 #include "estimate/MessageLine.h"
+#include "estimate/SortIndex.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -73,6 +75,15 @@ public:
     KojiEstim_Tag* Row(int id) { return rows.Item(id); }
     const KojiEstim_Tag* Row(int id) const { return rows.Item(id); }
     int RowCount() const { return rows.Count; }
+
+    // A count of the edits of what the views are built from: a row made
+    // live or free, a row's parent, level, sequence, hidden or marked flag,
+    // the size of the pool. Every edit of the document counts itself; code
+    // that writes these fields of a row directly calls NoteRowEdit after
+    // it. While the count stays, BuildFullOrder gives back the order it
+    // built last instead of building it again.
+    void NoteRowEdit() { ++rowEdits_; }
+    std::uint64_t RowEditCount() const { return rowEdits_; }
 
     // A new, empty estimate: header defaults, no rows, an empty view and at
     // least 100 pool rows. Build a view before asking for new rows. 1.
@@ -330,6 +341,23 @@ private:
     void SyncIdRange();
     template <class Keep>
     void BuildView(bool fromTop, Keep&& keep);
+    // Orders the view that BuildView made as Sort with
+    // CompareRowTreePosition does (the same spare ids, rows of equal place in
+    // the same order), in time linear in the pool for a consistent tree:
+    // the rows below `top` (-1 the whole tree) one level after the other.
+    void OrderByTreePosition(int top);
     void ShowProgress();
     void ClearProgress();
+
+    std::uint64_t rowEdits_ = 0;
+    // Scratch of the view builds, kept between them.
+    SiblingGroups siblingGroups_;
+    std::vector<int> visits_;
+    std::vector<int> order_;
+    // The view slots (list and spare ids) of the last full order, and the
+    // edit count they were built at.
+    std::vector<int> fullOrderSlots_;
+    int fullOrderUsed_ = 0;
+    std::uint64_t fullOrderEdits_ = 0;
+    bool fullOrderKept_ = false;
 };

@@ -5,7 +5,9 @@
 #include "estimate/KojiEstim.h"
 #include "text/CaseFold.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace {
@@ -91,11 +93,72 @@ void KojiEstim::BuildChildOrder(int parentId, int force)
     Sort([this](const int* a, const int* b) { return CompareRowSequence(a, b); });
 }
 
+void KojiEstim::OrderByTreePosition(int top)
+{
+    PrepareSort();
+    if (Used <= 1)
+        return;
+    // The rows below top, one level after the other, each level's rows
+    // grouped by parent in the order of the parents and each group in
+    // sibling order, is the order of the comparison when every row's level
+    // is its parent's + 1. Rows of equal sequence keep their order in the
+    // prepared list, as in the sort, which is stable.
+    siblingGroups_.Build(*this, std::span<const int>(Items, static_cast<std::size_t>(Used)));
+    visits_.clear();
+    order_.clear();
+    auto enter = [this](int parent, int parentLevel) {
+        const std::span<const int> children = siblingGroups_.ChildrenOf(parent);
+        if (children.empty())
+            return true;
+        if (parentLevel < -1 || parentLevel >= kMaxLevel)
+            return false;
+        for (const int id : children) {
+            if (Row(id)->level != parentLevel + 1)
+                return false;
+            visits_.push_back(id);
+        }
+        return true;
+    };
+    // Two siblings of equal sequence that both have rows below them make the
+    // comparison rank those rows as equal across both groups, which no
+    // grouping gives. Then, as for a tree whose levels do not follow its
+    // links or a listed row that the walk does not reach, the list is sorted
+    // with the comparison itself.
+    bool grouped = !siblingGroups_.TiedParents() && top >= -1 && top < rows.Count &&
+                   enter(top, top == -1 ? -1 : Row(top)->level);
+    for (std::size_t k = 0; grouped && k < visits_.size(); ++k) {
+        const int id = visits_[k];
+        if (siblingGroups_.InTieOrder(id))
+            order_.push_back(id);
+        grouped = enter(id, Row(id)->level);
+    }
+    if (grouped && order_.size() == static_cast<std::size_t>(Used))
+        std::copy(order_.begin(), order_.end(), Items);
+    else
+        SortPrepared([this](const int* a, const int* b) { return CompareRowTreePosition(a, b); });
+}
+
 void KojiEstim::BuildFullOrder()
 {
     cachedViewParent = -2;
+    if (fullOrderKept_ && fullOrderEdits_ == rowEdits_) {
+        // Nothing it depends on changed: the same order again.
+        const int slots = static_cast<int>(fullOrderSlots_.size());
+        IndexIterator::Clear();
+        SyncIdRange();
+        if (Reserve(slots)) {
+            std::copy(fullOrderSlots_.begin(), fullOrderSlots_.end(), Items);
+            Used = fullOrderUsed_;
+            Assigned = slots;
+            return;
+        }
+    }
     BuildView(true, [](int, const KojiEstim_Tag*) { return true; });
-    Sort([this](const int* a, const int* b) { return CompareRowTreePosition(a, b); });
+    OrderByTreePosition(-1);
+    fullOrderSlots_.assign(Items, Items + Assigned);
+    fullOrderUsed_ = Used;
+    fullOrderEdits_ = rowEdits_;
+    fullOrderKept_ = true;
 }
 
 void KojiEstim::BuildSubtreeOrder(int parentId, int force)
@@ -116,7 +179,7 @@ void KojiEstim::BuildSubtreeOrder(int parentId, int force)
         }
         return false;
     });
-    Sort([this](const int* a, const int* b) { return CompareRowTreePosition(a, b); });
+    OrderByTreePosition(parentId);
 }
 
 void KojiEstim::BuildMarkedOrder()
@@ -125,7 +188,7 @@ void KojiEstim::BuildMarkedOrder()
         const int parent = row->parentId;
         return row->marked != 0 || (parent >= 0 && parent < rows.Count && Row(parent)->marked != 0);
     });
-    Sort([this](const int* a, const int* b) { return CompareRowTreePosition(a, b); });
+    OrderByTreePosition(-1);
 }
 
 int KojiEstim::RenumberChildren(int parentId)
@@ -152,6 +215,7 @@ int KojiEstim::RenumberChildren(int parentId)
             row->sequence = next;
             row->changed = 1;
             row->inUse = 1;
+            NoteRowEdit();
         }
         ++next;
     }
@@ -204,6 +268,7 @@ int KojiEstim::BuildTreeOrder(int rebuild, int renumber)
                     row->sequence = pos - run.start;
                     row->changed = 1;
                     row->inUse = 1;
+                    NoteRowEdit();
                 }
             }
     }
@@ -339,6 +404,7 @@ int KojiEstim::FilterViewByVendor(const char* vendorCode)
     SetHiddenAll(1);
     for (int pos = 0; pos < Used; ++pos)
         Row(Items[pos])->hidden = 0;
+    NoteRowEdit();
     ClearProgress();
     return Used;
 }

@@ -150,6 +150,7 @@ int KojiEstim::LoadLegacy(const std::filesystem::path& name)
             break;
         Row(i)->FromLegacy(record);
     }
+    NoteRowEdit();
     file.Close();
     return 1;
 }

@@ -398,6 +398,7 @@ void ReadKeizaiFD::InsertRecords()
         row->level = level;
         row->sequence = sequence;
         row->kind = RowItem;
+        doc.NoteRowEdit();
         return id;
     };
 

@@ -270,6 +270,7 @@ int KojiEstim::UpdateSameItems()
         row->changed = 1;
         ++updated;
     }
+    NoteRowEdit();
     changed = 1;
     return updated;
 }

@@ -144,6 +144,7 @@ int KojiEstim::PasteSimpleText(int level, int parentId, int afterSequence)
         if (row->inUse && row->parentId == parentId && row->sequence > afterSequence)
             row->sequence += room;
     }
+    NoteRowEdit();
     if (!haveText)
         return 0;
 
@@ -234,6 +235,7 @@ int KojiEstim::PasteSimpleText(int level, int parentId, int afterSequence)
             break;
         parsed.changed = 1;
         *Row(id) = parsed;
+        NoteRowEdit();
         lastRow = id;
         ++count;
     }

@@ -33,6 +33,7 @@ int KojiEstim::InsertRow(int viewIndex, int level, int parentId)
     row->costRate = header.costRate;
     row->adjustRate = header.adjustRate;
     changed = 1;
+    NoteRowEdit();
     KeepSpareIdsAhead();
     cachedViewParent = -2;
     return id;
@@ -58,6 +59,7 @@ void KojiEstim::MoveViewRowDown(int viewIndex)
     std::swap(first->sequence, second->sequence);
     first->changed = 1;
     second->changed = 1;
+    NoteRowEdit();
     Items[viewIndex] = b;
     Items[viewIndex + 1] = a;
 }
@@ -157,6 +159,7 @@ void KojiEstim::RestoreSequences()
             ++next;
         }
     }
+    NoteRowEdit();
 }
 
 int KojiEstim::CurrentRowKind() const

@@ -196,7 +196,7 @@ bool TIndexIterator::Assign(const TIndexIterator& other)
     return true;
 }
 
-void TIndexIterator::SortWith(Trampoline compare, void* context)
+void TIndexIterator::PrepareSort()
 {
     // 1. The free ids join the spare ids behind the list, in slot order; the
     //    stack is then empty, so no id is both spare and free.
@@ -211,6 +211,10 @@ void TIndexIterator::SortWith(Trampoline compare, void* context)
     //    presorted list.
     if (Used > 1000)
         sorvi::containers::PreShuffleIds(Items, Used);
+}
+
+void TIndexIterator::SortWith(Trampoline compare, void* context)
+{
     // 3. The listed ids are sorted.
     if (Used > 1)
         qsort_r(Items, static_cast<std::size_t>(Used), sizeof(int), compare, context);

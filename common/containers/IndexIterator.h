@@ -79,6 +79,18 @@ public:
     template <class Compare>
     void Sort(Compare&& compare)
     {
+        PrepareSort();
+        SortPrepared(std::forward<Compare>(compare));
+    }
+    // The first two steps of Sort: the free ids join the spare ids and a
+    // long list is pre-shuffled. The list is then in the order from which
+    // Sort's qsort starts; glibc's qsort is a stable merge sort, so ids that
+    // compare equal keep this order.
+    void PrepareSort();
+    // The last step of Sort alone, on a list that PrepareSort has readied.
+    template <class Compare>
+    void SortPrepared(Compare&& compare)
+    {
         if constexpr (std::is_function_v<std::remove_reference_t<Compare>>) {
             auto* function = &compare;
             SortBy(function);

@@ -2,6 +2,7 @@
 #include "EstimateTestSupport.h"
 #include "FileWriteFailure.h"
 #include "TempFolder.h"
+#include "ViewReference.h"
 #include "platform/Services.h"
 #include "text/SjisLiteral.h"
 
@@ -249,6 +250,22 @@ TEST_F(BcsCsvTest, ReadingTheExportBackGivesTheSameTree)
     EXPECT_STREQ(back.Row(back.Items[8])->name2, "在来工法"_sj);
     EXPECT_STREQ(back.Row(back.Items[8])->unit, "-");
     EXPECT_EQ(back.Row(back.Items[1])->childCount, 3);
+}
+
+// Writing shows the rows a filter hid again, reading adds rows: both show in
+// the next full order.
+TEST_F(BcsCsvTest, WritingAndReadingShowInTheNextFullOrder)
+{
+    using sorvi::estimate::test::ExpectEditShowsInFullOrder;
+    BuildSmallEstimate();
+    doc.Row(2)->hidden = 1;
+    doc.NoteRowEdit();
+    const fs::path file = temp / "BCS.CSV";
+    ExpectEditShowsInFullOrder(doc, [&] { ASSERT_EQ(doc.SaveBcsCsv(file, 0), 1); });
+    EXPECT_EQ(doc.Used, doc.UsedRowCount());
+    const int before = doc.Used;
+    ExpectEditShowsInFullOrder(doc, [&] { EXPECT_EQ(doc.LoadBcsCsv(file, 0, -1, 100000, 0), 17); });
+    EXPECT_EQ(doc.Used, before + 16);
 }
 
 TEST_F(BcsCsvTest, ReadingAtADeeperLevelShiftsEveryLine)

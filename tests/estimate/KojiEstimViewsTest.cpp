@@ -1,6 +1,9 @@
 #include "estimate/Bunrui.h"
 #include "estimate/KojiEstim.h"
 #include "EstimateTestSupport.h"
+#include "RowTreeSupport.h"
+#include "TempFolder.h"
+#include "ViewReference.h"
 #include "text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +20,11 @@ namespace {
 
 using sorvi::estimate::RecordingMessageLine;
 using sorvi::estimate::test::EstimateTest;
+using sorvi::estimate::test::ExpectEditShowsInFullOrder;
+using sorvi::estimate::test::ReferenceFullOrder;
+using sorvi::estimate::test::ReferenceMarkedOrder;
+using sorvi::estimate::test::ReferenceSubtreeOrder;
+using sorvi::estimate::test::SlotsOf;
 
 class ViewTest : public EstimateTest {
 protected:
@@ -180,6 +190,211 @@ TEST_F(ViewTest, FilterViewByKindLevelAndQuantity)
     (void)comment;
 }
 
+// How a random tree is drawn.
+enum class Shape {
+    LeafTies,     // equal sequences only among rows without children
+    AnyTies,      // equal sequences anywhere, also among parents
+    HiddenParts,  // whole subtrees hidden, some leaves freed
+    Damaged,      // single hidden rows, wrong levels, parents that are free
+};
+
+struct RandomTree {
+    int rows;
+    int sequenceSpan;
+    Shape shape;
+};
+
+// Rows under random earlier item rows (or at the top), with sequences drawn
+// from 0 .. sequenceSpan - 1, some rows marked; then changed by the shape.
+void DrawTree(KojiEstim& doc, const RandomTree& tree, std::mt19937& random)
+{
+    std::vector<int> ids;
+    auto draw = [&random](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    for (int k = 0; k < tree.rows; ++k) {
+        int parent = -1;
+        if (!ids.empty() && draw(8) != 0) {
+            parent = ids[static_cast<std::size_t>(draw(static_cast<int>(ids.size())))];
+            if (doc.Row(parent)->level >= KojiEstim::kMaxLevel || doc.Row(parent)->kind != RowItem)
+                parent = -1;
+        }
+        const int level = parent < 0 ? 0 : doc.Row(parent)->level + 1;
+        const int id = doc.NewRow(level, parent, draw(6) == 0 ? RowComment : RowItem, draw(tree.sequenceSpan));
+        ASSERT_GE(id, 0);
+        doc.Row(id)->marked = draw(10) == 0;
+        ids.push_back(id);
+    }
+    std::vector<int> children(static_cast<std::size_t>(doc.RowCount()), 0);
+    for (int id : ids)
+        if (doc.Row(id)->parentId >= 0)
+            ++children[static_cast<std::size_t>(doc.Row(id)->parentId)];
+    auto hasChildren = [&children](int id) { return children[static_cast<std::size_t>(id)] > 0; };
+    switch (tree.shape) {
+    case Shape::LeafTies:
+        for (int id : ids)
+            if (hasChildren(id))
+                doc.Row(id)->sequence = tree.sequenceSpan + id;
+        break;
+    case Shape::AnyTies:
+        break;
+    case Shape::HiddenParts:
+        for (int id : ids) {
+            const int parent = doc.Row(id)->parentId;
+            if (hasChildren(id))
+                doc.Row(id)->sequence = tree.sequenceSpan + id;
+            if ((parent >= 0 && doc.Row(parent)->hidden) || draw(15) == 0)
+                doc.Row(id)->hidden = 1; // parents come before their rows
+            else if (!hasChildren(id) && draw(10) == 0)
+                doc.Row(id)->Clear();
+        }
+        break;
+    case Shape::Damaged:
+        for (int id : ids) {
+            const int what = draw(40);
+            if (what == 0)
+                doc.Row(id)->hidden = 1;
+            else if (what == 1)
+                doc.Row(id)->level += 1;
+            else if (what == 2)
+                doc.Row(id)->Clear(); // its rows lose their parent
+        }
+        break;
+    }
+    doc.NoteRowEdit();
+}
+
+// The full, subtree and marked orders are those of the comparison sort, with
+// rows of equal sequence in the same order and the same spare ids, on small
+// trees and on trees long enough for the sort's pre-shuffle.
+TEST_F(ViewTest, OrdersAreThoseOfTheComparisonSortOnRandomTrees)
+{
+    const RandomTree trees[] = {
+        {40, 3, Shape::LeafTies},    {40, 3, Shape::AnyTies},    {40, 1000, Shape::AnyTies},
+        {40, 3, Shape::HiddenParts}, {40, 3, Shape::Damaged},    {2500, 4, Shape::LeafTies},
+        {2500, 50, Shape::AnyTies},  {2500, 4, Shape::HiddenParts}, {2500, 4, Shape::Damaged},
+    };
+    for (const RandomTree& tree : trees) {
+        for (unsigned seed = 1; seed <= (tree.rows > 1000 ? 3u : 30u); ++seed) {
+            SCOPED_TRACE(testing::Message() << tree.rows << " rows, span " << tree.sequenceSpan << ", shape "
+                                            << static_cast<int>(tree.shape) << ", seed " << seed);
+            KojiEstim drawn;
+            drawn.Clear();
+            drawn.BuildChildOrder(-1, 1);
+            std::mt19937 draw(seed);
+            DrawTree(drawn, tree, draw);
+
+            drawn.BuildFullOrder();
+            EXPECT_EQ(SlotsOf(drawn), ReferenceFullOrder(drawn));
+            drawn.BuildMarkedOrder();
+            EXPECT_EQ(SlotsOf(drawn), ReferenceMarkedOrder(drawn));
+            for (int top = 0; top < drawn.RowCount(); top += drawn.RowCount() / 7 + 1) {
+                drawn.BuildSubtreeOrder(top, 1);
+                EXPECT_EQ(SlotsOf(drawn), ReferenceSubtreeOrder(drawn, top)) << "below row " << top;
+            }
+        }
+    }
+}
+
+// A small tree: a (a1 (x), a2) and b (b1, a subtotal), the full order kept.
+class KeptOrderTest : public sorvi::estimate::test::RowTreeTest {
+protected:
+    void Tree()
+    {
+        doc.Clear();
+        doc.BuildChildOrder(-1, 1);
+        a = Add(-1, 0);
+        b = Add(-1, 1);
+        a1 = Add(a, 0);
+        a2 = Add(a, 1);
+        b1 = Add(b, 0);
+        x = Add(a1, 0);
+        Add(b, 1, RowSubtotal);
+    }
+    int a = -1, b = -1, a1 = -1, a2 = -1, b1 = -1, x = -1;
+    sorvi::test::TempFolder folder{"kept-order"};
+};
+
+// Every edit of the document counts itself, so the full order built after
+// it is built anew from the edited rows and not given back as kept.
+TEST_F(KeptOrderTest, EveryEditShowsInTheNextFullOrder)
+{
+    const auto file = folder.Path() / "tree.qzDat";
+    struct Edit {
+        const char* name;
+        std::function<void()> prepare; // before the order is kept
+        std::function<void()> edit;
+    };
+    auto nothing = [] {};
+    const Edit edits[] = {
+        {"NewRow", nothing, [&] { doc.NewRow(0, -1, RowItem, -1); }},
+        {"NewRowId", nothing, [&] { doc.NewRowId(); }},
+        {"InsertRow", nothing, [&] {
+             doc.BuildChildOrder(a, 1);
+             doc.InsertRow(0, 1, a);
+         }},
+        {"MoveViewRowDown", nothing, [&] {
+             doc.BuildChildOrder(a, 1);
+             doc.MoveViewRowDown(0);
+         }},
+        {"MoveViewRowUp", nothing, [&] {
+             doc.BuildChildOrder(a, 1);
+             doc.MoveViewRowUp(1);
+         }},
+        {"ShiftSiblings", nothing, [&] { doc.ShiftSiblings(a2, -5); }},
+        {"RepairLinks", [&] {
+             doc.Row(x)->level = 4;
+             doc.NoteRowEdit();
+         }, [&] { doc.RepairLinks(); }},
+        {"SetHiddenAll", nothing, [&] { doc.SetHiddenAll(1); }},
+        {"RenumberChildren", [&] { doc.ShiftSiblings(a1, 3); }, [&] { doc.RenumberChildren(a); }},
+        {"BuildTreeOrder renumbering", [&] { doc.ShiftSiblings(a1, 3); }, [&] { doc.BuildTreeOrder(1, 1); }},
+        {"FilterViewByVendor", nothing, [&] { doc.FilterViewByVendor(""); }},
+        {"RestoreSequences", [&] {
+             doc.SaveSequences();
+             doc.ShiftSiblings(a2, -5);
+         }, [&] { doc.RestoreSequences(); }},
+        {"Clear", nothing, [&] { doc.Clear(); }},
+        {"ClearRows", nothing, [&] { doc.ClearRows(); }},
+        {"GrowPool", nothing, [&] { doc.GrowPool(7); }},
+        {"ReadRowsFromText", nothing, [&] { doc.ReadRowsFromText(doc.Row(x)->FormatLine() + "\n", 1, b, 0, 1, nullptr); }},
+        {"ReadRows from a file", nothing, [&] {
+             std::FILE* rows = std::tmpfile();
+             ASSERT_NE(rows, nullptr);
+             std::fputs((doc.Row(x)->FormatLine() + "\n").c_str(), rows);
+             std::rewind(rows);
+             doc.ReadRows(rows, 1, b, 0, 1, nullptr);
+             std::fclose(rows);
+         }},
+        {"ReadRows from the clipboard", [&] {
+             sorvi::io::MemoryStream stream;
+             stream.Write(doc.Row(x)->FormatLine() + "\n");
+             ASSERT_TRUE(ClipboardPutStream(stream, sorvi::clip::kEstimDataFormat));
+         }, [&] { doc.ReadRows(nullptr, 1, b, 0, 1, nullptr); }},
+        {"Load", [&] {
+             ASSERT_EQ(doc.Save(file), 1);
+             doc.NewRow(0, -1, RowItem, 9);
+         }, [&] { doc.Load(file); }},
+        {"Save", [&] { doc.ShiftSiblings(a1, 3); }, [&] { doc.Save(file); }},
+        {"PasteSimpleText", [&] { PutText("1\tpasted\n"); }, [&] { doc.PasteSimpleText(1, a, 0); }},
+        {"UpdateSameItems", [&] {
+             doc.Row(a1)->isBreakdownSheet = 1;
+             doc.Row(a1)->breakdownQuantity = 10000;
+             std::strcpy(doc.Row(a1)->itemCode, "K1");
+             std::strcpy(doc.Row(b1)->itemCode, "K1");
+         }, [&] {
+             doc.BuildChildOrder(a1, 1);
+             doc.UpdateSameItems();
+         }},
+        {"RecalculateAll making a labour-rate row", [&] { doc.Row(x)->labourAmounts[0] = 5000; },
+         [&] { doc.RecalculateAll(); }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        Tree();
+        edit.prepare();
+        ExpectEditShowsInFullOrder(doc, edit.edit);
+    }
+}
+
 class VendorFilterTest : public ViewTest {
 protected:
     void TearDown() override
@@ -227,6 +442,27 @@ TEST_F(VendorFilterTest, MatchingItemsKeepTheirAncestors)
     EXPECT_EQ(doc.FilterViewByVendor(""), 4);
     EXPECT_EQ(View(), (std::vector<int>{top, mid, item, noVendor}));
     EXPECT_EQ(doc.Row(other)->hidden, 1);
+}
+
+// The filter hides rows, a save under it shows them and hides them again,
+// lifting it gives the rows their sequences back: each time the next full
+// order is built from the rows as they are.
+TEST_F(VendorFilterTest, FilterEditsShowInTheNextFullOrder)
+{
+    LoadVendors("V1,Vendor one\n");
+    const int p = Item(0, -1, 0);
+    const int a = Item(1, p, 0, "V1");
+    Item(1, p, 1);
+    const int c = Item(1, p, 2, "V1");
+    doc.SetVendorFilter("V1");
+    ExpectEditShowsInFullOrder(doc, [&] { EXPECT_EQ(doc.FilterViewByVendor("V1"), 3); });
+    doc.BuildChildOrder(p, 1);
+    doc.MoveViewRowDown(0); // c before a
+    ExpectEditShowsInFullOrder(doc, [&] { ASSERT_EQ(doc.Save(folder / "filtered.qzDat"), 1); });
+    EXPECT_EQ(View(), (std::vector<int>{p, c, a}));
+    ExpectEditShowsInFullOrder(doc, [&] { doc.SetVendorFilter(""); });
+    EXPECT_EQ(doc.Row(a)->sequence, 0);
+    std::filesystem::remove(folder / "filtered.qzDat");
 }
 
 TEST_F(VendorFilterTest, ActiveFilterKeepsChildCountsAndRenumbersHiddenSiblings)

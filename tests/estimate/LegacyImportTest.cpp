@@ -3,6 +3,7 @@
 #include "estimate/LegacyFormat.h"
 #include "EstimateTestSupport.h"
 #include "TempFolder.h"
+#include "ViewReference.h"
 #include "io/FD.h"
 #include "text/SjisLiteral.h"
 
@@ -383,6 +384,16 @@ TEST_F(LegacyImportTest, LoadReadsEveryWholeRecordIntoThePoolRowOfItsIndex)
     EXPECT_EQ(view, (std::vector<int>{0, 5, 1, 2}));
     EXPECT_EQ(doc.Row(0)->childCount, 2);
     EXPECT_EQ(doc.Row(4)->inUse, 0);
+}
+
+TEST_F(LegacyImportTest, TheRecordsReadShowInTheNextFullOrder)
+{
+    const std::string file = HeaderBytes().str() + RecordBytes(-1, 1, 0, kInUse, "A").str() +
+                             RecordBytes(-1, 0, 0, kInUse, "B").str() + RecordBytes(0, 0, 0, kInUse | 1, "C").str();
+    KojiEstim doc;
+    doc.Clear();
+    sorvi::estimate::test::ExpectEditShowsInFullOrder(doc, [&] { ASSERT_EQ(doc.LoadLegacy(Write("few.dat", file)), 1); });
+    EXPECT_EQ(std::vector<int>(doc.Items, doc.Items + doc.Used), (std::vector<int>{1, 0, 2}));
 }
 
 TEST_F(LegacyImportTest, ThePoolGrowsAheadOfTheRecords)

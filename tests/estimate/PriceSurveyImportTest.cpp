@@ -3,6 +3,7 @@
 #include "EstimateTestSupport.h"
 #include "KeizaiFixtures.h"
 #include "TempFolder.h"
+#include "ViewReference.h"
 #include "platform/Services.h"
 #include "text/SjisLiteral.h"
 
@@ -74,6 +75,14 @@ TEST_F(PriceSurveyImportTest, AsksForTheFloppyThenTheFileAndReportsTheCount)
     for (int id = 0; id < doc.RowCount(); ++id)
         live += doc.Row(id)->inUse;
     EXPECT_EQ(live, 4);
+}
+
+TEST_F(PriceSurveyImportTest, ImportedRowsShowInTheNextFullOrder)
+{
+    services_.boxes->QueueAnswer(MessageAnswer::Yes);
+    services_.dialogs->QueueAnswer(DataFile(2));
+    sorvi::estimate::test::ExpectEditShowsInFullOrder(doc, [&] { EXPECT_EQ(doc.ImportPriceFloppy(0), 2); });
+    EXPECT_EQ(doc.Used, 4);
 }
 
 TEST_F(PriceSurveyImportTest, NoOrACancelledChoiceReadsNothing)

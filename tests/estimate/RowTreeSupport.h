@@ -66,6 +66,7 @@ protected:
         if (row->parentId >= 0)
             --doc.Row(row->parentId)->childCount;
         row->inUse = 0;
+        doc.NoteRowEdit();
     }
 
     // Live rows whose parent is missing or free: rows lost from the tree.
