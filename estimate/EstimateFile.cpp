@@ -330,6 +330,7 @@ int KojiEstim::Load(const std::filesystem::path& path)
 
     switch (header.Read(path, file.get())) {
     case KojiInformation::kCurrentFile:
+        KeepSpareIdsAhead(header.rowCount);
         ReadRows(file.get(), 0, -1, 0, 0, nullptr);
         file.reset();
         break;

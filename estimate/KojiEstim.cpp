@@ -92,14 +92,15 @@ bool KojiEstim::HasSpareId()
     return false;
 }
 
-void KojiEstim::KeepSpareIdsAhead()
+void KojiEstim::KeepSpareIdsAhead(int coming)
 {
-    if (Assigned - Used < kSpareRows) {
-        const int before = rows.Count;
-        GrowPool(kSpareRows);
-        for (int added = before; added < rows.Count; ++added)
-            AppendAssigned(added);
-    }
+    const long long lacking = static_cast<long long>(std::clamp(coming, 0, maxRows)) + kSpareRows - (Assigned - Used);
+    if (lacking <= 0)
+        return;
+    const int before = rows.Count;
+    GrowPool(static_cast<int>(std::min<long long>((lacking + kSpareRows - 1) / kSpareRows * kSpareRows, maxRows)));
+    for (int added = before; added < rows.Count; ++added)
+        AppendAssigned(added);
 }
 
 int KojiEstim::NewRowId()

@@ -333,8 +333,10 @@ public:
 private:
     // True when the view has a spare id; drops live ids from the spare part.
     bool HasSpareId();
-    // Grows the pool while fewer than kSpareRows spare ids are left.
-    void KeepSpareIdsAhead();
+    // Grows the pool, by whole steps of kSpareRows rows, so that kSpareRows
+    // spare ids are left after `coming` more new rows (never beyond
+    // maxRows); the new ids join the spare ids.
+    void KeepSpareIdsAhead(int coming = 0);
     // ---- end of rate derivations, tree edits, row copy, simple text, same items ----
 
 private:

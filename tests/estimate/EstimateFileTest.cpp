@@ -109,6 +109,37 @@ TEST_F(EstimateFileTest, AHeaderOnlyFileIsAnEstimateWithoutRows)
     EXPECT_EQ(ReadWholeFile(path), original);
 }
 
+// A load grows the pool of a new document at once for the rows the header
+// announces, to the size that keeping 100 spare rows ahead of each row read
+// gives; a header that announces more rows than the file holds leaves the
+// pool that much larger, never beyond the document's limit.
+TEST_F(EstimateFileTest, LoadingGrowsThePoolForTheRowsTheHeaderAnnounces)
+{
+    struct Case {
+        int announced;
+        int rows;
+        int pool;
+    };
+    const Case cases[] = {{0, 0, 100},    {250, 250, 400}, {300, 300, 400},    {301, 301, 500},
+                          {0, 250, 400},  {-7, 3, 200},    {5000, 3, 5100},    {99999, 3, KojiEstim::kMaxRows}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.announced << " announced, " << c.rows << " rows");
+        KojiInformation header;
+        header.rowCount = c.announced;
+        std::string content = "QzDat300\r\n" + header.Write() + "\r\n";
+        for (int i = 0; i < c.rows; ++i)
+            content += RowLine(0, 0, "R" + std::to_string(i)) + "\r\n";
+        WriteWholeFile(Path("announced.qzDat"), content);
+
+        KojiEstim fresh;
+        ASSERT_EQ(fresh.Load(Path("announced.qzDat")), 1);
+        EXPECT_EQ(fresh.RowCount(), c.pool);
+        EXPECT_EQ(fresh.UsedRowCount(), c.rows);
+        for (int i = 0; i < c.rows; ++i)
+            ASSERT_EQ(fresh.Row(i)->name, "R" + std::to_string(i));
+    }
+}
+
 TEST_F(EstimateFileTest, RowsHangUnderTheRowBeforeThemOneLevelUp)
 {
     // Levels 0, 1, 2, 1, 0; then a line two levels deeper is dropped and the
