@@ -164,10 +164,10 @@ void KojiEstim::CalculateTree(int parentId, int recursive)
         return;
     }
     // Children before their parent. The parent links do not change during
-    // the calculation, so one index serves the whole walk. A row is entered
-    // once, which also stops at parent links that run in a circle.
-    SiblingGroups index;
-    index.Build(*this);
+    // the calculation, so one grouping (the views' scratch, free here)
+    // serves the whole walk. A row is entered once, which also stops at
+    // parent links that run in a circle.
+    siblingGroups_.Build(*this);
     std::vector<char> entered(static_cast<std::size_t>(rows.Count) + 1, 0);
     struct Frame {
         int parent;
@@ -177,7 +177,7 @@ void KojiEstim::CalculateTree(int parentId, int recursive)
     std::vector<Frame> stack;
     auto enter = [&](int id) {
         entered[id == -1 ? static_cast<std::size_t>(rows.Count) : static_cast<std::size_t>(id)] = 1;
-        const std::span<const int> children = index.ChildrenOf(id);
+        const std::span<const int> children = siblingGroups_.ChildrenOf(id);
         Frame frame{id, std::vector<int>(children.begin(), children.end())};
         stack.push_back(std::move(frame));
     };

@@ -352,7 +352,8 @@ private:
     void ClearProgress();
 
     std::uint64_t rowEdits_ = 0;
-    // Scratch of the view builds, kept between them.
+    // Scratch of the view builds and of the calculation's walk over the
+    // tree, kept between them.
     SiblingGroups siblingGroups_;
     std::vector<int> visits_;
     std::vector<int> order_;
