@@ -15,9 +15,6 @@ namespace sorvi::platform {
 
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool IsExecutableFile(const std::string& path)
 {
     struct stat st {};
@@ -65,14 +62,27 @@ void WriteErrno(int fd, int error)
 
 } // namespace
 
-bool LooksLikeAddress(const std::string& text)
+bool IsWebAddress(const std::string& text)
 {
-    if (text.empty() || !IsAsciiLetter(text[0]))
+    const auto startsWith = [&text](std::string_view prefix) {
+        if (text.size() <= prefix.size())
+            return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+            if (c != prefix[i])
+                return false;
+        }
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+bool MayOpen(const std::string& target)
+{
+    if (target.empty())
         return false;
-    std::size_t i = 1;
-    while (i < text.size() && (IsAsciiLetter(text[i]) || IsAsciiDigit(text[i]) || text[i] == '+' || text[i] == '-' || text[i] == '.'))
-        ++i;
-    return i >= 2 && i < text.size() && text[i] == ':';
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(target), ec) || IsWebAddress(target);
 }
 
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments)
@@ -146,7 +156,7 @@ XdgOpenShell::XdgOpenShell(std::string program) : program_(std::move(program)) {
 
 bool XdgOpenShell::Open(const std::string& target)
 {
-    if (target.empty())
+    if (!MayOpen(target))
         return false;
     std::error_code ec;
     const std::filesystem::path asPath(target);
@@ -156,8 +166,6 @@ bool XdgOpenShell::Open(const std::string& target)
             return false;
         return StartDetached(program_, {absolute.string()});
     }
-    if (!LooksLikeAddress(target))
-        return false;
     return StartDetached(program_, {target});
 }
 

@@ -1,8 +1,13 @@
 #pragma once
-// The desktop's "open": a file with the program associated with its type, an
-// address with the browser. The desktop implementation starts xdg-open with
-// an argument vector, never through a command interpreter, so no character of
-// a file name or address can change what is run.
+// The desktop's "open": a file with the program associated with its type, a
+// web address with the browser. The desktop implementation starts xdg-open
+// with an argument vector, never through a command interpreter, so no
+// character of a file name or address can change what is run.
+//
+// Only existing local files and folders and http or https addresses are
+// opened: any other address ("smb://server/setup.bin", "javascript:...",
+// "file:...", "ftp://...") could make the desktop fetch or run something the
+// user never chose.
 //
 // Every implementation must be safe to call from any thread.
 #include <filesystem>
@@ -15,17 +20,16 @@ namespace sorvi::platform {
 class Shell {
 public:
     virtual ~Shell() = default;
-    // Opens a file, folder or address (a native path, or an address such as
-    // "https://..." or "mailto:..."). True when the opener was started; the
-    // opened program is not waited for.
+    // Opens an existing file or folder (a native path) or a web address
+    // (MayOpen). True when the opener was started; the opened program is not
+    // waited for.
     virtual bool Open(const std::string& target) = 0;
 };
 
 // Starts an opener program (xdg-open by default) with the target as its one
 // argument. An existing file is handed over as an absolute path, so a name
-// that begins with '-' is never taken for an option; a target that is
-// neither an existing file nor an address ("scheme:...") is refused, as the
-// desktop would refuse it.
+// that begins with '-' is never taken for an option; any target that MayOpen
+// refuses is refused.
 class XdgOpenShell final : public Shell {
 public:
     explicit XdgOpenShell(std::string program = "xdg-open");
@@ -35,10 +39,13 @@ private:
     std::string program_;
 };
 
-// True when text begins with an address scheme: a letter, then letters,
-// digits, '+', '-' or '.', then ':' (at least two characters before the ':',
-// so that "C:" is not taken for one).
-bool LooksLikeAddress(const std::string& text);
+// True for an http or https address: "http://" or "https://" (the scheme in
+// any case) and at least one character more.
+bool IsWebAddress(const std::string& text);
+
+// True when the shell may open target: an existing file or folder, or a web
+// address.
+bool MayOpen(const std::string& target);
 
 // Starts program (a path, or a name looked up in $PATH) with the given
 // arguments and does not wait for it: the started program is handed to the

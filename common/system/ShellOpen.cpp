@@ -5,7 +5,8 @@
 
 bool OpenWithShell(const std::filesystem::path& target)
 {
-    if (target.empty())
+    // Whatever shell is installed, it gets only what may be opened.
+    if (!sorvi::platform::MayOpen(target.string()))
         return false;
     return sorvi::platform::CurrentShell()->Open(target.string());
 }

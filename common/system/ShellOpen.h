@@ -2,10 +2,11 @@
 // The desktop's "open" on a file, folder or address.
 #include <filesystem>
 
-// Opens the file with the program the desktop associates with its type, or
-// the address ("https://...", "mailto:...") with the browser or mailer; does
-// not wait for it. True when the desktop's opener was started. The target
-// reaches the opener as one argument, never through a command interpreter.
+// Opens an existing file or folder with the program the desktop associates
+// with its type, or an http or https address with the browser; does not wait
+// for it. True when the desktop's opener was started. Any other target (a
+// missing file, another kind of address) is refused. The target reaches the
+// opener as one argument, never through a command interpreter.
 bool OpenWithShell(const std::filesystem::path& target);
 
 // The same for a CP932 text (a path or an address shown in the program);

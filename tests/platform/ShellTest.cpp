@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using sorvi::platform::LooksLikeAddress;
+using sorvi::platform::IsWebAddress;
 using sorvi::platform::XdgOpenShell;
 
 namespace {
@@ -110,20 +110,37 @@ TEST_F(OpenerFixture, RefusesWhatCannotBeOpened)
     EXPECT_FALSE(shell.Open(""));
     EXPECT_FALSE(shell.Open((folder_ / "missing.txt").string()));
     EXPECT_FALSE(shell.Open("-rf"));
+    // Addresses other than web addresses: the desktop could fetch or run
+    // what they name.
+    for (const char* address : {"smb://server/share/setup.bin", "javascript:alert(1)", "ftp://host/x",
+                                "file:///etc/passwd", "mailto:someone@example.com"})
+        EXPECT_FALSE(shell.Open(address)) << address;
     EXPECT_FALSE(XdgOpenShell((folder_ / "no-such-opener").string()).Open(opener_.string()));
     EXPECT_FALSE(XdgOpenShell("sorvi-no-such-opener-program").Open(opener_.string()));
     EXPECT_FALSE(fs::exists(folder_ / "received"));
 }
 
-TEST(Shell, RecognisesAddresses)
+TEST(Shell, RecognisesWebAddressesOnly)
 {
-    EXPECT_TRUE(LooksLikeAddress("https://example.com"));
-    EXPECT_TRUE(LooksLikeAddress("mailto:someone@example.com"));
-    EXPECT_TRUE(LooksLikeAddress("file:///tmp/a.txt"));
-    EXPECT_TRUE(LooksLikeAddress("svn+ssh://host/x"));
-    EXPECT_FALSE(LooksLikeAddress("C:\\temp\\a.txt"));
-    EXPECT_FALSE(LooksLikeAddress("/tmp/a:b"));
-    EXPECT_FALSE(LooksLikeAddress("-x:y"));
-    EXPECT_FALSE(LooksLikeAddress("http"));
-    EXPECT_FALSE(LooksLikeAddress(""));
+    struct Case {
+        const char* text;
+        bool web;
+    } const cases[] = {
+        {"https://example.com", true},
+        {"http://example.com/a b", true},
+        {"HTTPS://EXAMPLE.COM", true},
+        {"http://", false},
+        {"https:example.com", false},
+        {"http", false},
+        {"mailto:someone@example.com", false},
+        {"file:///tmp/a.txt", false},
+        {"smb://server/share/setup.bin", false},
+        {"javascript:alert(1)", false},
+        {"svn+ssh://host/x", false},
+        {" https://example.com", false},
+        {"/tmp/a:b", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsWebAddress(c.text), c.web) << c.text;
 }
