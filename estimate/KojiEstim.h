@@ -286,13 +286,15 @@ public:
     // Row copy to the clipboard.
 
     // The rows of the view as row lines (LF-ended), the item-name lines they
-    // need and a NUL, on the clipboard as text and as "SorviEstimData" and,
-    // when a file name is given, written to that file. Rows without an item
-    // path code are lent one built from their ancestors for the copy. 1.
-    int CopyViewToClipboard(const std::filesystem::path& copyFile);
+    // need and a NUL, on the clipboard as text and as "SorviEstimData" (one
+    // copy, replacing whatever the clipboard held) and, when a file name is
+    // given, written to that file. Rows without an item path code are lent
+    // one built from their ancestors for the copy. 1, or 0 when the
+    // clipboard refused the copy (the caller tells the user).
+    [[nodiscard]] int CopyViewToClipboard(const std::filesystem::path& copyFile);
     // The listed live rows in tree order become the view and are copied as
-    // by CopyViewToClipboard without a file.
-    int CopyRowsToClipboard(const TIndexIterator& ids);
+    // by CopyViewToClipboard without a file; its result.
+    [[nodiscard]] int CopyRowsToClipboard(const TIndexIterator& ids);
     // pathCodeLent = 0 for every pool row.
     void ClearPathCodeLent();
 

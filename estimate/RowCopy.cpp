@@ -154,11 +154,10 @@ int KojiEstim::CopyViewToClipboard(const std::filesystem::path& copyFile)
         WriteCopyFile(copyFile, text);
     sorvi::io::MemoryStream stream;
     stream.Write(text);
-    ClipboardPutStream(stream, sorvi::clip::kTextFormat);
-    ClipboardPutStream(stream, sorvi::clip::kEstimDataFormat);
+    const bool put = ClipboardPutStream(stream, {sorvi::clip::kTextFormat, sorvi::clip::kEstimDataFormat});
     if (screen != nullptr)
         screen->ClearMessage();
-    return 1;
+    return put ? 1 : 0;
 }
 
 int KojiEstim::CopyRowsToClipboard(const TIndexIterator& ids)

@@ -9,7 +9,9 @@
 //
 // The clipboard is shared with other programs: it is opened before use and
 // closed after, and opening fails while another program holds it open.
-// Implementations are safe to call from any thread.
+// A copy replaces the whole clipboard: it begins with BeginCopy, which
+// empties it of every format, and puts each of its formats with SetData
+// before Close. Implementations are safe to call from any thread.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +42,12 @@ public:
     virtual FormatId RegisterFormat(std::string_view name) = 0;
 
     // The following need the clipboard open.
+
+    // Begins one copy of this program: the clipboard is emptied of every
+    // format, this program's and other programs', so that only the formats
+    // put from now until Close make up its content. False when it could not
+    // be emptied.
+    virtual bool BeginCopy() = 0;
 
     // Puts bytes on the clipboard in one format, replacing what that format
     // held; the data of other formats stays. False when it was not taken.

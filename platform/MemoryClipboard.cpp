@@ -48,6 +48,15 @@ Clipboard::FormatId MemoryClipboard::RegisterFormat(std::string_view name)
     return it->second;
 }
 
+bool MemoryClipboard::BeginCopy()
+{
+    const std::lock_guard lock(mutex_);
+    if (!open_)
+        return false;
+    data_.clear();
+    return true;
+}
+
 bool MemoryClipboard::SetData(FormatId format, std::string_view bytes)
 {
     const std::lock_guard lock(mutex_);

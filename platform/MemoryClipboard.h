@@ -14,6 +14,7 @@ public:
     bool Open() override;
     void Close() override;
     FormatId RegisterFormat(std::string_view name) override;
+    bool BeginCopy() override;
     bool SetData(FormatId format, std::string_view bytes) override;
     std::optional<std::string> GetData(FormatId format) override;
     bool HasFormat(FormatId format) override;

@@ -52,22 +52,26 @@ private:
     bool open_;
 };
 
-bool PutOnce(const sorvi::io::MemoryStream& stream, int index)
+bool PutOnce(const sorvi::io::MemoryStream& stream, std::initializer_list<int> indexes)
 {
     if (stream.Size() == 0)
         return true;
     Clipboard& clipboard = sorvi::platform::CurrentClipboard();
     const OpenClipboard open(clipboard);
-    if (!open.IsOpen())
+    if (!open.IsOpen() || !clipboard.BeginCopy())
         return false;
-    int id = formatIds[index].load();
-    if (id == kNotRegistered) {
-        id = clipboard.RegisterFormat(kFormats[index].name);
-        if (id == Clipboard::kNoFormat)
+    for (const int index : indexes) {
+        int id = formatIds[index].load();
+        if (id == kNotRegistered) {
+            id = clipboard.RegisterFormat(kFormats[index].name);
+            if (id == Clipboard::kNoFormat)
+                return false;
+            formatIds[index].store(id);
+        }
+        if (!clipboard.SetData(id, stream.View()))
             return false;
-        formatIds[index].store(id);
     }
-    return clipboard.SetData(id, stream.View());
+    return true;
 }
 
 bool GetOnce(sorvi::io::MemoryStream& stream, int index)
@@ -117,11 +121,17 @@ void ResetFormatTable()
 
 } // namespace sorvi::clip
 
+bool ClipboardPutStream(const sorvi::io::MemoryStream& stream, std::initializer_list<int> indexes)
+{
+    for (const int index : indexes)
+        if (!ValidIndex(index))
+            return false;
+    return TryTwice([&] { return PutOnce(stream, indexes); });
+}
+
 bool ClipboardPutStream(const sorvi::io::MemoryStream& stream, int index)
 {
-    if (!ValidIndex(index))
-        return false;
-    return TryTwice([&] { return PutOnce(stream, index); });
+    return ClipboardPutStream(stream, {index});
 }
 
 bool ClipboardGetStream(sorvi::io::MemoryStream& stream, int index)

@@ -11,10 +11,17 @@
 // neither reads nor reports that format, even when the clipboard holds data
 // of that name from an earlier run.
 //
+// A put is one copy: it empties the clipboard and puts the stream in every
+// format asked for, so that nothing an earlier copy of this or another
+// program left stays beside it (another program's "text/html" would be
+// pasted instead of our text by a program that prefers it).
+//
 // Put and get try twice, 100 ms apart, so that a short hold of the clipboard
 // by another program does not fail the copy or paste; failures are reported
 // by the result only. The clipboard is closed again on every path.
 #include "io/MemoryStream.h"
+
+#include <initializer_list>
 
 namespace sorvi::clip {
 
@@ -32,9 +39,13 @@ void ResetFormatTable();
 
 } // namespace sorvi::clip
 
-// Puts the whole content of the stream on the clipboard in the format of the
-// table index; the data of other formats stays. An empty stream succeeds at
-// once without touching the clipboard. False for an index outside the table.
+// Puts the whole content of the stream on the clipboard as one copy, in the
+// formats of the table indexes in their order: the clipboard is emptied
+// first. An empty stream succeeds at once without touching the clipboard.
+// False for an index outside the table, or when the clipboard refused the
+// copy.
+bool ClipboardPutStream(const sorvi::io::MemoryStream& stream, std::initializer_list<int> indexes);
+// The same with one format.
 bool ClipboardPutStream(const sorvi::io::MemoryStream& stream, int index);
 
 // Replaces the stream's content by the clipboard's data of the format of the

@@ -92,14 +92,14 @@ TEST_F(RowCopyTest, StoredPathCodesBringTheirRecords)
     const int row = Coded(ancestor, 0, "9", "", "Item");
     const int own = Coded(-1, 1, "", "X-Y", "Own");
     ViewOf({row});
-    doc.CopyViewToClipboard({});
+    EXPECT_EQ(doc.CopyViewToClipboard({}), 1);
     EXPECT_EQ(Copied(), LineWithPath(row, "X-Y-5") + "\n" + NameLine("X", "Xname", "") +
                             NameLine("X-Y", "XYname", "") + NameLine("X-Y-5", "Group", "Group'") +
                             std::string(1, '\0'));
 
     // A row with its own code takes its chain along, shortest code first.
     ViewOf({own});
-    doc.CopyViewToClipboard({});
+    EXPECT_EQ(doc.CopyViewToClipboard({}), 1);
     EXPECT_EQ(Copied(), doc.Row(own)->FormatLine() + "\n" + NameLine("X", "Xname", "") +
                             NameLine("X-Y", "XYname", "") + std::string(1, '\0'));
     EXPECT_STREQ(doc.Row(own)->itemPathCode, "X-Y");
@@ -112,12 +112,12 @@ TEST_F(RowCopyTest, RowsWithoutCodesAndEmptyViews)
     const int mid = Coded(top, 0, "", "", "Mid");
     const int row = Coded(mid, 0, "", "", "Row");
     ViewOf({row});
-    doc.CopyViewToClipboard({});
+    EXPECT_EQ(doc.CopyViewToClipboard({}), 1);
     EXPECT_EQ(Copied(), doc.Row(row)->FormatLine() + "\n" + std::string(1, '\0'));
     EXPECT_EQ(doc.Row(row)->pathCodeLent, 0);
 
     ViewOf({});
-    doc.CopyViewToClipboard({});
+    EXPECT_EQ(doc.CopyViewToClipboard({}), 1);
     EXPECT_EQ(Copied(), std::string(1, '\0'));
 }
 
@@ -139,12 +139,32 @@ TEST_F(RowCopyTest, TheCopyFileIsWrittenWholeOrReported)
     {
         sorvi::test::FileWriteFailure failure(8);
         ASSERT_TRUE(failure.Installed());
-        doc.CopyViewToClipboard(file);
+        EXPECT_EQ(doc.CopyViewToClipboard(file), 1);
     }
     EXPECT_EQ(ReadWholeFile(file), "old");
     ASSERT_EQ(services.boxes->Count(), 1u);
     EXPECT_EQ(services.boxes->Shown()[0].caption, "Sorvi 見積書の保存"_sj);
     EXPECT_FALSE(services.boxes->Shown()[0].text.empty());
+}
+
+TEST_F(RowCopyTest, ACopyReplacesTheWholeClipboardOrFails)
+{
+    const int row = Coded(-1, 0, "", "", "Row");
+    const std::string expected = doc.Row(row)->FormatLine() + "\n" + std::string(1, '\0');
+    const auto html = PutOtherProgramsCopy();
+    ViewOf({row});
+    EXPECT_EQ(doc.CopyViewToClipboard({}), 1);
+    EXPECT_FALSE(ClipboardHolds(html));
+    EXPECT_EQ(ClipboardBytes(sorvi::clip::kTextFormat), expected);
+    EXPECT_EQ(Copied(), expected);
+
+    // Another program holds the clipboard over both attempts: the copy fails.
+    TIndexIterator ids(4);
+    ids.Append(row);
+    for (const bool listed : {false, true}) {
+        clipboard.HoldOpenByOtherProgram(2);
+        EXPECT_EQ(listed ? doc.CopyRowsToClipboard(ids) : doc.CopyViewToClipboard({}), 0) << listed;
+    }
 }
 
 TEST_F(RowCopyTest, CopyRowsPutsTheListInTreeOrder)

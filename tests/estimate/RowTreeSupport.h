@@ -111,6 +111,24 @@ protected:
             return std::string();
         return std::string(stream.View());
     }
+    // Another program's copy on the clipboard: text and a format of its own.
+    // The identifier of that format.
+    sorvi::platform::Clipboard::FormatId PutOtherProgramsCopy()
+    {
+        const auto html = clipboard.RegisterFormat("text/html");
+        EXPECT_TRUE(clipboard.Open());
+        EXPECT_TRUE(clipboard.SetData(sorvi::platform::Clipboard::kTextFormat, "other"));
+        EXPECT_TRUE(clipboard.SetData(html, "<b>other</b>"));
+        clipboard.Close();
+        return html;
+    }
+    bool ClipboardHolds(sorvi::platform::Clipboard::FormatId format)
+    {
+        EXPECT_TRUE(clipboard.Open());
+        const bool held = clipboard.HasFormat(format);
+        clipboard.Close();
+        return held;
+    }
     static void PutText(const std::string& text)
     {
         sorvi::io::MemoryStream stream;

@@ -81,6 +81,16 @@ TEST_F(SimpleTextTest, CopyWritesTheHeaderAndOneLinePerRow)
     EXPECT_EQ(lines[2], std::string("1\t型枠\t合板\t3.25\tm2\t1200\t1500\t0\t2\t1425.5\t1\t1"_sj));
 }
 
+TEST_F(SimpleTextTest, ACopyReplacesTheWholeClipboard)
+{
+    Priced(-1, 0, 1, 100);
+    doc.BuildTreeOrder(1, 0);
+    const auto html = PutOtherProgramsCopy();
+    EXPECT_EQ(doc.CopyViewAsSimpleText(), 1);
+    EXPECT_FALSE(ClipboardHolds(html));
+    EXPECT_EQ(CopiedLines().size(), 3u);
+}
+
 // A TAB, CR or LF in a text goes out as a blank: every line keeps its
 // twelve fields, and the paste gets every row back with its fields.
 TEST_F(SimpleTextTest, TabsAndLineEndsInTextsAreWrittenAsBlanks)

@@ -54,8 +54,7 @@ TEST_F(ClipboardStreamTest, RowsRoundTripAsTextAndPrivateFormat)
 {
     const std::string rows = std::string("1\t表\tソ\n"_sj) + std::string(1, '\0');
     const MemoryStream put = StreamOf(rows);
-    ASSERT_TRUE(ClipboardPutStream(put, sorvi::clip::kTextFormat));
-    ASSERT_TRUE(ClipboardPutStream(put, sorvi::clip::kEstimDataFormat));
+    ASSERT_TRUE(ClipboardPutStream(put, {sorvi::clip::kTextFormat, sorvi::clip::kEstimDataFormat}));
     EXPECT_TRUE(ClipboardHasFormat(sorvi::clip::kTextFormat));
     EXPECT_TRUE(ClipboardHasFormat(sorvi::clip::kEstimDataFormat));
     EXPECT_FALSE(clipboard_.IsOpen());
@@ -69,15 +68,24 @@ TEST_F(ClipboardStreamTest, RowsRoundTripAsTextAndPrivateFormat)
     EXPECT_FALSE(clipboard_.IsOpen());
 }
 
-// A put adds its format beside the others; it does not empty the clipboard.
-TEST_F(ClipboardStreamTest, PutKeepsOtherFormats)
+// A put is one copy: nothing of another program's copy, nor of an earlier
+// copy of ours, stays beside its formats.
+TEST_F(ClipboardStreamTest, ACopyReplacesWhateverTheClipboardHeld)
 {
-    const Clipboard::FormatId foreign = clipboard_.RegisterFormat("Foreign");
-    PutAsOtherProgram(foreign, "keep");
-    ASSERT_TRUE(ClipboardPutStream(StreamOf("rows"), sorvi::clip::kEstimDataFormat));
+    const Clipboard::FormatId html = clipboard_.RegisterFormat("text/html");
+    PutAsOtherProgram(html, "<b>other</b>");
+    PutAsOtherProgram(Clipboard::kTextFormat, "other");
+    ASSERT_TRUE(ClipboardPutStream(StreamOf("rows"), {sorvi::clip::kTextFormat, sorvi::clip::kEstimDataFormat}));
     ASSERT_TRUE(clipboard_.Open());
-    EXPECT_EQ(clipboard_.GetData(foreign), "keep");
+    EXPECT_FALSE(clipboard_.HasFormat(html));
+    EXPECT_EQ(clipboard_.GetData(Clipboard::kTextFormat), std::string("rows\0", 5));
     clipboard_.Close();
+
+    ASSERT_TRUE(ClipboardPutStream(StreamOf("more rows"), sorvi::clip::kEstimDataFormat));
+    EXPECT_FALSE(ClipboardHasFormat(sorvi::clip::kTextFormat));
+    MemoryStream got;
+    ASSERT_TRUE(ClipboardGetStream(got, sorvi::clip::kEstimDataFormat));
+    EXPECT_EQ(got.View(), "more rows");
 }
 
 TEST_F(ClipboardStreamTest, EmptyStreamSucceedsWithoutTouchingTheClipboard)
@@ -120,6 +128,7 @@ TEST_F(ClipboardStreamTest, MissingFormatsGiveFalseAndLeaveTheStream)
     EXPECT_EQ(got.View(), "unchanged");
     // Outside the table, and the unused calculator format.
     EXPECT_FALSE(ClipboardPutStream(StreamOf("x"), 3));
+    EXPECT_FALSE(ClipboardPutStream(StreamOf("x"), {sorvi::clip::kTextFormat, 3}));
     EXPECT_FALSE(ClipboardGetStream(got, -1));
     EXPECT_FALSE(ClipboardHasFormat(sorvi::clip::kCalcDataFormat));
     EXPECT_FALSE(clipboard_.IsOpen());
