@@ -1,8 +1,50 @@
 #include "MessageBoxes.h"
 
+#include "text/Sjis.h"
+
 namespace sorvi::platform {
 
 namespace {
+
+// A CP932 text for the terminal; bytes that are no CP932 text go out as
+// they are.
+std::string ForTerminal(const std::string& text)
+{
+    auto converted = sorvi::sjis::ToUtf8(text);
+    return converted.ok ? std::move(converted.text) : text;
+}
+
+// The kind of a box by its icon, in the order of MessageIcon.
+constexpr const char* kKinds[] = {"message", "information", "warning", "error", "question"};
+
+// The first button of a box, the one Enter presses.
+MessageAnswer FirstButton(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+    case MessageButtons::OkCancel:
+        return MessageAnswer::Ok;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel:
+        return MessageAnswer::Yes;
+    }
+    return MessageAnswer::Ok;
+}
+
+const char* NameOf(MessageAnswer answer)
+{
+    switch (answer) {
+    case MessageAnswer::Ok:
+        return "OK";
+    case MessageAnswer::Cancel:
+        return "Cancel";
+    case MessageAnswer::Yes:
+        return "Yes";
+    case MessageAnswer::No:
+        return "No";
+    }
+    return "";
+}
 
 MessageAnswer DefaultAnswer(MessageButtons buttons)
 {
@@ -19,6 +61,21 @@ MessageAnswer DefaultAnswer(MessageButtons buttons)
 }
 
 } // namespace
+
+StandardErrorMessageBoxes::StandardErrorMessageBoxes(std::FILE* out) : out_(out) {}
+
+MessageAnswer StandardErrorMessageBoxes::Show(const MessageBoxRequest& request)
+{
+    const MessageAnswer answer = FirstButton(request.buttons);
+    std::string line = ForTerminal(request.caption) + ": " + kKinds[static_cast<int>(request.icon)] + ": " + ForTerminal(request.text);
+    if (request.buttons != MessageButtons::Ok)
+        line += std::string(" [") + NameOf(answer) + "]";
+    line += '\n';
+    std::lock_guard lock(mutex_);
+    std::fwrite(line.data(), 1, line.size(), out_);
+    std::fflush(out_);
+    return answer;
+}
 
 MessageAnswer RecordingMessageBoxes::Show(const MessageBoxRequest& request)
 {

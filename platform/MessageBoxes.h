@@ -1,6 +1,7 @@
 #pragma once
-// Modal message boxes and beeps: the interfaces the core calls, and the
-// recording implementations used headless and by the tests. The Qt
+// Modal message boxes and beeps: the interfaces the core calls, the boxes
+// that serve while no user interface is installed (written to standard
+// error), and the recording implementations of the tests. The Qt
 // implementations show a QMessageBox on the GUI thread (a document thread's
 // call is carried over and waits for the answer).
 //
@@ -9,6 +10,7 @@
 //
 // Every implementation must be safe to call from any thread.
 #include <cstddef>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -39,6 +41,21 @@ public:
     // Shows the box modally, owned by the active window, and returns the
     // button pressed.
     virtual MessageAnswer Show(const MessageBoxRequest& request) = 0;
+};
+
+// The boxes of a program without a user interface (a command-line tool, or a
+// program that has not installed one): each box is written as one line to a
+// stream, standard error by default, its texts converted to UTF-8, and
+// answered with its default button, the first one (OK, or Yes), as a person
+// pressing Enter would answer it.
+class StandardErrorMessageBoxes final : public MessageBoxes {
+public:
+    explicit StandardErrorMessageBoxes(std::FILE* out = stderr);
+    MessageAnswer Show(const MessageBoxRequest& request) override;
+
+private:
+    std::mutex mutex_;
+    std::FILE* out_;
 };
 
 // The system sounds a box can be accompanied by.

@@ -28,9 +28,9 @@ private:
     std::shared_ptr<Interface> current_;
 };
 
-Installed<MessageBoxes, RecordingMessageBoxes>& Boxes()
+Installed<MessageBoxes, StandardErrorMessageBoxes>& Boxes()
 {
-    static Installed<MessageBoxes, RecordingMessageBoxes> slot;
+    static Installed<MessageBoxes, StandardErrorMessageBoxes> slot;
     return slot;
 }
 Installed<Beeper, RecordingBeeper>& Beepers()

@@ -2,8 +2,9 @@
 // The installed implementations of the desktop services. The programs
 // install their Qt implementations at start-up; tests install recording
 // ones. Until something is installed (and after installing null) the
-// headless defaults serve: recording message boxes, beeper, pointer and file
-// dialogs, the xdg-open shell and the HTML help folder of the data folder.
+// headless defaults serve: message boxes written to standard error (see
+// StandardErrorMessageBoxes), recording beeper, pointer and file dialogs, the
+// xdg-open shell and the HTML help folder of the data folder.
 //
 // Current...() hands out a shared pointer, so a caller keeps the object it
 // took alive for the length of its call even if another is installed

@@ -1,8 +1,10 @@
 #include "platform/Services.h"
+#include "text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <fstream>
 #include <thread>
 #include <unistd.h>
@@ -37,6 +39,39 @@ TEST(Services, InstallingNullBringsBackTheDefault)
     ASSERT_NE(current, nullptr);
     EXPECT_NE(current, mine);
     EXPECT_NE(dynamic_cast<XdgOpenShell*>(current.get()), nullptr);
+}
+
+// A program that installed no user interface (a command-line tool) still
+// shows its messages, on standard error, and a question gets the answer of
+// its first button, as Enter would give it.
+TEST(Services, WithoutAnInstalledInterfaceBoxesGoToStandardError)
+{
+    const auto before = CurrentMessageBoxes();
+    InstallMessageBoxes(nullptr);
+    const auto boxes = CurrentMessageBoxes();
+    InstallMessageBoxes(before);
+    ASSERT_NE(dynamic_cast<StandardErrorMessageBoxes*>(boxes.get()), nullptr);
+
+    struct Case {
+        MessageBoxRequest request;
+        MessageAnswer answer;
+        const char8_t* line;
+    } const cases[] = {
+        {{MessageIcon::Error, MessageButtons::Ok, "保存できません"_sj, "Sorvi 見積書の保存"_sj}, MessageAnswer::Ok,
+         u8"Sorvi 見積書の保存: error: 保存できません\n"},
+        {{MessageIcon::Question, MessageButtons::YesNo, "置き換えますか"_sj, "Sorvimax"}, MessageAnswer::Yes,
+         u8"Sorvimax: question: 置き換えますか [Yes]\n"},
+        {{MessageIcon::Warning, MessageButtons::OkCancel, "w", "c"}, MessageAnswer::Ok, u8"c: warning: w [OK]\n"},
+        {{MessageIcon::Question, MessageButtons::YesNoCancel, "q", "c"}, MessageAnswer::Yes, u8"c: question: q [Yes]\n"},
+        {{MessageIcon::Information, MessageButtons::Ok, "i", "c"}, MessageAnswer::Ok, u8"c: information: i\n"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        const MessageAnswer answer = boxes->Show(c.request);
+        const std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(answer, c.answer) << c.request.text;
+        EXPECT_EQ(written, reinterpret_cast<const char*>(c.line));
+    }
 }
 
 TEST(RecordingMessageBoxes, AnswersFromTheScriptThenByDefault)
