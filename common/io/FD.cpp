@@ -215,9 +215,10 @@ bool FD::Open(std::int32_t access, std::int32_t share, std::int32_t disposition,
     access_ = access;
     share_ = share;
     disposition_ = disposition;
-    if (!TryOpen() && retry) {
-        const int firstError = errno;
-        const int tries = firstError == EBUSY ? kSharingRetries : Lasting(firstError) ? 0 : kOtherRetries;
+    int error = 0; // of the last attempt
+    if (!TryOpen()) {
+        error = errno;
+        const int tries = !retry ? 0 : error == EBUSY ? kSharingRetries : Lasting(error) ? 0 : kOtherRetries;
         auto& calls = sorvi::io::Installed();
         for (int cnt = 0; cnt < tries; ++cnt) {
             if (TryOpen()) {
@@ -225,7 +226,7 @@ bool FD::Open(std::int32_t access, std::int32_t share, std::int32_t disposition,
                     Log("FD.open success");
                 break;
             }
-            const int error = errno;
+            error = errno;
             Log("FD.open reTry  error=" + FormatLastError(error) + " cnt=" + std::to_string(cnt));
             calls.sleep(kRetryPause);
         }
@@ -233,8 +234,10 @@ bool FD::Open(std::int32_t access, std::int32_t share, std::int32_t disposition,
     lastSeekPosition_ = 0;
     if (retry && !IsOpen())
         Log("FD.open error  can not open!!");
-    if (!IsOpen())
+    if (!IsOpen()) {
         ForgetMode();
+        errno = error;
+    }
     return IsOpen();
 }
 

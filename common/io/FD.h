@@ -50,7 +50,8 @@ public:
     // Opens with the given mode. An open handle with exactly this mode is
     // kept; one with another mode is closed first. With retry, a failed open
     // is tried again (see kSharingRetries) with a pause between tries, each
-    // logged, and a final failure is logged too.
+    // logged, and a final failure is logged too. False with errno set to the
+    // error of the last attempt.
     bool Open(std::int32_t access, std::int32_t share, std::int32_t disposition, bool retry);
     bool OpenRead(bool retry = true) { return Open(AccessRead, ShareRead, ExistingOnly, retry); }
     bool OpenReadWrite(bool retry = true)

@@ -1,10 +1,28 @@
 #include "settings/GlobalInform.h"
 
+#include "messages/MessageBox.h"
+#include "system/LastError.h"
+#include "text/Sjis.h"
+#include "text/SjisLiteral.h"
+
+#include <cerrno>
 #include <mutex>
+#include <string>
+#include <utility>
 
 namespace sorvi::settings {
 
 namespace {
+
+struct State {
+    INFORM record = INFORM::Fresh();
+    // The settings file exists but could not be read: the record holds the
+    // defaults, which must not replace the user's settings in the file.
+    bool unreadable = false;
+    // The unreadable file was reported; no further load reports it until
+    // one succeeds.
+    bool reported = false;
+};
 
 std::mutex& InformMutex()
 {
@@ -12,10 +30,23 @@ std::mutex& InformMutex()
     return m;
 }
 
-INFORM& Instance()
+State& Instance()
 {
-    static INFORM record = INFORM::Fresh();
-    return record;
+    static State state;
+    return state;
+}
+
+void ReportUnreadable(const std::filesystem::path& file, int error)
+{
+    std::string text = "システム設定ファイルを読み込めません。"_sj;
+    text += "\n";
+    text += sorvi::sjis::PathToSjis(file).value_or(INFORM::kFileName);
+    text += "\n";
+    errno = error;
+    text += GetLastErrorText();
+    text += "\n";
+    text += "既定の設定で動作します。設定はこのファイルに保存されません。"_sj;
+    MsgErrorBox(text.c_str(), nullptr);
 }
 
 } // namespace
@@ -23,24 +54,51 @@ INFORM& Instance()
 INFORM CurrentInform()
 {
     std::lock_guard lock(InformMutex());
-    return Instance();
+    return Instance().record;
 }
 
 void LoadInform()
 {
-    const INFORM loaded; // file work outside the lock
-    SetInform(loaded);
+    // File work outside the lock.
+    const std::filesystem::path file = INFORM::DefaultPath();
+    int error = 0;
+    const INFORM loaded = INFORM::Load(file, &error);
+    bool report = false;
+    {
+        std::lock_guard lock(InformMutex());
+        State& state = Instance();
+        state.record = loaded;
+        state.unreadable = error != 0;
+        report = state.unreadable && !std::exchange(state.reported, true);
+        if (!state.unreadable)
+            state.reported = false;
+    }
+    if (report)
+        ReportUnreadable(file, error);
 }
 
 void SetInform(const INFORM& record)
 {
     std::lock_guard lock(InformMutex());
-    Instance() = record;
+    Instance().record = record;
 }
 
 bool SaveInform(INFORM record)
 {
-    const bool written = record.Save(); // validates and stamps the version
+    bool unreadable = false;
+    {
+        std::lock_guard lock(InformMutex());
+        unreadable = Instance().unreadable;
+    }
+    bool written = false;
+    if (unreadable) {
+        // The record holds defaults, not what the user had: it is used, but
+        // the file keeps the user's settings.
+        record.Validate();
+        record.version = INFORM::kVersion;
+    } else {
+        written = record.Save(); // validates and stamps the version
+    }
     SetInform(record);
     return written;
 }

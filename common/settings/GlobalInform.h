@@ -9,7 +9,10 @@ namespace sorvi::settings {
 // A copy of the current record. Before LoadInform it holds the fresh values.
 INFORM CurrentInform();
 
-// Loads the record from the data folder and makes it the current one.
+// Loads the record from the data folder and makes it the current one. A
+// settings file that exists but cannot be read is reported in an error box
+// (once, until a load succeeds again); its defaults are used but never saved
+// over it (see SaveInform).
 void LoadInform();
 
 // Makes record the current one, unchanged (no validation, no file).
@@ -17,6 +20,7 @@ void SetInform(const INFORM& record);
 
 // Validates record, makes it the current one and saves it to the data
 // folder. True when the file was written; the record is current either way.
+// Nothing is written while the last load found the file unreadable.
 bool SaveInform(INFORM record);
 
 } // namespace sorvi::settings

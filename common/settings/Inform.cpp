@@ -6,6 +6,7 @@
 #include "platform/DataFolder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <sys/stat.h>
 #include <vector>
@@ -74,22 +75,35 @@ std::filesystem::path INFORM::DefaultPath()
 
 INFORM::INFORM() : INFORM(DefaultPath()) {}
 
-INFORM::INFORM(const std::filesystem::path& file) : INFORM(FreshTag{})
+INFORM::INFORM(const std::filesystem::path& file) : INFORM(Load(file, nullptr)) {}
+
+INFORM INFORM::Load(const std::filesystem::path& file, int* error)
 {
+    int failure = 0;
+    INFORM record = Fresh();
     FD fd(file);
     if (!fd.OpenRead()) {
+        failure = errno != 0 ? errno : EIO;
         // Create the missing file empty, as a sign the program has run. A file
         // that exists but could not be opened (locked, forbidden) is left
         // alone: creating it would truncate the user's settings.
-        if (!fd.Exists())
+        if (!fd.Exists()) {
+            failure = 0;
             (void)sorvi::io::WriteFileAtomically(file, {});
-        *this = FromFileBytes({});
-        return;
+        }
+        record = FromFileBytes({});
+    } else {
+        Bytes bytes{};
+        const std::size_t got = fd.Read(bytes.data(), bytes.size()); // fewer at the end of a short file
+        struct stat st {};
+        if (got == 0 && ::fstat(fd.Handle(), &st) == 0 && st.st_size > 0)
+            failure = EIO; // the file has bytes, but they could not be read
+        fd.Close();
+        record = FromFileBytes(std::span(bytes.data(), got));
     }
-    Bytes bytes{};
-    const std::size_t got = fd.Read(bytes.data(), bytes.size()); // fewer at the end of a short file
-    fd.Close();
-    *this = FromFileBytes(std::span(bytes.data(), got));
+    if (error != nullptr)
+        *error = failure;
+    return record;
 }
 
 bool INFORM::Save()

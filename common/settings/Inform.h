@@ -48,6 +48,11 @@ struct INFORM {
     // bytes of the file, validated, spareFlag cleared. A missing file is
     // created empty and gives the validated fresh values.
     explicit INFORM(const std::filesystem::path& file);
+    // The same; error (when given) is set to 0, or to the errno of an
+    // existing file that could not be read (held by another program,
+    // forbidden, no regular file, a failed read): the record then holds the
+    // validated fresh values instead of the user's settings.
+    static INFORM Load(const std::filesystem::path& file, int* error);
 
     static INFORM Fresh() { return INFORM(FreshTag{}); }
 

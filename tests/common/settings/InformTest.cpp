@@ -1,5 +1,6 @@
 #include "io/FD.h"
 #include "io/FdLog.h"
+#include "platform/Services.h"
 #include "settings/GlobalInform.h"
 #include "settings/Inform.h"
 
@@ -282,6 +283,42 @@ TEST_F(InformTest, FailedSaveReportsItAndKeepsTheOldFile)
         fs::permissions(dir_, fs::perms::owner_all);
     }
     EXPECT_EQ(Read(), old);
+}
+
+TEST_F(InformTest, AnUnreadableFileIsReportedOnceAndNotOverwrittenWithTheDefaults)
+{
+    sorvi::platform::ScopedRecordingServices services;
+    const std::string old = Bytes(ValidWords());
+    Write(old);
+    {
+        // Another program holds the file for as long as the load waits for it.
+        FD holder(File());
+        ASSERT_TRUE(holder.Open(FD::AccessRead | FD::AccessWrite, 0, FD::ExistingOnly, false));
+        sorvi::settings::LoadInform();
+        sorvi::settings::LoadInform();
+    }
+    ExpectValidatedFresh(sorvi::settings::CurrentInform());
+    ASSERT_EQ(services.boxes->Count(), 1u);
+    const auto box = services.boxes->Shown()[0];
+    EXPECT_EQ(box.icon, sorvi::platform::MessageIcon::Error);
+    EXPECT_NE(box.text.find(File().string()), std::string::npos) << box.text;
+
+    // The file can be read again, but the record in use holds the defaults:
+    // a save keeps the user's settings in the file.
+    INFORM edited = sorvi::settings::CurrentInform();
+    edited.taxRate = 10;
+    EXPECT_FALSE(sorvi::settings::SaveInform(edited));
+    EXPECT_EQ(sorvi::settings::CurrentInform().taxRate, 10);
+    EXPECT_EQ(Read(), old);
+
+    // A load that reads the file ends it.
+    sorvi::settings::LoadInform();
+    EXPECT_EQ(sorvi::settings::CurrentInform().labourColumns, 12);
+    edited = sorvi::settings::CurrentInform();
+    edited.taxRate = 10;
+    EXPECT_TRUE(sorvi::settings::SaveInform(edited));
+    EXPECT_EQ(INFORM().taxRate, 10);
+    EXPECT_EQ(services.boxes->Count(), 1u);
 }
 
 TEST_F(InformTest, GlobalRecordIsLoadedSetAndSaved)
