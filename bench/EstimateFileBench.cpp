@@ -142,7 +142,8 @@ void BM_Load(benchmark::State& state)
 void BM_Recalculate(benchmark::State& state)
 {
     KojiEstim doc;
-    doc.Load(EstimateFile());
+    if (doc.Load(EstimateFile()) != 1)
+        state.SkipWithError("load failed");
     for (auto _ : state)
         Recalculate(doc);
     benchmark::DoNotOptimize(doc.submittedGrandTotal);
@@ -152,7 +153,8 @@ void BM_Recalculate(benchmark::State& state)
 void BM_Save(benchmark::State& state)
 {
     KojiEstim doc;
-    doc.Load(EstimateFile());
+    if (doc.Load(EstimateFile()) != 1)
+        state.SkipWithError("load failed");
     const auto out = Scratch("saved");
     for (auto _ : state)
         if (doc.Save(out) != 1)
@@ -167,7 +169,10 @@ void BM_LoadRecalculateSave(benchmark::State& state)
     const auto out = Scratch("round");
     KojiEstim doc;
     for (auto _ : state) {
-        doc.Load(file);
+        if (doc.Load(file) != 1) {
+            state.SkipWithError("load failed");
+            break;
+        }
         Recalculate(doc);
         if (doc.Save(out) != 1)
             state.SkipWithError("save failed");
@@ -182,7 +187,10 @@ void BM_LoadRecalculateSave(benchmark::State& state)
 void BM_BuildFullOrder(benchmark::State& state)
 {
     KojiEstim doc;
-    doc.Load(EstimateFile());
+    if (doc.Load(EstimateFile()) != 1) {
+        state.SkipWithError("load failed");
+        return;
+    }
     doc.BuildChildOrder(-1, 1);
     const int first = doc.Items[0];
     int delta = 1;

@@ -49,7 +49,7 @@ public:
     // name (cut to 28 bytes), further fields ignored; lines without a code
     // are skipped; at most 3000 vendors. Lines are read 999 bytes at a time,
     // the rest of a longer line as the next line.
-    static std::shared_ptr<const BunruiTable> Read(std::FILE* file);
+    [[nodiscard]] static std::shared_ptr<const BunruiTable> Read(std::FILE* file);
 };
 
 class BUNRUI {

@@ -55,7 +55,7 @@ public:
     // name follow; full-width blanks become two blanks, trailing blanks go,
     // and the first 30 bytes are kept. Lines without a code are skipped; at
     // most 2000 work types.
-    static std::shared_ptr<const DnKoshuTable> Read(std::FILE* file);
+    [[nodiscard]] static std::shared_ptr<const DnKoshuTable> Read(std::FILE* file);
 };
 
 class DNKOSHU {

@@ -331,7 +331,8 @@ int KojiEstim::Load(const std::filesystem::path& path)
     switch (header.Read(path, file.get())) {
     case KojiInformation::kCurrentFile:
         KeepSpareIdsAhead(header.rowCount);
-        ReadRows(file.get(), 0, -1, 0, 0, nullptr);
+        // The document holds what was read; the count adds nothing here.
+        (void)ReadRows(file.get(), 0, -1, 0, 0, nullptr);
         file.reset();
         break;
     case KojiInformation::kLegacyFile:

@@ -18,11 +18,11 @@ struct ItemParent_Tag {
 
     // Reads an item-name line ("ItemName", code, name, second name): 0 when
     // the first field is not exactly "ItemName", else 1.
-    int ParseLine(std::string_view line);
-    int ParseLine(const char* line) { return ParseLine(std::string_view(line != nullptr ? line : "")); }
+    [[nodiscard]] int ParseLine(std::string_view line);
+    [[nodiscard]] int ParseLine(const char* line) { return ParseLine(std::string_view(line != nullptr ? line : "")); }
     // The item-name line, four TAB-separated fields, no TAB at the end.
     std::string FormatLine() const;
-    int FormatLine(char* buffer, std::size_t size) const;
+    [[nodiscard]] int FormatLine(char* buffer, std::size_t size) const;
 };
 
 // The code without its last "-" and what follows; empty when the code has no

@@ -132,26 +132,27 @@ public:
     // Writes "SorviData.txt" into the Dorna folder: the header line and every
     // priced leaf row (and every breakdown sheet) in row-id order. 1 when
     // written; 0 after a message when the folder or the file failed.
-    int TransferToDorna();
+    [[nodiscard]] int TransferToDorna();
     // Writes "SorviLink.txt" into the Pelto folder: the header line and the
     // item rows of the 0-based level in tree order. 1 when it ended normally
     // (no file is left when no row matched); 0 after a message on a failure,
     // which leaves no partial file. The view is given back unchanged.
-    int TransferToPelto(int level);
+    [[nodiscard]] int TransferToPelto(int level);
     // Writes the whole document as a BCS.CSV file with the execution-budget
     // (amount kind 0) or submitted-estimate (1) quantities and prices. 1 when
     // written; 0 when there was nothing to write or the file failed. Leaves
     // the view in full order with recounted child counts.
-    int SaveBcsCsv(const std::filesystem::path& path, int amountKind);
+    [[nodiscard]] int SaveBcsCsv(const std::filesystem::path& path, int amountKind);
     // Reads a BCS.CSV file as new rows below parent (-1: the top) at level,
     // after the sibling with the given sequence (100000 when there is no
     // current row); amount kind 0 takes the prices as execution budget, 1 as
     // standard estimate. The number of rows stored; 0 when the file cannot
     // be opened.
-    int LoadBcsCsv(const std::filesystem::path& path, int level, int parent, int sequence, int amountKind);
+    [[nodiscard]] int LoadBcsCsv(const std::filesystem::path& path, int level, int parent, int sequence,
+                                 int amountKind);
     // LoadBcsCsv from a file already open for reading, without the messages
     // of opening it.
-    int ReadBcsCsv(std::FILE* file, int level, int parent, int sequence, int amountKind);
+    [[nodiscard]] int ReadBcsCsv(std::FILE* file, int level, int parent, int sequence, int amountKind);
     // ---- end of the transfer and exchange files ----
 
     // Sort comparisons of two row ids of this document.
@@ -198,22 +199,22 @@ public:
     // Loads an estimate or item-master file: 1 when loaded or when the file
     // does not exist (then a new empty estimate with no file name); 0 when it
     // exists but cannot be opened or is no estimate file.
-    int Load(const std::filesystem::path& path);
+    [[nodiscard]] int Load(const std::filesystem::path& path);
     // Reads row lines and then item-name lines from the rest of an open
     // file, or from the clipboard's copied rows when file is null, into the
     // tree under parentId with base level baseLevel, before the sibling of
     // sequence insertBefore. The rows read get `changed` = changedValue and,
     // when newRows is given, their ids are listed there. The number of rows.
-    int ReadRows(std::FILE* file, int baseLevel, int parentId, int insertBefore, int changedValue,
-                 std::vector<int>* newRows);
+    [[nodiscard]] int ReadRows(std::FILE* file, int baseLevel, int parentId, int insertBefore, int changedValue,
+                               std::vector<int>* newRows);
     // The same from text in memory (up to its first NUL).
-    int ReadRowsFromText(std::string_view text, int baseLevel, int parentId, int insertBefore, int changedValue,
-                 std::vector<int>* newRows);
+    [[nodiscard]] int ReadRowsFromText(std::string_view text, int baseLevel, int parentId, int insertBefore,
+                                       int changedValue, std::vector<int>* newRows);
     // Writes the document to the file through a temporary file that replaces
     // it only when everything was written: 1 on success; 0 when the file
     // cannot be created (nothing else done) or a write fails (after an error
     // box; the old file stays as it was).
-    int Save(const std::filesystem::path& path);
+    [[nodiscard]] int Save(const std::filesystem::path& path);
     // Longest line the file reader takes; a longer line is damaged.
     static constexpr std::size_t kMaxFileLine = 65536;
     // ---- end of calculation and file ----------------------------------
@@ -224,7 +225,7 @@ public:
     // empty estimate with no file name: 1. A file that cannot be opened or
     // whose header is not recognised: 0, the document empty. Otherwise 1;
     // the caller repairs the links, builds the views and recalculates.
-    int LoadLegacy(const std::filesystem::path& name);
+    [[nodiscard]] int LoadLegacy(const std::filesystem::path& name);
     // Asks for the data floppy of a price-survey body (0 経済調査会,
     // 1 建設物価調査会) and a file on it, and reads that file's price records
     // into the document as a three-level tree (ReadKeizaiFD). The number of

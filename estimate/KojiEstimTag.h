@@ -106,14 +106,14 @@ struct KojiEstim_Tag : KojiEstimRowFields {
 
     // Fills the row from a row line: 0, row untouched, when the line does not
     // begin with a decimal digit; else 1.
-    int ParseLine(std::string_view line);
-    int ParseLine(const char* line) { return ParseLine(std::string_view(line != nullptr ? line : "")); }
+    [[nodiscard]] int ParseLine(std::string_view line);
+    [[nodiscard]] int ParseLine(const char* line) { return ParseLine(std::string_view(line != nullptr ? line : "")); }
     // The row line: 33 fields plus one per labour-rate column, TAB-separated,
     // no TAB at the end.
     std::string FormatLine() const;
     // The row line into a buffer of `size` bytes: 1 when it fits, else 0 and
     // an empty text.
-    int FormatLine(char* buffer, std::size_t size) const;
+    [[nodiscard]] int FormatLine(char* buffer, std::size_t size) const;
 
     // Kind-3 flavour: 8 labour-rate row, 7 rate row, -1 otherwise.
     int ExpenseRowKind() const;

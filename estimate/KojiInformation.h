@@ -65,7 +65,7 @@ struct KojiInformation {
     // The header line: 28 fields, each followed by a TAB.
     std::string Write() const;
     // Into a buffer of `size` bytes: 1 when it fits, else 0 and an empty text.
-    int Write(char* buffer, std::size_t size) const;
+    [[nodiscard]] int Write(char* buffer, std::size_t size) const;
     // Reads a header line; always 1.
     int Parse(std::string_view line);
     int Parse(const char* line) { return Parse(std::string_view(line != nullptr ? line : "")); }
@@ -75,13 +75,13 @@ struct KojiInformation {
     // anything else or a file that cannot be opened. Without `file` the file
     // is opened and closed here. A file given by the caller stays open and
     // stands after the header line when the result is 1.
-    int Read(const std::filesystem::path& fileName, std::FILE* file = nullptr);
+    [[nodiscard]] int Read(const std::filesystem::path& fileName, std::FILE* file = nullptr);
 
     // Reads the 696-byte header of a legacy estimate file ("Sorvi.Data",
     // format version at most 103) opened for reading and converts it with
     // FromLegacy: 1. Anything else (a short file, another mark, a newer
     // version): 0 with the header untouched.
-    int ReadLegacy(FD& file);
+    [[nodiscard]] int ReadLegacy(FD& file);
     // Reset, then the fields a legacy header holds; the others keep their
     // reset values.
     void FromLegacy(const sorvi::estimate::legacy::LegacyHeader& legacyHeader);

@@ -37,7 +37,7 @@ public:
     // is read as the next line), each cut at its line end and to 4 bytes
     // without splitting a double-byte character (a character that would be
     // split becomes a blank).
-    static std::shared_ptr<const TanniTable> Read(std::FILE* file);
+    [[nodiscard]] static std::shared_ptr<const TanniTable> Read(std::FILE* file);
 };
 
 class KUBUN {

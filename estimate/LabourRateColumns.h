@@ -42,14 +42,14 @@ public:
     // is set: the number of lines read (at most 100); 1 when the loaded copy
     // is current; 0, with an empty table, when the file's time cannot be
     // read or it cannot be opened.
-    int Load(int force);
+    [[nodiscard]] int Load(int force);
     // Empties the table (the file time stays) and flags the masters changed.
     void Clear();
     // Writes every line, each ended by CR LF, replacing the file only when
     // everything was written: the line count; 0 after an error box when it
     // could not be written (the old file stays). The stored file time is not
     // changed, so the folder watch rereads the file.
-    int Save();
+    [[nodiscard]] int Save();
 
     // The lines, in order, into the list (which is emptied first).
     void GetLines(TStringList* list) const;

@@ -360,7 +360,8 @@ int ReadKeizaiFD::LoadTables(void* ownerWindow)
         return 1;
     const char* categoryFile = kCategoryFileKeizai;
     if (dataType == 3) {
-        ReadUnits(ProgramFolderFile(kUnitFileBukka));
+        // No unit file is no failure: the records then keep empty units.
+        (void)ReadUnits(ProgramFolderFile(kUnitFileBukka));
         categoryFile = kCategoryFileBukka;
     }
     const std::filesystem::path path = ProgramFolderFile(categoryFile);

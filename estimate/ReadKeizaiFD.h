@@ -83,23 +83,23 @@ public:
     // Reads the file into the document; the number of price records read (0
     // when the file cannot be opened, nothing said then). The owner window
     // owns the message boxes.
-    int Read(const std::filesystem::path& fileName, void* ownerWindow);
+    [[nodiscard]] int Read(const std::filesystem::path& fileName, void* ownerWindow);
     // Read on a file opened by the caller (who closes it); the name decides
     // the data type with the first line.
-    int ReadOpenFile(std::FILE* file, const std::filesystem::path& fileName, void* ownerWindow = nullptr);
+    [[nodiscard]] int ReadOpenFile(std::FILE* file, const std::filesystem::path& fileName, void* ownerWindow = nullptr);
 
     // Reads the first line: sets the data type and the fixed-width flag. 1
     // when a type was found. Only the base name of fileName counts.
-    int ReadDataType(std::FILE* file, const std::filesystem::path& fileName);
+    [[nodiscard]] int ReadDataType(std::FILE* file, const std::filesystem::path& fileName);
     // Fill the units and the categories from a file (none when it is
     // missing); their count.
-    int ReadUnits(const std::filesystem::path& path);
-    int ReadUnits(std::FILE* file);
-    int ReadCategories(const std::filesystem::path& path);
-    int ReadCategories(std::FILE* file);
+    [[nodiscard]] int ReadUnits(const std::filesystem::path& path);
+    [[nodiscard]] int ReadUnits(std::FILE* file);
+    [[nodiscard]] int ReadCategories(const std::filesystem::path& path);
+    [[nodiscard]] int ReadCategories(std::FILE* file);
     // Reads, parses and keeps the next price record: 1; 0 at the end of the
     // file, at a line that does not parse and when no more records are kept.
-    int ReadRecord(std::FILE* file);
+    [[nodiscard]] int ReadRecord(std::FILE* file);
     // Parse the line into the current record: 1, or 0 when it does not parse.
     int ParseType0();
     int ParseType1();

@@ -208,10 +208,10 @@ TEST_F(EstimateFileTest, ARowWhoseItemPathCodeNamesNoRecordLosesIt)
     std::string named = RowLine(0, 0, "named");
     std::string orphan = RowLine(0, 0, "orphan");
     KojiEstim_Tag row;
-    row.ParseLine(named);
+    ASSERT_EQ(row.ParseLine(named), 1);
     std::strcpy(row.itemPathCode, "A-1");
     named = row.FormatLine();
-    row.ParseLine(orphan);
+    ASSERT_EQ(row.ParseLine(orphan), 1);
     std::strcpy(row.itemPathCode, "B-2");
     orphan = row.FormatLine();
     ASSERT_EQ(doc.Load(WriteEstimate("codes.qzDat", {named, orphan, record.FormatLine()})), 1);

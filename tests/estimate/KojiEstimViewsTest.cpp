@@ -355,25 +355,27 @@ TEST_F(KeptOrderTest, EveryEditShowsInTheNextFullOrder)
         {"Clear", nothing, [&] { doc.Clear(); }},
         {"ClearRows", nothing, [&] { doc.ClearRows(); }},
         {"GrowPool", nothing, [&] { doc.GrowPool(7); }},
-        {"ReadRowsFromText", nothing, [&] { doc.ReadRowsFromText(doc.Row(x)->FormatLine() + "\n", 1, b, 0, 1, nullptr); }},
+        {"ReadRowsFromText", nothing, [&] {
+             EXPECT_EQ(doc.ReadRowsFromText(doc.Row(x)->FormatLine() + "\n", 1, b, 0, 1, nullptr), 1);
+         }},
         {"ReadRows from a file", nothing, [&] {
              std::FILE* rows = std::tmpfile();
              ASSERT_NE(rows, nullptr);
              std::fputs((doc.Row(x)->FormatLine() + "\n").c_str(), rows);
              std::rewind(rows);
-             doc.ReadRows(rows, 1, b, 0, 1, nullptr);
+             EXPECT_EQ(doc.ReadRows(rows, 1, b, 0, 1, nullptr), 1);
              std::fclose(rows);
          }},
         {"ReadRows from the clipboard", [&] {
              sorvi::io::MemoryStream stream;
              stream.Write(doc.Row(x)->FormatLine() + "\n");
              ASSERT_TRUE(ClipboardPutStream(stream, sorvi::clip::kEstimDataFormat));
-         }, [&] { doc.ReadRows(nullptr, 1, b, 0, 1, nullptr); }},
+         }, [&] { EXPECT_EQ(doc.ReadRows(nullptr, 1, b, 0, 1, nullptr), 1); }},
         {"Load", [&] {
              ASSERT_EQ(doc.Save(file), 1);
              doc.NewRow(0, -1, RowItem, 9);
-         }, [&] { doc.Load(file); }},
-        {"Save", [&] { doc.ShiftSiblings(a1, 3); }, [&] { doc.Save(file); }},
+         }, [&] { EXPECT_EQ(doc.Load(file), 1); }},
+        {"Save", [&] { doc.ShiftSiblings(a1, 3); }, [&] { EXPECT_EQ(doc.Save(file), 1); }},
         {"PasteSimpleText", [&] { PutText("1\tpasted\n"); }, [&] { doc.PasteSimpleText(1, a, 0); }},
         {"UpdateSameItems", [&] {
              doc.Row(a1)->isBreakdownSheet = 1;
