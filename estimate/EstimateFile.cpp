@@ -400,7 +400,6 @@ int KojiEstim::Save(const std::filesystem::path& path)
     BuildFullOrder();
     RecalculateSubtree(-1, nullptr, nullptr, 1);
     UpdateHeaderTotals();
-    fileName = path.string();
 
     BufferedWriter out(file);
     out.Line(KojiInformation::kFileMark);
@@ -428,6 +427,7 @@ int KojiEstim::Save(const std::filesystem::path& path)
             screen->ClearMessage();
         return 0;
     }
+    fileName = path.string();
     changed = 0;
     refilter();
     if (screen != nullptr)

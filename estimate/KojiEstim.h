@@ -211,9 +211,10 @@ public:
     [[nodiscard]] int ReadRowsFromText(std::string_view text, int baseLevel, int parentId, int insertBefore,
                                        int changedValue, std::vector<int>* newRows);
     // Writes the document to the file through a temporary file that replaces
-    // it only when everything was written: 1 on success; 0 when the file
-    // cannot be created (nothing else done) or a write fails (after an error
-    // box; the old file stays as it was).
+    // it only when everything was written: 1 on success, and the document
+    // takes the file's name; 0 when the file cannot be created (nothing else
+    // done) or a write fails (after an error box; the old file stays as it
+    // was and the document keeps its name).
     [[nodiscard]] int Save(const std::filesystem::path& path);
     // Longest line the file reader takes; a longer line is damaged.
     static constexpr std::size_t kMaxFileLine = 65536;

@@ -426,6 +426,7 @@ TEST_F(EstimateFileTest, AFailedSaveLeavesTheOldFileAsItWas)
     tree.Finish();
     const fs::path target = Path("estimate.qzDat");
     WriteWholeFile(target, "the old estimate\r\n");
+    doc.fileName = Path("loaded.qzDat").string();
 
     // A folder that cannot be made: nothing is written and nothing shown
     // (the window reports the failed save).
@@ -442,7 +443,8 @@ TEST_F(EstimateFileTest, AFailedSaveLeavesTheOldFileAsItWas)
     ASSERT_EQ(services.boxes->Count(), 1u);
     EXPECT_EQ(services.boxes->Shown()[0].caption, "Sorvi 見積書の保存"_sj);
     EXPECT_FALSE(services.boxes->Shown()[0].text.empty());
-    EXPECT_EQ(doc.fileName, target.string());
+    // The document keeps the name of the file it still belongs to.
+    EXPECT_EQ(doc.fileName, Path("loaded.qzDat").string());
     EXPECT_EQ(doc.UsedRowCount(), 1);
     std::vector<std::string> files; // no temporary file is left behind
     for (const auto& entry : fs::directory_iterator(folder.Path()))
@@ -467,6 +469,7 @@ TEST_F(EstimateFileTest, AFailedSaveLeavesTheOldFileAsItWas)
     EXPECT_EQ(doc.Save(target), 1);
     EXPECT_NE(ReadWholeFile(target), "the old estimate\r\n");
     EXPECT_EQ(doc.changed, 0);
+    EXPECT_EQ(doc.fileName, target.string());
 }
 
 } // namespace
