@@ -55,13 +55,19 @@ int KojiEstim::ImportPriceFloppy(int publisher)
         screen->ShowMessage(kReadingText);
     int count = 0;
     int full = 0;
+    int unopened = 0;
     {
         ReadKeizaiFD reader(this, bukka ? ReadKeizaiFD::kBukka : ReadKeizaiFD::kKeizai);
         count = reader.Read(*chosen, ownerWindow);
         full = reader.documentFull;
+        unopened = reader.openFailed;
     }
     if (screen != nullptr)
         screen->ClearMessage();
+    if (unopened != 0) {
+        MsgError(ReadKeizaiFD::UnreadableFileText(*chosen).c_str(), kResultCaption);
+        return 0;
+    }
     std::string result = std::to_string(count) + " データ読み込みました."_sj;
     if (full != 0)
         result += std::string("\n") + kDocumentFull;

@@ -353,6 +353,14 @@ int ReadKeizaiFD::CompareKeizaiRecords(const int* a, const int* b) const
     return (result > 0) - (result < 0);
 }
 
+std::string ReadKeizaiFD::UnreadableFileText(const std::filesystem::path& path)
+{
+    // A folder that Shift-JIS cannot show leaves the file's own name.
+    const std::string shown =
+        sorvi::sjis::PathToSjis(path).value_or(sorvi::sjis::PathToSjis(path.filename()).value_or(std::string()));
+    return std::string("ﾌｧｲﾙ "_sj) + shown + " が読み込めません."_sj;
+}
+
 int ReadKeizaiFD::LoadTables(void* ownerWindow)
 {
     (void)ownerWindow; // message boxes are owned by the active window
@@ -367,11 +375,10 @@ int ReadKeizaiFD::LoadTables(void* ownerWindow)
     const std::filesystem::path path = ProgramFolderFile(categoryFile);
     if (ReadCategories(path) > 0)
         return 1;
-    const std::string shown = sorvi::sjis::PathToSjis(path).value_or(categoryFile);
     sorvi::platform::MessageBoxRequest request;
     request.icon = sorvi::platform::MessageIcon::Error;
     request.buttons = sorvi::platform::MessageButtons::Ok;
-    request.text = std::string("ﾌｧｲﾙ "_sj) + shown + " が読み込めません."_sj;
+    request.text = UnreadableFileText(path);
     sorvi::platform::CurrentMessageBoxes()->Show(request);
     return 0;
 }
@@ -482,8 +489,11 @@ int ReadKeizaiFD::ReadOpenFile(std::FILE* file, const std::filesystem::path& fil
 int ReadKeizaiFD::Read(const std::filesystem::path& fileName, void* ownerWindow)
 {
     records.Reset();
+    openFailed = 0;
     const auto file = sorvi::io::OpenInputFile(fileName);
-    if (file == nullptr)
+    if (file == nullptr) {
+        openFailed = 1;
         return 0;
+    }
     return ReadOpenFile(file.get(), fileName, ownerWindow);
 }

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 class KojiEstim;
@@ -72,6 +73,7 @@ public:
     int dataType = -1;      // -1 unknown, 0 to 3
     int fixedWidth = 1;     // 1 fixed-width lines, 0 quoted CSV
     int documentFull = 0;   // 1 when the insertion stopped for want of rows
+    int openFailed = 0;     // 1 when Read could not open the data file
 
     // A reader for the document and publisher (any value but kBukka reads
     // as kKeizai).
@@ -81,8 +83,8 @@ public:
     ReadKeizaiFD& operator=(const ReadKeizaiFD&) = delete;
 
     // Reads the file into the document; the number of price records read (0
-    // when the file cannot be opened, nothing said then). The owner window
-    // owns the message boxes.
+    // when the file cannot be opened: nothing said then, openFailed set).
+    // The owner window owns the message boxes.
     [[nodiscard]] int Read(const std::filesystem::path& fileName, void* ownerWindow);
     // Read on a file opened by the caller (who closes it); the name decides
     // the data type with the first line.
@@ -113,6 +115,8 @@ public:
     // The next n bytes at the cursor into the field buffer (fewer at the end
     // of the text), zero-terminated; the cursor moves on by as many.
     char* FixedField(const char*& cursor, int n);
+    // The text of a file that cannot be read: "ﾌｧｲﾙ <path> が読み込めません.".
+    static std::string UnreadableFileText(const std::filesystem::path& path);
     // Order of two record indexes by major, middle and item code, each
     // compared byte by byte as unsigned values: -1, 0 or 1.
     int CompareKeizaiRecords(const int* a, const int* b) const;

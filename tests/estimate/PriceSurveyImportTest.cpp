@@ -115,4 +115,17 @@ TEST_F(PriceSurveyImportTest, AFullDocumentIsReportedBesideTheCount)
     EXPECT_EQ(boxes[1].text, "120 データ読み込みました.\nデータが一杯です."_sj);
 }
 
+TEST_F(PriceSurveyImportTest, AFileThatCannotBeOpenedIsAnError)
+{
+    services_.boxes->QueueAnswer(MessageAnswer::Yes);
+    services_.dialogs->QueueAnswer(folder_ / "MISSING.DAT");
+    EXPECT_EQ(doc.ImportPriceFloppy(0), 0);
+    const auto boxes = services_.boxes->Shown();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].icon, MessageIcon::Error);
+    EXPECT_EQ(boxes[1].text, "ﾌｧｲﾙ "_sj + (folder_ / "MISSING.DAT").string() + " が読み込めません."_sj);
+    EXPECT_EQ(boxes[1].caption, "Sorvi 単価FDの読み込み"_sj);
+    EXPECT_EQ(doc.changed, 0);
+}
+
 } // namespace
