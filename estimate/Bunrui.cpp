@@ -135,10 +135,18 @@ void BUNRUI::Load(int force, const std::filesystem::path& layoutFolder, const st
         break;
     }
     const auto file = sorvi::io::OpenInputFile(path);
-    Clear();
-    if (file == nullptr)
+    if (file == nullptr) {
+        Clear();
         return;
-    std::shared_ptr<const BunruiTable> table = BunruiTable::Read(file.get());
+    }
+    Load(file.get(), time);
+}
+
+void BUNRUI::Load(std::FILE* file, std::filesystem::file_time_type time)
+{
+    // Readers keep the old vendors until the new table is complete: an empty
+    // table in between would show every vendor code as unknown.
+    std::shared_ptr<const BunruiTable> table = BunruiTable::Read(file);
     fileTime_.Loaded(time);
     Replace(std::move(table));
 }

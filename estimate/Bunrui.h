@@ -72,6 +72,10 @@ public:
     // force is set. A file whose time cannot be read empties the master and
     // keeps the stored time; one that cannot be opened empties it too.
     void Load(int force, const std::filesystem::path& layoutFolder, const std::filesystem::path& dornaFolder);
+    // Replaces the master by the vendors of a file the caller opened for
+    // reading (and closes) and notes its write time. The old vendors stay in
+    // force until the new table is complete.
+    void Load(std::FILE* file, std::filesystem::file_time_type time);
     // Empties the master (the file time stays) and flags the masters changed.
     void Clear();
 

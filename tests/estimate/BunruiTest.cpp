@@ -1,5 +1,6 @@
 #include "estimate/Bunrui.h"
 #include "estimate/ProcessFlags.h"
+#include "CookieFile.h"
 #include "EstimateTestSupport.h"
 #include "text/SjisLiteral.h"
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -176,6 +178,28 @@ TEST_F(VendorMasterTest, ReadersKeepTheirTableWhileTheMasterIsReloaded)
     char code[7];
     SetBunruiCode(code, "12345678");
     EXPECT_STREQ(code, "123456");
+}
+
+TEST_F(VendorMasterTest, AReloadKeepsTheOldVendorsInForceUntilTheNewOnesAreRead)
+{
+    WriteVendors("A,One\nB,Two\n");
+    master.Load(1, layout, dorna);
+    ASSERT_EQ(master.Count(), 2);
+    // What a document thread would find while the new file is being read.
+    std::vector<int> counts;
+    std::vector<int> found;
+    std::FILE* file = sorvi::test::OpenCookieFile("C,Three\nB,Two\nD,Four\n", std::string::npos, [&] {
+        counts.push_back(master.Count());
+        found.push_back(BunruiCodeIndex("B"));
+    });
+    ASSERT_NE(file, nullptr);
+    master.Load(file, fs::file_time_type::clock::now());
+    std::fclose(file);
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts, std::vector<int>(counts.size(), 2));
+    EXPECT_EQ(found, std::vector<int>(found.size(), 1));
+    EXPECT_EQ(master.Count(), 3);
+    EXPECT_EQ(BunruiCodeIndex("B"), 1);
 }
 
 } // namespace
