@@ -108,6 +108,13 @@ std::filesystem::path BUNRUI::VendorFile(const std::filesystem::path& layoutFold
 
 std::shared_ptr<const BunruiTable> BUNRUI::Snapshot() const { return table_.Snapshot(); }
 
+void BUNRUI::RebuildIndex(TIndexIterator& list) const
+{
+    // One table for the filling and the whole sort, whatever a reload does
+    // meanwhile.
+    RebuildSortedIds(*Snapshot(), list);
+}
+
 void BUNRUI::Replace(std::shared_ptr<const BunruiTable> table)
 {
     table_.Replace(std::move(table));
@@ -177,6 +184,12 @@ int BunruiCodeIndex(const char* code)
 {
     const BUNRUI* master = BUNRUI::Instance();
     return master != nullptr ? master->Snapshot()->CodeIndex(code) : -1;
+}
+
+int CompareBunruiEntries(const int* a, const int* b)
+{
+    const BUNRUI* master = BUNRUI::Instance();
+    return master != nullptr ? CompareTableEntries(*master->Snapshot(), *a, *b) : 0;
 }
 
 void SetBunruiCode(char* destination, const char* text)

@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+class TIndexIterator;
+
 struct BUNRUI_TAG {
     char code[7] = {};  // at most 6 bytes
     char name[29] = {}; // at most 28 bytes
@@ -81,6 +83,11 @@ public:
 
     // The current table, kept alive for as long as the caller holds it.
     std::shared_ptr<const BunruiTable> Snapshot() const;
+    // Refills a search list from the current table: the ids of the entries
+    // in use in ascending id order (the other ids as spare ids), sorted with
+    // CompareBunruiEntries. A report that filled a list with ids of its own
+    // restores it with this.
+    void RebuildIndex(TIndexIterator& list) const;
 
     int Count() const { return Snapshot()->Count(); }
     int LongestCode() const { return Snapshot()->longestCode; }
@@ -112,6 +119,11 @@ private:
 // Id of the code in the process-wide vendor master; -1 when the code is
 // empty, not held, or there is no master.
 int BunruiCodeIndex(const char* code);
+
+// Sort comparison of two vendor ids of the process-wide master: 0 for the same
+// entry, -1 when a's entry comes before b's in the master and 1 when after;
+// ids that name no entry come after all entries and are equal to each other.
+int CompareBunruiEntries(const int* a, const int* b);
 
 // Copies at most 6 bytes of text (whole characters) into a 7-byte code field.
 void SetBunruiCode(char* destination, const char* text);

@@ -108,6 +108,13 @@ std::filesystem::path DNKOSHU::WorkTypeFile(const std::filesystem::path& dornaFo
 
 std::shared_ptr<const DnKoshuTable> DNKOSHU::Snapshot() const { return table_.Snapshot(); }
 
+void DNKOSHU::RebuildIndex(TIndexIterator& list) const
+{
+    // One table for the filling and the whole sort, whatever a reload does
+    // meanwhile.
+    RebuildSortedIds(*Snapshot(), list);
+}
+
 void DNKOSHU::Replace(std::shared_ptr<const DnKoshuTable> table)
 {
     table_.Replace(std::move(table));
@@ -140,6 +147,12 @@ int DnKoshuCodeIndex(const char* code)
 {
     const DNKOSHU* master = DNKOSHU::Instance();
     return master != nullptr ? master->Snapshot()->CodeIndex(code) : -1;
+}
+
+int CompareDnKoshuEntries(const int* a, const int* b)
+{
+    const DNKOSHU* master = DNKOSHU::Instance();
+    return master != nullptr ? CompareTableEntries(*master->Snapshot(), *a, *b) : 0;
 }
 
 void SetDnKoshuCode(char* destination, const char* text)

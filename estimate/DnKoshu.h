@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+class TIndexIterator;
+
 struct DNKOSHU_TAG {
     char code[9] = {};  // at most 8 bytes
     char name[31] = {}; // at most 30 bytes
@@ -80,6 +82,11 @@ public:
 
     // The current table, kept alive for as long as the caller holds it.
     std::shared_ptr<const DnKoshuTable> Snapshot() const;
+    // Refills a search list from the current table: the ids of the entries
+    // in use in ascending id order (the other ids as spare ids), sorted with
+    // CompareDnKoshuEntries. A report that filled a list with ids of its own
+    // restores it with this.
+    void RebuildIndex(TIndexIterator& list) const;
 
     int Count() const { return Snapshot()->Count(); }
     int LongestCode() const { return Snapshot()->longestCode; }
@@ -106,6 +113,12 @@ private:
 // Id of the code in the process-wide work-type master; -1 when the code is
 // empty, not held, or there is no master.
 int DnKoshuCodeIndex(const char* code);
+
+// Sort comparison of two work-type ids of the process-wide master: 0 for the
+// same entry, -1 when a's entry comes before b's in the master and 1 when
+// after; ids that name no entry come after all entries and are equal to each
+// other.
+int CompareDnKoshuEntries(const int* a, const int* b);
 
 // Copies at most 8 bytes of text (whole characters) into a 9-byte code field.
 void SetDnKoshuCode(char* destination, const char* text);

@@ -4,6 +4,7 @@
 // ascending id order. MasterT is the master class (Instance, Snapshot), TableT
 // its immutable table (Count, IsValid, Format, entries[id].code). The
 // derived list names its pick-list width and its "not found" warning.
+#include "estimate/CodeIndexSearch.h"
 #include "estimate/FileFields.h"
 #include "masters/MasterIndexIterator.h"
 #include "messages/MessageBox.h"
@@ -20,13 +21,7 @@ public:
     void Take(std::shared_ptr<const TableT> table)
     {
         table_ = table != nullptr ? std::move(table) : std::make_shared<TableT>();
-        Clear();
-        for (int id = 0; id < table_->Count(); ++id) {
-            if (table_->IsValid(id))
-                Append(id);
-            else
-                AppendAssigned(id);
-        }
+        ListTableIds(*table_, *this);
     }
     // Take of the process-wide master's current table (an empty table when
     // there is no master).

@@ -1,3 +1,4 @@
+#include "containers/IndexIterator.h"
 #include "estimate/Bunrui.h"
 #include "estimate/ProcessFlags.h"
 #include "CookieFile.h"
@@ -200,6 +201,31 @@ TEST_F(VendorMasterTest, AReloadKeepsTheOldVendorsInForceUntilTheNewOnesAreRead)
     EXPECT_EQ(found, std::vector<int>(found.size(), 1));
     EXPECT_EQ(master.Count(), 3);
     EXPECT_EQ(BunruiCodeIndex("B"), 1);
+}
+
+TEST_F(VendorMasterTest, VendorIdsSortInMasterOrderWithIdsOfNoVendorLast)
+{
+    WriteVendors("C,Three\nA,One\nB,Two\n");
+    master.Load(1, layout, dorna);
+    const struct {
+        int a, b, expected;
+    } cases[] = {
+        {0, 0, 0}, {0, 1, -1}, {2, 1, 1}, {0, 2, -1}, // by place in the file, not by code
+        {2, -1, -1}, {-1, 0, 1}, {3, 1, 1},           // no vendor after every vendor
+        {-1, -1, 0}, {-1, 3, 0}, {99, -5, 0},         // and equal to each other
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CompareBunruiEntries(&c.a, &c.b), c.expected) << c.a << " " << c.b;
+
+    // A report's list of vendors with its no-vendor total, sorted, then
+    // given back to the master's order.
+    TIndexIterator list(16);
+    for (int id : {2, -1, 0, 1})
+        list.Append(id);
+    list.Sort(CompareBunruiEntries);
+    EXPECT_EQ(std::vector<int>(list.Items, list.Items + list.Used), (std::vector<int>{0, 1, 2, -1}));
+    master.RebuildIndex(list);
+    EXPECT_EQ(std::vector<int>(list.Items, list.Items + list.Used), (std::vector<int>{0, 1, 2}));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "containers/IndexIterator.h"
 #include "estimate/DnKoshu.h"
 #include "estimate/ProcessFlags.h"
 #include "EstimateTestSupport.h"
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -140,6 +142,37 @@ TEST_F(WorkTypeMasterTest, CodesAndPrompt)
     master.reset();
     EXPECT_EQ(DNKOSHU::Instance(), nullptr);
     EXPECT_EQ(DnKoshuCodeIndex("1"), -1);
+}
+
+TEST_F(WorkTypeMasterTest, WorkTypeIdsSortInMasterOrderWithIdsOfNoWorkTypeLast)
+{
+    WriteWorkTypes("300,c\n100,a\n,no code\n200,b\n");
+    DNKOSHU& m = Make();
+    ASSERT_EQ(m.Count(), 3);
+    const struct {
+        int a, b, expected;
+    } cases[] = {
+        {1, 1, 0}, {0, 2, -1}, {2, 0, 1},    // by place in the file, not by code
+        {2, -1, -1}, {3, 0, 1}, {-1, 3, 0},  // no work type last, all equal
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CompareDnKoshuEntries(&c.a, &c.b), c.expected) << c.a << " " << c.b;
+
+    TIndexIterator list(16);
+    for (int id : {5, 2, 0})
+        list.Append(id);
+    m.RebuildIndex(list);
+    EXPECT_EQ(std::vector<int>(list.Items, list.Items + list.Used), (std::vector<int>{0, 1, 2}));
+    list.Clear();
+    for (int id : {2, 7, 0})
+        list.Append(id);
+    list.Sort(CompareDnKoshuEntries);
+    EXPECT_EQ(std::vector<int>(list.Items, list.Items + list.Used), (std::vector<int>{0, 2, 7}));
+
+    master.reset();
+    const int a = 0;
+    const int b = 1;
+    EXPECT_EQ(CompareDnKoshuEntries(&a, &b), 0); // no master: no id names a work type
 }
 
 } // namespace
