@@ -27,6 +27,10 @@ namespace {
 constexpr const char* kLoadingText = "データ読込中..."_sj;
 constexpr const char* kSavingText = "データ保存中..."_sj;
 constexpr const char* kSaveCaption = "Sorvi 見積書の保存"_sj;
+constexpr const char* kLoadCaption = "Sorvi 見積書の読み込み"_sj;
+constexpr const char* kNotReadWhole = "見積書ファイルを最後まで読み込めませんでした.\n"_sj;
+constexpr const char* kRowsOf = " 行中 "_sj;
+constexpr const char* kRowsRead = " 行を読み込みました."_sj;
 constexpr const char* kLineEnd = "\r\n";
 
 // Room made before the rows read at the base level: later siblings move up
@@ -139,9 +143,20 @@ int ClampSequence(long long value)
 
 std::string CodeOf(const char* code, std::size_t width) { return std::string(code, strnlen(code, width)); }
 
+// What a read of row lines passed over, for a load to tell whether it took
+// the whole file.
+struct RowLineCounts {
+    int skipped = 0;   // damaged row lines passed over one by one
+    int notRead = 0;   // row lines after the point where the rows ended early
+    bool endedEarly = false; // the rows ended before the rows of the file did
+};
+
+// Why the row lines ended.
+enum class RowsEnd { Text, Blank, NotRow, Full };
+
 template <class Lines>
 int ReadRowLines(KojiEstim& doc, Lines& lines, int baseLevel, int parentId, int insertBefore, int changedValue,
-                 std::vector<int>* newRows)
+                 std::vector<int>* newRows, RowLineCounts* counts = nullptr)
 {
     // The siblings that the read rows go before; they are moved up once the
     // number of rows read is known.
@@ -165,28 +180,38 @@ int ReadRowLines(KojiEstim& doc, Lines& lines, int baseLevel, int parentId, int 
     };
     std::vector<Saved> stack;
     int count = 0;
+    int skipped = 0;
+    RowsEnd end = RowsEnd::Text;
 
     std::string_view line;
     bool overLong = false;
     bool have = lines.Next(line, overLong);
     for (; have; have = lines.Next(line, overLong)) {
-        if (overLong)
-            continue; // a damaged line: passed over like a row with a bad level
-        if (line.empty())
+        if (overLong) {
+            ++skipped; // a damaged line: passed over like a row with a bad level
+            continue;
+        }
+        if (line.empty()) {
+            end = RowsEnd::Blank;
             break;
+        }
         if (pending < 0) {
             pending = doc.NewRowId();
-            if (pending < 0)
-                break; // the document is full
+            if (pending < 0) {
+                end = RowsEnd::Full;
+                break;
+            }
         }
         KojiEstim_Tag* row = doc.Row(pending);
         if (row->ParseLine(line) == 0) {
             row->Clear();
+            end = RowsEnd::NotRow;
             break;
         }
         row->changed = changedValue;
         if (row->level < 0 || row->level > KojiEstim::kMaxLevel + 1 || row->kind < RowItem || row->kind > RowTax) {
             row->Clear();
+            ++skipped;
             continue;
         }
         if (!shiftFixed) {
@@ -198,6 +223,7 @@ int ReadRowLines(KojiEstim& doc, Lines& lines, int baseLevel, int parentId, int 
         // the read rows: skipped like any other damaged row.
         if (row->level < baseLevel || row->level > KojiEstim::kMaxLevel || row->level > level + 1) {
             row->Clear();
+            ++skipped;
             continue;
         }
         if (row->level == level + 1) {
@@ -236,14 +262,35 @@ int ReadRowLines(KojiEstim& doc, Lines& lines, int baseLevel, int parentId, int 
             codes.insert(CodeOf(record->code, sizeof record->code));
     }
     int taken = 0;
+    bool namesRead = false;
     for (; have && !overLong && !line.empty() && taken < kMaxItemNameRecords; have = lines.Next(line, overLong)) {
         ItemParent_Tag record;
         if (record.ParseLine(line) == 0)
             break;
+        namesRead = true;
         if (record.code[0] == '\0' || !codes.insert(CodeOf(record.code, sizeof record.code)).second)
             continue; // a record with that code is kept already
         doc.itemParents.Add(record);
         ++taken;
+    }
+
+    if (counts != nullptr) {
+        counts->skipped = skipped;
+        // Rows that ended at a line that is neither a row nor an item name
+        // (or for want of room) while the file goes on: the row lines that
+        // follow are counted, as rows of the file that were not read.
+        if (have && !namesRead && end != RowsEnd::Text) {
+            KojiEstim_Tag scratch;
+            int following = end == RowsEnd::Full && !overLong && scratch.ParseLine(line) != 0 ? 1 : 0;
+            bool more = false;
+            while (lines.Next(line, overLong)) {
+                more = more || overLong || !line.empty();
+                if (!overLong && scratch.ParseLine(line) != 0)
+                    ++following;
+            }
+            counts->notRead = following;
+            counts->endedEarly = end == RowsEnd::Full ? following > 0 : more;
+        }
     }
     return count;
 }
@@ -320,7 +367,21 @@ int KojiEstim::Load(const std::filesystem::path& path)
         fileName.clear();
         return finish(1);
     }
+    return finish(LoadOpenFile(file.get(), path));
+}
 
+int KojiEstim::Load(std::FILE* file, const std::filesystem::path& path)
+{
+    if (screen != nullptr)
+        screen->ShowMessage(kLoadingText);
+    const int result = LoadOpenFile(file, path);
+    if (screen != nullptr)
+        screen->ClearMessage();
+    return result;
+}
+
+int KojiEstim::LoadOpenFile(std::FILE* file, const std::filesystem::path& path)
+{
     changed = 0;
     ClearRows();
     IndexIterator::Clear();
@@ -328,22 +389,28 @@ int KojiEstim::Load(const std::filesystem::path& path)
         GrowPool(kSpareRows);
     BuildFullOrder();
 
-    switch (header.Read(path, file.get())) {
-    case KojiInformation::kCurrentFile:
-        KeepSpareIdsAhead(header.rowCount);
-        // The document holds what was read; the count adds nothing here.
-        (void)ReadRows(file.get(), 0, -1, 0, 0, nullptr);
-        file.reset();
+    RowsRead read;
+    switch (header.Read(path, file)) {
+    case KojiInformation::kCurrentFile: {
+        const int stored = header.rowCount;
+        KeepSpareIdsAhead(stored);
+        FileLines lines(file);
+        RowLineCounts counts;
+        read.read = ReadRowLines(*this, lines, 0, -1, 0, 0, nullptr, &counts);
+        // A read error is no end of the file: the error flag tells them apart.
+        const bool failed = std::ferror(file) != 0;
+        read.held = std::max(stored, read.read + counts.skipped + counts.notRead);
+        read.whole = !failed && counts.skipped == 0 && !counts.endedEarly && read.read >= stored;
         break;
+    }
     case KojiInformation::kLegacyFile:
         // The legacy reader reads the file again from its start.
-        file.reset();
-        if (LoadLegacy(path) == 0)
-            return finish(0);
+        if (LoadLegacy(path, &read) == 0)
+            return 0;
         break;
     default:
         // No estimate file.
-        return finish(0);
+        return 0;
     }
 
     fileName = path.string();
@@ -366,7 +433,19 @@ int KojiEstim::Load(const std::filesystem::path& path)
             codes.count(CodeOf(row->itemPathCode, sizeof row->itemPathCode)) == 0)
             std::memset(row->itemPathCode, 0, sizeof row->itemPathCode);
     }
-    return finish(1);
+
+    if (!read.whole) {
+        // The document holds only part of the file: it is no copy of the
+        // file, and a save under the file's name would replace the whole
+        // file with the part. Marked changed and without a name, the next
+        // save asks where to write.
+        changed = 1;
+        fileName.clear();
+        const std::string text = std::string(kNotReadWhole) + std::to_string(read.held) + kRowsOf +
+                                 std::to_string(read.read) + kRowsRead;
+        MsgWarning(text.c_str(), kLoadCaption);
+    }
+    return 1;
 }
 
 int KojiEstim::Save(const std::filesystem::path& path)

@@ -196,10 +196,27 @@ public:
     int CalculateLabourRates(TIndexIterator& group);
     int CalculateLabourRates(std::vector<int>& group);
 
+    // The rows an estimate file holds and how many of them a load took.
+    // `whole` is false when part of the file could not be read: a read
+    // error, a cut or damaged line, fewer rows than the header counts, or
+    // more rows than a document holds.
+    struct RowsRead {
+        int read = 0;
+        int held = 0;
+        bool whole = true;
+    };
+
     // Loads an estimate or item-master file: 1 when loaded or when the file
     // does not exist (then a new empty estimate with no file name); 0 when it
-    // exists but cannot be opened or is no estimate file.
+    // exists but cannot be opened or is no estimate file. A file that could
+    // not be read whole is loaded as far as it could be read, with a warning
+    // that says how many of its rows were read; the document is then marked
+    // changed and keeps no file name, so that the next save asks for one
+    // instead of writing the part over the whole file.
     [[nodiscard]] int Load(const std::filesystem::path& path);
+    // The same from a file the caller opened for reading (and closes); path
+    // names it (the legacy reader opens the file again by its name).
+    [[nodiscard]] int Load(std::FILE* file, const std::filesystem::path& path);
     // Reads row lines and then item-name lines from the rest of an open
     // file, or from the clipboard's copied rows when file is null, into the
     // tree under parentId with base level baseLevel, before the sibling of
@@ -225,8 +242,9 @@ public:
     // the header, and record i into pool row i. A missing file gives a new,
     // empty estimate with no file name: 1. A file that cannot be opened or
     // whose header is not recognised: 0, the document empty. Otherwise 1;
-    // the caller repairs the links, builds the views and recalculates.
-    [[nodiscard]] int LoadLegacy(const std::filesystem::path& name);
+    // the caller repairs the links, builds the views and recalculates. When
+    // given, `read` receives the records read of those the file holds.
+    [[nodiscard]] int LoadLegacy(const std::filesystem::path& name, RowsRead* read = nullptr);
     // Asks for the data floppy of a price-survey body (0 経済調査会,
     // 1 建設物価調査会) and a file on it, and reads that file's price records
     // into the document as a three-level tree (ReadKeizaiFD). The number of
@@ -344,6 +362,7 @@ private:
     // ---- end of rate derivations, tree edits, row copy, simple text, same items ----
 
 private:
+    int LoadOpenFile(std::FILE* file, const std::filesystem::path& path);
     void SyncIdRange();
     template <class Keep>
     void BuildView(bool fromTop, Keep&& keep);

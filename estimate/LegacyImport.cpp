@@ -10,6 +10,8 @@
 #include "io/FD.h"
 
 #include <algorithm>
+#include <climits>
+#include <sys/stat.h>
 
 namespace legacy = sorvi::estimate::legacy;
 
@@ -113,7 +115,7 @@ void KojiEstim_Tag::FromLegacy(const legacy::LegacyRecord& record)
     }
 }
 
-int KojiEstim::LoadLegacy(const std::filesystem::path& name)
+int KojiEstim::LoadLegacy(const std::filesystem::path& name, RowsRead* read)
 {
     FD file(name);
     if (!file.Exists()) {
@@ -141,14 +143,28 @@ int KojiEstim::LoadLegacy(const std::filesystem::path& name)
         return 0;
     }
     legacy::LegacyRecord record;
-    for (int i = 0; i < legacy::kMaxRecords; ++i) {
+    int records = 0;
+    for (; records < legacy::kMaxRecords; ++records) {
         if (file.Read(record.bytes, sizeof record.bytes) != sizeof record.bytes)
             break;
-        if (i + kSpareRows > rows.Count)
+        if (records + kSpareRows > rows.Count)
             GrowPool(kSpareRows);
-        if (i >= rows.Count)
+        if (records >= rows.Count)
             break;
-        Row(i)->FromLegacy(record);
+        Row(records)->FromLegacy(record);
+    }
+    if (read != nullptr) {
+        // The file's records end with the file: bytes left behind the
+        // records read are a cut record, a failed read or records beyond
+        // what a document holds.
+        struct stat info {};
+        const long long size = ::fstat(file.Handle(), &info) == 0 ? static_cast<long long>(info.st_size) : 0;
+        constexpr auto recordBytes = static_cast<long long>(legacy::kRecordBytes);
+        const long long rest =
+            std::max(0LL, size - static_cast<long long>(legacy::kHeaderBytes) - records * recordBytes);
+        read->read = records;
+        read->held = static_cast<int>(std::min<long long>(records + (rest + recordBytes - 1) / recordBytes, INT_MAX));
+        read->whole = rest == 0;
     }
     NoteRowEdit();
     file.Close();

@@ -189,13 +189,12 @@ TEST_F(VendorMasterTest, AReloadKeepsTheOldVendorsInForceUntilTheNewOnesAreRead)
     // What a document thread would find while the new file is being read.
     std::vector<int> counts;
     std::vector<int> found;
-    std::FILE* file = sorvi::test::OpenCookieFile("C,Three\nB,Two\nD,Four\n", std::string::npos, [&] {
+    const auto file = sorvi::test::OpenCookieFile("C,Three\nB,Two\nD,Four\n", std::string::npos, [&] {
         counts.push_back(master.Count());
         found.push_back(BunruiCodeIndex("B"));
     });
     ASSERT_NE(file, nullptr);
-    master.Load(file, fs::file_time_type::clock::now());
-    std::fclose(file);
+    master.Load(file.get(), fs::file_time_type::clock::now());
     ASSERT_FALSE(counts.empty());
     EXPECT_EQ(counts, std::vector<int>(counts.size(), 2));
     EXPECT_EQ(found, std::vector<int>(found.size(), 1));

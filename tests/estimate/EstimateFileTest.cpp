@@ -1,3 +1,4 @@
+#include "CookieFile.h"
 #include "EstimateTestSupport.h"
 #include "EstimateTreeBuilder.h"
 #include "FileWriteFailure.h"
@@ -42,6 +43,28 @@ std::string RowLine(int level, int kind, const std::string& name)
     return line;
 }
 
+// The file text: the mark, a header that counts storedRows rows and the
+// given lines, CR LF ended.
+std::string EstimateText(const std::vector<std::string>& lines, int storedRows = 0)
+{
+    KojiInformation header;
+    header.rowCount = storedRows;
+    std::string content = "QzDat300\r\n" + header.Write() + "\r\n";
+    for (const std::string& line : lines)
+        content += line + "\r\n";
+    return content;
+}
+
+// n row lines of level 0, named r0, r1, ...
+std::vector<std::string> NumberedRows(int n)
+{
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        lines.push_back(RowLine(0, 4, "r" + std::to_string(i)));
+    return lines;
+}
+
 class EstimateFileTest : public EstimateTest {
 protected:
     void SetUp() override
@@ -65,14 +88,14 @@ protected:
         return names;
     }
     // A file of the mark, an empty header and the given lines, CR LF ended.
-    fs::path WriteEstimate(const std::string& name, const std::vector<std::string>& lines)
+    fs::path WriteEstimate(const std::string& name, const std::vector<std::string>& lines, int storedRows = 0)
     {
-        std::string content = "QzDat300\r\n";
-        content += KojiInformation().Write() + "\r\n";
-        for (const std::string& line : lines)
-            content += line + "\r\n";
-        WriteWholeFile(Path(name), content);
+        WriteWholeFile(Path(name), EstimateText(lines, storedRows));
         return Path(name);
+    }
+    void ExpectReadInPart(int held, int read)
+    {
+        sorvi::estimate::test::ExpectLoadedInPart(*services.boxes, doc, held, read);
     }
 
     sorvi::test::TempFolder folder{"sorvi-estimate-file"};
@@ -232,6 +255,114 @@ TEST_F(EstimateFileTest, AFullDocumentReadsNoFurtherRowsNorTheItemNamesAfterThem
     ASSERT_EQ(doc.Load(WriteEstimate("full.qzDat", lines)), 1);
     EXPECT_EQ(doc.UsedRowCount(), 200);
     EXPECT_EQ(doc.itemParents.Find("X"), -1);
+}
+
+TEST_F(EstimateFileTest, AFileReadInPartIsReportedWithItsCountsAndKeepsNoName)
+{
+    ItemParent_Tag record;
+    std::strcpy(record.code, "X");
+    const std::string a = RowLine(0, 4, "A");
+    const std::string b = RowLine(0, 4, "B");
+    const std::string c = RowLine(0, 4, "C");
+    // A raw LF inside a name splits its row line in two: the first part
+    // still reads as a row, the second ends the rows.
+    std::vector<std::string> splitName = NumberedRows(300);
+    splitName[0] = RowLine(0, 4, "na\nme");
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        int storedRows;
+        int held;
+        int read;
+    } cases[] = {
+        {"a damaged line skipped", {a, RowLine(0, 7, "kind7"), b}, 0, 3, 2},
+        {"an over-long line skipped", {a, RowLine(0, 4, std::string(KojiEstim::kMaxFileLine, 'h')), b}, 0, 3, 2},
+        {"a level that rises by two", {a, RowLine(2, 4, "deep"), b, record.FormatLine()}, 0, 3, 2},
+        {"fewer rows than the header counts", {a, b, record.FormatLine()}, 5, 5, 2},
+        {"an empty line with rows after it", {a, "", b, c}, 0, 3, 1},
+        {"a line that is no row with rows after it", {a, "damaged", b, record.FormatLine()}, 0, 2, 1},
+        {"a raw line end inside a field", splitName, 0, 300, 1},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        const fs::path path = WriteEstimate("part.qzDat", test.lines, test.storedRows);
+        const std::string original = ReadWholeFile(path);
+        ASSERT_EQ(doc.Load(path), 1);
+        ExpectReadInPart(test.held, test.read);
+        EXPECT_EQ(ReadWholeFile(path), original);
+    }
+
+    // Whole files are loaded unchanged and under their name, also when the
+    // rows end with an empty line or at a last line that is no row.
+    const std::vector<std::vector<std::string>> whole = {
+        {}, {a, b, record.FormatLine()}, {a, b, ""}, {a, b, "", ""}, {a, b, "damaged"}, {a, "damaged", "", ""}};
+    for (const auto& lines : whole) {
+        const fs::path path = WriteEstimate("whole.qzDat", lines, 0);
+        ASSERT_EQ(doc.Load(path), 1);
+        EXPECT_EQ(services.boxes->Count(), 0u);
+        EXPECT_EQ(doc.changed, 0);
+        EXPECT_EQ(doc.fileName, path.string());
+    }
+    // A document filled by the file's last row still reads the item names.
+    doc.maxRows = 200;
+    ASSERT_EQ(doc.Load(WriteEstimate("exactly.qzDat", [&] {
+        std::vector<std::string> lines = NumberedRows(200);
+        lines.push_back(record.FormatLine());
+        return lines;
+    }(), 200)), 1);
+    EXPECT_EQ(services.boxes->Count(), 0u);
+    EXPECT_EQ(doc.UsedRowCount(), 200);
+    EXPECT_EQ(doc.itemParents.Find("X"), 0);
+}
+
+TEST_F(EstimateFileTest, CutFailingAndOverfullFilesOfThirtyThousandRowsAreReportedAndKeptSafe)
+{
+    const std::vector<std::string> rows = NumberedRows(30000);
+    const std::string full = EstimateText(rows, 30000);
+    // Where the line of row i starts.
+    auto rowStart = [&full](int i) {
+        std::size_t pos = full.find("\r\n" + RowLine(0, 4, "r" + std::to_string(i)) + "\r\n");
+        return pos + 2;
+    };
+
+    // Cut in the middle of the line of row 15000: that row's start reads as
+    // a row, the rest of the file is gone.
+    const fs::path cut = Path("cut.qzDat");
+    WriteWholeFile(cut, full.substr(0, rowStart(15000) + 5));
+    const std::string cutBytes = ReadWholeFile(cut);
+    ASSERT_EQ(doc.Load(cut), 1);
+    ExpectReadInPart(30000, 15001);
+
+    // A read that fails after row 19999: the rows before are kept, and the
+    // failure is not taken for the end of the file.
+    const fs::path failing = Path("failing.qzDat");
+    WriteWholeFile(failing, full);
+    ASSERT_EQ(doc.Load(sorvi::test::OpenCookieFile(full, rowStart(20000)).get(), failing), 1);
+    ExpectReadInPart(30000, 20000);
+    // Also where all the rows the header counts came before the failure:
+    // what followed them is unknown.
+    const std::string three = EstimateText({rows[0], rows[1], rows[2]}, 3);
+    ASSERT_EQ(doc.Load(sorvi::test::OpenCookieFile(three + "more", three.size()).get(), failing), 1);
+    ExpectReadInPart(3, 3);
+
+    // More rows than a document holds, with a header that does not count
+    // them: the rows beyond are counted from the file.
+    std::vector<std::string> more = rows;
+    for (int i = 30000; i < 30500; ++i)
+        more.push_back(RowLine(0, 4, "r" + std::to_string(i)));
+    const fs::path overfull = WriteEstimate("overfull.qzDat", more, 0);
+    const std::string overfullBytes = ReadWholeFile(overfull);
+    ASSERT_EQ(doc.Load(overfull), 1);
+    ExpectReadInPart(30500, 30000);
+
+    // The save that follows goes where the user says; the files stay as
+    // they were.
+    ASSERT_EQ(doc.Save(Path("saved.qzDat")), 1);
+    EXPECT_EQ(doc.fileName, Path("saved.qzDat").string());
+    EXPECT_EQ(doc.changed, 0);
+    EXPECT_EQ(ReadWholeFile(cut), cutBytes);
+    EXPECT_EQ(ReadWholeFile(failing), full);
+    EXPECT_EQ(ReadWholeFile(overfull), overfullBytes);
 }
 
 TEST_F(EstimateFileTest, MissingUnreadableAndForeignFiles)

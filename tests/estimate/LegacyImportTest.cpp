@@ -5,6 +5,7 @@
 #include "TempFolder.h"
 #include "ViewReference.h"
 #include "io/FD.h"
+#include "platform/Services.h"
 #include "text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -473,6 +475,42 @@ TEST_F(LegacyImportTest, LoadingALegacyFileGivesARepairedRecalculatedDocument)
 
     // A newer version is no estimate file.
     EXPECT_EQ(doc.Load(Write("newer.dat", HeaderBytes(104).str() + RecordBytes(-1, 0, 0, kInUse, "R").str())), 0);
+}
+
+TEST_F(LegacyImportTest, ALegacyFileReadInPartIsReportedAndKeepsNoName)
+{
+    sorvi::platform::ScopedRecordingServices services;
+    std::string records;
+    for (int i = 0; i < 3; ++i)
+        records += RecordBytes(-1, i, 0, kInUse, "R" + std::to_string(i)).str();
+    const std::string whole = HeaderBytes().str() + records;
+    KojiEstim doc;
+
+    // A whole file loads under its name without a word.
+    const auto path = Write("whole.dat", whole);
+    ASSERT_EQ(doc.Load(path), 1);
+    EXPECT_EQ(services.boxes->Count(), 0u);
+    EXPECT_EQ(doc.fileName, path.string());
+
+    // A last record cut short.
+    const auto cut = Write("cut.dat", whole + std::string(100, '\x11'));
+    ASSERT_EQ(doc.Load(cut), 1);
+    sorvi::estimate::test::ExpectLoadedInPart(*services.boxes, doc, 4, 3);
+
+    // A read that fails from the second record on is no end of the file.
+    sorvi::io::FdSystem calls;
+    calls.sleep = [](std::chrono::milliseconds) {};
+    calls.read = [](int fd, void* buffer, std::size_t n) -> ssize_t {
+        if (::lseek(fd, 0, SEEK_CUR) >= static_cast<off_t>(legacy::kHeaderBytes + legacy::kRecordBytes)) {
+            errno = EIO;
+            return -1;
+        }
+        return ::read(fd, buffer, n);
+    };
+    sorvi::io::SetFdSystem(std::move(calls));
+    ASSERT_EQ(doc.Load(path), 1);
+    sorvi::estimate::test::ExpectLoadedInPart(*services.boxes, doc, 3, 1);
+    EXPECT_EQ(sorvi::test::ReadWholeFile(path), whole);
 }
 
 } // namespace

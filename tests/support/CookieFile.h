@@ -3,7 +3,9 @@
 // that take an open FILE*: the first `readable` bytes come back, every read
 // after them fails with EIO, as a disk that fails half-way would. An action
 // given runs at every read the stream makes, while the reader is at work.
-// Closing the stream frees it.
+// The stream closes when the handle goes.
+#include "io/InputFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -14,8 +16,8 @@
 
 namespace sorvi::test {
 
-inline std::FILE* OpenCookieFile(std::string bytes, std::size_t readable = std::string::npos,
-                                 std::function<void()> onRead = {})
+inline sorvi::io::InputFile OpenCookieFile(std::string bytes, std::size_t readable = std::string::npos,
+                                           std::function<void()> onRead = {})
 {
     struct State {
         std::string bytes;
@@ -49,7 +51,7 @@ inline std::FILE* OpenCookieFile(std::string bytes, std::size_t readable = std::
     std::FILE* file = fopencookie(state, "r", calls);
     if (file == nullptr)
         delete state;
-    return file;
+    return sorvi::io::InputFile(file);
 }
 
 } // namespace sorvi::test
