@@ -1,8 +1,8 @@
 // Index-list sorting and pool allocation at the size of the largest estimate
 // (30000 rows).
-#include "containers/IndexIterator.h"
-#include "containers/MArray.h"
-#include "containers/UntypedPool.h"
+#include "common/containers/IndexIterator.h"
+#include "common/containers/MArray.h"
+#include "common/containers/UntypedPool.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,9 +7,9 @@
 // run with --benchmark_filter='^BM_LoadRecalculateSave$' and a tiny
 // --benchmark_min_time then times a whole process that loads, recalculates
 // and saves an existing file once.
-#include "estimate/KojiEstim.h"
-#include "estimate/ProcessFlags.h"
-#include "text/SjisLiteral.h"
+#include "estimate/document/KojiEstim.h"
+#include "estimate/document/ProcessFlags.h"
+#include "common/text/SjisLiteral.h"
 
 #include <benchmark/benchmark.h>
 

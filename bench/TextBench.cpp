@@ -2,8 +2,8 @@
 // settings-like lines (letters of both cases, double-byte characters whose
 // second bytes look like letters or '\') and a 300-byte key found only at
 // its very end, so every start is looked at.
-#include "text/CaseFold.h"
-#include "text/SjisLiteral.h"
+#include "common/text/CaseFold.h"
+#include "common/text/SjisLiteral.h"
 
 #include <benchmark/benchmark.h>
 

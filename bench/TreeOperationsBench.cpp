@@ -1,8 +1,8 @@
 // Operations of the editor over a full document (30000 rows): completing a
 // row range with its descendants, selecting the rows of the same item, and
 // copying a large branch to the clipboard.
-#include "estimate/KojiEstim.h"
-#include "text/SjisLiteral.h"
+#include "estimate/document/KojiEstim.h"
+#include "common/text/SjisLiteral.h"
 
 #include <benchmark/benchmark.h>
 

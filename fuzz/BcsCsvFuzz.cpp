@@ -3,12 +3,12 @@
 // matches the new live rows, and every row stands in a sound tree (levels 0
 // to 6, each below a live item row one level up, new rows never above the
 // insertion level) with its texts on whole characters.
-#include "FuzzInput.h"
-#include "estimate/KojiEstim.h"
-#include "estimate/ProcessFlags.h"
-#include "settings/GlobalInform.h"
-#include "settings/Inform.h"
-#include "text/Sjis.h"
+#include "fuzz/FuzzInput.h"
+#include "estimate/document/KojiEstim.h"
+#include "estimate/document/ProcessFlags.h"
+#include "common/settings/GlobalInform.h"
+#include "common/settings/Inform.h"
+#include "common/text/Sjis.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Any bytes through the bitmap header checks and the decoder: no crash, no
 // read outside the input, and a decoded picture always has the size its
 // header promised.
-#include "image/Bitmap.h"
+#include "common/image/Bitmap.h"
 
 #include <cstddef>
 #include <cstdint>

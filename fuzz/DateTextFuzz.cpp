@@ -1,7 +1,7 @@
 // Any text through the date checks, the parser and the formatters: no crash,
 // every formatted text fits its buffer, and a text the check accepts parses
 // to a date with the month and day it checked.
-#include "date/PackedDate.h"
+#include "common/date/PackedDate.h"
 
 #include <cstddef>
 #include <cstdint>

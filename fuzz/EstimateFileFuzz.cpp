@@ -4,7 +4,7 @@
 // same item-name lines. (Amounts need not repeat: a total or tax row that
 // carries labour-rate values feeds a labour-rate row that its own group
 // total includes, so every recalculation moves them on.)
-#include "estimate/KojiEstim.h"
+#include "estimate/document/KojiEstim.h"
 
 #include <cstddef>
 #include <cstdint>

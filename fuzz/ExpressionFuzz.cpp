@@ -1,6 +1,6 @@
 // Any text through the calculator: no crash, and a refused expression leaves
 // the result as it was.
-#include "calc/ExpressionEvaluator.h"
+#include "common/calc/ExpressionEvaluator.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Helpers shared by the fuzz targets of the file readers: the fuzz input as
 // an open read-only file, and the check that a fixed-width text field holds
 // a terminated text that ends on a whole Shift-JIS character.
-#include "text/Sjis.h"
+#include "common/text/Sjis.h"
 
 #include <cstddef>
 #include <cstdint>

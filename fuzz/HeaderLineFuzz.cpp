@@ -1,9 +1,9 @@
 // Any header line or item-name line: no crash, texts end on whole
 // characters, and what is written reads back to the same line.
-#include "FuzzInput.h"
-#include "estimate/ItemParent.h"
-#include "estimate/KojiInformation.h"
-#include "text/Sjis.h"
+#include "fuzz/FuzzInput.h"
+#include "estimate/document/ItemParent.h"
+#include "estimate/document/KojiInformation.h"
+#include "common/text/Sjis.h"
 
 #include <cstddef>
 #include <cstdint>

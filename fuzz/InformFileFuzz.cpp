@@ -1,6 +1,6 @@
 // Any content of the settings file: no crash, and the record read from it is
 // always within the ranges the program relies on.
-#include "settings/Inform.h"
+#include "common/settings/Inform.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,9 +3,9 @@
 //
 // Input: the first line is the section, the second the key, the rest the
 // list's text.
-#include "text/CaseFold.h"
-#include "text/IniLookup.h"
-#include "text/StringList.h"
+#include "common/text/CaseFold.h"
+#include "common/text/IniLookup.h"
+#include "common/text/StringList.h"
 
 #include <cstddef>
 #include <cstdint>

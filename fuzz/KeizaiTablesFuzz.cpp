@@ -1,8 +1,8 @@
 // Any category or unit file of the price-survey import: no crash, bounded
 // counts, codes of at most 5 bytes, names of at most 49 and units of at most
 // 4, all ending on whole characters.
-#include "FuzzInput.h"
-#include "estimate/ReadKeizaiFD.h"
+#include "fuzz/FuzzInput.h"
+#include "estimate/import/ReadKeizaiFD.h"
 
 #include <cstddef>
 #include <cstdint>

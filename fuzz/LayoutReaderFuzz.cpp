@@ -1,7 +1,7 @@
 // Any bytes through the layout reader: no crash, no unbounded allocation, and
 // what the reader keeps is written so that it reads back whole. Writing what
 // was read back gives the same bytes again.
-#include "model/LayoutFile.h"
+#include "layout/model/LayoutFile.h"
 
 #include <cstddef>
 #include <cstdint>

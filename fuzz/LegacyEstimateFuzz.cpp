@@ -2,11 +2,11 @@
 // the link repair every live row is a valid tree row whose texts end on
 // whole characters; the full load (with the recalculation) takes the file. The input is written to a file because the loader reads
 // through the retrying file wrapper, as the program does.
-#include "FuzzInput.h"
-#include "ScratchFolder.h"
-#include "estimate/KojiEstim.h"
-#include "estimate/KojiInformation.h"
-#include "text/Sjis.h"
+#include "fuzz/FuzzInput.h"
+#include "fuzz/ScratchFolder.h"
+#include "estimate/document/KojiEstim.h"
+#include "estimate/document/KojiInformation.h"
+#include "common/text/Sjis.h"
 
 #include <cstddef>
 #include <cstdint>

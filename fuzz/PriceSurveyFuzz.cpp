@@ -3,12 +3,12 @@
 // texts end on whole characters. The first input byte picks the publisher
 // and the file name (which takes part in the choice of the data type); the
 // rest is the file. The category and unit files are small fixed ones.
-#include "FuzzInput.h"
-#include "ScratchFolder.h"
-#include "estimate/KojiEstim.h"
-#include "estimate/ReadKeizaiFD.h"
+#include "fuzz/FuzzInput.h"
+#include "fuzz/ScratchFolder.h"
+#include "estimate/document/KojiEstim.h"
+#include "estimate/import/ReadKeizaiFD.h"
 #include "platform/Services.h"
-#include "text/Sjis.h"
+#include "common/text/Sjis.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Any row line: no crash, texts end on whole characters, and what the row
 // writes reads back to the same line.
-#include "FuzzInput.h"
-#include "estimate/KojiEstimTag.h"
-#include "text/Sjis.h"
+#include "fuzz/FuzzInput.h"
+#include "estimate/document/KojiEstimTag.h"
+#include "common/text/Sjis.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Any bytes as a settings file: no crash, and what was read writes out to a
 // text that reads back to the same tree and writes out the same again.
-#include "platform/SettingsFormat.h"
+#include "common/settings/SettingsFormat.h"
 
 #include <cstddef>
 #include <cstdint>

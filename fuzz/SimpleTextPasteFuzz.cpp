@@ -1,9 +1,9 @@
 // Any simple text on the clipboard: the paste makes no crash, and every row
 // it adds lands on or below the paste level, under the paste parent or
 // under a row of the same paste one level up.
-#include "clipboard/ClipboardStream.h"
-#include "estimate/KojiEstim.h"
-#include "io/MemoryStream.h"
+#include "common/clipboard/ClipboardStream.h"
+#include "estimate/document/KojiEstim.h"
+#include "common/io/MemoryStream.h"
 #include "platform/Clipboard.h"
 #include "platform/MemoryClipboard.h"
 

@@ -1,7 +1,7 @@
 // Any bytes through the CP932 edge conversions and the safe cut: no crash,
 // and whatever converts to UTF-8 converts back to the same bytes unless it
 // used one of CP932's duplicate codes.
-#include "text/Sjis.h"
+#include "common/text/Sjis.h"
 
 #include <cstddef>
 #include <cstdint>

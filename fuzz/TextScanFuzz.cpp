@@ -1,8 +1,8 @@
 // Any bytes as a TAB- or comma-separated file read with the scanners: no
 // crash, every call moves on until the end, no field exceeds its buffer or
 // ends in a lone lead byte, and lines come back whole without their LF.
-#include "text/Sjis.h"
-#include "text/TextScan.h"
+#include "common/text/Sjis.h"
+#include "common/text/TextScan.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Any unit file: no crash, at most 50 units of at most 4 bytes on whole
 // characters, every unit text 7 bytes.
-#include "FuzzInput.h"
-#include "estimate/Kubun.h"
+#include "fuzz/FuzzInput.h"
+#include "estimate/masters/Kubun.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Any vendor file: no crash, at most 3000 vendors, every code non-empty and
 // at most 6 bytes, texts on whole characters, every formatted line 22 bytes.
-#include "FuzzInput.h"
-#include "estimate/Bunrui.h"
+#include "fuzz/FuzzInput.h"
+#include "estimate/masters/Bunrui.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Any work-type file: no crash, at most 2000 work types, every code non-empty
 // and at most 8 bytes, names at most 30 bytes, texts on whole characters,
 // every formatted line at most 38 bytes.
-#include "FuzzInput.h"
-#include "estimate/DnKoshu.h"
+#include "fuzz/FuzzInput.h"
+#include "estimate/masters/DnKoshu.h"
 
 #include <cstddef>
 #include <cstdint>

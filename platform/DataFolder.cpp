@@ -1,4 +1,4 @@
-#include "DataFolder.h"
+#include "platform/DataFolder.h"
 
 #include <cstdlib>
 #include <system_error>

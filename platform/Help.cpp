@@ -1,8 +1,8 @@
-#include "Help.h"
+#include "platform/Help.h"
 
-#include "DataFolder.h"
-#include "Services.h"
-#include "Shell.h"
+#include "platform/DataFolder.h"
+#include "platform/Services.h"
+#include "platform/Shell.h"
 
 #include <string>
 #include <system_error>

@@ -1,6 +1,6 @@
-#include "MessageBoxes.h"
+#include "platform/MessageBoxes.h"
 
-#include "text/Sjis.h"
+#include "platform/TextEncoding.h"
 
 namespace sorvi::platform {
 
@@ -10,7 +10,7 @@ namespace {
 // they are.
 std::string ForTerminal(const std::string& text)
 {
-    auto converted = sorvi::sjis::ToUtf8(text);
+    EncodedText converted = ConvertEncoding("UTF-8", "CP932", text);
     return converted.ok ? std::move(converted.text) : text;
 }
 

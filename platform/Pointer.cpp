@@ -1,4 +1,4 @@
-#include "Pointer.h"
+#include "platform/Pointer.h"
 
 namespace sorvi::platform {
 

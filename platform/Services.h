@@ -9,11 +9,11 @@
 // Current...() hands out a shared pointer, so a caller keeps the object it
 // took alive for the length of its call even if another is installed
 // meanwhile. All functions are safe to call from any thread.
-#include "FileDialogs.h"
-#include "Help.h"
-#include "MessageBoxes.h"
-#include "Pointer.h"
-#include "Shell.h"
+#include "platform/FileDialogs.h"
+#include "platform/Help.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Pointer.h"
+#include "platform/Shell.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "calc/ExpressionEvaluator.h"
+#include "common/calc/ExpressionEvaluator.h"
 
-#include "containers/Array.h"
-#include "money/FixedPoint.h"
+#include "common/containers/Array.h"
+#include "common/money/FixedPoint.h"
 
 #include <charconv>
 #include <cmath>

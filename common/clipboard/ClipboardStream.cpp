@@ -1,4 +1,4 @@
-#include "clipboard/ClipboardStream.h"
+#include "common/clipboard/ClipboardStream.h"
 
 #include "platform/Clipboard.h"
 

@@ -19,7 +19,7 @@
 // Put and get try twice, 100 ms apart, so that a short hold of the clipboard
 // by another program does not fail the copy or paste; failures are reported
 // by the result only. The clipboard is closed again on every path.
-#include "io/MemoryStream.h"
+#include "common/io/MemoryStream.h"
 
 #include <initializer_list>
 

@@ -4,8 +4,8 @@
 // destructor on them. The array owns its buffer, never what pointer elements
 // point to. Failure to get memory is reported by the result and leaves the
 // array as it was; no operation checks an index.
-#include "containers/Allocation.h"
-#include "containers/IndexCnt.h"
+#include "common/containers/Allocation.h"
+#include "common/containers/IndexCnt.h"
 
 #include <climits>
 #include <cstring>

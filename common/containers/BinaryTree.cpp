@@ -1,4 +1,4 @@
-#include "containers/BinaryTree.h"
+#include "common/containers/BinaryTree.h"
 
 #include <algorithm>
 #include <cstring>

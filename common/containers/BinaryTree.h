@@ -4,7 +4,7 @@
 // each record begins with a BinaryNode. A merge callback folds a record whose
 // key is already present into the stored one (how totals per key add up);
 // without one, equal keys go right and walk in insertion order.
-#include "containers/UntypedPool.h"
+#include "common/containers/UntypedPool.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "containers/IndexIterator.h"
+#include "common/containers/IndexIterator.h"
 
-#include "containers/Allocation.h"
+#include "common/containers/Allocation.h"
 
 #include <algorithm>
 #include <climits>

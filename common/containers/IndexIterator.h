@@ -10,7 +10,7 @@
 //
 // The slot array grows in blocks of 1024 slots and may move when it grows,
 // so a held Current must be set again after any operation that can grow.
-#include "containers/IndexCnt.h"
+#include "common/containers/IndexCnt.h"
 
 #include <type_traits>
 #include <utility>

@@ -3,7 +3,7 @@
 // elements in use from index 0; the name says how the holder uses it. They
 // grow one element at a time through Array::SetSize, so a run of pushes
 // reallocates once per growth step.
-#include "containers/Array.h"
+#include "common/containers/Array.h"
 
 #include <cstring>
 

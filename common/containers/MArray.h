@@ -4,8 +4,8 @@
 // valid while the pool keeps its blocks. Elements of class type are
 // constructed when their block is created and destroyed when it is
 // released; elements are never returned one by one.
-#include "containers/Allocation.h"
-#include "containers/List.h"
+#include "common/containers/Allocation.h"
+#include "common/containers/List.h"
 
 #include <cstring>
 #include <memory>

@@ -3,8 +3,8 @@
 // paged pool and the order is an index list of their ids, kept sorted by a
 // binary search on every insertion. A key equal to a stored record is merged
 // into it by the merge callback, or stored beside it when there is none.
-#include "containers/IndexIterator.h"
-#include "containers/MArray.h"
+#include "common/containers/IndexIterator.h"
+#include "common/containers/MArray.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // Ring buffer over the first Size elements of an Array: a fixed number of
 // places, items taken in the order they were put. A push into a full ring is
 // dropped.
-#include "containers/Array.h"
+#include "common/containers/Array.h"
 
 template <class T>
 class Queue : public Array<T> {

@@ -1,4 +1,4 @@
-#include "containers/StringRing.h"
+#include "common/containers/StringRing.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // cleared on each hand-out. A slot's text stays valid until every other slot
 // has been handed out once, so one expression can use several results
 // without copying them.
-#include "containers/List.h"
+#include "common/containers/List.h"
 
 class STRING_RIGNGBUFF {
 public:

@@ -1,4 +1,4 @@
-#include "containers/UntypedPool.h"
+#include "common/containers/UntypedPool.h"
 
 #include <cstring>
 

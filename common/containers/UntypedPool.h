@@ -2,7 +2,7 @@
 // Paged pool of elements whose size is given at construction (the per-row
 // labour-rate amounts, the records of a binary tree). Elements live in blocks
 // of 256 that never move and start as zero bytes.
-#include "containers/List.h"
+#include "common/containers/List.h"
 
 class _MArray {
 public:

@@ -1,6 +1,6 @@
-#include "image/Bitmap.h"
+#include "common/image/Bitmap.h"
 
-#include "io/LittleEndian.h"
+#include "common/io/LittleEndian.h"
 
 #include <bit>
 

@@ -1,4 +1,4 @@
-#include "io/AtomicFile.h"
+#include "common/io/AtomicFile.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "io/FD.h"
+#include "common/io/FD.h"
 
-#include "io/FdLog.h"
-#include "io/InputFile.h"
+#include "common/io/FdLog.h"
+#include "common/io/InputFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
-#include "io/FdLog.h"
+#include "common/io/FdLog.h"
 
 #include "platform/DataFolder.h"
-#include "text/Sjis.h"
+#include "common/text/Sjis.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "io/InputFile.h"
+#include "common/io/InputFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
-#include "io/PathNames.h"
-#include "system/BusyCursor.h"
+#include "common/io/PathNames.h"
+#include "common/system/BusyCursor.h"
 
 #include <fnmatch.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "memory/ScratchPool.h"
+#include "common/memory/ScratchPool.h"
 
 #include <cstdlib>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "messages/MessageBox.h"
+#include "common/messages/MessageBox.h"
 
 #include "platform/Services.h"
 

@@ -1,8 +1,8 @@
-#include "money/AmountText.h"
+#include "common/money/AmountText.h"
 
-#include "settings/GlobalInform.h"
-#include "text/NumberText.h"
-#include "text/TempString.h"
+#include "common/settings/GlobalInform.h"
+#include "common/text/NumberText.h"
+#include "common/text/TempString.h"
 
 #include <algorithm>
 #include <cstring>

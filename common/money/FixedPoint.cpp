@@ -1,6 +1,6 @@
-#include "money/FixedPoint.h"
+#include "common/money/FixedPoint.h"
 
-#include "settings/GlobalInform.h"
+#include "common/settings/GlobalInform.h"
 
 #include <cmath>
 #include <limits>

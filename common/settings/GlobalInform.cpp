@@ -1,9 +1,9 @@
-#include "settings/GlobalInform.h"
+#include "common/settings/GlobalInform.h"
 
-#include "messages/MessageBox.h"
-#include "system/LastError.h"
-#include "text/Sjis.h"
-#include "text/SjisLiteral.h"
+#include "common/messages/MessageBox.h"
+#include "common/system/LastError.h"
+#include "common/text/Sjis.h"
+#include "common/text/SjisLiteral.h"
 
 #include <cerrno>
 #include <mutex>

@@ -2,7 +2,7 @@
 // The one process-wide settings record. The user-interface thread loads it at
 // start-up and replaces it from the settings dialog; document threads read it
 // at any time. It is guarded by a mutex; readers take a copy (64 bytes).
-#include "settings/Inform.h"
+#include "common/settings/Inform.h"
 
 namespace sorvi::settings {
 

@@ -1,8 +1,8 @@
-#include "settings/Inform.h"
+#include "common/settings/Inform.h"
 
-#include "io/AtomicFile.h"
-#include "io/FD.h"
-#include "io/LittleEndian.h"
+#include "common/io/AtomicFile.h"
+#include "common/io/FD.h"
+#include "common/io/LittleEndian.h"
 #include "platform/DataFolder.h"
 
 #include <algorithm>

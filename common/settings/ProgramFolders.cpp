@@ -1,9 +1,9 @@
-#include "settings/ProgramFolders.h"
+#include "common/settings/ProgramFolders.h"
 
-#include "io/PathNames.h"
+#include "common/io/PathNames.h"
 #include "platform/DataFolder.h"
-#include "settings/Registry.h"
-#include "text/Sjis.h"
+#include "common/settings/Registry.h"
+#include "common/text/Sjis.h"
 
 #include <string>
 

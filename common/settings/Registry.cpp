@@ -1,7 +1,7 @@
-#include "settings/Registry.h"
+#include "common/settings/Registry.h"
 
-#include "platform/SettingsStore.h"
-#include "text/Sjis.h"
+#include "common/settings/SettingsStore.h"
+#include "common/text/Sjis.h"
 
 #include <atomic>
 #include <cstring>

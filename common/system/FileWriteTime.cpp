@@ -1,7 +1,7 @@
-#include "system/FileWriteTime.h"
+#include "common/system/FileWriteTime.h"
 
-#include "io/InputFile.h"
-#include "text/Sjis.h"
+#include "common/io/InputFile.h"
+#include "common/text/Sjis.h"
 
 #include <chrono>
 #include <fcntl.h>

@@ -1,8 +1,8 @@
-#include "system/Help.h"
+#include "common/system/Help.h"
 
-#include "messages/MessageBox.h"
+#include "common/messages/MessageBox.h"
 #include "platform/Services.h"
-#include "text/SjisLiteral.h"
+#include "common/text/SjisLiteral.h"
 
 #include <string>
 

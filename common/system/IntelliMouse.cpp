@@ -1,4 +1,4 @@
-#include "system/IntelliMouse.h"
+#include "common/system/IntelliMouse.h"
 
 #include "platform/Services.h"
 

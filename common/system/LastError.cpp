@@ -1,7 +1,7 @@
-#include "system/LastError.h"
+#include "common/system/LastError.h"
 
-#include "text/Sjis.h"
-#include "text/TempString.h"
+#include "common/text/Sjis.h"
+#include "common/text/TempString.h"
 
 #include <cerrno>
 #include <clocale>

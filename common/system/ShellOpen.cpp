@@ -1,7 +1,7 @@
-#include "system/ShellOpen.h"
+#include "common/system/ShellOpen.h"
 
 #include "platform/Services.h"
-#include "text/Sjis.h"
+#include "common/text/Sjis.h"
 
 bool OpenWithShell(const std::filesystem::path& target)
 {

@@ -1,6 +1,6 @@
-#include "text/CaseFold.h"
+#include "common/text/CaseFold.h"
 
-#include "text/Sjis.h"
+#include "common/text/Sjis.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
-#include "text/IniLookup.h"
+#include "common/text/IniLookup.h"
 
-#include "text/CaseFold.h"
+#include "common/text/CaseFold.h"
 
 #include <cstddef>
 

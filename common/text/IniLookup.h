@@ -5,7 +5,7 @@
 // (double-byte characters are compared exactly). The text may come from
 // outside: every lookup is a bounded walk over the lines and accepts any
 // bytes.
-#include "text/StringList.h"
+#include "common/text/StringList.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "text/LineBuilder.h"
+#include "common/text/LineBuilder.h"
 
-#include "text/Sjis.h"
+#include "common/text/Sjis.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "text/NumberParse.h"
+#include "common/text/NumberParse.h"
 
 #include <charconv>
 #include <cmath>

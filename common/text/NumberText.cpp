@@ -1,6 +1,6 @@
-#include "text/NumberText.h"
+#include "common/text/NumberText.h"
 
-#include "text/TempString.h"
+#include "common/text/TempString.h"
 
 #include <algorithm>
 #include <charconv>

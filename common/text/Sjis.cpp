@@ -1,7 +1,6 @@
-#include "text/Sjis.h"
+#include "common/text/Sjis.h"
 
-#include <cerrno>
-#include <iconv.h>
+#include "platform/TextEncoding.h"
 
 namespace sorvi::sjis {
 
@@ -42,50 +41,10 @@ std::string_view SafeCut(std::string_view text, std::size_t maxBytes)
 
 namespace {
 
-// Converts with iconv, refusing (not skipping) what the target cannot hold.
 Conversion Convert(const char* to, const char* from, std::string_view input)
 {
-    Conversion result;
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return result;
-    std::string out;
-    out.resize(input.size() * 2 + 8);
-    char* inPtr = const_cast<char*>(input.data());
-    std::size_t inLeft = input.size();
-    std::size_t produced = 0;
-    bool ok = true;
-    while (inLeft > 0) {
-        char* outPtr = out.data() + produced;
-        std::size_t outLeft = out.size() - produced;
-        const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        produced = out.size() - outLeft;
-        if (rc != static_cast<std::size_t>(-1))
-            break;
-        if (errno == E2BIG) {
-            out.resize(out.size() * 2);
-            continue;
-        }
-        ok = false; // EILSEQ or EINVAL: refused or incomplete character
-        break;
-    }
-    if (ok) {
-        // Flush any shift state (none for these encodings, but be complete).
-        char* outPtr = out.data() + produced;
-        std::size_t outLeft = out.size() - produced;
-        if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
-            ok = false;
-        produced = out.size() - outLeft;
-    }
-    iconv_close(cd);
-    if (!ok) {
-        result.errorOffset = input.size() - inLeft;
-        return result;
-    }
-    out.resize(produced);
-    result.ok = true;
-    result.text = std::move(out);
-    return result;
+    platform::EncodedText encoded = platform::ConvertEncoding(to, from, input);
+    return Conversion{encoded.ok, std::move(encoded.text), encoded.errorOffset};
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 //
 // Text inside the program and in its files is CP932. Conversion to and from
 // UTF-8 happens only where text meets the outside (Qt widgets, the terminal,
-// desktop tools) and for paths, always through this module and glibc's
+// desktop tools) and for paths, always through this module (over the
+// platform layer's iconv conversion) and glibc's
 // "CP932" mapping. A character that CP932 cannot hold is refused, never
 // dropped or replaced.
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "text/StringList.h"
+#include "common/text/StringList.h"
 
 #include <cstddef>
 #include <stdexcept>

@@ -1,7 +1,7 @@
-#include "text/TempString.h"
+#include "common/text/TempString.h"
 
-#include "containers/StringRing.h"
-#include "text/Sjis.h"
+#include "common/containers/StringRing.h"
+#include "common/text/Sjis.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "text/TextScan.h"
+#include "common/text/TextScan.h"
 
-#include "text/NumberParse.h"
-#include "text/Sjis.h"
+#include "common/text/NumberParse.h"
+#include "common/text/Sjis.h"
 
 #include <cstring>
 #include <string>

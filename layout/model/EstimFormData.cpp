@@ -1,10 +1,10 @@
-#include "model/EstimFormData.h"
+#include "layout/model/EstimFormData.h"
 
-#include "image/Bitmap.h"
-#include "io/LittleEndian.h"
-#include "model/InsertDataCatalogue.h"
-#include "text/Sjis.h"
-#include "text/SjisLiteral.h"
+#include "common/image/Bitmap.h"
+#include "common/io/LittleEndian.h"
+#include "layout/model/InsertDataCatalogue.h"
+#include "common/text/Sjis.h"
+#include "common/text/SjisLiteral.h"
 
 #include <algorithm>
 #include <cstring>

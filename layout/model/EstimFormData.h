@@ -2,9 +2,9 @@
 // One object of a layout: a free string, line, rectangle, rounded
 // rectangle, picture or insert-data field, with its place on a layout page,
 // its text and font, its pen and its fill.
-#include "containers/Array.h"
-#include "model/LayoutObjectKind.h"
-#include "model/LayoutStream.h"
+#include "common/containers/Array.h"
+#include "layout/model/LayoutObjectKind.h"
+#include "layout/model/LayoutStream.h"
 
 #include <cstddef>
 #include <cstdint>

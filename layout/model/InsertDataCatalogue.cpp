@@ -1,6 +1,6 @@
-#include "model/InsertDataCatalogue.h"
+#include "layout/model/InsertDataCatalogue.h"
 
-#include "text/SjisLiteral.h"
+#include "common/text/SjisLiteral.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "model/LayoutDocument.h"
+#include "layout/model/LayoutDocument.h"
 
 #include <system_error>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The designer's one open layout: header, object store, selection, page,
 // z-order counters, file name and modified flag.
-#include "model/LayoutFile.h"
+#include "layout/model/LayoutFile.h"
 
 #include <cstdint>
 #include <filesystem>

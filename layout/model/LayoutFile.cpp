@@ -1,7 +1,7 @@
-#include "model/LayoutFile.h"
+#include "layout/model/LayoutFile.h"
 
-#include "io/AtomicFile.h"
-#include "io/InputFile.h"
+#include "common/io/AtomicFile.h"
+#include "common/io/InputFile.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,9 +5,9 @@
 //
 // Both programs read layouts with these functions into a store of their
 // own; only the designer writes them.
-#include "containers/MArray.h"
-#include "model/EstimFormData.h"
-#include "model/LayoutHeader.h"
+#include "common/containers/MArray.h"
+#include "layout/model/EstimFormData.h"
+#include "layout/model/LayoutHeader.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,8 +1,8 @@
-#include "model/LayoutHeader.h"
+#include "layout/model/LayoutHeader.h"
 
-#include "io/LittleEndian.h"
-#include "text/Sjis.h"
-#include "text/SjisLiteral.h"
+#include "common/io/LittleEndian.h"
+#include "common/text/Sjis.h"
+#include "common/text/SjisLiteral.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 // The header record at the start of a layout file: paper, margins and the
 // titles of the estimate's sheets.
-#include "model/LayoutStream.h"
+#include "layout/model/LayoutStream.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "model/PaperType.h"
+#include "layout/model/PaperType.h"
 
-#include "text/SjisLiteral.h"
+#include "common/text/SjisLiteral.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "printing/pdf/OutlineKeys.h"
 
-#include "text/Sjis.h"
+#include "common/text/Sjis.h"
 
 #include <vector>
 

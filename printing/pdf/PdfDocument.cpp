@@ -1,6 +1,6 @@
 #include "printing/pdf/PdfDocument.h"
 
-#include "io/AtomicFile.h"
+#include "common/io/AtomicFile.h"
 #include "printing/pdf/OutlineKeys.h"
 #include "printing/pdf/PdfContents.h"
 #include "printing/pdf/PdfNumbers.h"

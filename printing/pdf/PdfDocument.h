@@ -9,7 +9,7 @@
 // The output is a sorvi::io::AtomicFile: the PDF appears under its name only
 // when it was written completely, and a document deleted before that leaves
 // nothing behind.
-#include "containers/MArray.h"
+#include "common/containers/MArray.h"
 #include "printing/pdf/PdfObjects.h"
 
 #include <memory>

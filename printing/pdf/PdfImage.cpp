@@ -1,6 +1,6 @@
 #include "printing/pdf/PdfImage.h"
 
-#include "image/Bitmap.h"
+#include "common/image/Bitmap.h"
 
 namespace sorvi::pdf {
 

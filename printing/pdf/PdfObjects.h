@@ -2,8 +2,8 @@
 // The objects of a PDF document as the writer builds them: each knows its
 // object number and writes its own body. The document (TagPDFDocument)
 // creates, numbers and owns them.
-#include "containers/List.h"
-#include "containers/OrderedArray.h"
+#include "common/containers/List.h"
+#include "common/containers/OrderedArray.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "printing/pdf/PdfOutput.h"
 
-#include "io/AtomicFile.h"
+#include "common/io/AtomicFile.h"
 
 namespace sorvi::pdf {
 

@@ -1,7 +1,7 @@
-#include "forms/InpStruct.h"
+#include "shell/forms/InpStruct.h"
 
-#include "screen/ScreenRecords.h"
-#include "screen/WinManager.h"
+#include "shell/screen/ScreenRecords.h"
+#include "shell/screen/WinManager.h"
 
 InpStruct::InpStruct(int column_, int rowOffset_, const int* exitKeys_, int required_)
     : column(column_), rowOffset(rowOffset_), exitKeys(exitKeys_), required(required_), requiredOnEntry(required_)

@@ -1,7 +1,7 @@
-#include "forms/InpStructCurrency.h"
+#include "shell/forms/InpStructCurrency.h"
 
-#include "screen/WinManager.h"
-#include "text/NumberText.h"
+#include "shell/screen/WinManager.h"
+#include "common/text/NumberText.h"
 
 #include <string>
 

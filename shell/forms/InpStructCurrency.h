@@ -2,8 +2,8 @@
 // An amount field: a fixed-point amount (value x 10000) inside the record,
 // edited as a number with its decimals and shown right-aligned in width
 // columns.
-#include "forms/InpStruct.h"
-#include "forms/RecordBinding.h"
+#include "shell/forms/InpStruct.h"
+#include "shell/forms/RecordBinding.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "forms/InpStructKString.h"
+#include "shell/forms/InpStructKString.h"
 
 int InpStructKString::Input(int row)
 {

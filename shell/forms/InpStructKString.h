@@ -1,6 +1,6 @@
 #pragma once
 // A text field typed with the input method open (Japanese text).
-#include "forms/InpStructString.h"
+#include "shell/forms/InpStructString.h"
 
 class InpStructKString : public InpStructString {
 public:

@@ -1,8 +1,8 @@
-#include "forms/InpStructManager.h"
+#include "shell/forms/InpStructManager.h"
 
-#include "screen/DispFuncKeyManager.h"
-#include "screen/KeyCodes.h"
-#include "text/SjisLiteral.h"
+#include "shell/screen/DispFuncKeyManager.h"
+#include "shell/screen/KeyCodes.h"
+#include "common/text/SjisLiteral.h"
 
 #include <algorithm>
 

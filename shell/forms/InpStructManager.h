@@ -12,8 +12,8 @@
 // prepared, inserted and drawn. The record after the last one, the append
 // row, has index recordCount; the cursor may stand on it. Everything runs on
 // the document thread that owns the screen.
-#include "forms/InpStruct.h"
-#include "screen/WinManager.h"
+#include "shell/forms/InpStruct.h"
+#include "shell/screen/WinManager.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "forms/InpStructString.h"
+#include "shell/forms/InpStructString.h"
 
-#include "screen/WinManager.h"
+#include "shell/screen/WinManager.h"
 
 #include <algorithm>
 

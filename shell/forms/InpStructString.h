@@ -1,8 +1,8 @@
 #pragma once
 // A text field: a Shift-JIS text inside the record, edited in length bytes
 // and shown left-aligned in length columns.
-#include "forms/InpStruct.h"
-#include "forms/RecordBinding.h"
+#include "shell/forms/InpStruct.h"
+#include "shell/forms/RecordBinding.h"
 
 class InpStructString : public InpStruct {
 public:

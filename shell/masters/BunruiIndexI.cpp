@@ -1,6 +1,6 @@
-#include "masters/BunruiIndexI.h"
+#include "shell/masters/BunruiIndexI.h"
 
-#include "text/SjisLiteral.h"
+#include "common/text/SjisLiteral.h"
 
 BunruiIndexI::BunruiIndexI(int capacity)
     : CodedMasterIndexI(capacity, kBoxWidth, "該当する業者がありません."_sj, "業者の検索"_sj)

@@ -1,8 +1,8 @@
 #pragma once
 // The vendor search list: the ids of the vendors of one vendor table, in
 // ascending id order, with the vendor's code as its key.
-#include "estimate/Bunrui.h"
-#include "masters/CodedMasterIndexI.h"
+#include "estimate/masters/Bunrui.h"
+#include "shell/masters/CodedMasterIndexI.h"
 
 class BunruiIndexI : public CodedMasterIndexI<BUNRUI, BunruiTable> {
 public:

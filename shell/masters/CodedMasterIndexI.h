@@ -4,10 +4,10 @@
 // ascending id order. MasterT is the master class (Instance, Snapshot), TableT
 // its immutable table (Count, IsValid, Format, entries[id].code). The
 // derived list names its pick-list width and its "not found" warning.
-#include "estimate/CodeIndexSearch.h"
-#include "estimate/FileFields.h"
-#include "masters/MasterIndexIterator.h"
-#include "messages/MessageBox.h"
+#include "estimate/masters/CodeIndexSearch.h"
+#include "estimate/files/FileFields.h"
+#include "shell/masters/MasterIndexIterator.h"
+#include "common/messages/MessageBox.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "masters/DnKoshuIndexI.h"
+#include "shell/masters/DnKoshuIndexI.h"
 
-#include "text/SjisLiteral.h"
+#include "common/text/SjisLiteral.h"
 
 DnKoshuIndexI::DnKoshuIndexI(int capacity)
     : CodedMasterIndexI(capacity, DNKOSHU::kListBoxWidth, "該当するDorna工種がありません."_sj, "Dorna工種の検索"_sj)

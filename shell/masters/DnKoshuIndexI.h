@@ -2,8 +2,8 @@
 // The Dorna work-type search list: the ids of the work types of one
 // work-type table, in ascending id order, with the work type's code as its
 // key, shown in a pick list 40 columns wide.
-#include "estimate/DnKoshu.h"
-#include "masters/CodedMasterIndexI.h"
+#include "estimate/masters/DnKoshu.h"
+#include "shell/masters/CodedMasterIndexI.h"
 
 class DnKoshuIndexI : public CodedMasterIndexI<DNKOSHU, DnKoshuTable> {
 public:

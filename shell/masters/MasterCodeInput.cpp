@@ -1,9 +1,9 @@
-#include "masters/MasterCodeInput.h"
+#include "shell/masters/MasterCodeInput.h"
 
-#include "masters/BunruiIndexI.h"
-#include "masters/DnKoshuIndexI.h"
-#include "screen/WinManager.h"
-#include "text/SjisLiteral.h"
+#include "shell/masters/BunruiIndexI.h"
+#include "shell/masters/DnKoshuIndexI.h"
+#include "shell/screen/WinManager.h"
+#include "common/text/SjisLiteral.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "masters/MasterIndexIterator.h"
+#include "shell/masters/MasterIndexIterator.h"
 
-#include "messages/MessageBox.h"
-#include "screen/KeyCodes.h"
-#include "screen/WinManager.h"
-#include "text/SjisLiteral.h"
-#include "text/TempString.h"
+#include "common/messages/MessageBox.h"
+#include "shell/screen/KeyCodes.h"
+#include "shell/screen/WinManager.h"
+#include "common/text/SjisLiteral.h"
+#include "common/text/TempString.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,7 +9,7 @@
 // masters themselves are replaced by the user-interface thread on a reload;
 // each derived list keeps the master table it was filled from, so a reload
 // never changes what an open pick list or a running lookup reads.
-#include "containers/IndexIterator.h"
+#include "common/containers/IndexIterator.h"
 
 class WinManager;
 

@@ -1,9 +1,9 @@
-#include "masters/TanniIndexI.h"
+#include "shell/masters/TanniIndexI.h"
 
-#include "estimate/FileFields.h"
-#include "messages/MessageBox.h"
-#include "text/SjisLiteral.h"
-#include "text/TempString.h"
+#include "estimate/files/FileFields.h"
+#include "common/messages/MessageBox.h"
+#include "common/text/SjisLiteral.h"
+#include "common/text/TempString.h"
 
 TanniIndexI::TanniIndexI(int capacity) : MasterIndexIterator(capacity), table_(std::make_shared<TanniTable>()) {}
 

@@ -1,8 +1,8 @@
 #pragma once
 // The unit search list: the indexes (0 to 49) of the units that have a
 // name, in ascending order. A unit is keyed by its number, index + 1.
-#include "estimate/Kubun.h"
-#include "masters/MasterIndexIterator.h"
+#include "estimate/masters/Kubun.h"
+#include "shell/masters/MasterIndexIterator.h"
 
 #include <memory>
 

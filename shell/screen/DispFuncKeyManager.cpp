@@ -1,6 +1,6 @@
-#include "screen/DispFuncKeyManager.h"
+#include "shell/screen/DispFuncKeyManager.h"
 
-#include "screen/WinManager.h"
+#include "shell/screen/WinManager.h"
 
 DispFuncKeyManager::DispFuncKeyManager(WinManager* screen, const int* keys, const char* const* labels,
                                        const char* const* shiftLabels)

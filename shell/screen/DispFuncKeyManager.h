@@ -4,7 +4,7 @@
 //
 // The set keeps its own copy of the key list, so a caller may pass a list
 // that does not outlive the call.
-#include "screen/FunctionStr.h"
+#include "shell/screen/FunctionStr.h"
 
 #include <memory>
 #include <vector>

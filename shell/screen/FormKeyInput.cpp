@@ -1,7 +1,7 @@
-#include "screen/FormKeyInput.h"
+#include "shell/screen/FormKeyInput.h"
 
-#include "screen/WinManager.h"
-#include "text/Sjis.h"
+#include "shell/screen/WinManager.h"
+#include "common/text/Sjis.h"
 
 #include <chrono>
 #include <mutex>

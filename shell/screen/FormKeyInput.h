@@ -10,8 +10,8 @@
 // ring full are dropped without notice. A double-byte character travels as
 // two records that are queued and moved together or not at all, so a lone
 // lead byte never enters a ring.
-#include "screen/KeyCodes.h"
-#include "screen/KeyRecordRing.h"
+#include "shell/screen/KeyCodes.h"
+#include "shell/screen/KeyRecordRing.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "screen/FuncKeyBar.h"
+#include "shell/screen/FuncKeyBar.h"
 
 namespace sorvi::screen {
 

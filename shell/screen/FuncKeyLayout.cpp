@@ -1,4 +1,4 @@
-#include "screen/FuncKeyLayout.h"
+#include "shell/screen/FuncKeyLayout.h"
 
 namespace sorvi::screen {
 

@@ -1,10 +1,10 @@
 // The function-key sets of a screen and the bar that shows the current one.
 // Runs on the document thread; the window lays the bar out and shows what
 // FuncBar holds.
-#include "screen/DispFuncKeyManager.h"
-#include "screen/KeyCodes.h"
-#include "screen/WinManager.h"
-#include "screen/WindowMessages.h"
+#include "shell/screen/DispFuncKeyManager.h"
+#include "shell/screen/KeyCodes.h"
+#include "shell/screen/WinManager.h"
+#include "shell/screen/WindowMessages.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "screen/FunctionStr.h"
+#include "shell/screen/FunctionStr.h"
 
-#include "text/Sjis.h"
+#include "common/text/Sjis.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "screen/InputWaitPoint.h"
+#include "shell/screen/InputWaitPoint.h"
 
 namespace sorvi::screen {
 

@@ -1,4 +1,4 @@
-#include "screen/KeyCodes.h"
+#include "shell/screen/KeyCodes.h"
 
 namespace sorvi::screen {
 

@@ -4,7 +4,7 @@
 // queues, the menu movements sent as mapped keys, how a special key becomes
 // bytes for the line editor, and the key codes the line editor returns to
 // document routines.
-#include "screen/GetKey.h"
+#include "shell/screen/GetKey.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "screen/KeyRecordRing.h"
+#include "shell/screen/KeyRecordRing.h"
 
 namespace sorvi::screen {
 

@@ -6,8 +6,8 @@
 // KeyRing, the user-interface thread alone for FormKeyRing); the fill level
 // is kept in an atomic so that the other thread may read it without the lock
 // to decide whether to drop input.
-#include "containers/Queue.h"
-#include "screen/GetKey.h"
+#include "common/containers/Queue.h"
+#include "shell/screen/GetKey.h"
 
 #include <atomic>
 

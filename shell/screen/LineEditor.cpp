@@ -1,10 +1,10 @@
 // The line editor of the character-cell screen and the key reading built on
 // it. Runs on the document thread; it is the only reader of KeyRing.
-#include "screen/KeyCodes.h"
-#include "screen/WinManager.h"
-#include "screen/WindowMessages.h"
-#include "text/NumberText.h"
-#include "text/Sjis.h"
+#include "shell/screen/KeyCodes.h"
+#include "shell/screen/WinManager.h"
+#include "shell/screen/WindowMessages.h"
+#include "common/text/NumberText.h"
+#include "common/text/Sjis.h"
 
 #include <algorithm>
 #include <charconv>

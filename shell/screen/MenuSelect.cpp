@@ -1,9 +1,9 @@
 // The pop-up menu of the character-cell screen: a few fixed items in a
 // framed box next to the cursor, chosen with the arrow keys and Enter, a
 // click, or the item's first character.
-#include "screen/KeyCodes.h"
-#include "screen/WinManager.h"
-#include "text/Sjis.h"
+#include "shell/screen/KeyCodes.h"
+#include "shell/screen/WinManager.h"
+#include "common/text/Sjis.h"
 
 #include <algorithm>
 #include <cctype>

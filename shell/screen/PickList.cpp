@@ -1,10 +1,10 @@
 // The pick list of the character-cell screen: a framed window of 10 rows over
 // any number of entries, with a search field at the cursor. The screen
 // remembers where the user left each list and shows it there again.
-#include "screen/KeyCodes.h"
-#include "screen/WinManager.h"
-#include "text/Sjis.h"
-#include "text/SjisLiteral.h"
+#include "shell/screen/KeyCodes.h"
+#include "shell/screen/WinManager.h"
+#include "common/text/Sjis.h"
+#include "common/text/SjisLiteral.h"
 
 #include <algorithm>
 #include <string>

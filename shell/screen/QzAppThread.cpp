@@ -1,4 +1,4 @@
-#include "screen/QzAppThread.h"
+#include "shell/screen/QzAppThread.h"
 
 #include <utility>
 

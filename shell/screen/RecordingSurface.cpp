@@ -1,4 +1,4 @@
-#include "screen/RecordingSurface.h"
+#include "shell/screen/RecordingSurface.h"
 
 #include <algorithm>
 

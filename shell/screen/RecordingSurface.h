@@ -1,7 +1,7 @@
 #pragma once
 // A drawing surface that records every call instead of painting, for tests
 // and headless runs. Its screen font has fixed metrics.
-#include "screen/ScreenSurface.h"
+#include "shell/screen/ScreenSurface.h"
 
 #include <string>
 #include <vector>

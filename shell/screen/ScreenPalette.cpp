@@ -1,6 +1,6 @@
-#include "screen/ScreenPalette.h"
+#include "shell/screen/ScreenPalette.h"
 
-#include "screen/PrintEngine.h"
+#include "printing/engine/PrintEngine.h"
 
 std::array<sorvi::screen::ScreenPen, 16> ScreenPens{};
 

@@ -5,8 +5,8 @@
 // and draws them again before it next waits for a key. While a pop-up area
 // is saved nothing is recorded: a pop-up's own frames never join the
 // history.
-#include "screen/ScreenPalette.h"
-#include "screen/WinManager.h"
+#include "shell/screen/ScreenPalette.h"
+#include "shell/screen/WinManager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // window repaints itself from the back buffer. Every drawing call draws on
 // the back buffer and, when toWindow is set, shows the change on the window
 // at once (a screen that defers drawing copies the buffer later).
-#include "screen/ScreenPalette.h"
+#include "shell/screen/ScreenPalette.h"
 
 #include <string_view>
 

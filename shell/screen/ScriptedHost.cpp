@@ -1,6 +1,6 @@
-#include "screen/ScriptedHost.h"
+#include "shell/screen/ScriptedHost.h"
 
-#include "screen/WindowMessages.h"
+#include "shell/screen/WindowMessages.h"
 
 namespace sorvi::screen {
 

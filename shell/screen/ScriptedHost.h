@@ -2,8 +2,8 @@
 // A screen host for tests and headless runs: it records every request and
 // answers from a script. Safe to call from the document thread while the
 // test thread reads it.
-#include "screen/ScreenHost.h"
-#include "screen/ScreenRecords.h"
+#include "shell/screen/ScreenHost.h"
+#include "shell/screen/ScreenRecords.h"
 
 #include <deque>
 #include <mutex>

@@ -1,15 +1,15 @@
-#include "screen/WinManager.h"
+#include "shell/screen/WinManager.h"
 
-#include "screen/DispFuncKeyManager.h"
-#include "screen/PrintEngine.h"
-#include "screen/ScreenPalette.h"
-#include "messages/MessageBox.h"
+#include "shell/screen/DispFuncKeyManager.h"
+#include "printing/engine/PrintEngine.h"
+#include "shell/screen/ScreenPalette.h"
+#include "common/messages/MessageBox.h"
 #include "platform/Services.h"
-#include "screen/WindowMessages.h"
-#include "system/BusyCursor.h"
-#include "text/NumberText.h"
-#include "text/Sjis.h"
-#include "text/SjisLiteral.h"
+#include "shell/screen/WindowMessages.h"
+#include "common/system/BusyCursor.h"
+#include "common/text/NumberText.h"
+#include "common/text/Sjis.h"
+#include "common/text/SjisLiteral.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -14,18 +14,18 @@
 // CommandX / CommandY, Ready, PickListOpen and FuncKeyDirty (atomics) and
 // FuncBar (under its own mutex), and answers the requests this screen sends
 // through its host.
-#include "containers/List.h"
-#include "containers/Queue.h"
-#include "containers/StringRing.h"
-#include "screen/FuncKeyBar.h"
-#include "screen/GetKey.h"
-#include "screen/InputWaitPoint.h"
-#include "screen/KeyRecordRing.h"
-#include "screen/PickListParts.h"
-#include "screen/PopupMenuItem.h"
-#include "screen/ScreenHost.h"
-#include "screen/ScreenRecords.h"
-#include "screen/ScreenSurface.h"
+#include "common/containers/List.h"
+#include "common/containers/Queue.h"
+#include "common/containers/StringRing.h"
+#include "shell/screen/FuncKeyBar.h"
+#include "shell/screen/GetKey.h"
+#include "shell/screen/InputWaitPoint.h"
+#include "shell/screen/KeyRecordRing.h"
+#include "shell/screen/PickListParts.h"
+#include "shell/screen/PopupMenuItem.h"
+#include "shell/screen/ScreenHost.h"
+#include "shell/screen/ScreenRecords.h"
+#include "shell/screen/ScreenSurface.h"
 
 #include <array>
 #include <atomic>

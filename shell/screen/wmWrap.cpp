@@ -1,4 +1,4 @@
-#include "screen/WinManager.h"
+#include "shell/screen/WinManager.h"
 
 wmWrap::wmWrap(WinManager& screen)
     : Screen(&screen), LineCount(screen.LineCount), PixelWidth(screen.PixelWidth), PixelHeight(screen.PixelHeight),

@@ -2,13 +2,13 @@
 // Settings every estimate-model test starts from: the validated fresh record
 // (cost rate 80 %, adjust rate 100 %, tax 5 %, five labour-rate columns);
 // the check of a load that could read only part of its file.
-#include "estimate/KojiEstim.h"
-#include "estimate/KojiEstimTag.h"
-#include "estimate/ProcessFlags.h"
+#include "estimate/document/KojiEstim.h"
+#include "estimate/document/KojiEstimTag.h"
+#include "estimate/document/ProcessFlags.h"
 #include "platform/MessageBoxes.h"
-#include "settings/GlobalInform.h"
-#include "settings/Inform.h"
-#include "text/SjisLiteral.h"
+#include "common/settings/GlobalInform.h"
+#include "common/settings/Inform.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

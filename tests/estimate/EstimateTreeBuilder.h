@@ -1,7 +1,7 @@
 #pragma once
 // Builds small row trees in a document for the calculation and file tests:
 // rows with the same quantity and unit price on all three amount sets.
-#include "estimate/KojiEstim.h"
+#include "estimate/document/KojiEstim.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Price-survey data lines and table files for the tests: each fixed-width
 // line built field by field, blank-padded to its width.
-#include "TempFolder.h"
-#include "text/SjisLiteral.h"
+#include "tests/support/TempFolder.h"
+#include "common/text/SjisLiteral.h"
 
 #include <filesystem>
 #include <string>

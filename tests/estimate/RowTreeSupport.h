@@ -2,10 +2,10 @@
 // A document with a recording message line, a fresh in-memory clipboard and
 // small helpers that build row trees, for the tests of the operations on
 // parts of the tree.
-#include "clipboard/ClipboardStream.h"
-#include "estimate/KojiEstim.h"
-#include "EstimateTestSupport.h"
-#include "io/MemoryStream.h"
+#include "common/clipboard/ClipboardStream.h"
+#include "estimate/document/KojiEstim.h"
+#include "tests/estimate/EstimateTestSupport.h"
+#include "common/io/MemoryStream.h"
 #include "platform/Clipboard.h"
 #include "platform/MemoryClipboard.h"
 

@@ -3,7 +3,7 @@
 // scanned the way the view builds scan it (free rows pushed as free ids),
 // then the list sorted with the document's tree comparison. The document's
 // own builds group the rows by parent instead and must give the same slots.
-#include "estimate/KojiEstim.h"
+#include "estimate/document/KojiEstim.h"
 
 #include <gtest/gtest.h>
 

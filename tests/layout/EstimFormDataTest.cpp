@@ -1,5 +1,5 @@
-#include "model/EstimFormData.h"
-#include "text/SjisLiteral.h"
+#include "layout/model/EstimFormData.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "model/EstimFormData.h"
-#include "model/InsertDataCatalogue.h"
-#include "text/SjisLiteral.h"
+#include "layout/model/EstimFormData.h"
+#include "layout/model/InsertDataCatalogue.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Builds layout file images byte by byte for the tests, independently of the
 // code under test.
-#include "model/LayoutObjectKind.h"
+#include "layout/model/LayoutObjectKind.h"
 
 #include <cstdint>
 #include <initializer_list>

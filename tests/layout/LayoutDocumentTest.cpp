@@ -1,8 +1,8 @@
-#include "LayoutBytes.h"
-#include "TempFolder.h"
-#include "model/LayoutDocument.h"
-#include "model/PaperType.h"
-#include "text/SjisLiteral.h"
+#include "tests/layout/LayoutBytes.h"
+#include "tests/support/TempFolder.h"
+#include "layout/model/LayoutDocument.h"
+#include "layout/model/PaperType.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Layout files of every version built byte by byte and read back.
-#include "LayoutBytes.h"
-#include "model/LayoutFile.h"
-#include "model/PaperType.h"
-#include "text/SjisLiteral.h"
+#include "tests/layout/LayoutBytes.h"
+#include "layout/model/LayoutFile.h"
+#include "layout/model/PaperType.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "platform/DataFolder.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "platform/Services.h"
-#include "text/SjisLiteral.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

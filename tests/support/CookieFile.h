@@ -4,7 +4,7 @@
 // after them fails with EIO, as a disk that fails half-way would. An action
 // given runs at every read the stream makes, while the reader is at work.
 // The stream closes when the handle goes.
-#include "io/InputFile.h"
+#include "common/io/InputFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "calc/ExpressionEvaluator.h"
+#include "common/calc/ExpressionEvaluator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "clipboard/ClipboardStream.h"
+#include "common/clipboard/ClipboardStream.h"
 #include "platform/Clipboard.h"
 #include "platform/MemoryClipboard.h"
-#include "text/SjisLiteral.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

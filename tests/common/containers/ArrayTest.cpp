@@ -1,5 +1,5 @@
-#include "containers/Array.h"
-#include "containers/List.h"
+#include "common/containers/Array.h"
+#include "common/containers/List.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "containers/AutoPointer.h"
+#include "common/containers/AutoPointer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "containers/BinaryTree.h"
+#include "common/containers/BinaryTree.h"
 
-#include "containers/Allocation.h"
+#include "common/containers/Allocation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "containers/List.h"
+#include "common/containers/List.h"
 
 #include <gtest/gtest.h>
 

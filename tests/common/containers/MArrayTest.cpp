@@ -1,5 +1,5 @@
-#include "containers/MArray.h"
-#include "containers/UntypedPool.h"
+#include "common/containers/MArray.h"
+#include "common/containers/UntypedPool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "containers/OrderedArray.h"
+#include "common/containers/OrderedArray.h"
 
 #include <gtest/gtest.h>
 

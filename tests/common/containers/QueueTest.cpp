@@ -1,4 +1,4 @@
-#include "containers/Queue.h"
+#include "common/containers/Queue.h"
 
 #include <gtest/gtest.h>
 

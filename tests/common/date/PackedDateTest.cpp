@@ -1,6 +1,6 @@
-#include "date/PackedDate.h"
+#include "common/date/PackedDate.h"
 
-#include "text/SjisLiteral.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

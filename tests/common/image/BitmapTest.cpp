@@ -1,4 +1,4 @@
-#include "image/Bitmap.h"
+#include "common/image/Bitmap.h"
 
 #include <gtest/gtest.h>
 

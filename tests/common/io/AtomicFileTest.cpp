@@ -1,5 +1,5 @@
-#include "io/AtomicFile.h"
-#include "TempFolder.h"
+#include "common/io/AtomicFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

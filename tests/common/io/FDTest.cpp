@@ -1,5 +1,5 @@
-#include "io/FD.h"
-#include "io/FdLog.h"
+#include "common/io/FD.h"
+#include "common/io/FdLog.h"
 
 #include <gtest/gtest.h>
 

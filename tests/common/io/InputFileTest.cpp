@@ -1,5 +1,5 @@
-#include "io/InputFile.h"
-#include "TempFolder.h"
+#include "common/io/InputFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

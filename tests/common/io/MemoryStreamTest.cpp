@@ -1,4 +1,4 @@
-#include "io/MemoryStream.h"
+#include "common/io/MemoryStream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "io/PathNames.h"
+#include "common/io/PathNames.h"
 
 #include <gtest/gtest.h>
 

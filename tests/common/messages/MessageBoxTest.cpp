@@ -1,7 +1,7 @@
-#include "messages/MessageBox.h"
+#include "common/messages/MessageBox.h"
 
 #include "platform/Services.h"
-#include "text/SjisLiteral.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

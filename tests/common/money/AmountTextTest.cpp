@@ -1,5 +1,5 @@
-#include "money/AmountText.h"
-#include "settings/GlobalInform.h"
+#include "common/money/AmountText.h"
+#include "common/settings/GlobalInform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "money/FixedPoint.h"
-#include "settings/GlobalInform.h"
+#include "common/money/FixedPoint.h"
+#include "common/settings/GlobalInform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "io/FD.h"
-#include "io/FdLog.h"
+#include "common/io/FD.h"
+#include "common/io/FdLog.h"
 #include "platform/Services.h"
-#include "settings/GlobalInform.h"
-#include "settings/Inform.h"
+#include "common/settings/GlobalInform.h"
+#include "common/settings/Inform.h"
 
 #include <gtest/gtest.h>
 

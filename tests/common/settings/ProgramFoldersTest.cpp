@@ -1,8 +1,8 @@
-#include "settings/ProgramFolders.h"
+#include "common/settings/ProgramFolders.h"
 
-#include "SettingsTestEnvironment.h"
-#include "settings/Registry.h"
-#include "text/SjisLiteral.h"
+#include "tests/common/settings/SettingsTestEnvironment.h"
+#include "common/settings/Registry.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "settings/Registry.h"
+#include "common/settings/Registry.h"
 
-#include "SettingsTestEnvironment.h"
-#include "platform/SettingsStore.h"
-#include "text/SjisLiteral.h"
+#include "tests/common/settings/SettingsTestEnvironment.h"
+#include "common/settings/SettingsStore.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

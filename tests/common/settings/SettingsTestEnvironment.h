@@ -1,7 +1,7 @@
 #pragma once
 // A fixture with its own data folder (SORVIMAX_HOME) and config home
 // (XDG_CONFIG_HOME), both in a temp folder removed afterwards.
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

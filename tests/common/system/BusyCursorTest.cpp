@@ -1,4 +1,4 @@
-#include "system/BusyCursor.h"
+#include "common/system/BusyCursor.h"
 
 #include "platform/Services.h"
 

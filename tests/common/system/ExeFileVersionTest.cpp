@@ -1,4 +1,4 @@
-#include "system/ExeFileVersion.h"
+#include "common/system/ExeFileVersion.h"
 
 #include "sorvi/Version.h"
 

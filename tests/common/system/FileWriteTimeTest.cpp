@@ -1,6 +1,6 @@
-#include "system/FileWriteTime.h"
+#include "common/system/FileWriteTime.h"
 
-#include "text/SjisLiteral.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "system/Help.h"
+#include "common/system/Help.h"
 
 #include "platform/Services.h"
-#include "text/SjisLiteral.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "system/LastError.h"
+#include "common/system/LastError.h"
 
-#include "text/Sjis.h"
+#include "common/text/Sjis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "system/UnionRange.h"
+#include "common/system/UnionRange.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "text/CaseFold.h"
-#include "text/NumberParse.h"
-#include "text/SjisLiteral.h"
+#include "common/text/CaseFold.h"
+#include "common/text/NumberParse.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "text/IniLookup.h"
-#include "text/SjisLiteral.h"
-#include "text/StringList.h"
+#include "common/text/IniLookup.h"
+#include "common/text/SjisLiteral.h"
+#include "common/text/StringList.h"
 
 #include <gtest/gtest.h>
 

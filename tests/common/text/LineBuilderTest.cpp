@@ -1,6 +1,6 @@
-#include "text/LineBuilder.h"
-#include "text/SjisLiteral.h"
-#include "text/TextScan.h"
+#include "common/text/LineBuilder.h"
+#include "common/text/SjisLiteral.h"
+#include "common/text/TextScan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text/NumberText.h"
+#include "common/text/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "text/Sjis.h"
-#include "text/SjisLiteral.h"
+#include "common/text/Sjis.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "text/TempString.h"
+#include "common/text/TempString.h"
 
-#include "text/SjisLiteral.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "text/TextScan.h"
-#include "text/Sjis.h"
-#include "text/SjisLiteral.h"
+#include "common/text/TextScan.h"
+#include "common/text/Sjis.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

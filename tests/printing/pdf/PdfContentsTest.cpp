@@ -1,8 +1,8 @@
 #include "printing/pdf/PdfContents.h"
 
-#include "PdfTestSupport.h"
+#include "tests/printing/pdf/PdfTestSupport.h"
 #include "printing/pdf/PdfDocument.h"
-#include "text/SjisLiteral.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

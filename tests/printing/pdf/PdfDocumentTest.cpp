@@ -1,11 +1,11 @@
 #include "printing/pdf/PdfDocument.h"
 
-#include "FileWriteFailure.h"
-#include "PdfTestSupport.h"
-#include "io/AtomicFile.h"
+#include "tests/support/FileWriteFailure.h"
+#include "tests/printing/pdf/PdfTestSupport.h"
+#include "common/io/AtomicFile.h"
 #include "printing/pdf/PdfContents.h"
 #include "printing/pdf/PdfOutput.h"
-#include "text/SjisLiteral.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "printing/pdf/PdfImage.h"
 
-#include "BitmapFileBuilder.h"
+#include "tests/printing/pdf/BitmapFileBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Documents made by the writer are checked with the tools of the system:
 // qpdf for the file structure, pdftotext for the Japanese text.
-#include "BitmapFileBuilder.h"
-#include "PdfTestSupport.h"
+#include "tests/printing/pdf/BitmapFileBuilder.h"
+#include "tests/printing/pdf/PdfTestSupport.h"
 #include "printing/pdf/PdfContents.h"
 #include "printing/pdf/PdfDocument.h"
-#include "text/SjisLiteral.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "printing/pdf/PdfStrings.h"
 
-#include "text/SjisLiteral.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

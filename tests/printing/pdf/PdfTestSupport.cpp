@@ -1,4 +1,4 @@
-#include "PdfTestSupport.h"
+#include "tests/printing/pdf/PdfTestSupport.h"
 
 #include <cctype>
 #include <cerrno>

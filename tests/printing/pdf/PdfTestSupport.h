@@ -2,8 +2,8 @@
 // Shared pieces of the PDF writer tests: a scratch folder per test (also
 // used as TMPDIR, so the writer's own scratch files land there), whole-file
 // reading and running the PDF checking tools with an argument vector.
-#include "containers/List.h"
-#include "io/AtomicFile.h"
+#include "common/containers/List.h"
+#include "common/io/AtomicFile.h"
 #include "printing/pdf/PdfDocument.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Text and amount fields: binding, display, clearing, frames and input.
-#include "../screen/DocumentFixture.h"
+#include "tests/shell/screen/DocumentFixture.h"
 
-#include "forms/InpStructCurrency.h"
-#include "forms/InpStructKString.h"
-#include "forms/InpStructString.h"
-#include "screen/WindowMessages.h"
-#include "text/SjisLiteral.h"
+#include "shell/forms/InpStructCurrency.h"
+#include "shell/forms/InpStructKString.h"
+#include "shell/forms/InpStructString.h"
+#include "shell/screen/WindowMessages.h"
+#include "common/text/SjisLiteral.h"
 
 #include <cstdint>
 #include <cstring>

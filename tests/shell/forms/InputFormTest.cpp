@@ -1,14 +1,14 @@
 // The input form over a list of records on a real document thread: paging,
 // movement, edits on the append row, pending fields, clicks, the wheel and
 // the guard against a field that refuses input.
-#include "../screen/DocumentFixture.h"
+#include "tests/shell/screen/DocumentFixture.h"
 
-#include "forms/InpStructCurrency.h"
-#include "forms/InpStructManager.h"
-#include "forms/InpStructString.h"
-#include "screen/DispFuncKeyManager.h"
-#include "screen/WindowMessages.h"
-#include "text/SjisLiteral.h"
+#include "shell/forms/InpStructCurrency.h"
+#include "shell/forms/InpStructManager.h"
+#include "shell/forms/InpStructString.h"
+#include "shell/screen/DispFuncKeyManager.h"
+#include "shell/screen/WindowMessages.h"
+#include "common/text/SjisLiteral.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,16 +4,16 @@
 // code field, a text field and a menu: they give exactly what the same keys
 // typed one by one give, double-byte characters whose trail bytes read as
 // code letters or a hot letter of the menu among them.
-#include "../screen/DocumentFixture.h"
+#include "tests/shell/screen/DocumentFixture.h"
 
-#include "TempFolder.h"
-#include "estimate/DnKoshu.h"
-#include "masters/BunruiIndexI.h"
-#include "masters/MasterCodeInput.h"
-#include "masters/TanniIndexI.h"
-#include "screen/DispFuncKeyManager.h"
-#include "settings/GlobalInform.h"
-#include "text/SjisLiteral.h"
+#include "tests/support/TempFolder.h"
+#include "estimate/masters/DnKoshu.h"
+#include "shell/masters/BunruiIndexI.h"
+#include "shell/masters/MasterCodeInput.h"
+#include "shell/masters/TanniIndexI.h"
+#include "shell/screen/DispFuncKeyManager.h"
+#include "common/settings/GlobalInform.h"
+#include "common/text/SjisLiteral.h"
 
 #include <functional>
 #include <memory>

@@ -2,16 +2,16 @@
 // through its search lists and pick lists: every lookup sees one whole table
 // (the one it took), never a half-loaded one. Run under ThreadSanitizer by
 // scripts/test.sh.
-#include "../screen/DocumentFixture.h"
+#include "tests/shell/screen/DocumentFixture.h"
 
-#include "TempFolder.h"
-#include "masters/BunruiIndexI.h"
-#include "masters/DnKoshuIndexI.h"
-#include "masters/MasterCodeInput.h"
-#include "masters/TanniIndexI.h"
+#include "tests/support/TempFolder.h"
+#include "shell/masters/BunruiIndexI.h"
+#include "shell/masters/DnKoshuIndexI.h"
+#include "shell/masters/MasterCodeInput.h"
+#include "shell/masters/TanniIndexI.h"
 #include "platform/Services.h"
-#include "settings/GlobalInform.h"
-#include "text/SjisLiteral.h"
+#include "common/settings/GlobalInform.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 

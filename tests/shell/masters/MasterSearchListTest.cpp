@@ -1,14 +1,14 @@
 // The search lists of the three masters: keys, texts, lookups and their
 // warnings, over master files written by the tests.
-#include "../screen/ScreenFixture.h"
+#include "tests/shell/screen/ScreenFixture.h"
 
-#include "TempFolder.h"
-#include "masters/BunruiIndexI.h"
-#include "masters/DnKoshuIndexI.h"
-#include "masters/TanniIndexI.h"
-#include "screen/KeyCodes.h"
-#include "settings/GlobalInform.h"
-#include "text/SjisLiteral.h"
+#include "tests/support/TempFolder.h"
+#include "shell/masters/BunruiIndexI.h"
+#include "shell/masters/DnKoshuIndexI.h"
+#include "shell/masters/TanniIndexI.h"
+#include "shell/screen/KeyCodes.h"
+#include "common/settings/GlobalInform.h"
+#include "common/text/SjisLiteral.h"
 
 #include <memory>
 #include <string>

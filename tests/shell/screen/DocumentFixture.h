@@ -3,11 +3,11 @@
 // the window's end of the key hand-over. A feed is one transfer; it returns
 // once the document thread has handled it and waits for input again, so the
 // test may then read the screen and the results without racing the thread.
-#include "ScreenFixture.h"
+#include "tests/shell/screen/ScreenFixture.h"
 
-#include "screen/FormKeyInput.h"
-#include "screen/KeyCodes.h"
-#include "screen/QzAppThread.h"
+#include "shell/screen/FormKeyInput.h"
+#include "shell/screen/KeyCodes.h"
+#include "shell/screen/QzAppThread.h"
 
 #include <chrono>
 #include <functional>

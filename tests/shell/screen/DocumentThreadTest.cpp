@@ -1,6 +1,6 @@
 // The document thread: runs its routine once, tells not started, running and
 // finished apart, and is joined before its screen goes.
-#include "DocumentFixture.h"
+#include "tests/shell/screen/DocumentFixture.h"
 
 #include <atomic>
 #include <mutex>

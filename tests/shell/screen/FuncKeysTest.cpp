@@ -1,10 +1,10 @@
 // Function-key sets, their stack and the bar they show; the bar's layout.
-#include "ScreenFixture.h"
+#include "tests/shell/screen/ScreenFixture.h"
 
-#include "screen/DispFuncKeyManager.h"
-#include "screen/FuncKeyLayout.h"
-#include "screen/WindowMessages.h"
-#include "text/SjisLiteral.h"
+#include "shell/screen/DispFuncKeyManager.h"
+#include "shell/screen/FuncKeyLayout.h"
+#include "shell/screen/WindowMessages.h"
+#include "common/text/SjisLiteral.h"
 
 #include <array>
 #include <string>

@@ -1,8 +1,8 @@
 // The window's end of the key hand-over: rings, the transfer under the
 // screen's mutex with its retry timer, the semaphore, and the key tables.
-#include "DocumentFixture.h"
+#include "tests/shell/screen/DocumentFixture.h"
 
-#include "text/SjisLiteral.h"
+#include "common/text/SjisLiteral.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -1,9 +1,9 @@
 // The line editor on a real document thread: batches of records in, return
 // codes, text, caret and cells out.
-#include "DocumentFixture.h"
+#include "tests/shell/screen/DocumentFixture.h"
 
-#include "screen/WindowMessages.h"
-#include "text/SjisLiteral.h"
+#include "shell/screen/WindowMessages.h"
+#include "common/text/SjisLiteral.h"
 
 #include <cstring>
 #include <string>

@@ -1,9 +1,9 @@
 // The pop-up menu and the pick list on a real document thread: keys in,
 // choices, cells and remembered positions out.
-#include "DocumentFixture.h"
+#include "tests/shell/screen/DocumentFixture.h"
 
-#include "screen/KeyCodes.h"
-#include "text/SjisLiteral.h"
+#include "shell/screen/KeyCodes.h"
+#include "common/text/SjisLiteral.h"
 
 #include <cstdlib>
 #include <string>

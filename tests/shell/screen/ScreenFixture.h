@@ -3,10 +3,10 @@
 // pixels), a scripted host and recording desktop services, with the
 // process-wide pens made.
 #include "platform/Services.h"
-#include "screen/RecordingSurface.h"
-#include "screen/ScreenPalette.h"
-#include "screen/ScriptedHost.h"
-#include "screen/WinManager.h"
+#include "shell/screen/RecordingSurface.h"
+#include "shell/screen/ScreenPalette.h"
+#include "shell/screen/ScriptedHost.h"
+#include "shell/screen/WinManager.h"
 
 #include <gtest/gtest.h>
 

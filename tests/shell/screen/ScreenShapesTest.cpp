@@ -1,9 +1,9 @@
 // Lines, boxes and pop-up areas: the pixel formulas of the cell shapes, the
 // line history and its replay, the background map of filled boxes, and the
 // saving, restoring and placing of pop-up areas.
-#include "ScreenFixture.h"
+#include "tests/shell/screen/ScreenFixture.h"
 
-#include "text/SjisLiteral.h"
+#include "common/text/SjisLiteral.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 // The character-cell screen: geometry, cells and attributes, text runs,
 // message line and prompts, cursor, requests to the window and numbering.
-#include "ScreenFixture.h"
+#include "tests/shell/screen/ScreenFixture.h"
 
-#include "screen/WindowMessages.h"
-#include "text/Sjis.h"
-#include "text/SjisLiteral.h"
+#include "shell/screen/WindowMessages.h"
+#include "common/text/Sjis.h"
+#include "common/text/SjisLiteral.h"
 
 #include <thread>
 #include <vector>

@@ -1,0 +1,42 @@
+# Libraries of the suite and their include roots.
+#
+# Every include is written from the repository root ("common/text/Sjis.h",
+# "estimate/document/KojiEstim.h"). A library does not export the whole
+# repository, though: it exports only its own folder, through a folder of the
+# build tree that holds a link named like that folder. A target then sees
+# exactly the folders of the libraries it links, so an include that crosses
+# the layer graph fails to compile as well as failing the repository test.
+
+# sorvi_expose_folder(<target> <PUBLIC|PRIVATE|INTERFACE> <folder>...): makes
+# "<folder>/..." includable for the target (and, when PUBLIC or INTERFACE, for
+# whoever links it).
+function(sorvi_expose_folder target scope)
+    set(root ${PROJECT_BINARY_DIR}/include-roots/${target})
+    foreach(folder IN LISTS ARGN)
+        set(link ${root}/${folder})
+        get_filename_component(parent ${link} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
+        if(NOT IS_SYMLINK ${link})
+            file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${link} SYMBOLIC)
+        endif()
+    endforeach()
+    target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# sorvi_add_library(<target> ALIAS <Sorvi::Name> FOLDER <folder> [RECURSE]
+#                   [PUBLIC <libs>...] [PRIVATE <libs>...]): a static library
+# of the sources of one folder, exporting that folder.
+function(sorvi_add_library target)
+    cmake_parse_arguments(ARG "RECURSE" "ALIAS;FOLDER" "PUBLIC;PRIVATE" ${ARGN})
+    set(dir ${PROJECT_SOURCE_DIR}/${ARG_FOLDER})
+    if(ARG_RECURSE)
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    else()
+        file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    endif()
+    add_library(${target} STATIC ${sources})
+    target_compile_features(${target} PUBLIC cxx_std_20)
+    add_library(${ARG_ALIAS} ALIAS ${target})
+    sorvi_expose_folder(${target} PUBLIC ${ARG_FOLDER})
+    target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} sorvi_warnings)
+endfunction()

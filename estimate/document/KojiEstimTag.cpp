@@ -1,0 +1,414 @@
+#include "estimate/document/KojiEstimTag.h"
+
+#include "estimate/document/BugakariArray.h"
+#include "estimate/files/FileFields.h"
+#include "common/money/FixedPoint.h"
+#include "common/settings/GlobalInform.h"
+#include "common/text/SjisLiteral.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+using sorvi::estimate::AppendFixed;
+using sorvi::estimate::AppendInt;
+using sorvi::estimate::Saturate;
+using sorvi::estimate::Wide;
+
+namespace {
+
+// Rounded to 1 yen by the rounding kind of the settings record.
+fixed RoundYen(fixed value) { return RoundFixed(value, 3); }
+
+bool AmountsFollow(int kind) { return kind == RowItem || kind == RowExpense; }
+
+// A rate as a fixed-point fraction: 80 % (800000) gives 8000.
+fixed RateFactor(fixed rate) { return rate / 100; }
+
+// price x 10000 / factor, for a non-zero factor.
+fixed DivideByFactor(fixed price, fixed factor) { return Saturate(static_cast<Wide>(price) * 10000 / factor); }
+
+// The leading number of name2 after "B"/"b"; -1 when name2 is no such
+// reference (no digit right after the letter).
+int LabourReference(const char* name2)
+{
+    if (name2[0] != 'B' && name2[0] != 'b')
+        return -1;
+    if (name2[1] < '0' || name2[1] > '9')
+        return -1;
+    long long n = 0;
+    for (const char* p = name2 + 1; *p >= '0' && *p <= '9'; ++p) {
+        n = n * 10 + (*p - '0');
+        if (n > 1000000)
+            return -1;
+    }
+    return static_cast<int>(n);
+}
+
+} // namespace
+
+int KojiEstim_Tag::LabourColumns() { return BugakariArray::Global().ColumnCount(); }
+
+KojiEstim_Tag::KojiEstim_Tag()
+{
+    BugakariArray::Global().Take(*this);
+    Clear();
+}
+
+KojiEstim_Tag::KojiEstim_Tag(const KojiEstim_Tag& other) : KojiEstimRowFields() { *this = other; }
+
+KojiEstim_Tag& KojiEstim_Tag::operator=(const KojiEstim_Tag& other)
+{
+    if (this == &other)
+        return *this;
+    static_cast<KojiEstimRowFields&>(*this) = other;
+    std::memcpy(bunruiCode, other.bunruiCode, sizeof bunruiCode);
+    // The row keeps a block of its own; one without a block tries to get one.
+    if (labourSlot == -1)
+        BugakariArray::Global().Take(*this);
+    if (labourAmounts != nullptr) {
+        const int columns = LabourColumns();
+        if (other.labourAmounts != nullptr)
+            std::copy(other.labourAmounts, other.labourAmounts + columns, labourAmounts);
+        else
+            std::fill(labourAmounts, labourAmounts + columns, 0);
+    }
+    return *this;
+}
+
+KojiEstim_Tag::~KojiEstim_Tag() { BugakariArray::Global().Release(*this); }
+
+void KojiEstim_Tag::Clear()
+{
+    static_cast<KojiEstimRowFields&>(*this) = KojiEstimRowFields();
+    // A sequence saved in the row's earlier life would put a reused row in
+    // the wrong place when the vendor filter is lifted.
+    savedSequence = kNoSavedSequence;
+    std::memset(bunruiCode, 0, sizeof bunruiCode);
+    if (labourAmounts != nullptr)
+        std::fill(labourAmounts, labourAmounts + LabourColumns(), 0);
+    const INFORM settings = sorvi::settings::CurrentInform();
+    costRate = static_cast<fixed>(settings.costRate) * 10000;
+    adjustRate = static_cast<fixed>(settings.adjustRate) * 10000;
+}
+
+void KojiEstim_Tag::ClearQuantities()
+{
+    budgetQuantity = standardQuantity = submittedQuantity = 0;
+    budgetAmount = standardAmount = submittedAmount = 0;
+    std::fill(std::begin(elementQuantity), std::end(elementQuantity), 0);
+    changed = 1;
+    inUse = 1;
+}
+
+void KojiEstim_Tag::ClearUnitPrices()
+{
+    budgetUnitPrice = standardUnitPrice = submittedUnitPrice = 0;
+    budgetAmount = standardAmount = submittedAmount = 0;
+    std::fill(std::begin(elementUnitPrice), std::end(elementUnitPrice), 0);
+    changed = 1;
+    inUse = 1;
+}
+
+int KojiEstim_Tag::ParseLine(std::string_view line)
+{
+    if (line.empty() || line[0] < '0' || line[0] > '9')
+        return 0;
+    line = sorvi::estimate::CutAtLineEnd(line);
+    parentId = -1;
+    sequence = 0;
+    inUse = 1;
+    changed = 0;
+    marked = 0;
+    hidden = 0;
+
+    sorvi::estimate::TabFieldReader fields(line);
+    level = fields.NextInt();
+    childCount = fields.NextInt();
+    kind = fields.NextInt();
+    fields.NextText(name, sizeof name);
+    fields.NextText(name2, sizeof name2);
+    fields.NextText(remark, sizeof remark);
+    fields.NextText(unit, sizeof unit);
+    budgetQuantity = fields.NextFixed();
+    budgetUnitPrice = fields.NextFixed();
+    budgetAmount = fields.NextFixed();
+    costRate = fields.NextFixed();
+    standardQuantity = fields.NextFixed();
+    standardUnitPrice = fields.NextFixed();
+    standardAmount = fields.NextFixed();
+    adjustRate = fields.NextFixed();
+    submittedQuantity = fields.NextFixed();
+    submittedUnitPrice = fields.NextFixed();
+    submittedAmount = fields.NextFixed();
+    isBreakdownSheet = fields.NextInt();
+    breakdownQuantity = fields.NextFixed();
+    fields.NextText(itemPathCode, sizeof itemPathCode);
+    fields.NextText(itemCode, sizeof itemCode);
+    fields.NextText(bunruiCode, sizeof bunruiCode);
+    fields.NextText(dnKoshuCode, sizeof dnKoshuCode);
+    auxValue = fields.NextFixed();
+    for (int e = 0; e < 4; ++e) {
+        elementQuantity[e] = fields.NextFixed();
+        elementUnitPrice[e] = fields.NextFixed();
+    }
+    if (labourAmounts != nullptr) {
+        const int columns = LabourColumns();
+        for (int c = 0; c < columns; ++c)
+            labourAmounts[c] = fields.NextFixed();
+    }
+    return 1;
+}
+
+std::string KojiEstim_Tag::FormatLine() const
+{
+    std::string out;
+    out.reserve(512);
+    auto integer = [&](long long v) {
+        AppendInt(out, v);
+        out.push_back('\t');
+    };
+    auto number = [&](fixed v) {
+        AppendFixed(out, v);
+        out.push_back('\t');
+    };
+    auto text = [&](const char* field, std::size_t width) {
+        sorvi::estimate::AppendTextField(out, field, width);
+        out.push_back('\t');
+    };
+    integer(level);
+    integer(childCount);
+    integer(kind);
+    text(name, sizeof name);
+    text(name2, sizeof name2);
+    text(remark, sizeof remark);
+    text(unit, sizeof unit);
+    number(budgetQuantity);
+    number(budgetUnitPrice);
+    number(budgetAmount);
+    number(costRate);
+    number(standardQuantity);
+    number(standardUnitPrice);
+    number(standardAmount);
+    number(adjustRate);
+    number(submittedQuantity);
+    number(submittedUnitPrice);
+    number(submittedAmount);
+    integer(isBreakdownSheet);
+    number(breakdownQuantity);
+    text(itemPathCode, sizeof itemPathCode);
+    text(itemCode, sizeof itemCode);
+    text(bunruiCode, sizeof bunruiCode);
+    text(dnKoshuCode, sizeof dnKoshuCode);
+    number(auxValue);
+    for (int e = 0; e < 4; ++e) {
+        number(elementQuantity[e]);
+        number(elementUnitPrice[e]);
+    }
+    const int columns = LabourColumns();
+    for (int c = 0; c < columns; ++c)
+        number(labourAmounts != nullptr ? labourAmounts[c] : 0);
+    out.pop_back(); // the TAB after the last field
+    return out;
+}
+
+int KojiEstim_Tag::FormatLine(char* buffer, std::size_t size) const
+{
+    return sorvi::estimate::CopyLineToBuffer(FormatLine(), buffer, size);
+}
+
+int KojiEstim_Tag::ExpenseRowKind() const
+{
+    if (kind != RowExpense)
+        return -1;
+    const int n = LabourReference(name2);
+    if (n >= 1 && n <= LabourColumns())
+        return 8;
+    if (name2[0] >= '0' && name2[0] <= '9')
+        return 7;
+    return -1;
+}
+
+int KojiEstim_Tag::LabourColumn() const { return ExpenseRowKind() == 8 ? LabourReference(name2) - 1 : -1; }
+
+void KojiEstim_Tag::SetLabourColumn(int column) { std::snprintf(name2, sizeof name2, "B%d", column + 1); }
+
+fixed KojiEstim_Tag::ExpenseRate() const
+{
+    if (kind != RowExpense || name2[0] < '0' || name2[0] > '9')
+        return 0;
+    const std::string_view text(name2, strnlen(name2, sizeof name2));
+    fixed value = sorvi::estimate::ParseFixed(text);
+    if (text.find('%') != std::string_view::npos)
+        value = Saturate(static_cast<Wide>(value) * 10000 / 1000000);
+    return value;
+}
+
+int KojiEstim_Tag::HasLabourAmounts() const
+{
+    if (labourAmounts == nullptr)
+        return 0;
+    const int columns = LabourColumns();
+    return std::any_of(labourAmounts, labourAmounts + columns, [](fixed v) { return v != 0; }) ? 1 : 0;
+}
+
+int KojiEstim_Tag::IsLumpSum() const
+{
+    return sorvi::estimate::ContainsSjis(std::string_view(unit, strnlen(unit, sizeof unit)), "式"_sj) ? 1 : 0;
+}
+
+void KojiEstim_Tag::SetCostRate(int mode, fixed rate)
+{
+    costRate = rate;
+    if (mode == 1) {
+        // A rate below 0.01 % has no factor: like rate 0, it is only stored.
+        const fixed factor = RateFactor(rate);
+        if (factor == 0)
+            return;
+        standardUnitPrice = RoundYen(DivideByFactor(budgetUnitPrice, factor));
+        standardQuantity = budgetQuantity;
+        if (AmountsFollow(kind))
+            standardAmount = MultiplyFixed(standardQuantity, standardUnitPrice);
+    } else {
+        const Wide scaled = static_cast<Wide>(rate) * standardUnitPrice / 10000 * 10000 / 1000000;
+        budgetUnitPrice = RoundYen(Saturate(scaled));
+        budgetQuantity = standardQuantity;
+        if (AmountsFollow(kind))
+            budgetAmount = MultiplyFixed(budgetQuantity, budgetUnitPrice);
+    }
+}
+
+void KojiEstim_Tag::DeriveFromBudget()
+{
+    const fixed factor = RateFactor(costRate);
+    if (costRate == 0 || factor == 0)
+        return;
+    standardUnitPrice = RoundYen(DivideByFactor(budgetUnitPrice, factor));
+    submittedUnitPrice = *AdjustedUnitPrice(&adjustRate, &standardUnitPrice);
+    standardQuantity = budgetQuantity;
+    submittedQuantity = budgetQuantity;
+    if (AmountsFollow(kind)) {
+        standardAmount = MultiplyFixed(standardQuantity, standardUnitPrice);
+        submittedAmount = MultiplyFixed(submittedQuantity, submittedUnitPrice);
+    }
+}
+
+void KojiEstim_Tag::DeriveFromStandard()
+{
+    const double real = static_cast<double>(standardUnitPrice) / 10000.0 * static_cast<double>(costRate) / 10000.0 * 0.01;
+    budgetUnitPrice = RoundYen(sorvi::money::ScaleToFixed(AddRoundingEpsilon(real)));
+    const fixed oldBudgetQuantity = budgetQuantity;
+    budgetQuantity = standardQuantity;
+    for (int e = 0; e < 4; ++e)
+        if (elementQuantity[e] == 0 || elementUnitPrice[e] == 0 || elementQuantity[e] == oldBudgetQuantity)
+            elementQuantity[e] = budgetQuantity;
+    submittedUnitPrice = *AdjustedUnitPrice(&adjustRate, &standardUnitPrice);
+    submittedQuantity = standardQuantity;
+    if (AmountsFollow(kind)) {
+        budgetAmount = MultiplyFixed(budgetQuantity, budgetUnitPrice);
+        submittedAmount = MultiplyFixed(submittedQuantity, submittedUnitPrice);
+    }
+}
+
+void KojiEstim_Tag::DeriveSubmitted()
+{
+    submittedUnitPrice = *AdjustedUnitPrice(&adjustRate, &standardUnitPrice);
+    submittedQuantity = standardQuantity;
+    if (AmountsFollow(kind))
+        submittedAmount = MultiplyFixed(submittedQuantity, submittedUnitPrice);
+}
+
+void KojiEstim_Tag::UpdateCostRate()
+{
+    if (standardUnitPrice == 0)
+        return;
+    const Wide ratio = static_cast<Wide>(budgetUnitPrice) * 10000 / standardUnitPrice;
+    costRate = Saturate(ratio * 100);
+}
+
+void KojiEstim_Tag::UpdateAdjustRate()
+{
+    if (standardUnitPrice == 0)
+        return;
+    const Wide ratio = static_cast<Wide>(submittedUnitPrice) * 10000 / standardUnitPrice;
+    adjustRate = Saturate(ratio * 100);
+}
+
+void KojiEstim_Tag::ApplyBreakdownQuantity()
+{
+    if (breakdownQuantity == 0)
+        return;
+    fixed* prices[3] = {&budgetUnitPrice, &standardUnitPrice, &submittedUnitPrice};
+    for (fixed* price : prices) {
+        if (breakdownQuantity == 10000)
+            *price = RoundYen(*price);
+        else
+            *price = RoundYen(Saturate(static_cast<Wide>(*price) * 10000 / breakdownQuantity));
+    }
+    if (AmountsFollow(kind)) {
+        budgetAmount = MultiplyFixed(budgetQuantity, budgetUnitPrice);
+        standardAmount = MultiplyFixed(standardQuantity, standardUnitPrice);
+        submittedAmount = MultiplyFixed(submittedQuantity, submittedUnitPrice);
+    }
+}
+
+void KojiEstim_Tag::SetBreakdownUnitPrices(fixed& budget, fixed& standard, fixed& submitted)
+{
+    budgetUnitPrice = budget;
+    standardUnitPrice = standard;
+    submittedUnitPrice = submitted;
+    ApplyBreakdownQuantity();
+    budget = budgetAmount;
+    standard = standardAmount;
+    submitted = submittedAmount;
+}
+
+fixed KojiEstim_Tag::CostElementAmount(int element)
+{
+    if (element >= 0 && element < 4)
+        return MultiplyFixed(elementQuantity[element], elementUnitPrice[element]);
+    Wide sum = 0;
+    for (int e = 0; e < 4; ++e)
+        sum += MultiplyFixed(elementQuantity[e], elementUnitPrice[e]);
+    budgetAmount = Saturate(sum);
+    return budgetAmount;
+}
+
+const fixed* AdjustedUnitPrice(const fixed* rate, const fixed* price)
+{
+    thread_local fixed result = 0;
+    const fixed factor = RateFactor(*rate);
+    if (*price == 0 || factor == 10000) {
+        result = *price;
+        return &result;
+    }
+    const double real = static_cast<double>(factor) / 10000.0 * static_cast<double>(*price) / 10000.0;
+    const fixed product = sorvi::money::ScaleToFixed(AddRoundingEpsilon(real));
+    const int digits = CountTrailingZeros(*price);
+    int unit = sorvi::settings::CurrentInform().adjustedPriceUnit;
+    if (unit < 0 || unit > 3)
+        unit = 3;
+    const int n = std::min(unit + 4, digits) - 1;
+    // A price with a non-zero digit below the first decimal has no step to
+    // round to: the product stays as it is.
+    result = n >= 1 ? RoundFixedMode(product, sorvi::money::kRoundHalfUp, n) : product;
+    return &result;
+}
+
+ItemCodeKey::ItemCodeKey(const char* text)
+{
+    sorvi::estimate::CopyField(code, kSize, text != nullptr ? std::string_view(text) : std::string_view());
+}
+
+void ItemCodeKey::Clear() { std::memset(code, 0, kSize); }
+
+bool ItemCodeKey::operator==(const ItemCodeKey& other) const { return std::strncmp(code, other.code, kSize) == 0; }
+
+bool ItemCodeKey::operator>(const ItemCodeKey& other) const
+{
+    const std::size_t a = strnlen(code, kSize);
+    const std::size_t b = strnlen(other.code, kSize);
+    if (a != b)
+        return a > b;
+    return std::memcmp(code, other.code, a) > 0;
+}

@@ -1,0 +1,333 @@
+#include "estimate/document/BugakariArray.h"
+#include "estimate/document/KojiEstimTag.h"
+#include "tests/estimate/EstimateTestSupport.h"
+#include "common/text/SjisLiteral.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sorvi::estimate::test::EstimateTest;
+
+std::vector<std::string> SplitTabs(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos)
+            return fields;
+        start = tab + 1;
+    }
+}
+
+constexpr fixed Yen(long long y) { return y * 10000; }
+
+class RowTest : public EstimateTest {};
+
+TEST_F(RowTest, ClearedRowFormatsAsThirtyEightFields)
+{
+    KojiEstim_Tag row;
+    const std::string line = row.FormatLine();
+    ASSERT_FALSE(line.empty());
+    EXPECT_NE(line.back(), '\t');
+    const std::vector<std::string> expected = {"0", "0", "0", "", "", "", "", "0", "0", "0", "80", "0", "0",
+                                               "0", "100", "0", "0", "0", "0", "0", "", "", "", "", "0", "0",
+                                               "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
+    EXPECT_EQ(SplitTabs(line), expected);
+}
+
+TEST_F(RowTest, EveryWrittenFieldSurvivesFormatThenParse)
+{
+    KojiEstim_Tag row;
+    row.level = 3;
+    row.childCount = 2;
+    row.kind = RowExpense;
+    std::strcpy(row.name, "配管工事"_sj);
+    std::strcpy(row.name2, "B2");
+    std::strcpy(row.remark, "remark");
+    std::strcpy(row.unit, "式"_sj);
+    fixed v = 1;
+    for (fixed* f : {&row.budgetQuantity, &row.budgetUnitPrice, &row.budgetAmount, &row.costRate,
+                     &row.standardQuantity, &row.standardUnitPrice, &row.standardAmount, &row.adjustRate,
+                     &row.submittedQuantity, &row.submittedUnitPrice, &row.submittedAmount, &row.breakdownQuantity,
+                     &row.auxValue}) {
+        *f = v * 12345 - 7;
+        v = -v * 3;
+    }
+    row.budgetAmount = INT64_MIN;
+    row.standardAmount = INT64_MAX;
+    row.isBreakdownSheet = 1;
+    std::strcpy(row.itemPathCode, "A-01-23");
+    std::strcpy(row.itemCode, "1234567");
+    std::strcpy(row.bunruiCode, "V01");
+    std::strcpy(row.dnKoshuCode, "K0001");
+    for (int e = 0; e < 4; ++e) {
+        row.elementQuantity[e] = 10000 * e + 5;
+        row.elementUnitPrice[e] = -2500 * e;
+    }
+    for (int c = 0; c < KojiEstim_Tag::LabourColumns(); ++c)
+        row.labourAmounts[c] = 1000 * c + 1;
+
+    KojiEstim_Tag back;
+    back.marked = 1;
+    back.parentId = 7;
+    back.savedSequence = 42;
+    ASSERT_EQ(back.ParseLine(row.FormatLine() + "\r\n"), 1);
+    EXPECT_EQ(back.FormatLine(), row.FormatLine());
+    EXPECT_EQ(back.budgetAmount, INT64_MIN);
+    EXPECT_EQ(back.standardAmount, INT64_MAX);
+    EXPECT_STREQ(back.name, row.name);
+    EXPECT_STREQ(back.unit, row.unit);
+    EXPECT_EQ(back.parentId, -1);
+    EXPECT_EQ(back.inUse, 1);
+    EXPECT_EQ(back.marked, 0);
+    EXPECT_EQ(back.savedSequence, 42);
+    EXPECT_EQ(back.labourAmounts[4], 4001);
+}
+
+TEST_F(RowTest, ParseLineRejectsNonDigitAndFillsMissingColumns)
+{
+    KojiEstim_Tag row;
+    std::strcpy(row.name, "keep");
+    EXPECT_EQ(row.ParseLine("ItemName\tX"), 0);
+    EXPECT_EQ(row.ParseLine(""), 0);
+    EXPECT_STREQ(row.name, "keep");
+
+    row.budgetQuantity = 5;
+    row.labourAmounts[0] = 9;
+    ASSERT_EQ(row.ParseLine("3\t0\t0\tName"), 1);
+    EXPECT_EQ(row.level, 3);
+    EXPECT_EQ(row.kind, 0);
+    EXPECT_STREQ(row.name, "Name");
+    EXPECT_STREQ(row.name2, "");
+    EXPECT_EQ(row.budgetQuantity, 0);
+    EXPECT_EQ(row.costRate, 0);
+    EXPECT_EQ(row.labourAmounts[0], 0);
+}
+
+TEST_F(RowTest, LongTextsAreCutToTheirFieldWithoutSplittingACharacter)
+{
+    KojiEstim_Tag row;
+    ASSERT_EQ(row.ParseLine("0\t0\t0\t" + std::string(70, 'x')), 1);
+    EXPECT_EQ(std::string(row.name), std::string(60, 'x'));
+
+    // 59 ASCII bytes then a double-byte character: the cut at 60 would split
+    // it, so the character is left out.
+    const std::string name = std::string(59, 'a') + "漢字"_sj;
+    ASSERT_EQ(row.ParseLine("0\t0\t0\t" + name + "\t\t\t" + "単位です"_sj), 1);
+    EXPECT_EQ(std::string(row.name), std::string(59, 'a'));
+    EXPECT_EQ(std::string(row.unit), std::string("単位で"_sj)); // 6 of 7 bytes
+}
+
+TEST_F(RowTest, NumbersAreReadRoundedAndWrittenShortest)
+{
+    KojiEstim_Tag row;
+    ASSERT_EQ(row.ParseLine("0\t0\t0\t\t\t\t\t1234.5\t-0.25\t0.00005\t12.00"), 1);
+    EXPECT_EQ(row.budgetQuantity, 12345000);
+    EXPECT_EQ(row.budgetUnitPrice, -2500);
+    EXPECT_EQ(row.budgetAmount, 1);
+    EXPECT_EQ(row.costRate, 120000);
+    const auto fields = SplitTabs(row.FormatLine());
+    EXPECT_EQ(fields[7], "1234.5");
+    EXPECT_EQ(fields[8], "-0.25");
+    EXPECT_EQ(fields[9], "0.0001");
+    EXPECT_EQ(fields[10], "12");
+}
+
+TEST_F(RowTest, FewerLabourColumnsLeaveTheRestZeroAndExtraAreIgnored)
+{
+    KojiEstim_Tag row;
+    std::string line = "0\t0\t0";
+    for (int i = 3; i < 33; ++i)
+        line += "\t0";
+    ASSERT_EQ(row.ParseLine(line + "\t7\t8"), 1);
+    EXPECT_EQ(row.labourAmounts[0], 70000);
+    EXPECT_EQ(row.labourAmounts[1], 80000);
+    EXPECT_EQ(row.labourAmounts[2], 0);
+    ASSERT_EQ(row.ParseLine(line + "\t1\t2\t3\t4\t5\t6\t7"), 1);
+    EXPECT_EQ(row.labourAmounts[4], 50000);
+    EXPECT_EQ(SplitTabs(row.FormatLine()).size(), 38u);
+}
+
+TEST_F(RowTest, ExpenseRowKindsAndRates)
+{
+    KojiEstim_Tag row;
+    row.kind = RowExpense;
+    struct Case {
+        const char* name2;
+        int kind;
+        int column;
+        fixed rate;
+    } cases[] = {
+        {"B3", 8, 2, 0},     {"B6", -1, -1, 0}, {"b2", 8, 1, 0},      {"10%", 7, -1, 1000},
+        {"Bx", -1, -1, 0},   {"0.1", 7, -1, 1000}, {"10", 7, -1, 100000}, {"5%", 7, -1, 500},
+        {"0.05", 7, -1, 500}, {"B0", -1, -1, 0}, {"", -1, -1, 0},
+    };
+    for (const Case& c : cases) {
+        std::strcpy(row.name2, c.name2);
+        EXPECT_EQ(row.ExpenseRowKind(), c.kind) << c.name2;
+        EXPECT_EQ(row.LabourColumn(), c.column) << c.name2;
+        EXPECT_EQ(row.ExpenseRate(), c.rate) << c.name2;
+    }
+    row.SetLabourColumn(3);
+    EXPECT_STREQ(row.name2, "B4");
+    row.kind = RowItem;
+    EXPECT_EQ(row.ExpenseRowKind(), -1);
+    EXPECT_EQ(row.LabourColumn(), -1);
+    std::strcpy(row.name2, "10");
+    EXPECT_EQ(row.ExpenseRate(), 0);
+}
+
+TEST_F(RowTest, LumpSumLooksForTheWholeCharacter)
+{
+    KojiEstim_Tag row;
+    std::strcpy(row.unit, "一式"_sj);
+    EXPECT_EQ(row.IsLumpSum(), 1);
+    std::strcpy(row.unit, "m");
+    EXPECT_EQ(row.IsLumpSum(), 0);
+    // A character whose second byte equals the first byte of the searched
+    // character must not match across the boundary.
+    const char* shiki = "式"_sj;
+    char unit[8] = {'\x81', shiki[0], shiki[1], 0};
+    std::strcpy(row.unit, unit);
+    EXPECT_EQ(row.IsLumpSum(), 0);
+}
+
+TEST_F(RowTest, AdjustedUnitPrice)
+{
+    fixed rate = 1000000;
+    fixed price = Yen(1234) + 5678;
+    EXPECT_EQ(*AdjustedUnitPrice(&rate, &price), price);
+    rate = 950000;
+    price = 0;
+    EXPECT_EQ(*AdjustedUnitPrice(&rate, &price), 0);
+
+    SetSettings([](INFORM& r) { r.adjustedPriceUnit = 1; });
+    price = Yen(1234);
+    EXPECT_EQ(*AdjustedUnitPrice(&rate, &price), Yen(1172));
+    price = Yen(12300); // 11685 yen: the 10-yen unit is finer than the price's own 100-yen step
+    EXPECT_EQ(*AdjustedUnitPrice(&rate, &price), Yen(11690));
+
+    // A price with a digit below the fourth decimal: no rounding step.
+    price = 12345;
+    rate = 500000;
+    EXPECT_EQ(*AdjustedUnitPrice(&rate, &price), 6173); // 0.61725 moved off the half, nearest
+
+    // The result belongs to each thread.
+    fixed r2 = 2000000, p2 = Yen(10);
+    const fixed* first = AdjustedUnitPrice(&r2, &p2);
+    EXPECT_EQ(*first, Yen(20));
+}
+
+TEST_F(RowTest, DerivationsBetweenTheAmountSets)
+{
+    KojiEstim_Tag row;
+    row.kind = RowItem;
+    row.budgetUnitPrice = Yen(800);
+    row.budgetQuantity = Yen(2);
+    row.SetCostRate(1, 800000);
+    EXPECT_EQ(row.standardUnitPrice, Yen(1000));
+    EXPECT_EQ(row.standardQuantity, Yen(2));
+    EXPECT_EQ(row.standardAmount, Yen(2000));
+
+    row.SetCostRate(0, 500000);
+    EXPECT_EQ(row.budgetUnitPrice, Yen(500));
+    EXPECT_EQ(row.budgetAmount, Yen(1000));
+
+    // A rate too small to give a factor is only stored, like rate 0.
+    row.standardUnitPrice = Yen(1000);
+    row.SetCostRate(1, 50);
+    EXPECT_EQ(row.costRate, 50);
+    EXPECT_EQ(row.standardUnitPrice, Yen(1000));
+    row.DeriveFromBudget();
+    EXPECT_EQ(row.standardUnitPrice, Yen(1000));
+
+    row.budgetUnitPrice = Yen(1);
+    row.standardUnitPrice = Yen(3);
+    row.UpdateCostRate();
+    EXPECT_EQ(row.costRate, 333300); // 33.33 %
+    row.standardUnitPrice = 0;
+    row.UpdateCostRate();
+    EXPECT_EQ(row.costRate, 333300);
+
+    KojiEstim_Tag s;
+    s.standardUnitPrice = Yen(1000);
+    s.standardQuantity = Yen(3);
+    s.costRate = 800000;
+    s.adjustRate = 1000000;
+    s.budgetQuantity = Yen(1);
+    s.elementQuantity[0] = Yen(1); // equal to the old budget quantity: follows
+    s.elementQuantity[1] = Yen(5);
+    s.elementUnitPrice[1] = Yen(10); // priced and different: stays
+    s.DeriveFromStandard();
+    EXPECT_EQ(s.budgetUnitPrice, Yen(800));
+    EXPECT_EQ(s.budgetQuantity, Yen(3));
+    EXPECT_EQ(s.elementQuantity[0], Yen(3));
+    EXPECT_EQ(s.elementQuantity[1], Yen(5));
+    EXPECT_EQ(s.submittedUnitPrice, Yen(1000));
+    EXPECT_EQ(s.submittedAmount, Yen(3000));
+    EXPECT_EQ(s.standardAmount, 0);
+}
+
+TEST_F(RowTest, BreakdownQuantityAndElementAmounts)
+{
+    KojiEstim_Tag row;
+    row.kind = RowItem;
+    row.budgetQuantity = row.standardQuantity = row.submittedQuantity = Yen(1);
+    row.breakdownQuantity = 25000;
+    fixed b = Yen(1000), s = Yen(2000), t = Yen(3000);
+    row.SetBreakdownUnitPrices(b, s, t);
+    EXPECT_EQ(row.budgetUnitPrice, Yen(400));
+    EXPECT_EQ(b, Yen(400));
+    EXPECT_EQ(s, Yen(800));
+    EXPECT_EQ(t, Yen(1200));
+
+    row.elementQuantity[0] = Yen(2);
+    row.elementUnitPrice[0] = Yen(100);
+    row.elementQuantity[3] = Yen(1);
+    row.elementUnitPrice[3] = Yen(5);
+    EXPECT_EQ(row.CostElementAmount(0), Yen(200));
+    EXPECT_EQ(row.budgetAmount, Yen(400));
+    EXPECT_EQ(row.CostElementAmount(4), Yen(205));
+    EXPECT_EQ(row.budgetAmount, Yen(205));
+}
+
+TEST_F(RowTest, CopiesOwnTheirBlockAndSelfAssignmentKeepsAmounts)
+{
+    KojiEstim_Tag a;
+    a.labourAmounts[2] = 77;
+    KojiEstim_Tag b(a);
+    EXPECT_NE(b.labourSlot, a.labourSlot);
+    EXPECT_NE(b.labourAmounts, a.labourAmounts);
+    EXPECT_EQ(b.labourAmounts[2], 77);
+    b.labourAmounts[2] = 1;
+    EXPECT_EQ(a.labourAmounts[2], 77);
+
+    KojiEstim_Tag& same = a;
+    a = same;
+    EXPECT_EQ(a.labourAmounts[2], 77);
+    EXPECT_NE(a.labourSlot, -1);
+}
+
+TEST_F(RowTest, ItemCodeKeyOrder)
+{
+    EXPECT_TRUE(ItemCodeKey("12") > ItemCodeKey("9"));
+    EXPECT_FALSE(ItemCodeKey("9") > ItemCodeKey("12"));
+    EXPECT_TRUE(ItemCodeKey("AB") > ItemCodeKey("AA"));
+    EXPECT_TRUE(ItemCodeKey("\xE0\x40") > ItemCodeKey("A\x40")); // unsigned bytes
+    EXPECT_TRUE(ItemCodeKey("AB") == ItemCodeKey("AB"));
+    // A full item path code of 31 bytes fits whole.
+    const std::string path(31, 'P');
+    ItemCodeKey key(path.c_str());
+    EXPECT_EQ(std::string(key.code), path);
+    key.Clear();
+    EXPECT_TRUE(key == ItemCodeKey());
+}
+
+} // namespace
