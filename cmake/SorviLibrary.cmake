@@ -23,12 +23,27 @@ function(sorvi_expose_folder target scope)
     target_include_directories(${target} ${scope} ${root})
 endfunction()
 
-# sorvi_add_library(<target> ALIAS <Sorvi::Name> FOLDER <folder> [RECURSE]
+# sorvi_add_library(<target> ALIAS <Sorvi::Name> FOLDER <folder> [RECURSE] [QT]
 #                   [PUBLIC <libs>...] [PRIVATE <libs>...]): a static library
-# of the sources of one folder, exporting that folder.
+# of the sources of one folder, exporting that folder. QT runs moc over it.
+# A folder that has no sources yet gives an interface library, so that the
+# targets that link it configure before its first source arrives.
 function(sorvi_add_library target)
-    cmake_parse_arguments(ARG "RECURSE" "ALIAS;FOLDER" "PUBLIC;PRIVATE" ${ARGN})
+    cmake_parse_arguments(ARG "RECURSE;QT" "ALIAS;FOLDER" "PUBLIC;PRIVATE" ${ARGN})
     set(dir ${PROJECT_SOURCE_DIR}/${ARG_FOLDER})
+    if(ARG_RECURSE)
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    else()
+        file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    endif()
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    if(NOT sources)
+        add_library(${target} INTERFACE)
+        add_library(${ARG_ALIAS} ALIAS ${target})
+        sorvi_expose_folder(${target} INTERFACE ${ARG_FOLDER})
+        target_link_libraries(${target} INTERFACE ${ARG_PUBLIC} ${ARG_PRIVATE})
+        return()
+    endif()
     if(ARG_RECURSE)
         file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
     else()
@@ -39,4 +54,7 @@ function(sorvi_add_library target)
     add_library(${ARG_ALIAS} ALIAS ${target})
     sorvi_expose_folder(${target} PUBLIC ${ARG_FOLDER})
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} sorvi_warnings)
+    if(ARG_QT)
+        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    endif()
 endfunction()
