@@ -69,7 +69,7 @@ int InpStructManager::Step()
     if (fieldCount == 0) {
         // Nothing to edit: the step only reads a key for the caller.
         char none[1] = {0};
-        lastKey = Screen->EditLine(0, 0, 0, 0, none, nullptr);
+        lastKey = Screen->EditLine(0, 0, 0, sorvi::screen::EditMode::Text, none, nullptr);
         return lastKey;
     }
     if (StepPendingFields() == 0) {

@@ -73,7 +73,7 @@ int MasterIndexIterator::InputCode(WinManager& screen, int column, int row, int 
     screen.KeepCaret = 0;
     int listPrepared = 0;
     for (;;) {
-        int key = screen.EditLine(column, row, width, 3, text, allowed.c_str());
+        int key = screen.EditLine(column, row, width, sorvi::screen::EditMode::Number, text, allowed.c_str());
         if ((key == '*' || key == '-') && std::strchr(allowed.c_str(), key) != nullptr) {
             // A number field hands "*" and "-" typed first in a read back as
             // calculator keys; in a code they join the text like any other

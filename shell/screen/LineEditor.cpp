@@ -16,10 +16,11 @@
 
 namespace {
 
+using sorvi::screen::EditMode;
 using sorvi::screen::GetKeyKind;
+using sorvi::screen::IsNumberMode;
+using sorvi::screen::LineBuffer;
 namespace Key = ScreenKeyCode;
-
-bool IsNumberMode(int mode) { return mode >= 3; }
 
 bool InSet(const char* set, unsigned char b)
 {
@@ -50,33 +51,6 @@ bool JoinsRead(const GETKEY& first, const GETKEY& next)
            next.Shift == first.Shift && next.Ctrl == first.Ctrl && next.Alt == first.Alt;
 }
 
-// Bytes of the character that starts at pos of the first len bytes of t.
-int CharSize(const char* t, int len, int pos)
-{
-    return pos + 1 < len && IsLead(t[pos]) ? 2 : 1;
-}
-
-// The first character boundary at or after pos.
-int BoundaryAtOrAfter(const char* t, int len, int pos)
-{
-    int i = 0;
-    while (i < pos && i < len)
-        i += CharSize(t, len, i);
-    return i < pos ? pos : i;
-}
-
-// Start of the character that ends at or before pos (0 when pos is 0).
-int PreviousCharStart(const char* t, int len, int pos)
-{
-    int i = 0;
-    int last = 0;
-    while (i < pos && i < len) {
-        last = i;
-        i += CharSize(t, len, i);
-    }
-    return last;
-}
-
 // Reads a number text as the locale-free decimal it holds; an empty text,
 // a lone sign or a point read as 0. Leading blanks are skipped.
 double ReadNumber(const char* text)
@@ -92,13 +66,14 @@ double ReadNumber(const char* text)
 
 } // namespace
 
-int WinManager::EditLine(int column, int row, int width, int mode, char* text, const char* extra)
+int WinManager::EditLine(int column, int row, int width, EditMode mode, char* text, const char* extra)
 {
     const int x = column;
     const int y = row;
     int w = width;
-    const int m = mode;
+    const EditMode m = mode;
     char* t = text;
+    const bool number = IsNumberMode(m);
 
     // ---- Entry ----------------------------------------------------------
     if (x + w > TextXLength)
@@ -110,30 +85,31 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
     RefreshLines();
     EditFlag = 0;
 
-    int len = 0;
+    // With no width the buffer holds nothing: the call only reads a key.
+    LineBuffer line(w > 0 ? t : nullptr, w, m, InsertMode == 1, extra);
     if (w > 0) {
-        len = static_cast<int>(std::strlen(t));
         if (KeepCaret != 0) {
-            if (len > 0 && WideEdit != 0 && Caret > 0) {
+            if (line.Length() > 0 && WideEdit != 0 && Caret > 0) {
                 PutField(x, y, -w, t);
                 WideDrawn = 1;
             }
-            Caret = BoundaryAtOrAfter(t, len, std::max(Caret, 0));
+            line.SetCaret(Caret);
         } else {
-            Caret = IsNumberMode(m) ? len : 0;
+            line.SetCaret(number ? line.Length() : 0);
         }
+        Caret = line.Caret();
         KeepCaret = 1;
     }
 
-    const int wantIme = m == 1 ? 1 : 0;
+    const int wantIme = m == EditMode::TextWithIme ? 1 : 0;
     if (wantIme != ImeOn) {
         ImeOn = wantIme;
         // The window opens or closes the input method on its own thread.
         PostToForm(UM_IME, static_cast<std::uintptr_t>(wantIme), 0);
     }
 
-    int shown = len;
-    bool changed = false; // the text changed since it was shown
+    int shown = line.Length();
+    int shownRevision = line.Revision(); // the text changed since it was shown when they differ
     bool leadPutBack = false;
 
     // The records of the current read, and for each of its bytes the record
@@ -145,23 +121,23 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
     // Shows the text when it changed (step of every round, and before a
     // return so that the screen and TextChanged match what the caller gets).
     auto display = [&] {
-        if (x == 0 || w <= 0 || (len == shown && !changed))
+        if (w > 0)
+            Caret = line.Caret();
+        if (x == 0 || w <= 0 || line.Revision() == shownRevision)
             return;
-        // Never show half a character: a lone lead byte at the end is blanked.
-        if (len > 0 && PreviousCharStart(t, len, len) == len - 1 && IsLead(t[len - 1]))
-            t[len - 1] = ' ';
-        t[len] = 0;
-        if (!IsNumberMode(m)) {
+        line.BlankHalfCharacter();
+        if (!number) {
             PutField(x, y, -w, t);
         } else if (shown > w) {
+            // The older, longer text is covered whole.
             const int k = shown - w;
             PutField(x - k, y, w + k, t);
         } else {
             PutField(x, y, w, t);
         }
         Flush();
-        shown = len;
-        changed = false;
+        shown = line.Length();
+        shownRevision = line.Revision();
         TextChanged = 1;
     };
     // Ends the call with the key. The records behind the one that gave it
@@ -172,26 +148,21 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
         display();
         return key;
     };
-    auto setText = [&](int newLen) {
-        len = newLen;
-        t[len] = 0;
-        Caret = std::min(Caret, len);
-        changed = true;
+    // Draws the text once at the full edit width of a field shown narrower.
+    auto drawWide = [&] {
+        if (WideEdit != 0 && WideDrawn == 0 && x != 0) {
+            PutField(x, y, -w, t);
+            WideDrawn = 1;
+        }
     };
 
     for (;;) {
         // ---- Each round -------------------------------------------------
         display();
-        if (WideEdit == 0 && x != 0 && w > 0 && len == 0)
+        if (WideEdit == 0 && x != 0 && w > 0 && line.Length() == 0)
             BlankField(x, y, w);
-        if (w <= 0) {
-            if (x != 0)
-                MoveCursor(x, y);
-        } else {
-            Caret = std::min(Caret, len);
-            if (x != 0)
-                MoveCursor(IsNumberMode(m) ? x + w - 1 : x + Caret, y);
-        }
+        if (x != 0)
+            MoveCursor(w <= 0 ? x : number ? x + w - 1 : x + Caret, y);
         if (FuncKeyDirty != 0)
             DrawFuncKeys();
 
@@ -255,20 +226,17 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
                 sorvi::screen::AppendSpecialKeyBytes(batch[r], bytes);
             origin.resize(bytes.size(), static_cast<int>(r));
         }
-        if (first.kind == sorvi::screen::KindChar) {
-            const int n = static_cast<int>(bytes.size());
-            if (IsLead(bytes.back()) && PreviousCharStart(bytes.data(), n, n) == n - 1) {
-                // Its trail byte has not come yet: the lead byte waits for it
-                // in front of what follows. Followed by a record that cannot
-                // be its trail, it is no character and is dropped.
-                if (!followed || batch.size() == static_cast<std::size_t>(KeyRing.Size)) {
-                    TypedAhead.push_front(batch.back());
-                    leadPutBack = !followed;
-                }
-                batch.pop_back();
-                bytes.pop_back();
-                origin.pop_back();
+        if (first.kind == sorvi::screen::KindChar && sorvi::screen::EndsInHalfCharacter(bytes)) {
+            // Its trail byte has not come yet: the lead byte waits for it in
+            // front of what follows. Followed by a record that cannot be its
+            // trail, it is no character and is dropped.
+            if (!followed || batch.size() == static_cast<std::size_t>(KeyRing.Size)) {
+                TypedAhead.push_front(batch.back());
+                leadPutBack = !followed;
             }
+            batch.pop_back();
+            bytes.pop_back();
+            origin.pop_back();
         }
         if (first.kind == sorvi::screen::KindChar || first.kind == sorvi::screen::KindSpecial)
             Command = 0;
@@ -293,7 +261,8 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
         CtrlDown = first.Ctrl;
         AltDown = first.Alt;
 
-        if (IsNumberMode(m) && !bytes.empty() && bytes[0] != 0 && !(len == 1 && t[0] == '0') &&
+        // A calculator key over a value goes to the caller.
+        if (number && !bytes.empty() && bytes[0] != 0 && line.Text() != "0" &&
             std::strchr("+-*/", bytes[0]) != nullptr)
             return finish(static_cast<unsigned char>(bytes[0]));
 
@@ -304,7 +273,7 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
                                              : 0;
         const int wheelModifier = CtrlDown != 0 ? Key::CtrlOffset : AltDown != 0 ? Key::AltOffset : 0;
 
-        if ((m == 3 || m == 5)) {
+        if (m == EditMode::Number || m == EditMode::Whole) {
             const std::size_t comma = bytes.find(',');
             if (comma != std::string::npos) {
                 bytes.replace(comma, 1, "000");
@@ -321,24 +290,17 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
             case Key::Left:
                 if (modifier != 0)
                     return finish(Key::Left + modifier);
-                if (w <= 0 || IsNumberMode(m) || Caret == 0)
+                if (w <= 0 || number || !line.Left())
                     return finish(Key::Left);
-                Caret = PreviousCharStart(t, len, Caret);
                 continue;
             case Key::Right:
                 if (modifier != 0)
                     return finish(Key::Right + modifier);
-                if (w <= 0 || IsNumberMode(m))
+                if (w <= 0 || number)
                     return finish(Key::Right);
-                if (WideEdit != 0 && WideDrawn == 0 && x != 0) {
-                    PutField(x, y, -w, t);
-                    WideDrawn = 1;
-                }
-                if (Caret >= len) {
-                    Caret = len;
+                drawWide();
+                if (!line.Right())
                     return finish(Key::Right);
-                }
-                Caret += CharSize(t, len, Caret);
                 continue;
             case Key::Up:
             case Key::PageUp:
@@ -357,63 +319,25 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
                     return finish(static_cast<unsigned char>(bytes[static_cast<std::size_t>(i + 1)]));
                 return finish(Key::Esc + s);
             case Key::Delete:
-                if (w <= 0 || len == 0)
-                    continue;
-                if (IsNumberMode(m)) {
-                    setText(PreviousCharStart(t, len, len));
-                } else if (Caret < len) {
-                    const int size = CharSize(t, len, Caret);
-                    std::memmove(t + Caret, t + Caret + size, static_cast<std::size_t>(len - Caret - size));
-                    setText(len - size);
-                }
+                line.Delete();
                 continue;
             case Key::BackSpace:
-                if (x == 0 || w <= 0 || Caret <= 0)
-                    continue;
-                if (IsNumberMode(m)) {
-                    setText(0);
-                } else {
-                    const int start = PreviousCharStart(t, len, Caret);
-                    std::memmove(t + start, t + Caret, static_cast<std::size_t>(len - Caret));
-                    const int removed = Caret - start;
-                    Caret = start;
-                    setText(len - removed);
-                }
+                if (x != 0)
+                    line.BackSpace();
                 continue;
-            case Key::Tab: {
-                // A tab column past the field stops at its width: the
-                // caller's buffer holds no more.
-                const int padTo = std::min(TabColumn, w);
-                if (w <= 0 || TabColumn == 0 || IsNumberMode(m) || (Caret >= len && Caret >= padTo))
+            case Key::Tab:
+                if (!line.TabTo(TabColumn))
                     return finish(Key::Tab + s);
-                if (len < padTo) {
-                    std::memset(t + len, ' ', static_cast<std::size_t>(padTo - len));
-                    setText(padTo);
-                }
-                Caret = std::min(BoundaryAtOrAfter(t, len, TabColumn), len);
-                if (WideEdit != 0 && WideDrawn == 0 && x != 0) {
-                    PutField(x, y, -w, t);
-                    WideDrawn = 1;
-                }
+                drawWide();
                 continue;
-            }
             case 11: // Ctrl+K: cut at the caret
-                if (w > 0 && Caret < len)
-                    setText(Caret);
+                line.CutAtCaret();
                 continue;
             case 21: // Ctrl+U: delete before the caret
-                if (w > 0 && Caret > 0) {
-                    std::memmove(t, t + Caret, static_cast<std::size_t>(len - Caret));
-                    const int removed = Caret;
-                    Caret = 0;
-                    setText(len - removed);
-                }
+                line.DeleteBeforeCaret();
                 continue;
             case 25: // Ctrl+Y: empty the text
-                if (w > 0) {
-                    Caret = 0;
-                    setText(0);
-                }
+                line.Clear();
                 continue;
             default:
                 break;
@@ -424,67 +348,12 @@ int WinManager::EditLine(int column, int row, int width, int mode, char* text, c
             // lead byte takes its trail byte with it, which is never read
             // as a key or a character of its own.
             const int size = IsLead(static_cast<char>(b)) ? 2 : 1;
-            const int last = i + size - 1; // the character's last byte
             if (w <= 0 && size == 1 && InSet(extra, b))
                 return finish(b);
-            if (b < 32 || w <= 0 || last >= n) {
-                i = last;
-                continue;
-            }
-            if (InsertMode == 1 && len >= w) {
-                i = last;
-                continue;
-            }
-            bool accepted = true;
-            if (IsNumberMode(m) || extra != nullptr) {
-                if (b == '-') {
-                    accepted = len == 0 || (len == 1 && t[0] == '0') || InSet(extra, b);
-                    if (accepted && len == 1 && t[0] == '0')
-                        setText(0);
-                } else if (b == '.') {
-                    accepted = (m == 4 && std::memchr(t, '.', static_cast<std::size_t>(len)) == nullptr) ||
-                               InSet(extra, b);
-                } else if (b >= '0' && b <= '9') {
-                    if ((len >= 1 && t[0] == '0' && (len < 2 || t[1] != '.')) ||
-                        (len >= 2 && t[0] == '-' && t[1] == '0'))
-                        setText(PreviousCharStart(t, len, len)); // a lone leading zero gives way
-                } else {
-                    accepted = size == 1 && InSet(extra, b);
-                }
-            }
-            i = last;
-            if (!accepted)
-                continue;
-            const char character[2] = {static_cast<char>(b), bytes[static_cast<std::size_t>(last)]};
-            // A blank at the end of the text behind the caret makes room.
-            if (Caret < len) {
-                const int lastStart = PreviousCharStart(t, len, len);
-                const int lastSize = len - lastStart;
-                if ((lastSize == 1 && t[lastStart] == ' ') ||
-                    (lastSize == 2 && static_cast<unsigned char>(t[lastStart]) == 0x81 &&
-                     static_cast<unsigned char>(t[lastStart + 1]) == 0x40))
-                    setText(lastStart);
-            }
             // A character that does not fit is dropped; what was typed
             // after it is still acted on.
-            if (InsertMode == 1 && len + size > w)
-                continue;
-            if (Caret + size - 1 >= w)
-                continue;
-            const std::string kept(t + Caret, t + len);
-            std::size_t skip = 0;
-            if (InsertMode != 1) {
-                // Overwrite whole characters covering at least size bytes.
-                int covered = 0;
-                while (covered < size && covered < static_cast<int>(kept.size()))
-                    covered += CharSize(kept.data(), static_cast<int>(kept.size()), covered);
-                skip = static_cast<std::size_t>(std::min<int>(covered, static_cast<int>(kept.size())));
-            }
-            std::memcpy(t + Caret, character, static_cast<std::size_t>(size));
-            const std::size_t rest = kept.size() - skip;
-            std::memcpy(t + Caret + size, kept.data() + skip, rest);
-            Caret += size;
-            setText(Caret + static_cast<int>(rest));
+            line.Type(std::string_view(bytes).substr(static_cast<std::size_t>(i), static_cast<std::size_t>(size)));
+            i += size - 1;
         }
     }
 }
@@ -494,7 +363,7 @@ int WinManager::WaitKey(int column, int row, const int* keys, const char* messag
     ShowMessage(message);
     char none[1] = {0};
     for (;;) {
-        const int key = EditLine(column, row, 0, 0, none, nullptr);
+        const int key = EditLine(column, row, 0, EditMode::Text, none, nullptr);
         if (InList(keys, key))
             return key;
     }
@@ -511,7 +380,7 @@ int WinManager::InputText(int column, int row, int width, const int* keys, char*
         column = 1;
     }
     for (;;) {
-        const int key = EditLine(column, row, width, ime != 0 ? 1 : 0, text, extra);
+        const int key = EditLine(column, row, width, ime != 0 ? EditMode::TextWithIme : EditMode::Text, text, extra);
         if (InList(keys, key)) {
             FieldChanged = TextChanged;
             return key;
@@ -533,7 +402,7 @@ int WinManager::InputNumber(int column, int row, int width, int decimals, const 
     std::memcpy(text.data(), initial.data(), initial.size());
     TextChanged = 0;
     KeepCaret = 0;
-    const int mode = decimals == 0 ? 5 : 4;
+    const EditMode mode = decimals == 0 ? EditMode::Whole : EditMode::Decimal;
     for (;;) {
         const int key = EditLine(column, row, width, mode, text.data(), nullptr);
         if (key == '+' || key == '-' || key == '*' || key == '/')

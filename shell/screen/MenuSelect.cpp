@@ -123,7 +123,7 @@ int WinManager::MenuSelect(const char* title, int count, const PopupMenuItem* it
             drawn = current;
         }
 
-        const int key = EditLine(0, 0, 0, 0, none, hot.c_str());
+        const int key = EditLine(0, 0, 0, sorvi::screen::EditMode::Text, none, hot.c_str());
         switch (key) {
         case ScreenKeyCode::Up:
             current = current == 0 ? count - 1 : current - 1;

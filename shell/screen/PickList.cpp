@@ -140,7 +140,7 @@ int WinManager::PickList(const char* title, int* const& values, int count, const
 
         if (searchWidth > 0)
             PutField(searchColumn, cy, searchWidth, text.data());
-        const int key = EditLine(searchColumn, cy, searchWidth, 3, text.data(), extra);
+        const int key = EditLine(searchColumn, cy, searchWidth, sorvi::screen::EditMode::Number, text.data(), extra);
         const bool moves = count > 0;
         switch (key) {
         case ScreenKeyCode::Up:

@@ -21,6 +21,7 @@
 #include "shell/screen/GetKey.h"
 #include "shell/screen/InputWaitPoint.h"
 #include "shell/screen/KeyRecordRing.h"
+#include "shell/screen/LineBuffer.h"
 #include "shell/screen/PickListParts.h"
 #include "shell/screen/PopupMenuItem.h"
 #include "shell/screen/ScreenHost.h"
@@ -156,8 +157,7 @@ public:
 
     // ---- Line editor and key reading (LineEditor.cpp) ---------------------
     // Edits the text (the caller's buffer, at least width + 1 bytes) in the
-    // field of width cells at (column, row) in mode 0 (text), 1 (text with
-    // the input method), 3 or 5 (whole number) or 4 (decimal number); waits
+    // field of width cells at (column, row) in the mode (see EditMode); waits
     // for input when none is queued and returns the first key it does not
     // handle itself as a ScreenKeyCode, or ScreenKeyCode::Command for a
     // command (id in Command, position in CommandX / CommandY). Column 0:
@@ -166,7 +166,7 @@ public:
     // takes only digits, a leading '-' and the bytes of the set. A refused
     // double-byte character is refused whole. Keys typed behind the one
     // returned stay for the next call.
-    int EditLine(int column, int row, int width, int mode, char* text, const char* extra);
+    int EditLine(int column, int row, int width, sorvi::screen::EditMode mode, char* text, const char* extra);
     // Shows the message, then reads keys at (column, row) until one of the
     // keys (a list ending with -1) comes; returns it.
     int WaitKey(int column, int row, const int* keys, const char* message);

@@ -397,7 +397,7 @@ protected:
         Start([&](WinManager& s) {
             outcome = target(s);
             while (s.Command != CMD_CLOSE_REQUEST)
-                s.EditLine(0, 0, 0, 0, nullptr, nullptr);
+                s.EditLine(0, 0, 0, EditMode::Text, nullptr, nullptr);
         });
         for (const std::vector<GETKEY>& transfer : transfers)
             Feed(transfer);

@@ -94,7 +94,8 @@ protected:
     // A routine that edits one field over and over, as the input operations
     // do, and keeps every key the editor returns; it ends at the close
     // request.
-    void StartEditing(int column, int row, int width, int mode, std::string_view initial, const char* extra = nullptr)
+    void StartEditing(int column, int row, int width, EditMode mode, std::string_view initial,
+                      const char* extra = nullptr)
     {
         text.assign(256, '\0');
         std::copy(initial.begin(), initial.end(), text.begin());

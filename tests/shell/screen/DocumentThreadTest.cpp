@@ -65,7 +65,7 @@ using DocumentThreadClose = DocumentTest;
 
 TEST_F(DocumentThreadClose, TheCloseRequestEndsAnEditingRoutine)
 {
-    StartEditing(1, 1, 10, 0, "");
+    StartEditing(1, 1, 10, EditMode::Text, "");
     EXPECT_TRUE(thread->Running());
     input->PostCommand(CMD_CLOSE_REQUEST);
     thread->Join();

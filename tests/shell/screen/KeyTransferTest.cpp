@@ -158,7 +158,7 @@ TEST_F(KeyTransfer, ABusyMutexMakesTheTransferRetryOnTheTimer)
 TEST_F(KeyTransfer, ARetriedTransferReachesAWaitingDocumentThread)
 {
     int key = 0;
-    Start([&](WinManager& s) { key = s.EditLine(0, 0, 0, 0, nullptr, nullptr); });
+    Start([&](WinManager& s) { key = s.EditLine(0, 0, 0, EditMode::Text, nullptr, nullptr); });
     std::unique_lock hold(screen->ScreenMutex); // the document thread is blocked on the semaphore
     std::thread ui([&] { input->QueueKey(Special(VK_DOWN)); });
     ui.join();

@@ -18,7 +18,7 @@ struct EditCase {
     const char* name;
     int column;
     int width;
-    int mode;
+    EditMode mode;
     std::string initial;
     std::vector<std::vector<GETKEY>> batches; // one transfer each
     std::vector<int> results;                 // keys returned, in order
@@ -35,53 +35,59 @@ const std::string KatakanaA = "ア"_sj; // its trail byte reads as "A" on its ow
 std::vector<EditCase> EditCases()
 {
     return {
-        {"insert mode keeps the width", 10, 5, 0, "", {Chars("abcdef")}, {}, "abcde", 5, "abcde"},
-        {"comma types three zeros", 10, 8, 5, "", {Chars("1"), Chars(",")}, {}, "1000", -1, "    1000"},
-        {"comma inside one read", 10, 8, 5, "", {Chars("12,3")}, {}, "120003", -1, "  120003"},
-        {"function keys", 10, 5, 0, "",
+        {"insert mode keeps the width", 10, 5, EditMode::Text, "", {Chars("abcdef")}, {}, "abcde", 5, "abcde"},
+        {"comma types three zeros", 10, 8, EditMode::Whole, "", {Chars("1"), Chars(",")}, {}, "1000", -1, "    1000"},
+        {"comma inside one read", 10, 8, EditMode::Whole, "", {Chars("12,3")}, {}, "120003", -1, "  120003"},
+        {"function keys", 10, 5, EditMode::Text, "",
          {{Special(VK_F1 + 1)}, {Special(VK_F1 + 1, true)}, {Special(VK_F1 + 1, false, true)}},
          {130, 140, 130}, "", 0, ""},
-        {"double-byte character over two transfers", 10, 6, 0, "",
+        {"double-byte character over two transfers", 10, 6, EditMode::Text, "",
          {{Char(static_cast<unsigned char>(Kanji[0]))}, {Char(static_cast<unsigned char>(Kanji[1]))}},
          {}, Kanji, 2, Kanji + "    ", nullptr, true},
-        {"a command typed behind text is kept", 10, 6, 0, "",
+        {"a command typed behind text is kept", 10, 6, EditMode::Text, "",
          {{Char('a'), Char('b'), CommandRecord(1079, 3, 4), Char('c')}}, {-1079}, "abc", 3, "abc   "},
-        {"special keys stop a read of characters", 10, 6, 0, "",
+        {"special keys stop a read of characters", 10, 6, EditMode::Text, "",
          {{Char('a'), Special(VK_LEFT), Char('b')}}, {}, "ba", 1, "ba    "},
-        {"shift left returns, left at the start returns", 10, 6, 0, "xy",
+        {"shift left returns, left at the start returns", 10, 6, EditMode::Text, "xy",
          {{Special(VK_LEFT, true)}, {Special(VK_LEFT)}}, {257, 1}, "xy", 0, ""},
-        {"right past the end returns", 10, 6, 0, "x", {{Special(VK_RIGHT)}, {Special(VK_RIGHT)}}, {4}, "x", 1, ""},
-        {"second point is ignored", 10, 8, 4, "", {Chars("1.2.3")}, {}, "1.23", -1, "    1.23"},
-        {"points need the extra set in whole numbers", 10, 8, 3, "", {Chars("1.5")}, {}, "15", -1, ""},
-        {"a lone zero gives way to a digit", 10, 6, 5, "0", {Chars("5")}, {}, "5", -1, "     5"},
-        {"a minus over zero starts a negative", 10, 6, 5, "0", {Chars("-"), Chars("7")}, {}, "-7", -1, "    -7"},
-        {"a minus over a value goes to the caller", 10, 6, 5, "12", {Chars("-")}, {'-'}, "12", -1, ""},
-        {"delete and backspace in text", 10, 8, 0, "abcd",
+        {"right past the end returns", 10, 6, EditMode::Text, "x", {{Special(VK_RIGHT)}, {Special(VK_RIGHT)}}, {4},
+         "x", 1, ""},
+        {"second point is ignored", 10, 8, EditMode::Decimal, "", {Chars("1.2.3")}, {}, "1.23", -1, "    1.23"},
+        {"points need the extra set in whole numbers", 10, 8, EditMode::Number, "", {Chars("1.5")}, {}, "15", -1, ""},
+        {"a lone zero gives way to a digit", 10, 6, EditMode::Whole, "0", {Chars("5")}, {}, "5", -1, "     5"},
+        {"a minus over zero starts a negative", 10, 6, EditMode::Whole, "0", {Chars("-"), Chars("7")}, {}, "-7", -1,
+         "    -7"},
+        {"a minus over a value goes to the caller", 10, 6, EditMode::Whole, "12", {Chars("-")}, {'-'}, "12", -1, ""},
+        {"delete and backspace in text", 10, 8, EditMode::Text, "abcd",
          {{Special(VK_RIGHT), Special(VK_DELETE)}, {Char(8)}}, {}, "cd", 0, "cd      "},
-        {"ctrl+k cuts at the caret", 10, 8, 0, "abcd", {{Special(VK_RIGHT), Special(VK_RIGHT)}, {Char(11)}}, {}, "ab",
-         2, "ab      "},
-        {"ctrl+u deletes before the caret", 10, 8, 0, "abcd", {{Special(VK_RIGHT), Special(VK_RIGHT)}, {Char(21)}}, {},
-         "cd", 0, "cd      "},
-        {"ctrl+y empties the text", 10, 8, 0, "abcd", {{Special(VK_RIGHT)}, {Char(25)}}, {}, "", 0, "        "},
-        {"backspace empties a number", 10, 6, 5, "123", {{Char(8)}, Chars("9")}, {}, "9", -1, "     9"},
-        {"enter and escape", 10, 6, 0, "", {Chars("q\r"), {Char(27)}}, {13, 27}, "q", 1, "q     "},
-        {"wheel and page keys", 10, 6, 0, "", {{Char(23)}, {Special(VK_NEXT, false, true)}}, {23, 534}, "", 0, ""},
-        {"key read returns bytes of the extra set only", 10, 0, 0, "", {Chars("c"), Chars("b")}, {'b'}, "", -1, "",
-         "AaBb"},
-        {"a field past the last column has no width", 101, 5, 0, "keep", {Chars("xyz")}, {}, "keep", -1, ""},
+        {"ctrl+k cuts at the caret", 10, 8, EditMode::Text, "abcd",
+         {{Special(VK_RIGHT), Special(VK_RIGHT)}, {Char(11)}}, {}, "ab", 2, "ab      "},
+        {"ctrl+u deletes before the caret", 10, 8, EditMode::Text, "abcd",
+         {{Special(VK_RIGHT), Special(VK_RIGHT)}, {Char(21)}}, {}, "cd", 0, "cd      "},
+        {"ctrl+y empties the text", 10, 8, EditMode::Text, "abcd", {{Special(VK_RIGHT)}, {Char(25)}}, {}, "", 0,
+         "        "},
+        {"backspace empties a number", 10, 6, EditMode::Whole, "123", {{Char(8)}, Chars("9")}, {}, "9", -1, "     9"},
+        {"enter and escape", 10, 6, EditMode::Text, "", {Chars("q\r"), {Char(27)}}, {13, 27}, "q", 1, "q     "},
+        {"wheel and page keys", 10, 6, EditMode::Text, "", {{Char(23)}, {Special(VK_NEXT, false, true)}}, {23, 534},
+         "", 0, ""},
+        {"key read returns bytes of the extra set only", 10, 0, EditMode::Text, "", {Chars("c"), Chars("b")}, {'b'},
+         "", -1, "", "AaBb"},
+        {"a field past the last column has no width", 101, 5, EditMode::Text, "keep", {Chars("xyz")}, {}, "keep", -1,
+         ""},
         // A refused double-byte character takes its trail byte with it.
-        {"a refused double-byte character is refused whole", 10, 6, 3, "", {Chars(KatakanaA + "1")}, {}, "1", -1,
-         "     1", "ABC"},
-        {"a key read refuses a double-byte character whole", 10, 0, 0, "", {Chars(KatakanaA + "b")}, {'b'}, "", -1,
-         "", "AaBb"},
-        {"a character that does not fit leaves what follows", 10, 3, 0, "", {Chars("ab" + Kanji + "c")}, {}, "abc",
-         3, "abc"},
+        {"a refused double-byte character is refused whole", 10, 6, EditMode::Number, "", {Chars(KatakanaA + "1")},
+         {}, "1", -1, "     1", "ABC"},
+        {"a key read refuses a double-byte character whole", 10, 0, EditMode::Text, "", {Chars(KatakanaA + "b")},
+         {'b'}, "", -1, "", "AaBb"},
+        {"a character that does not fit leaves what follows", 10, 3, EditMode::Text, "", {Chars("ab" + Kanji + "c")},
+         {}, "abc", 3, "abc"},
         // Keys behind the one that ends a read stay for the next read.
-        {"keys typed behind enter stay", 10, 6, 0, "", {Chars("ab\rcd")}, {13}, "abcd", 4, "abcd  "},
-        {"keys typed behind a calculator key stay", 10, 6, 5, "12", {Chars("-3")}, {'-'}, "123", -1, "   123"},
-        {"an esc typed before a key is an esc of its own", 10, 6, 0, "", {Chars("\x1bx")}, {27}, "x", 1,
+        {"keys typed behind enter stay", 10, 6, EditMode::Text, "", {Chars("ab\rcd")}, {13}, "abcd", 4, "abcd  "},
+        {"keys typed behind a calculator key stay", 10, 6, EditMode::Whole, "12", {Chars("-3")}, {'-'}, "123", -1,
+         "   123"},
+        {"an esc typed before a key is an esc of its own", 10, 6, EditMode::Text, "", {Chars("\x1bx")}, {27}, "x", 1,
          "x     "},
-        {"each special key acts with its own modifiers", 10, 6, 0, "xy",
+        {"each special key acts with its own modifiers", 10, 6, EditMode::Text, "xy",
          {{Special(VK_RIGHT), Special(VK_LEFT, true), Special(VK_RIGHT)}}, {257}, "xy", 2, ""},
     };
 }
@@ -116,7 +122,7 @@ TEST_F(LineEditor, BatchesGiveKeysTextAndCaret)
 TEST_F(LineEditor, OverwriteModeReplacesWholeCharacters)
 {
     screen->InsertMode = 0;
-    StartEditing(10, 5, 6, 0, Kanji + "b");
+    StartEditing(10, 5, 6, EditMode::Text, Kanji + "b");
     Feed(Chars("xy"));
     // "x" takes the whole double-byte character, "y" the "b".
     EXPECT_EQ(Text(), "xy");
@@ -126,7 +132,7 @@ TEST_F(LineEditor, OverwriteModeReplacesWholeCharacters)
 TEST_F(LineEditor, TabPadsToTheTabColumnButNeverPastTheWidth)
 {
     screen->TabColumn = 4;
-    StartEditing(10, 5, 6, 0, "ab");
+    StartEditing(10, 5, 6, EditMode::Text, "ab");
     Feed(Char(9));
     EXPECT_EQ(Text(), "ab  ");
     EXPECT_EQ(screen->Caret, 4);
@@ -138,7 +144,7 @@ TEST_F(LineEditor, TabPadsToTheTabColumnButNeverPastTheWidth)
     input = std::make_unique<FormKeyInput>(*screen, timer);
     screen->TabColumn = 40;
     results.clear();
-    StartEditing(10, 5, 5, 0, "ab");
+    StartEditing(10, 5, 5, EditMode::Text, "ab");
     text[6] = '#'; // beyond the caller's buffer of width + 1 bytes
     Feed(Char(9));
     EXPECT_EQ(Text(), "ab   ");
@@ -153,7 +159,7 @@ TEST_F(LineEditor, ModifierOnlyRecordsUpdateTheShiftStateAndRedrawTheBar)
     const char* const labels[] = {"Help", "", "", "", "", "", "", "", "", ""};
     const char* const shifted[] = {"Print", "", "", "", "", "", "", "", "", ""};
     screen->PushFuncKeys(keys, labels, shifted);
-    StartEditing(10, 5, 6, 0, "");
+    StartEditing(10, 5, 6, EditMode::Text, "");
     EXPECT_EQ(screen->FuncBar.Captions().captions[0], "1 Help");
     const int drawn = screen->FuncBar.Version();
     GETKEY shift{};
@@ -174,7 +180,7 @@ TEST_F(LineEditor, ModifierOnlyRecordsUpdateTheShiftStateAndRedrawTheBar)
 
 TEST_F(LineEditor, CommandsCarryTheirPosition)
 {
-    StartEditing(0, 0, 0, 0, "");
+    StartEditing(0, 0, 0, EditMode::Text, "");
     Feed(CommandRecord(CMD_MOUSE_CLICK, 120, 44));
     EXPECT_EQ(results, std::vector<int>{-CMD_MOUSE_CLICK});
     EXPECT_EQ(screen->Command, CMD_MOUSE_CLICK);
@@ -271,7 +277,7 @@ TEST_F(LineEditor, RecordsPushedWhileTheReaderIsBusyAreCappedAtTheRingSize)
         [&](WinManager* s) {
             { std::lock_guard wait(gate); } // busy until the test lets go
             for (;;) {
-                const int key = s->EditLine(0, 0, 0, 0, nullptr, nullptr);
+                const int key = s->EditLine(0, 0, 0, EditMode::Text, nullptr, nullptr);
                 if (key == ScreenKeyCode::Command)
                     return 0;
                 read.push_back(key);
