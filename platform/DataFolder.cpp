@@ -23,14 +23,19 @@ std::filesystem::path Home()
 
 } // namespace
 
+std::filesystem::path DataHome()
+{
+    auto xdg = FromEnv("XDG_DATA_HOME");
+    if (xdg.empty() || !xdg.is_absolute())
+        xdg = Home() / ".local" / "share";
+    return xdg;
+}
+
 std::filesystem::path DataFolder()
 {
     if (auto own = FromEnv("SORVIMAX_HOME"); !own.empty())
         return own;
-    auto xdg = FromEnv("XDG_DATA_HOME");
-    if (xdg.empty() || !xdg.is_absolute())
-        xdg = Home() / ".local" / "share";
-    return xdg / "Sorvimax";
+    return DataHome() / "Sorvimax";
 }
 
 std::filesystem::path EnsureDataFolder()

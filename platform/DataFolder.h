@@ -13,6 +13,10 @@ std::filesystem::path DataFolder();
 // path when it cannot be created.
 std::filesystem::path EnsureDataFolder();
 
+// The user's data home of the desktop (desktop entries, MIME types):
+// $XDG_DATA_HOME, else ~/.local/share.
+std::filesystem::path DataHome();
+
 // The folder of the settings store: $XDG_CONFIG_HOME, else ~/.config.
 std::filesystem::path ConfigHome();
 

@@ -112,3 +112,9 @@ bool ReadEnvironmentFlag(std::string_view name)
                SettingsStore::ReadResult::Found &&
            value.kind == SettingValue::Kind::String && value.bytes == "true";
 }
+
+bool DeleteSettingsKey()
+{
+    return sorvi::settings::Store().DeleteKey(std::string(sorvi::settings::kCurrentUserRoot) +
+                                              sorvi::settings::kProgramKey);
+}

@@ -35,6 +35,11 @@ std::string RegReadString(std::string_view name);
 // (the file-type key of the programs) is exactly "true".
 bool ReadEnvironmentFlag(std::string_view name);
 
+// Deletes the estimating program's key "\Software\Ranvik\Sorvimax\3.0"
+// with every value and sub-key (the layout designer's included). True when
+// the key is gone afterwards.
+bool DeleteSettingsKey();
+
 namespace sorvi::settings {
 
 // The sub-key of the layout designer's own values.

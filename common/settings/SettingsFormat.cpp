@@ -265,6 +265,18 @@ void SettingsTree::CreateKey(std::string_view key)
         AddKey(std::move(path));
 }
 
+bool SettingsTree::DeleteKey(std::string_view key)
+{
+    const auto path = SplitKeyPath(key);
+    if (path.empty())
+        return false;
+    const auto before = keys_.size();
+    std::erase_if(keys_, [&](const SettingsKey& k) {
+        return k.path.size() >= path.size() && SamePath(k.path, path, path.size());
+    });
+    return keys_.size() != before;
+}
+
 bool SettingsTree::Set(std::string_view key, std::string_view name, SettingValue value)
 {
     auto path = SplitKeyPath(key);

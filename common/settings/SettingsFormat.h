@@ -71,6 +71,9 @@ public:
     bool HasKey(std::string_view key) const;
     // Creates the key (and so its parents) when missing.
     void CreateKey(std::string_view key);
+    // Removes the key with its values and every key below it. True when
+    // anything was removed; the root cannot be removed.
+    bool DeleteKey(std::string_view key);
     // Sets the value, creating the key when missing. An empty key path
     // means the root, which holds no values: nothing is set, false.
     bool Set(std::string_view key, std::string_view name, SettingValue value);

@@ -115,6 +115,19 @@ bool SettingsStore::KeyExists(std::string_view key) const
 
 bool SettingsStore::Write(std::string_view key, std::string_view name, const SettingValue& value)
 {
+    return Change([&](SettingsTree& tree) { return tree.Set(key, name, value); });
+}
+
+bool SettingsStore::DeleteKey(std::string_view key)
+{
+    return Change([&](SettingsTree& tree) {
+        tree.DeleteKey(key);
+        return true;
+    });
+}
+
+bool SettingsStore::Change(const std::function<bool(SettingsTree&)>& change)
+{
     std::error_code ec;
     if (file_.has_parent_path())
         std::filesystem::create_directories(file_.parent_path(), ec);
@@ -125,7 +138,7 @@ bool SettingsStore::Write(std::string_view key, std::string_view name, const Set
     std::string old;
     if (Load(tree, &old) != LoadResult::Loaded)
         return false;
-    if (!tree.Set(key, name, value))
+    if (!change(tree))
         return false;
     const std::string text = SerializeSettings(tree);
     if (text == old)

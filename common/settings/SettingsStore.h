@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace sorvi::platform {
@@ -41,10 +42,17 @@ public:
     // Sets the value, creating the key. False when the store could not be
     // locked, read or written; the file is then as it was.
     bool Write(std::string_view key, std::string_view name, const SettingValue& value);
+    // Removes the key with every key below it. True when the key is gone
+    // afterwards (also when there was none); false when the store could not
+    // be locked, read or written, and the file is then as it was.
+    bool DeleteKey(std::string_view key);
 
 private:
     enum class LoadResult { Loaded, Unreadable };
     LoadResult Load(SettingsTree& tree, std::string* text) const;
+    // One read-change-write under the lock; the change returns false to
+    // write nothing.
+    bool Change(const std::function<bool(SettingsTree&)>& change);
 
     std::filesystem::path file_;
 };

@@ -145,3 +145,31 @@ TEST_F(RegistryTest, EnvironmentFlagIsTrueOnlyForLowerCaseTrue)
                             SettingValue::Integer(1)));
     EXPECT_FALSE(ReadEnvironmentFlag("UseWMF"));
 }
+
+TEST_F(RegistryTest, DeletingTheSettingsKeyTakesItsSubKeysAndLeavesOtherKeys)
+{
+    SettingsStore store = Store();
+    ASSERT_TRUE(RegWriteString("ClearReg", "1"));
+    ASSERT_TRUE(RegWriteString("a\\b\\c", "deep"));
+    sorvi::settings::UseLayoutDesignerKey(true);
+    ASSERT_TRUE(RegWriteString("Directory", "/d/"));
+    sorvi::settings::UseLayoutDesignerKey(false);
+    ASSERT_TRUE(store.Write("HKEY_CLASSES_ROOT\\Sorvimax.Application\\Environment", "UseWMF",
+                            SettingValue::String("true")));
+    ASSERT_TRUE(store.Write("HKEY_CURRENT_USER\\Software\\Ranvik\\Sorvimax\\3.0x", "Other",
+                            SettingValue::String("kept")));
+
+    EXPECT_TRUE(DeleteSettingsKey());
+    EXPECT_FALSE(store.KeyExists(kKey));
+    EXPECT_EQ(RegReadString("ClearReg"), "");
+    EXPECT_EQ(RegReadString("a\\b\\c"), "");
+    EXPECT_TRUE(ReadEnvironmentFlag("UseWMF"));
+    SettingValue v;
+    EXPECT_EQ(store.Read("HKEY_CURRENT_USER\\Software\\Ranvik\\Sorvimax\\3.0x", "Other", v),
+              SettingsStore::ReadResult::Found);
+    EXPECT_TRUE(DeleteSettingsKey()); // nothing left to delete
+
+    fs::remove(sorvi::platform::DefaultSettingsFile());
+    fs::create_directories(sorvi::platform::DefaultSettingsFile()); // cannot be read
+    EXPECT_FALSE(DeleteSettingsKey());
+}

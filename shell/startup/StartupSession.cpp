@@ -1,0 +1,123 @@
+#include "shell/startup/StartupSession.h"
+
+#include "shell/startup/RecentFiles.h"
+#include "shell/startup/StartSwitch.h"
+#include "estimate/document/ProcessFlags.h"
+#include "common/memory/ScratchPool.h"
+#include "common/messages/MessageBox.h"
+#include "common/settings/ProgramFolders.h"
+#include "common/settings/Registry.h"
+#include "common/settings/StartupOptions.h"
+#include "common/text/NumberParse.h"
+#include "common/text/SjisLiteral.h"
+
+#include <system_error>
+
+namespace sorvi::startup {
+
+std::vector<StartupWarning> StartupWarnings(bool layoutFolderConnected, bool dornaFolderConnected,
+                                            std::string_view commonControlsVersion)
+{
+    std::vector<StartupWarning> warnings;
+    if (!layoutFolderConnected)
+        warnings.push_back(
+            {"レイアウトファイルフォルダに接続できませんでした.\n接続するにはシステム情報の設定でレイアウトファイルフォルダを再指定してください."_sj,
+             "Sorvimax レイアウトファイルフォルダへの接続"_sj});
+    if (!dornaFolderConnected)
+        warnings.push_back(
+            {"Dornaフォルダに接続できませんでした.\n接続するにはシステム情報の設定でDornaフォルダを再指定してください."_sj,
+             "Sorvimax Dornaフォルダへの接続"_sj});
+    if (text::ParseLeadingNumber(commonControlsVersion) < 4.7)
+        warnings.push_back(
+            {"COMCTL32.DLLのバージョンが古いために、ツールバー等が正常に表示できません.\nバージョン4.70以降のCOMCTL32.DLLを用意してください.\n詳しくはヘルプをご覧下さい.\n"_sj,
+             "COMCTL32.DLLのバージョン"_sj});
+    return warnings;
+}
+
+StartupSession::StartupSession(StartupHost& host, StartupEnvironment environment, std::vector<std::string> arguments,
+                               std::uint32_t startTick)
+    : host_(host), environment_(std::move(environment)), arguments_(std::move(arguments)), startTick_(startTick)
+{
+}
+
+bool StartupSession::Begin()
+{
+    if (!RegReadString("ClearReg").empty())
+        DeleteSettingsKey();
+    const std::string first = arguments_.empty() ? std::string() : arguments_[0];
+    switch (ParseStartSwitch(first)) {
+    case StartSwitch::Migrate:
+        // Taking over an older installation has nothing to take over yet:
+        // the start goes on.
+        break;
+    case StartSwitch::DeleteSettings:
+        DeleteSettingsKey();
+        quitting_ = true;
+        host_.RequestQuit();
+        return false;
+    case StartSwitch::None: break;
+    }
+    return true;
+}
+
+bool StartupSession::Tick(std::uint32_t now, bool painted)
+{
+    if (complete_ || quitting_)
+        return false;
+    if (splashShown_) {
+        if (!painted)
+            return true;
+        InitialiseOnce();
+        if (static_cast<std::uint32_t>(now - startTick_) < kSplashMilliseconds)
+            return true;
+        splashShown_ = false;
+        host_.CloseSplash();
+    }
+    AfterSplash();
+    complete_ = true;
+    return false;
+}
+
+void StartupSession::AfterSplash()
+{
+    // Printing reads the option whichever way the start-up ends.
+    ItemName1Len = settings::ReadItemName1Len(ProgramFolderFile(settings::kProgramIniName));
+    const std::string first = arguments_.empty() ? std::string() : arguments_[0];
+    std::error_code ec;
+    if (!first.empty() && std::filesystem::exists(first, ec)) {
+        host_.OpenFile(first);
+        return;
+    }
+    for (const StartupWarning& warning : StartupWarnings(
+             objects_.LayoutFolderConnected(), objects_.DornaFolderConnected(), objects_.CommonControlsVersion()))
+        MsgWarning(warning.text, warning.caption);
+    host_.PopupStartMenu();
+}
+
+void StartupSession::InitialiseOnce()
+{
+    if (initialised_)
+        return;
+    host_.CreateSharedResources();
+    initialised_ = true;
+    for (const ToolRun& tool : objects_.Initialise(environment_))
+        host_.RunTool(tool);
+}
+
+void StartupSession::Close(const WindowPlacement& placement)
+{
+    if (quitting_ || closed_)
+        return;
+    closed_ = true;
+    ProgramClosing = 1;
+    objects_.FreeMasters();
+    SaveWindowPlacement(kMainWindowName, placement);
+    WriteRecentFiles(objects_.RecentFiles());
+    if (initialised_)
+        host_.FreeSharedResources();
+    FreeAllScratch();
+    // Last: everything freed before may still read the settings record.
+    objects_.FreeInform();
+}
+
+} // namespace sorvi::startup

@@ -1,0 +1,210 @@
+// The start-up and close of the main window without its widgets: the timer
+// with an injected clock, the command line, the first run, the warnings and
+// the order of the close.
+#include "tests/shell/startup/StartupTestSupport.h"
+
+#include "tests/support/TempFolder.h"
+#include "shell/startup/FileTypes.h"
+#include "shell/startup/Placement.h"
+#include "shell/startup/RecentFiles.h"
+#include "common/settings/Registry.h"
+#include "common/settings/SettingsStore.h"
+#include "common/settings/StartupOptions.h"
+#include "common/text/SjisLiteral.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+using namespace sorvi::startup;
+using sorvi::test::StartupTest;
+using sorvi::test::WriteWholeFile;
+using Calls = std::vector<std::string>;
+
+namespace {
+
+constexpr const char* kSettingsKey = "HKEY_CURRENT_USER\\Software\\Ranvik\\Sorvimax\\3.0";
+
+} // namespace
+
+TEST_F(StartupTest, TheSplashStaysTwoSecondsAndNothingIsInitialisedBeforeTheFirstPaint)
+{
+    // The tick count wraps around between the creation and the end.
+    const std::uint32_t start = 0xFFFFFF00u;
+    auto session = Session({}, 1024, start);
+    ASSERT_TRUE(session.Begin());
+    EXPECT_TRUE(session.Tick(start + 200, false));
+    EXPECT_TRUE(session.Tick(start + 2400, false)); // long past, but never painted
+    EXPECT_FALSE(session.Initialised());
+    EXPECT_TRUE(host_.calls.empty());
+
+    EXPECT_TRUE(session.Tick(start + 2600 - 2000, true));
+    EXPECT_TRUE(session.Initialised());
+    EXPECT_TRUE(session.Tick(start + 1999, true));
+    EXPECT_EQ(host_.calls, Calls{"CreateSharedResources"}); // initialised once, splash still up
+    EXPECT_FALSE(session.Tick(start + 2000, true));
+    EXPECT_EQ(host_.calls, (Calls{"CreateSharedResources", "CloseSplash", "PopupStartMenu"}));
+    EXPECT_TRUE(session.Complete());
+    EXPECT_FALSE(session.Tick(start + 2200, true));
+    EXPECT_EQ(host_.calls.size(), 3u);
+    EXPECT_EQ(services_.boxes->Count(), 0u); // data folder reachable, toolbars new enough
+}
+
+TEST_F(StartupTest, AFileOnTheCommandLineIsOpenedAndTheIniOptionIsReadAllTheSame)
+{
+    WriteWholeFile(dataFolder_ / "Sorvimax.ini", "ItemName1Len=60\r\n");
+    const auto estimate = root_ / "a.qzDat";
+    WriteWholeFile(estimate, "");
+    ItemName1Len = 100;
+    auto session = Session({estimate.native()});
+    ASSERT_TRUE(session.Begin());
+    session.Tick(3000, true);
+    ASSERT_FALSE(session.Tick(3200, true));
+    EXPECT_EQ(host_.calls, (Calls{"CreateSharedResources", "CloseSplash", "OpenFile " + estimate.native()}));
+    EXPECT_EQ(ItemName1Len.load(), 60);
+
+    // A path that names nothing is ignored: the start menu follows.
+    host_.calls.clear();
+    ItemName1Len = 100;
+    auto other = Session({(root_ / "missing.qzDat").native()});
+    ASSERT_TRUE(other.Begin());
+    ASSERT_FALSE(other.Tick(5000, true));
+    EXPECT_EQ(host_.calls.back(), "PopupStartMenu");
+    EXPECT_EQ(ItemName1Len.load(), 60);
+}
+
+TEST_F(StartupTest, WarningsForUnreachableFoldersAndOldToolbarsInTheirOrder)
+{
+    const auto all = StartupWarnings(false, false, "4.00");
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_STREQ(all[0].caption, "Sorvimax レイアウトファイルフォルダへの接続"_sj);
+    EXPECT_STREQ(all[1].caption, "Sorvimax Dornaフォルダへの接続"_sj);
+    EXPECT_STREQ(all[2].caption, "COMCTL32.DLLのバージョン"_sj);
+    EXPECT_TRUE(StartupWarnings(true, true, "4.70").empty());
+    EXPECT_EQ(StartupWarnings(true, true, "4.71").size(), 0u);
+    EXPECT_EQ(StartupWarnings(true, true, "4.6").size(), 1u);
+
+    // Through the session: a layout folder that cannot be reached.
+    RegWriteString("LayoutFolder", (root_ / "gone").native());
+    auto session = Session();
+    ASSERT_TRUE(session.Begin());
+    ASSERT_FALSE(session.Tick(4000, true));
+    const auto shown = services_.boxes->Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Sorvimax レイアウトファイルフォルダへの接続"_sj);
+    EXPECT_EQ(shown[0].icon, sorvi::platform::MessageIcon::Warning);
+    EXPECT_EQ(host_.calls.back(), "PopupStartMenu");
+}
+
+TEST_F(StartupTest, TheFirstRunSetsTheScreenFromItsWidthAndSavesTheSettingsRecord)
+{
+    struct Case {
+        int width;
+        ScreenSettings screen;
+    } const cases[] = {{1280, {9, 30}}, {1920, {9, 30}}, {1279, {8, 25}}, {1100, {8, 25}}, {1025, {8, 25}},
+                       {1024, {7, 25}}, {801, {7, 25}},  {800, {6, 23}},  {641, {6, 23}},  {640, {6, 20}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstRunScreenSettings(c.width), c.screen) << c.width;
+
+    auto first = Session({}, 1024);
+    ASSERT_TRUE(first.Begin());
+    first.InitialiseOnce();
+    const INFORM saved(dataFolder_ / INFORM::kFileName);
+    EXPECT_EQ(saved.fontSize, 7);
+    EXPECT_EQ(saved.screenRows, 25);
+    EXPECT_EQ(sorvi::settings::CurrentInform().fontSize, 7);
+    EXPECT_TRUE(std::filesystem::exists(dataHome_ / "applications" / "sorvimax.desktop"));
+    EXPECT_TRUE(std::filesystem::exists(dataHome_ / "mime" / "packages" / "sorvimax.xml"));
+    EXPECT_EQ(host_.tools,
+              (std::vector<ToolRun>{{"update-mime-database", {(dataHome_ / "mime").native()}},
+                                    {"update-desktop-database", {(dataHome_ / "applications").native()}}}));
+    first.Close({});
+
+    // The next start on a wider screen keeps what the first one set, and
+    // registers nothing while the program stays where it was.
+    host_.tools.clear();
+    auto second = Session({}, 1280);
+    ASSERT_TRUE(second.Begin());
+    second.InitialiseOnce();
+    EXPECT_EQ(sorvi::settings::CurrentInform().fontSize, 7);
+    EXPECT_TRUE(host_.tools.empty());
+    second.Close({});
+
+    // A moved program registers again, without the first-run settings.
+    programPath_ = root_ / "elsewhere" / "sorvimax";
+    auto moved = Session({}, 640);
+    ASSERT_TRUE(moved.Begin());
+    moved.InitialiseOnce();
+    EXPECT_EQ(sorvi::settings::CurrentInform().fontSize, 7);
+    EXPECT_EQ(host_.tools.size(), 2u);
+    EXPECT_EQ(ReadFileTypeState(programPath_).reregister, false);
+}
+
+TEST_F(StartupTest, TheCloseWritesPlacementAndRecentFilesAndFreesTheSettingsRecordLast)
+{
+    INFORM record = INFORM::Fresh();
+    record.taxRate = 10;
+    ASSERT_TRUE(record.Save(dataFolder_ / INFORM::kFileName));
+    RegWriteString("OpendFileName  1", "/one.qzDat");
+
+    auto session = Session();
+    ASSERT_TRUE(session.Begin());
+    session.InitialiseOnce();
+    ASSERT_EQ(session.Objects().RecentFiles(), std::vector<std::string>{"/one.qzDat"});
+    ASSERT_NE(session.Objects().ItemMaster(), nullptr);
+    session.Objects().RecentFiles().insert(session.Objects().RecentFiles().begin(), "/two.qzDat");
+
+    int taxWhileFreeing = -1;
+    host_.onFreeSharedResources = [&] { taxWhileFreeing = sorvi::settings::CurrentInform().taxRate; };
+    WindowPlacement placement;
+    placement.left = 5;
+    placement.right = 605;
+    session.Close(placement);
+
+    EXPECT_EQ(taxWhileFreeing, 10); // still loaded while the screen resources go
+    EXPECT_EQ(sorvi::settings::CurrentInform(), INFORM::Fresh());
+    EXPECT_EQ(ProgramClosing.load(), 1);
+    EXPECT_EQ(session.Objects().ItemMaster(), nullptr);
+    EXPECT_EQ(LoadWindowPlacement("QzMainFrame"), placement);
+    EXPECT_EQ(ReadRecentFiles(), (std::vector<std::string>{"/two.qzDat", "/one.qzDat"}));
+}
+
+TEST_F(StartupTest, SwitchUDeletesTheSettingsAndNothingIsWrittenAtTheEnd)
+{
+    const sorvi::platform::SettingsStore store(sorvi::platform::DefaultSettingsFile());
+    RegWriteString("OpendFileName  1", "/one.qzDat");
+    RegWriteString("LayoutFolder", dataFolder_.native());
+
+    auto session = Session({"-U"});
+    EXPECT_FALSE(session.Begin());
+    EXPECT_EQ(host_.calls, Calls{"RequestQuit"});
+    EXPECT_FALSE(store.KeyExists(kSettingsKey));
+    EXPECT_FALSE(session.Tick(5000, true));
+    session.Close(WindowPlacement{});
+    EXPECT_FALSE(store.KeyExists(kSettingsKey));
+    EXPECT_EQ(host_.calls, Calls{"RequestQuit"});
+}
+
+TEST_F(StartupTest, OtherTwoCharacterArgumentsAndLongerOnesStartNormally)
+{
+    for (const char* argument : {"/x", "/ii", "-i"}) {
+        SCOPED_TRACE(argument);
+        RegWriteString("OpendFileName  1", "/one.qzDat");
+        auto session = Session({argument});
+        EXPECT_TRUE(session.Begin());
+        EXPECT_EQ(RegReadString("OpendFileName  1"), "/one.qzDat");
+        EXPECT_FALSE(session.Tick(5000, true));
+        EXPECT_EQ(host_.calls.back(), "PopupStartMenu");
+        host_.calls.clear();
+    }
+}
+
+TEST_F(StartupTest, AResetAskedForInTheLastRunDeletesTheSettingsAtTheStart)
+{
+    RegWriteString("OpendFileName  1", "/one.qzDat");
+    RegWriteString("ClearReg", "1");
+    auto session = Session();
+    EXPECT_TRUE(session.Begin());
+    EXPECT_EQ(RegReadString("OpendFileName  1"), "");
+    EXPECT_EQ(RegReadString("ClearReg"), "");
+}

@@ -1,0 +1,61 @@
+#pragma once
+// A start-up in a private data folder, settings store and desktop data home,
+// with a host that records what the session asks of the main window and
+// recording message boxes.
+#include "tests/common/settings/SettingsTestEnvironment.h"
+#include "shell/startup/StartupSession.h"
+#include "estimate/document/ProcessFlags.h"
+#include "platform/Services.h"
+#include "common/settings/GlobalInform.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sorvi::test {
+
+class RecordingStartupHost : public startup::StartupHost {
+public:
+    void CreateSharedResources() override { calls.push_back("CreateSharedResources"); }
+    void FreeSharedResources() override
+    {
+        calls.push_back("FreeSharedResources");
+        if (onFreeSharedResources)
+            onFreeSharedResources();
+    }
+    void RunTool(const startup::ToolRun& tool) override { tools.push_back(tool); }
+    void CloseSplash() override { calls.push_back("CloseSplash"); }
+    void OpenFile(const std::string& path) override { calls.push_back("OpenFile " + path); }
+    void PopupStartMenu() override { calls.push_back("PopupStartMenu"); }
+    void RequestQuit() override { calls.push_back("RequestQuit"); }
+
+    std::vector<std::string> calls;
+    std::vector<startup::ToolRun> tools;
+    std::function<void()> onFreeSharedResources;
+};
+
+class StartupTest : public SettingsTestEnvironment {
+protected:
+    ~StartupTest() override
+    {
+        ProgramClosing = 0;
+        settings::SetInform(INFORM::Fresh());
+    }
+
+    startup::StartupEnvironment Environment(int screenWidth = 1024) const
+    {
+        return {programPath_, dataHome_, screenWidth};
+    }
+    startup::StartupSession Session(std::vector<std::string> arguments = {}, int screenWidth = 1024,
+                                    std::uint32_t startTick = 1000)
+    {
+        return startup::StartupSession(host_, Environment(screenWidth), std::move(arguments), startTick);
+    }
+
+    platform::ScopedRecordingServices services_;
+    RecordingStartupHost host_;
+    std::filesystem::path programPath_ = root_ / "bin" / "sorvimax";
+    std::filesystem::path dataHome_ = Made(root_ / "share");
+};
+
+} // namespace sorvi::test
