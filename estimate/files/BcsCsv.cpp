@@ -29,6 +29,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,7 +145,328 @@ int KindOfLetter(char letter)
     }
 }
 
+// ---- The control records --------------------------------------------------
+
+// Children in the view and the deepest level below each row.
+struct ViewShape {
+    std::vector<int> children;
+    std::vector<int> deepest;
+};
+
+ViewShape ShapeOfView(const MArray<KojiEstim_Tag>& rows, std::span<const int> view)
+{
+    const int n = rows.Count;
+    auto validId = [n](int id) { return id >= 0 && id < n; };
+    ViewShape shape{std::vector<int>(static_cast<std::size_t>(n), 0), std::vector<int>(static_cast<std::size_t>(n), 0)};
+    for (const int id : view) {
+        const KojiEstim_Tag* row = rows.Item(id);
+        if (validId(row->parentId))
+            ++shape.children[static_cast<std::size_t>(row->parentId)];
+        int above = row->parentId;
+        for (int step = 0; step <= KojiEstim::kMaxLevel && validId(above); ++step) {
+            int& deep = shape.deepest[static_cast<std::size_t>(above)];
+            deep = std::max(deep, row->level);
+            above = rows.Item(above)->parentId;
+        }
+    }
+    return shape;
+}
+
+// The statistics of the sibling set that the row at pos of the view starts.
+// The siblings lie within the parent's subtree, which ends at the first row
+// above their level.
+_tagDDDD SiblingStatistics(const MArray<KojiEstim_Tag>& rows, std::span<const int> view, std::size_t pos,
+                           const ViewShape& shape)
+{
+    const KojiEstim_Tag* first = rows.Item(view[pos]);
+    _tagDDDD set{0, 0, 0};
+    for (std::size_t q = pos; q < view.size() && rows.Item(view[q])->level >= first->level; ++q) {
+        const int sibling = view[q];
+        if (rows.Item(sibling)->parentId != first->parentId)
+            continue;
+        if (shape.children[static_cast<std::size_t>(sibling)] > 0)
+            ++set.groups;
+        else
+            ++set.leaves;
+        set.deepest = std::max(set.deepest, shape.deepest[static_cast<std::size_t>(sibling)]);
+    }
+    return set;
+}
+
+// The records of a row by its kind, in its sibling set: a group written
+// flat is "E", a leaf among groups is wrapped as a group of its own ("P"
+// and "T").
+void AppendRowRecords(BCSControl& control, int id, const KojiEstim_Tag& row, bool hasChildren, const _tagDDDD& set)
+{
+    const int level = row.level;
+    const bool flat = set.leaves > set.groups && level > 0 && set.deepest == level + 1;
+    const bool allLeaves = set.leaves > 0 && set.groups == 0;
+    if (row.kind == RowTotal) {
+        // written as the end of its sibling set, when it is the last
+    } else if (row.kind == RowComment) {
+        if (level != 0)
+            control.Append(id, 'A', level);
+    } else if (hasChildren) {
+        control.Append(id, flat ? 'E' : 'P', level);
+    } else if (row.kind != RowSubtotal) {
+        if (allLeaves || flat) {
+            control.Append(id, 'D', level);
+        } else {
+            control.Append(id, 'P', level);
+            control.Append(id, 'T', level + 1);
+        }
+    }
+}
+
+// Breakdown sheets become "Q"; the first "T" after a "Q", "E" or "B"
+// becomes "N"; the last record becomes the closing total "Z" when it is the
+// project record or a total row at the top, else a "Z" follows it.
+void MarkSheetsAndClose(const MArray<KojiEstim_Tag>& rows, BCSControl& control)
+{
+    const int n = rows.Count;
+    auto validId = [n](int id) { return id >= 0 && id < n; };
+    bool inGroup = false;
+    for (int i = 0; i < control.Count(); ++i) {
+        tagBCSControl& record = control.At(i);
+        if ((record.letter == 'P' || record.letter == 'E') && validId(record.rowId) &&
+            rows.Item(record.rowId)->isBreakdownSheet)
+            record.letter = 'Q';
+        if (IsOneOf(record.letter, "QEB")) {
+            inGroup = true;
+        } else if (inGroup && record.letter == 'T') {
+            record.letter = 'N';
+            inGroup = false;
+        }
+    }
+    tagBCSControl& last = control.Last();
+    if (last.rowId == -1 || (validId(last.rowId) && rows.Item(last.rowId)->kind == RowTotal &&
+                             rows.Item(last.rowId)->level == 0))
+        last.letter = 'Z';
+    else
+        control.Append(-1, 'Z', -1);
+}
+
+// ---- The lines ------------------------------------------------------------
+
+// The row a record's line shows, and its name: a copy of the record's row,
+// or for the project and closing lines a lump sum of the header's totals
+// under the project name.
+std::string RecordRow(const tagBCSControl& record, const MArray<KojiEstim_Tag>& rows, const KojiInformation& header,
+                      KojiEstim_Tag& row)
+{
+    std::string name;
+    if (record.rowId == -1) {
+        row.Clear();
+        name = header.projectName[0] != '\0' ? std::string(Text(header.projectName, sizeof header.projectName))
+                                             : std::string(kNoProjectName);
+        if (record.letter == 'Z')
+            name += kTotalSuffix;
+        std::strcpy(row.unit, kLumpSumUnit);
+        row.budgetQuantity = row.standardQuantity = row.submittedQuantity = kOne;
+        row.budgetUnitPrice = row.budgetAmount = header.budgetTotal;
+        row.standardUnitPrice = row.standardAmount = header.standardTotal;
+        row.submittedUnitPrice = row.submittedAmount = header.submittedTotal;
+        row.kind = RowItem;
+    } else {
+        row = *rows.Item(record.rowId);
+        name = Text(row.name, sizeof row.name);
+        if (record.letter == 'T' && row.kind != RowTotal)
+            name += kTotalSuffix;
+    }
+    return name;
+}
+
+// Fields 1 to 10 of the lines: the hierarchy numbers count the "P" records
+// per depth, the sequence numbers the records within a level.
+class HierarchyFields {
+public:
+    // Appends the fields of the record (the first of the file when first)
+    // and returns the letter written, or 0 when the record writes no line:
+    // a total inside a breakdown sheet or a flat group. A "Z" is written as
+    // the closing "T".
+    char Append(const tagBCSControl& record, bool first, std::string& line)
+    {
+        char letter = record.letter;
+        int level = record.level + 1;
+        if (level > 0 && letter == 'P')
+            ++counters_[level - 1];
+        if (level > 0 && IsOneOf(letter, "PQEB"))
+            counters_[level] = 0;
+        int depth = level == 0 ? 1 : level;
+        if (letter == 'Z') {
+            letter = 'T';
+            level = -1;
+            depth = 2;
+            counters_[0] = 1;
+        }
+        if (letter != 'P')
+            --depth;
+        if (inGroup_ && depth != 0)
+            --depth;
+        if (IsOneOf(letter, "QEB"))
+            inGroup_ = true;
+        else if (letter == 'N')
+            inGroup_ = false;
+        if (inGroup_ && (letter == 'T' || letter == 'S'))
+            return 0;
+
+        for (int k = 0; k < kHierarchyFields; ++k)
+            AppendCsvFieldEscaped(line, k < depth ? std::to_string(counters_[k]) : std::string());
+        AppendCsvFieldEscaped(line, first || level < 0 ? std::string() : std::to_string(level));
+        if (IsOneOf(letter, "DAQBENS")) {
+            const int index = std::clamp(level - 1, 0, kHierarchyCounters - 1);
+            AppendCsvFieldEscaped(line, std::to_string(++counters_[index]));
+        } else {
+            AppendCsvFieldEscaped(line, "");
+        }
+        AppendCsvFieldEscaped(line, std::string_view(&letter, 1));
+        return letter;
+    }
+
+private:
+    int counters_[kHierarchyCounters] = {1};
+    bool inGroup_ = false;
+};
+
+// Fields 11 to 19: names, quantity, unit and price of the amount kind (none
+// on total lines, a lump sum for totals, discounts and taxes), the remark.
+void AppendRowFields(std::string& line, char letter, const std::string& name, KojiEstim_Tag& row, int amountKind)
+{
+    AppendCsvText(line, Cut(name, kNameBytes));
+    AppendCsvText(line, Cut(Text(row.name2, sizeof row.name2), kName2Bytes));
+
+    row.budgetUnitPrice = RoundFixed(row.budgetUnitPrice, 3);
+    row.submittedUnitPrice = RoundFixed(row.submittedUnitPrice, 3);
+    const std::string_view unit = row.unit[0] != '\0' ? Text(row.unit, sizeof row.unit) : "-";
+    if (IsOneOf(letter, "TSN")) {
+        line.append(",,,");
+    } else {
+        switch (row.kind) {
+        case RowItem:
+        case RowExpense:
+            AppendNumberField(line, amountKind == 0 ? row.budgetQuantity : row.submittedQuantity);
+            AppendCsvText(line, unit);
+            AppendNumberField(line, amountKind == 0 ? row.budgetUnitPrice : row.submittedUnitPrice);
+            break;
+        case RowSubtotal:
+        case RowTotal:
+        case RowDiscount:
+        case RowTax:
+            AppendCsvFieldEscaped(line, "1");
+            AppendCsvFieldEscaped(line, kLumpSumUnit);
+            AppendNumberField(line, amountKind == 0 ? row.budgetAmount : row.submittedAmount);
+            break;
+        default: // comments: no quantity, unit or price
+            break;
+        }
+    }
+    AppendCsvText(line, Text(row.remark, sizeof row.remark));
+    line.append(",,,");
+    if (letter == 'A')
+        line.append(",,,");
+    StripTrailingComma(line);
+}
+
+// ---- The writer ----------------------------------------------------------
+
+// Hides the breakdown sheets the other side cannot take (inside another
+// sheet, or of another breakdown quantity than 1) with all their rows and
+// returns how many sheets were cut. Every row is shown again first, and
+// every live row is looked at, so a row hidden by a filter is written with
+// its sheet cut like any other.
+int HideCutBreakdownSheets(KojiEstim& doc)
+{
+    const int n = doc.RowCount();
+    auto validId = [n](int id) { return id >= 0 && id < n; };
+    doc.SetHiddenAll(0);
+    int cutSheets = 0;
+    for (int id = 0; id < n; ++id) {
+        KojiEstim_Tag* row = doc.Row(id);
+        if (!row->inUse || !row->isBreakdownSheet)
+            continue;
+        const int parent = row->parentId;
+        if ((validId(parent) && doc.Row(parent)->isBreakdownSheet) || row->breakdownQuantity != kOne) {
+            row->hidden = 1;
+            ++cutSheets;
+        }
+    }
+    std::vector<char> cut(static_cast<std::size_t>(n), 0);
+    for (int id = 0; id < n; ++id) {
+        int above = doc.Row(id)->parentId;
+        for (int step = 0; step <= KojiEstim::kMaxLevel && validId(above) && above != id; ++step) {
+            if (doc.Row(above)->hidden) {
+                cut[static_cast<std::size_t>(id)] = 1;
+                break;
+            }
+            above = doc.Row(above)->parentId;
+        }
+    }
+    for (int id = 0; id < n; ++id)
+        if (cut[static_cast<std::size_t>(id)] && doc.Row(id)->inUse)
+            doc.Row(id)->hidden = 1;
+    doc.NoteRowEdit();
+    return cutSheets;
+}
+
 } // namespace
+
+void sorvi::estimate::BuildBcsControl(const MArray<KojiEstim_Tag>& rows, std::span<const int> view,
+                                      BCSControl& control)
+{
+    const ViewShape shape = ShapeOfView(rows, view);
+    control.Append(-1, 'P', -1);
+    int openGroup[KojiEstim::kMaxLevel + 1];
+    std::fill(std::begin(openGroup), std::end(openGroup), -1);
+    Array<_tagDDDD> statistics(kStatisticsEntries);
+    int lastParent = -2;
+    int previousLevel = -2;
+    for (std::size_t pos = 0; pos < view.size(); ++pos) {
+        const int id = view[pos];
+        const KojiEstim_Tag* row = rows.Item(id);
+        const int level = row->level;
+        if (level < 0 || level > KojiEstim::kMaxLevel)
+            continue;
+        const int parent = row->parentId;
+        if (level > previousLevel && parent != lastParent) {
+            lastParent = parent;
+            statistics[level] = SiblingStatistics(rows, view, pos, shape);
+        }
+        AppendRowRecords(control, id, *row, shape.children[static_cast<std::size_t>(id)] > 0, statistics[level]);
+
+        // The end of a sibling set closes it and every group it ends.
+        previousLevel = level;
+        const bool atEnd = pos + 1 >= view.size();
+        const int next = atEnd ? -1 : view[pos + 1];
+        const int nextLevel = atEnd ? 0 : rows.Item(next)->level;
+        if (atEnd || nextLevel < level) {
+            control.Append(row->kind == RowTotal ? id : parent, 'T', level);
+            for (int k = level - 1; k >= nextLevel + 1; --k)
+                control.Append(openGroup[k], 'T', k);
+        } else if (nextLevel > level && nextLevel <= KojiEstim::kMaxLevel) {
+            openGroup[nextLevel] = rows.Item(next)->parentId;
+        }
+    }
+    MarkSheetsAndClose(rows, control);
+}
+
+std::vector<std::string> sorvi::estimate::FormatBcsLines(const BCSControl& control, const MArray<KojiEstim_Tag>& rows,
+                                                         const KojiInformation& header, int amountKind)
+{
+    std::vector<std::string> lines;
+    HierarchyFields hierarchy;
+    KojiEstim_Tag row;
+    for (int i = 0; i < control.Count(); ++i) {
+        const tagBCSControl& record = control.At(i);
+        const std::string name = RecordRow(record, rows, header, row);
+        std::string line;
+        const char letter = hierarchy.Append(record, i == 0, line);
+        if (letter == 0)
+            continue;
+        AppendRowFields(line, letter, name, row, amountKind);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
 
 int KojiEstim::SaveBcsCsv(const std::filesystem::path& path, int amountKind)
 {
@@ -162,274 +484,39 @@ int KojiEstim::SaveBcsCsv(const std::filesystem::path& path, int amountKind)
         if (screen != nullptr)
             screen->ClearMessage();
     };
+    auto fail = [&](int error) {
+        clearLine();
+        ShowSystemError(error, kFileSaveCaption);
+        return 0;
+    };
     showLine(kSaving);
-    const int n = rows.Count;
-    auto validId = [n](int id) { return id >= 0 && id < n; };
 
-    // Breakdown sheets the other side cannot take (inside another sheet, or
-    // of another breakdown quantity than 1) are left out with all their rows.
-    // Every row is shown again first, and every live row is looked at, so a
-    // row hidden by a filter is written with its sheet cut like any other.
-    SetHiddenAll(0);
-    int cutSheets = 0;
-    for (int id = 0; id < n; ++id) {
-        KojiEstim_Tag* row = Row(id);
-        if (!row->inUse || !row->isBreakdownSheet)
-            continue;
-        const int parent = row->parentId;
-        if ((validId(parent) && Row(parent)->isBreakdownSheet) || row->breakdownQuantity != kOne) {
-            row->hidden = 1;
-            ++cutSheets;
-        }
-    }
-    std::vector<char> cut(static_cast<std::size_t>(n), 0);
-    for (int id = 0; id < n; ++id) {
-        int above = Row(id)->parentId;
-        for (int step = 0; step <= kMaxLevel && validId(above) && above != id; ++step) {
-            if (Row(above)->hidden) {
-                cut[static_cast<std::size_t>(id)] = 1;
-                break;
-            }
-            above = Row(above)->parentId;
-        }
-    }
-    for (int id = 0; id < n; ++id)
-        if (cut[static_cast<std::size_t>(id)] && Row(id)->inUse)
-            Row(id)->hidden = 1;
-    NoteRowEdit();
+    const int cutSheets = HideCutBreakdownSheets(*this);
     BuildTreeOrder(1, 0);
     showLine(kSaving);
-
-    // Children in the view and the deepest level below each row.
-    std::vector<int> children(static_cast<std::size_t>(n), 0);
-    std::vector<int> deepest(static_cast<std::size_t>(n), 0);
-    for (int pos = 0; pos < Used; ++pos) {
-        const KojiEstim_Tag* row = Row(Items[pos]);
-        if (validId(row->parentId))
-            ++children[static_cast<std::size_t>(row->parentId)];
-        int above = row->parentId;
-        for (int step = 0; step <= kMaxLevel && validId(above); ++step) {
-            int& deep = deepest[static_cast<std::size_t>(above)];
-            deep = std::max(deep, row->level);
-            above = Row(above)->parentId;
-        }
-    }
-
-    // The control records.
     BCSControl control;
-    control.Append(-1, 'P', -1);
-    int openGroup[kMaxLevel + 1];
-    std::fill(std::begin(openGroup), std::end(openGroup), -1);
-    Array<_tagDDDD> statistics(kStatisticsEntries);
-    int lastParent = -2;
-    int previousLevel = -2;
-    for (int pos = 0; pos < Used; ++pos) {
-        const int id = Items[pos];
-        const KojiEstim_Tag* row = Row(id);
-        const int level = row->level;
-        if (level < 0 || level > kMaxLevel)
-            continue;
-        const int parent = row->parentId;
-        if (level > previousLevel && parent != lastParent) {
-            lastParent = parent;
-            _tagDDDD set{0, 0, 0};
-            // The siblings lie within the parent's subtree, which ends at
-            // the first row above their level.
-            for (int q = pos; q < Used && Row(Items[q])->level >= level; ++q) {
-                const int sibling = Items[q];
-                if (Row(sibling)->parentId != parent)
-                    continue;
-                if (children[static_cast<std::size_t>(sibling)] > 0)
-                    ++set.groups;
-                else
-                    ++set.leaves;
-                set.deepest = std::max(set.deepest, deepest[static_cast<std::size_t>(sibling)]);
-            }
-            statistics[level] = set;
-        }
-        const _tagDDDD& set = statistics[level];
-        const bool flat = set.leaves > set.groups && level > 0 && set.deepest == level + 1;
-        const bool allLeaves = set.leaves > 0 && set.groups == 0;
-
-        if (row->kind == RowTotal) {
-            // written as the end of its sibling set, when it is the last
-        } else if (row->kind == RowComment) {
-            if (level != 0)
-                control.Append(id, 'A', level);
-        } else if (children[static_cast<std::size_t>(id)] > 0) {
-            control.Append(id, flat ? 'E' : 'P', level);
-        } else if (row->kind != RowSubtotal) {
-            if (allLeaves || flat) {
-                control.Append(id, 'D', level);
-            } else {
-                control.Append(id, 'P', level);
-                control.Append(id, 'T', level + 1);
-            }
-        }
-
-        previousLevel = level;
-        const bool atEnd = pos + 1 >= Used;
-        const int next = atEnd ? -1 : Items[pos + 1];
-        const int nextLevel = atEnd ? 0 : Row(next)->level;
-        if (atEnd || nextLevel < level) {
-            control.Append(row->kind == RowTotal ? id : parent, 'T', level);
-            for (int k = level - 1; k >= nextLevel + 1; --k)
-                control.Append(openGroup[k], 'T', k);
-        } else if (nextLevel > level && nextLevel <= kMaxLevel) {
-            openGroup[nextLevel] = Row(next)->parentId;
-        }
-    }
-
+    sorvi::estimate::BuildBcsControl(rows, std::span<const int>(Items, static_cast<std::size_t>(Used)), control);
     SetHiddenAll(0);
     BuildFullOrder();
     CountChildrenInView();
+    if (control.Failed())
+        return fail(ENOMEM);
 
-    // Breakdown sheets become "Q"; the first "T" after a "Q", "E" or "B"
-    // becomes "N"; the last record becomes the closing total "Z".
-    bool inGroup = false;
-    for (int i = 0; i < control.Count(); ++i) {
-        tagBCSControl& record = control.At(i);
-        if ((record.letter == 'P' || record.letter == 'E') && validId(record.rowId) && Row(record.rowId)->isBreakdownSheet)
-            record.letter = 'Q';
-        if (IsOneOf(record.letter, "QEB")) {
-            inGroup = true;
-        } else if (inGroup && record.letter == 'T') {
-            record.letter = 'N';
-            inGroup = false;
-        }
-    }
-    {
-        tagBCSControl& last = control.Last();
-        if (last.rowId == -1 ||
-            (validId(last.rowId) && Row(last.rowId)->kind == RowTotal && Row(last.rowId)->level == 0))
-            last.letter = 'Z';
-        else
-            control.Append(-1, 'Z', -1);
-    }
-    if (control.Failed()) {
-        clearLine();
-        ShowSystemError(ENOMEM, kFileSaveCaption);
-        return 0;
-    }
-
+    const std::vector<std::string> lines = sorvi::estimate::FormatBcsLines(control, rows, header, amountKind);
     sorvi::io::AtomicFile file(path);
-    if (!file.Open()) {
-        clearLine();
-        ShowSystemError(file.Error(), kFileSaveCaption);
-        return 0;
-    }
-
-    int counters[kHierarchyCounters] = {1};
-    inGroup = false;
-    int linesWritten = 0;
-    KojiEstim_Tag scratch;
-    std::string line;
-    for (int i = 0; i < control.Count(); ++i) {
-        const tagBCSControl& record = control.At(i);
-        char letter = record.letter;
-        std::string name;
-        if (record.rowId == -1) {
-            scratch.Clear();
-            name = header.projectName[0] != '\0' ? std::string(Text(header.projectName, sizeof header.projectName))
-                                                 : std::string(kNoProjectName);
-            if (letter == 'Z')
-                name += kTotalSuffix;
-            std::strcpy(scratch.unit, kLumpSumUnit);
-            scratch.budgetQuantity = scratch.standardQuantity = scratch.submittedQuantity = kOne;
-            scratch.budgetUnitPrice = scratch.budgetAmount = header.budgetTotal;
-            scratch.standardUnitPrice = scratch.standardAmount = header.standardTotal;
-            scratch.submittedUnitPrice = scratch.submittedAmount = header.submittedTotal;
-            scratch.kind = RowItem;
-        } else {
-            scratch = *Row(record.rowId);
-            name = Text(scratch.name, sizeof scratch.name);
-            if (letter == 'T' && scratch.kind != RowTotal)
-                name += kTotalSuffix;
-        }
-
-        int level = record.level + 1;
-        if (level > 0 && letter == 'P')
-            ++counters[level - 1];
-        if (level > 0 && IsOneOf(letter, "PQEB"))
-            counters[level] = 0;
-        int depth = level == 0 ? 1 : level;
-        if (letter == 'Z') {
-            letter = 'T';
-            level = -1;
-            depth = 2;
-            counters[0] = 1;
-        }
-        if (letter != 'P')
-            --depth;
-        if (inGroup && depth != 0)
-            --depth;
-        if (IsOneOf(letter, "QEB"))
-            inGroup = true;
-        else if (letter == 'N')
-            inGroup = false;
-        if (inGroup && (letter == 'T' || letter == 'S'))
-            continue;
-
-        line.clear();
-        for (int k = 0; k < kHierarchyFields; ++k)
-            AppendCsvFieldEscaped(line, k < depth ? std::to_string(counters[k]) : std::string());
-        AppendCsvFieldEscaped(line, i == 0 || level < 0 ? std::string() : std::to_string(level));
-        if (IsOneOf(letter, "DAQBENS")) {
-            const int index = std::clamp(level - 1, 0, kHierarchyCounters - 1);
-            AppendCsvFieldEscaped(line, std::to_string(++counters[index]));
-        } else {
-            AppendCsvFieldEscaped(line, "");
-        }
-        AppendCsvFieldEscaped(line, std::string_view(&letter, 1));
-        AppendCsvText(line, Cut(name, kNameBytes));
-        AppendCsvText(line, Cut(Text(scratch.name2, sizeof scratch.name2), kName2Bytes));
-
-        scratch.budgetUnitPrice = RoundFixed(scratch.budgetUnitPrice, 3);
-        scratch.submittedUnitPrice = RoundFixed(scratch.submittedUnitPrice, 3);
-        const std::string_view unit = scratch.unit[0] != '\0' ? Text(scratch.unit, sizeof scratch.unit) : "-";
-        if (IsOneOf(letter, "TSN")) {
-            line.append(",,,");
-        } else {
-            switch (scratch.kind) {
-            case RowItem:
-            case RowExpense:
-                AppendNumberField(line, amountKind == 0 ? scratch.budgetQuantity : scratch.submittedQuantity);
-                AppendCsvText(line, unit);
-                AppendNumberField(line, amountKind == 0 ? scratch.budgetUnitPrice : scratch.submittedUnitPrice);
-                break;
-            case RowSubtotal:
-            case RowTotal:
-            case RowDiscount:
-            case RowTax:
-                AppendCsvFieldEscaped(line, "1");
-                AppendCsvFieldEscaped(line, kLumpSumUnit);
-                AppendNumberField(line, amountKind == 0 ? scratch.budgetAmount : scratch.submittedAmount);
-                break;
-            default: // comments: no quantity, unit or price
-                break;
-            }
-        }
-        AppendCsvText(line, Text(scratch.remark, sizeof scratch.remark));
-        line.append(",,,");
-        if (letter == 'A')
-            line.append(",,,");
-        StripTrailingComma(line);
-        line.append("\r\n");
-        if (!file.Write(line)) {
-            clearLine();
-            ShowSystemError(file.Error(), kFileSaveCaption);
+    if (!file.Open())
+        return fail(file.Error());
+    for (const std::string& line : lines) {
+        if (!file.Write(line + "\r\n")) {
+            fail(file.Error());
             file.Discard();
             return 0;
         }
-        ++linesWritten;
     }
-    if (!file.Commit()) {
-        clearLine();
-        ShowSystemError(file.Error(), kFileSaveCaption);
-        return 0;
-    }
+    if (!file.Commit())
+        return fail(file.Error());
     clearLine();
-    std::string message = std::to_string(linesWritten) + kLinesWritten;
+    std::string message = std::to_string(lines.size()) + kLinesWritten;
     if (cutSheets > 0)
         message += kCutSheetsBefore + std::to_string(cutSheets) + kCutSheetsAfter;
     MsgInfo(message.c_str(), kFileSaveCaption);

@@ -1,4 +1,5 @@
 #include "estimate/document/KojiEstim.h"
+#include "estimate/files/BcsCsv.h"
 #include "tests/estimate/EstimateTestSupport.h"
 #include "tests/support/FileWriteFailure.h"
 #include "tests/support/TempFolder.h"
@@ -10,10 +11,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -112,6 +115,27 @@ protected:
     }
     std::vector<sorvi::platform::MessageBoxRequest> Boxes() const { return services.boxes->Shown(); }
 
+    // Each control record as "letter level name" ("-" for the project).
+    std::vector<std::string> Records(const BCSControl& control)
+    {
+        std::vector<std::string> records;
+        for (int i = 0; i < control.Count(); ++i) {
+            const tagBCSControl& r = control.At(i);
+            records.push_back(std::string(1, r.letter) + " " + std::to_string(r.level) + " " +
+                              (r.rowId < 0 ? std::string("-") : std::string(doc.Row(r.rowId)->name)));
+        }
+        return records;
+    }
+    // The control records of the document's tree order.
+    std::vector<std::string> ControlOfTree()
+    {
+        doc.BuildTreeOrder(1, 0);
+        BCSControl control;
+        sorvi::estimate::BuildBcsControl(doc.rows, std::span<const int>(doc.Items, static_cast<std::size_t>(doc.Used)),
+                                         control);
+        return Records(control);
+    }
+
     TempFolder temp{"sorvi-bcs"};
     sorvi::platform::ScopedRecordingServices services;
     RecordingMessageLine line;
@@ -159,6 +183,87 @@ TEST_F(BcsCsvTest, SmallEstimateIsWrittenAsTheHandCheckedFile)
     EXPECT_EQ(line.events.front(), "BCS.CSV保存中..."_sj);
     EXPECT_EQ(line.events.back(), "");
     EXPECT_EQ(std::distance(fs::directory_iterator(temp.Path()), fs::directory_iterator()), 1);
+}
+
+// The records of a tree, from the rows alone: which rows give which
+// letters, where sibling sets and the groups they end are closed.
+TEST_F(BcsCsvTest, ControlRecordsFollowTheTree)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        std::vector<std::string> records;
+    };
+    const std::vector<Case> cases = {
+        {"the small estimate",
+         [&] { BuildSmallEstimate(); },
+         {"P -1 -", "P 0 "s + "仮設工事"_sj, "D 1 "s + "足場"_sj, "D 1 "s + "養生, 清掃"_sj,
+          "T 1 "s + "仮設工事"_sj, "P 0 "s + "躯体工事"_sj, "A 1 "s + "注記: 別途"_sj,
+          "D 1 "s + "H形鋼 \"SS400\""_sj, "E 1 "s + "型枠"_sj, "D 2 "s + "合板"_sj, "D 2 "s + "桟木"_sj,
+          "N 2 "s + "型枠"_sj, "D 1 "s + "鉄筋"_sj, "T 1 "s + "躯体工事"_sj, "P 0 "s + "消費税"_sj,
+          "T 1 "s + "消費税"_sj, "Z 0 -"}},
+        {"a drop of two levels closes both groups",
+         [&] {
+             const int g = Item(0, -1, 0, "G", 10000, "", 0);
+             const int h = Item(1, g, 0, "H", 10000, "", 0);
+             Item(2, h, 0, "x", 10000, "", 0);
+             Item(0, -1, 1, "y", 10000, "", 0);
+         },
+         {"P -1 -", "P 0 G", "P 1 H", "D 2 x", "T 2 H", "T 1 G", "P 0 y", "T 1 y", "Z 0 -"}},
+        {"a breakdown sheet is Q closed by N, the total row at the top closes the file",
+         [&] {
+             const int g = Item(0, -1, 0, "G", 10000, "", 0);
+             const int sheet = Item(1, g, 0, "S", 10000, "", 0);
+             doc.Row(sheet)->isBreakdownSheet = 1;
+             Item(2, sheet, 0, "a", 10000, "", 0);
+             Item(1, g, 1, "c", 10000, "", 0);
+             Row(0, -1, RowTotal, 1, "total");
+         },
+         {"P -1 -", "P 0 G", "Q 1 S", "D 2 a", "N 2 S", "P 1 c", "T 2 c", "T 1 G", "Z 0 total"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.Clear();
+        doc.BuildChildOrder(-1, 1);
+        c.build();
+        doc.RepairLinks();
+        doc.BuildChildOrder(-1, 1);
+        EXPECT_EQ(ControlOfTree(), c.records);
+    }
+}
+
+// Lines of records made by hand: the hierarchy numbers and levels, totals
+// inside a breakdown sheet that write no line, names cut whole, the fields
+// of a comment line and the closing line of the project.
+TEST_F(BcsCsvTest, LinesOfRecords)
+{
+    std::strcpy(doc.header.projectName, "P1");
+    doc.header.submittedTotal = 20000;
+    const int g = Item(0, -1, 0, "G", 10000, "", 0, 30000);
+    const std::string longName = std::string(31, 'n') + "漢"_sj;
+    const int sheet = Item(1, g, 0, longName.c_str(), 20000, "m", 0, 20000);
+    const int note = Row(2, sheet, RowComment, 0, "note");
+    std::strcpy(doc.Row(note)->remark, "r");
+    BCSControl control;
+    for (const tagBCSControl& r : std::vector<tagBCSControl>{{-1, -1, 'P'},
+                                                              {g, 0, 'P'},
+                                                              {sheet, 1, 'Q'},
+                                                              {note, 2, 'A'},
+                                                              {sheet, 2, 'T'}, // inside the sheet: no line
+                                                              {sheet, 2, 'N'},
+                                                              {g, 1, 'T'},
+                                                              {-1, 0, 'Z'}})
+        control.Append(r.rowId, r.letter, r.level);
+    EXPECT_EQ(sorvi::estimate::FormatBcsLines(control, doc.rows, doc.header, 1),
+              (std::vector<std::string>{
+                  "1,,,,,,,,,P,P1,,1,式,2,,,,"_sj,
+                  "2,,,,,,,1,,P,G,,1,-,3,,,,",
+                  "2,,,,,,,2,1,Q,\"" + std::string(31, 'n') + " \",,2,m,2,,,,",
+                  "2,,,,,,,3,1,A,note,,r,,,,,,",
+                  "2,,,,,,,3,2,N,\"" + std::string(31, 'n') + " \",,,,,,,,",
+                  "2,,,,,,,2,,T,\"G  合計\",,,,,,,,"_sj,
+                  "1,,,,,,,,,T,\"P1  合計\",,,,,,,,"_sj,
+              }));
 }
 
 TEST_F(BcsCsvTest, SubmittedAmountsAreWrittenWithAmountKindOne)
