@@ -153,7 +153,7 @@ protected:
     {
         Make([this](WinManager& s) {
             for (;;) {
-                const int key = s.EditLine(0, 0, 0, 0, nullptr, nullptr);
+                const int key = s.EditLine(0, 0, 0, sorvi::screen::EditMode::Text, nullptr, nullptr);
                 if (key != ScreenKeyCode::Command)
                     continue;
                 lastCommand.store(s.Command);
@@ -243,7 +243,8 @@ protected:
 // Reads keys until the close request comes.
 inline void ReadUntilClose(WinManager& s)
 {
-    while (s.EditLine(0, 0, 0, 0, nullptr, nullptr) != ScreenKeyCode::Command || s.Command != CMD_CLOSE_REQUEST) {
+    while (s.EditLine(0, 0, 0, sorvi::screen::EditMode::Text, nullptr, nullptr) != ScreenKeyCode::Command ||
+           s.Command != CMD_CLOSE_REQUEST) {
     }
 }
 
