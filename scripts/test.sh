@@ -8,30 +8,44 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# run_suite DIR [cmake options...]: configures, builds and runs every test.
-# With SUITE_TARGET and SUITE_LABEL set, only that target is built and only
-# the tests with that CTest label are run.
+# run_suite DIR [cmake options...]: configures, builds and runs the tests.
+# SUITE_TARGETS (blank-separated) limits the build to those targets and
+# SUITE_LABEL the tests to those with that CTest label; SUITE_EXCLUDE skips
+# the tests with that label.
 run_suite() {
     dir=$1
     shift
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVI_WERROR=ON "$@"
-    if [ -n "${SUITE_TARGET:-}" ]; then
-        cmake --build "$dir" -j "$jobs" --target "$SUITE_TARGET"
-        ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L "$SUITE_LABEL"
+    if [ -n "${SUITE_TARGETS:-}" ]; then
+        # shellcheck disable=SC2086
+        cmake --build "$dir" -j "$jobs" --target $SUITE_TARGETS
     else
         cmake --build "$dir" -j "$jobs"
-        ctest --test-dir "$dir" --output-on-failure -j "$jobs"
     fi
+    set -- --test-dir "$dir" --output-on-failure -j "$jobs"
+    [ -n "${SUITE_LABEL:-}" ] && set -- "$@" -L "$SUITE_LABEL"
+    [ -n "${SUITE_EXCLUDE:-}" ] && set -- "$@" -LE "$SUITE_EXCLUDE"
+    ctest "$@"
 }
+
+# The sanitizer builds optimise less and keep only line tables: their
+# reports still name file and line, and they build in about half the time.
+SANITIZER_FLAGS="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 
 run_suite build
 if [ "${SORVI_SKIP_SANITIZERS:-0}" != "1" ]; then
-    run_suite build-asan -DSORVI_SANITIZE=address -DSORVI_BUILD_BENCHMARKS=OFF
+    # Every test once more under AddressSanitizer and UndefinedBehaviorSanitizer,
+    # except the outer-project build, which compiles the libraries afresh
+    # without sanitizers and so checks nothing new there.
+    SUITE_EXCLUDE=outer_project
+    run_suite build-asan -DSORVI_SANITIZE=address -DSORVI_BUILD_BENCHMARKS=OFF "$SANITIZER_FLAGS"
+    SUITE_EXCLUDE=
     # The tests that run document threads (label "threads"), once more under
     # ThreadSanitizer.
-    SUITE_TARGET=shell_tests
+    SUITE_TARGETS=shell_tests
     SUITE_LABEL=threads
-    run_suite build-tsan -DSORVI_SANITIZE=thread -DSORVI_BUILD_BENCHMARKS=OFF
-    SUITE_TARGET=
+    run_suite build-tsan -DSORVI_SANITIZE=thread -DSORVI_BUILD_BENCHMARKS=OFF "$SANITIZER_FLAGS"
+    SUITE_TARGETS=
+    SUITE_LABEL=
 fi
 echo "All tests passed."
