@@ -4,7 +4,8 @@
 set -eu
 
 PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-charts-dev libgtest-dev libgmock-dev \
-libbenchmark-dev fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils poppler-utils poppler-data qpdf"
+libbenchmark-dev fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils poppler-utils poppler-data qpdf \
+xvfb xauth xdotool imagemagick"
 
 missing=""
 for p in $PACKAGES; do

@@ -1,0 +1,112 @@
+// The estimating program: one per user. A second start brings the running
+// program's main window to the front and ends with 0. The first fills a new
+// data folder with the shipped defaults, creates the main window and runs
+// the event loop; an exception that escapes the start-up or the loop is
+// shown and the program ends with a non-zero code.
+#include "shell/qt/MainFrame.h"
+#include "shell/qt/SingleInstance.h"
+#include "shell/startup/DataFolderDefaults.h"
+#include "shell/startup/FatalError.h"
+#include "platform/DataFolder.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Ends the event loop with an error on an exception that escapes an event
+// handler: Qt does not carry exceptions through its event loop.
+class SorviApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            const int code = sorvi::startup::ReportEscapedException(std::current_exception());
+            exit(code);
+            return false;
+        }
+    }
+};
+
+// SIGTERM (the desktop session ends, or "kill") closes the main window as
+// the user would, so that its placement and the recent files are saved. The
+// handler only writes a byte to a pipe; the event loop does the rest.
+int g_terminatePipe[2] = {-1, -1};
+
+extern "C" void OnTerminate(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_terminatePipe[1], &byte, 1);
+}
+
+void CloseOnTerminate(QWidget& window)
+{
+    if (::pipe2(g_terminatePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_terminatePipe[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+        char byte;
+        while (::read(g_terminatePipe[0], &byte, 1) > 0) {
+        }
+        window.close();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminate;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+std::filesystem::path ProgramFile()
+{
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        self = QCoreApplication::applicationFilePath().toStdString();
+    return self;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SorviApplication app(argc, argv);
+    return sorvi::startup::RunGuarded([&] {
+        QApplication::setApplicationName(QStringLiteral("Sorvimax"));
+
+        SingleInstance instance;
+        if (!instance.Acquire()) {
+            // A path given to this start is not passed on.
+            instance.AskFirstToRaise();
+            return 0;
+        }
+
+        const std::filesystem::path program = ProgramFile();
+        const std::filesystem::path data = sorvi::platform::EnsureDataFolder();
+        if (!data.empty())
+            sorvi::startup::FillDataFolder(sorvi::startup::ShippedDefaultsFolder(program), data);
+
+        // The arguments as the bytes of the command line (paths are native).
+        std::vector<std::string> arguments(argv + 1, argv + argc);
+        const sorvi::startup::StartupEnvironment environment{program, sorvi::platform::DataHome(), 0};
+        TQzMainFrame frame(std::move(arguments), environment);
+        if (frame.QuitRequested())
+            return 0;
+        QObject::connect(&instance, &SingleInstance::RaiseRequested, &frame, &TQzMainFrame::BringToFront);
+        CloseOnTerminate(frame);
+        frame.Show();
+        return QApplication::exec();
+    });
+}

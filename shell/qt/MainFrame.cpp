@@ -1,0 +1,260 @@
+#include "shell/qt/MainFrame.h"
+
+#include "shell/qt/StartupWindows.h"
+#include "shell/screen/ScreenPalette.h"
+#include "common/system/ExeFileVersion.h"
+#include "common/system/IntelliMouse.h"
+#include "common/text/SjisLiteral.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFile>
+#include <QMdiArea>
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QToolBar>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace sorvi::startup;
+
+namespace {
+
+// Milliseconds of a 32-bit tick count, as the start-up timer compares them.
+std::uint32_t NowTick()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+QToolBar* MakeToolBar(QMainWindow& window, const char* name)
+{
+    QToolBar* toolBar = window.addToolBar(QString::fromLatin1(name));
+    toolBar->setObjectName(QString::fromLatin1(name));
+    return toolBar;
+}
+
+// The environment with the screen's width, unless one was given.
+StartupEnvironment WithScreenWidth(StartupEnvironment environment)
+{
+    if (environment.screenWidth <= 0)
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            environment.screenWidth = screen->geometry().width();
+    return environment;
+}
+
+} // namespace
+
+ToolBarPlacement ToolBarPlacementOf(const QToolBar& toolBar)
+{
+    const QRect r = toolBar.geometry();
+    return {toolBar.isHidden() ? 0 : 1, toolBar.isFloating() ? 1 : 0, r.left(), r.top(), r.width(), r.height()};
+}
+
+void ApplyToolBarPlacement(QToolBar& toolBar, const std::optional<ToolBarPlacement>& placement)
+{
+    if (!placement)
+        return;
+    if (!placement->visible) {
+        toolBar.setHidden(true);
+        return;
+    }
+    toolBar.setHidden(false);
+    toolBar.resize(placement->width, placement->height);
+    if (placement->floating) {
+        // A toolbar that is a window of its own floats: the main window's
+        // layout passes over it, and it can be docked again by dragging.
+        toolBar.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        toolBar.setGeometry(placement->left, placement->top, placement->width, placement->height);
+        toolBar.show();
+    }
+}
+
+TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvironment& environment)
+    : session_(*this, WithScreenWidth(environment), std::move(arguments), NowTick())
+{
+    setObjectName(kMainWindowName);
+    setWindowTitle(QStringLiteral("Sorvimax"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    busyCursor_ = true;
+    splash_ = std::make_unique<TOpeningSplashForm>(TExeFileVersion());
+    splash_->show();
+    IntelliMouse.Init();
+
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName("MdiArea");
+    setCentralWidget(mdiArea_);
+    toolBar1_ = MakeToolBar(*this, "ToolBar1");
+    toolBar2_ = MakeToolBar(*this, "ToolBar2");
+    popupMenu_ = new QMenu(this);
+    popupMenu_->setObjectName("MainFramePopupMenu");
+    RebuildPopupMenu();
+
+    // The creation steps: a reset asked for in the last run and the
+    // switches, then the toolbars where they were left.
+    session_.Begin();
+    ApplyToolBarPlacement(*toolBar1_, LoadToolBarPlacement("ToolBar1"));
+    ApplyToolBarPlacement(*toolBar2_, LoadToolBarPlacement("ToolBar2"));
+
+    installEventFilter(this);
+    mdiArea_->viewport()->installEventFilter(this);
+    timer1_.setInterval(200);
+    connect(&timer1_, &QTimer::timeout, this, &TQzMainFrame::Timer1Timer);
+    timer1_.start();
+}
+
+TQzMainFrame::~TQzMainFrame()
+{
+    if (busyCursor_)
+        QApplication::restoreOverrideCursor();
+}
+
+void TQzMainFrame::Show()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const StartGeometry g = StartGeometryFor(LoadWindowPlacement(kMainWindowName), area.width(), area.height());
+    setGeometry(g.left, g.top, g.width, g.height);
+    if (g.maximised)
+        showMaximized();
+    else
+        showNormal();
+    // The splash stays in front of the window it announces.
+    if (splash_)
+        splash_->raise();
+}
+
+void TQzMainFrame::BringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    if (const char* log = std::getenv("SORVIMAX_TEST_LOG")) {
+        // The end-to-end test's witness that a second start reached this
+        // window; nothing is written without the variable.
+        if (std::FILE* f = std::fopen(log, "a")) {
+            std::fputs("raised\n", f);
+            std::fclose(f);
+        }
+    }
+}
+
+WindowPlacement TQzMainFrame::CurrentPlacement() const
+{
+    WindowPlacement p;
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    p.left = normal.left();
+    p.top = normal.top();
+    p.right = normal.left() + normal.width();
+    p.bottom = normal.top() + normal.height();
+    p.showState = isMinimized()   ? WindowPlacement::kShowMinimised
+                  : isMaximized() ? WindowPlacement::kShowMaximised
+                                  : WindowPlacement::kShowNormal;
+    return p;
+}
+
+bool TQzMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint)
+        painted_ = true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TQzMainFrame::Timer1Timer()
+{
+    if (!session_.Tick(NowTick(), painted_)) {
+        timer1_.stop();
+        if (session_.Complete())
+            emit StartupComplete();
+    }
+}
+
+void TQzMainFrame::RebuildPopupMenu()
+{
+    popupMenu_->clear();
+    // Estimate windows open with the estimate editor; until it is part of
+    // the program the commands that open one are shown disabled.
+    popupMenu_->addAction(StartupText("見積書の新規作成(&N)"_sj))->setEnabled(false);
+    popupMenu_->addAction(StartupText("既存の見積書を開く(&O)"_sj))->setEnabled(false);
+    popupMenu_->addSeparator();
+    const auto& recent = session_.Objects().RecentFiles();
+    for (std::size_t i = 0; i < recent.size() && i < static_cast<std::size_t>(kStoredRecentFiles); ++i) {
+        const QString path = QFile::decodeName(recent[i].c_str());
+        popupMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path))->setEnabled(false);
+    }
+}
+
+void TQzMainFrame::closeEvent(QCloseEvent* event)
+{
+    // Every document window is asked first; one that refuses keeps the
+    // program open with everything as it was.
+    mdiArea_->closeAllSubWindows();
+    if (!mdiArea_->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    SaveToolBarPlacement("ToolBar1", ToolBarPlacementOf(*toolBar1_));
+    SaveToolBarPlacement("ToolBar2", ToolBarPlacementOf(*toolBar2_));
+    timer1_.stop();
+    splash_.reset();
+    session_.Close(CurrentPlacement());
+    event->accept();
+}
+
+void TQzMainFrame::CreateSharedResources()
+{
+    ::CreateSharedResources();
+}
+
+void TQzMainFrame::FreeSharedResources()
+{
+    ::FreeSharedResources();
+}
+
+void TQzMainFrame::RunTool(const ToolRun& tool)
+{
+    const QString program = QStandardPaths::findExecutable(QFile::decodeName(tool.program.c_str()));
+    if (program.isEmpty())
+        return;
+    QStringList arguments;
+    for (const std::string& a : tool.arguments)
+        arguments << QFile::decodeName(a.c_str());
+    QProcess::startDetached(program, arguments);
+}
+
+void TQzMainFrame::CloseSplash()
+{
+    splash_.reset();
+    if (busyCursor_) {
+        QApplication::restoreOverrideCursor();
+        busyCursor_ = false;
+    }
+    RebuildPopupMenu();
+}
+
+void TQzMainFrame::OpenFile(const std::string&)
+{
+    // Estimate windows open with the estimate editor, which is not part of
+    // the program yet: the file stays unopened, as a file that cannot be
+    // opened from the command line does.
+}
+
+void TQzMainFrame::PopupStartMenu()
+{
+    const QPoint at = mapToGlobal(QPoint(100, 150));
+    QCursor::setPos(at);
+    popupMenu_->popup(at);
+}
+
+void TQzMainFrame::RequestQuit()
+{
+    quitRequested_ = true;
+    timer1_.stop();
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The program's main window: a multiple-document window with its two
+// toolbars, the start menu, the start-up timer that keeps the splash up and
+// runs the one-time initialisation, and the close that saves the toolbars,
+// the window's placement and the recent files. The decisions are the
+// start-up session's (shell/startup); this window turns its events into the
+// session's calls.
+#include "shell/startup/RecentFiles.h"
+#include "shell/startup/StartupSession.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QMdiArea;
+class QMenu;
+class QToolBar;
+class TOpeningSplashForm;
+
+class TQzMainFrame : public QMainWindow, private sorvi::startup::StartupHost {
+    Q_OBJECT
+
+public:
+    // arguments: the command line without the program. Shows the splash and
+    // restores the toolbars and the window's placement; the window is shown
+    // by Show.
+    TQzMainFrame(std::vector<std::string> arguments, const sorvi::startup::StartupEnvironment& environment);
+    ~TQzMainFrame() override;
+
+    // Shows the window where it was left (or as the first start places it).
+    void Show();
+    // Brings the window to the front, restored when minimised (a second start
+    // asked for it).
+    void BringToFront();
+
+    sorvi::startup::StartupSession& Session() { return session_; }
+    QMdiArea* MdiArea() const { return mdiArea_; }
+    QToolBar* ToolBar1() const { return toolBar1_; }
+    QToolBar* ToolBar2() const { return toolBar2_; }
+    QMenu* MainFramePopupMenu() const { return popupMenu_; }
+    TOpeningSplashForm* Splash() const { return splash_.get(); }
+    bool Painted() const { return painted_; }
+    // The creation asked to end the program ("/u"): it ends without running
+    // its event loop, so neither the start-up nor the close runs.
+    bool QuitRequested() const { return quitRequested_; }
+
+    // The placement record of the window as it is now.
+    sorvi::startup::WindowPlacement CurrentPlacement() const;
+
+signals:
+    // The start-up sequence is complete.
+    void StartupComplete();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Timer1Timer();
+    void RebuildPopupMenu();
+
+    // StartupHost
+    void CreateSharedResources() override;
+    void FreeSharedResources() override;
+    void RunTool(const sorvi::startup::ToolRun& tool) override;
+    void CloseSplash() override;
+    void OpenFile(const std::string& path) override;
+    void PopupStartMenu() override;
+    void RequestQuit() override;
+
+    sorvi::startup::StartupSession session_;
+    std::unique_ptr<TOpeningSplashForm> splash_;
+    QMdiArea* mdiArea_ = nullptr;
+    QToolBar* toolBar1_ = nullptr;
+    QToolBar* toolBar2_ = nullptr;
+    QMenu* popupMenu_ = nullptr;
+    QTimer timer1_;
+    bool painted_ = false;
+    bool busyCursor_ = false;
+    bool quitRequested_ = false;
+};
+
+// Toolbar placement between the settings and a toolbar of a main window.
+sorvi::startup::ToolBarPlacement ToolBarPlacementOf(const QToolBar& toolBar);
+// A hidden toolbar is only hidden; a visible one takes its size and, when it
+// floated, floats at the stored place. Nothing changes without a stored one.
+void ApplyToolBarPlacement(QToolBar& toolBar, const std::optional<sorvi::startup::ToolBarPlacement>& placement);

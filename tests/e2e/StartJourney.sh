@@ -1,0 +1,69 @@
+#!/bin/sh
+# The program started as a person starts it, on a real X display (Xvfb):
+# its main window appears, a second start ends with 0 and brings the first
+# to the front, and after the program is closed its window placement and
+# recent files are in the settings file. The screenshot stays in the
+# artefact folder.
+#
+# Usage: StartJourney.sh <sorvimax binary> <artefact folder>
+set -eu
+program=$1
+artefacts=$2
+for tool in xvfb-run xdotool import; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: $tool is missing (scripts/install-deps.sh installs it)"
+        exit 77
+    fi
+done
+mkdir -p "$artefacts"
+artefacts=$(cd "$artefacts" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/config/Sorvimax" "$work/share" "$work/run"
+chmod 700 "$work/run"
+# A recent file from an earlier run, which the close writes back.
+cat >"$work/config/Sorvimax/settings.ini" <<'SETTINGS'
+[HKEY_CURRENT_USER\Software\Ranvik\Sorvimax\3.0]
+OpendFileName  1=s:/data/a.qzDat
+SETTINGS
+
+cat >"$work/journey.sh" <<'JOURNEY'
+set -eu
+program=$1 work=$2 artefacts=$3
+export SORVIMAX_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" \
+    XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb SORVIMAX_TEST_LOG="$work/events.log"
+"$program" &
+first=$!
+window=""
+for _ in $(seq 1 100); do
+    window=$(xdotool search --name '^Sorvimax$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "FAIL: no main window"; kill "$first"; exit 1; }
+sleep 3 # the splash stays two seconds, then the start menu opens
+import -window root "$artefacts/start.png"
+"$program" /some/file.qzDat
+echo "second start ended with $?"
+for _ in $(seq 1 50); do
+    grep -q raised "$work/events.log" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q raised "$work/events.log" || { echo "FAIL: the first program was not raised"; kill "$first"; exit 1; }
+xdotool key Escape
+# Ended as a desktop session ends it: the main window closes as by the user.
+kill -TERM "$first"
+code=0
+wait "$first" || code=$?
+echo "first program ended with $code"
+JOURNEY
+
+xvfb-run -a -s '-screen 0 1280x1024x24' sh "$work/journey.sh" "$program" "$work" "$artefacts" | tee "$work/out.txt"
+grep -q "second start ended with 0" "$work/out.txt" || { echo "FAIL: the second start did not end with 0"; exit 1; }
+grep -q "first program ended with 0" "$work/out.txt" || { echo "FAIL: the program did not end with 0"; exit 1; }
+settings="$work/config/Sorvimax/settings.ini"
+grep -q '^QzMainFramePlacement=b:' "$settings" || { echo "FAIL: no window placement in the settings"; cat "$settings"; exit 1; }
+grep -q '^OpendFileName  1=s:/data/a.qzDat' "$settings" || { echo "FAIL: no recent files in the settings"; cat "$settings"; exit 1; }
+grep -q '^ToolBar1=b:' "$settings" || { echo "FAIL: no toolbar placement in the settings"; exit 1; }
+[ -f "$work/home/_qzsys01.dat" ] || { echo "FAIL: no settings record"; exit 1; }
+echo "PASSED: start journey (screenshot $artefacts/start.png)"

@@ -1,0 +1,212 @@
+// The main window's start and close, its toolbars and start menu, the splash
+// and version windows, the combo box of the toolbars and the single running
+// program, as a person sees them (offscreen).
+#include "tests/shell/startup/StartupTestSupport.h"
+
+#include "shell/qt/ExComboBox.h"
+#include "shell/qt/MainFrame.h"
+#include "shell/qt/SingleInstance.h"
+#include "shell/qt/StartupWindows.h"
+#include "shell/startup/Placement.h"
+#include "shell/startup/RecentFiles.h"
+#include "common/settings/Registry.h"
+#include "common/settings/SettingsStore.h"
+#include "common/system/ExeFileVersion.h"
+#include "common/text/SjisLiteral.h"
+
+#include <QAbstractItemView>
+#include <QImage>
+#include <QMdiArea>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace sorvi::startup;
+
+namespace {
+
+class MainFrameTest : public sorvi::test::StartupTest {
+protected:
+    StartupEnvironment Env() const { return Environment(1280); }
+};
+
+int CountColour(const QImage& image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, StartsWithTheSplashThenInitialisesAndOffersTheStartMenu)
+{
+    RegWriteString("OpendFileName  1", "/work/a.qzDat");
+    TQzMainFrame frame({}, Env());
+    QSignalSpy complete(&frame, &TQzMainFrame::StartupComplete);
+    ASSERT_NE(frame.Splash(), nullptr);
+    const QImage splash = frame.Splash()->grab().toImage();
+    EXPECT_GT(CountColour(splash, qRgb(255, 255, 255)), splash.width() * splash.height() / 2);
+    EXPECT_GT(CountColour(splash, qRgb(0, 128, 128)), 100); // the teal frame
+
+    frame.Show();
+    EXPECT_EQ(frame.objectName(), "QzMainFrame");
+    EXPECT_EQ(frame.windowTitle(), "Sorvimax");
+    EXPECT_TRUE(frame.isMaximized() || frame.width() == 1230);
+    EXPECT_EQ(frame.ToolBar1()->objectName(), "ToolBar1");
+    EXPECT_EQ(frame.ToolBar2()->objectName(), "ToolBar2");
+
+    ASSERT_TRUE(complete.wait(5000));
+    EXPECT_EQ(frame.Splash(), nullptr);
+    EXPECT_TRUE(frame.Session().Initialised());
+    QMenu* menu = frame.MainFramePopupMenu();
+    EXPECT_TRUE(menu->isVisible());
+    const auto actions = menu->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_EQ(actions[3]->text(), "&1 /work/a.qzDat");
+    EXPECT_FALSE(actions[0]->isEnabled()); // new estimate needs the estimate editor
+    menu->hide();
+
+    EXPECT_TRUE(frame.close());
+    const auto placement = LoadWindowPlacement("QzMainFrame");
+    ASSERT_TRUE(placement);
+    EXPECT_EQ(ReadRecentFiles(), std::vector<std::string>{"/work/a.qzDat"});
+    EXPECT_TRUE(LoadToolBarPlacement("ToolBar1"));
+}
+
+TEST_F(MainFrameTest, AStoredPlacementAndFloatingToolbarComeBackAndTwentyBytesChangeNothing)
+{
+    const WindowPlacement stored{
+        .showState = WindowPlacement::kShowMinimised, .left = 60, .top = 70, .right = 860, .bottom = 670};
+    SaveWindowPlacement("QzMainFrame", stored);
+    SaveToolBarPlacement("ToolBar2", ToolBarPlacement{1, 1, 300, 200, 180, 40});
+    const std::string twenty(20, '\x01');
+    RegWriteBinary("ToolBar1", twenty.data(), twenty.size());
+
+    TQzMainFrame frame({}, Env());
+    frame.Show();
+    EXPECT_FALSE(frame.isMinimized());
+    EXPECT_EQ(frame.geometry().size(), QSize(800, 600));
+    EXPECT_TRUE(frame.ToolBar2()->isFloating());
+    EXPECT_EQ(frame.ToolBar2()->geometry(), QRect(300, 200, 180, 40));
+    EXPECT_FALSE(frame.ToolBar1()->isFloating());
+    EXPECT_FALSE(frame.ToolBar1()->isHidden());
+
+    const ToolBarPlacement saved = ToolBarPlacementOf(*frame.ToolBar2());
+    EXPECT_EQ(saved, (ToolBarPlacement{1, 1, 300, 200, 180, 40}));
+
+    QToolBar* hidden = frame.addToolBar("Hidden");
+    ApplyToolBarPlacement(*hidden, ToolBarPlacement{0, 1, 5, 5, 50, 20});
+    EXPECT_TRUE(hidden->isHidden());
+    EXPECT_FALSE(hidden->isFloating());
+    frame.close();
+}
+
+TEST_F(MainFrameTest, SwitchUEndsTheProgramWithoutWritingAnything)
+{
+    const sorvi::platform::SettingsStore store(sorvi::platform::DefaultSettingsFile());
+    RegWriteString("OpendFileName  1", "/work/a.qzDat");
+    TQzMainFrame frame({"/u"}, Env());
+    EXPECT_EQ(RegReadString("OpendFileName  1"), "");
+    // The program ends without its event loop: no start-up, no close.
+    EXPECT_TRUE(frame.QuitRequested());
+    frame.Show();
+    QTest::qWait(300);
+    EXPECT_FALSE(frame.Session().Initialised());
+    frame.close();
+    EXPECT_FALSE(LoadWindowPlacement("QzMainFrame"));
+}
+
+TEST(VersionWindow, ShowsTheVersionTextsAsLinksAndTheDesignCaptionsWithoutABlock)
+{
+    const sorvi::version::VersionEntry block[] = {
+        {"ProductName", "Sorvimax"}, {"ProductVersion", "3.52"}, {"LegalCopyright", "Copyright (C) Ranvik"}};
+    TVersionInfoForm dialog{TExeFileVersion(block)};
+    EXPECT_EQ(dialog.StaticTextAppName->text(), "Sorvimax");
+    EXPECT_TRUE(dialog.StaticTextVersion->text().startsWith("Version.3.52   ("));
+    EXPECT_EQ(dialog.StaticTextCompany->text(), "Copyright (C) Ranvik");
+    EXPECT_EQ(dialog.StaticTextVersion->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(dialog.windowTitle(), StartupText("Sorviのバージョン情報"_sj));
+
+    dialog.show();
+    const QImage image = dialog.grab().toImage();
+    EXPECT_GT(CountColour(image, qRgb(0xEE, 0xEE, 0xEE)), 1000); // the grey panel
+    EXPECT_GT(CountColour(image, qRgb(0, 0, 128)), 20);          // navy link texts
+
+    sorvi::platform::ScopedRecordingServices services;
+    QTest::mouseClick(dialog.StaticTextVersion, Qt::LeftButton);
+    ASSERT_EQ(services.boxes->Count(), 1u); // no update service to ask yet
+
+    TVersionInfoForm bare{TExeFileVersion(std::span<const sorvi::version::VersionEntry>{})};
+    EXPECT_EQ(bare.StaticTextAppName->text(), "Sorvimax version 3.50");
+    EXPECT_EQ(bare.StaticTextVersion->text(), "Version");
+    EXPECT_EQ(bare.StaticTextCompany->text(), "StaticTextCompany");
+}
+
+TEST(ExComboBox, SignalsOncePerCloseOfItsListAndNeverOnOpening)
+{
+    TExComboBox box;
+    box.addItems({"a", "b", "c"});
+    box.show();
+    QSignalSpy closed(&box, &TExComboBox::OnDropDownClose);
+
+    box.showPopup();
+    QTest::qWait(20);
+    EXPECT_EQ(closed.count(), 0);
+    box.hidePopup();
+    QTest::qWait(20);
+    EXPECT_EQ(closed.count(), 1);
+
+    box.showPopup();
+    QTest::qWait(20);
+    QTest::keyClick(box.view(), Qt::Key_Down);
+    QTest::keyClick(box.view(), Qt::Key_Return); // a choice
+    QTest::qWait(20);
+    EXPECT_EQ(closed.count(), 2);
+    EXPECT_EQ(box.currentIndex(), 1);
+
+    box.showPopup();
+    QTest::qWait(20);
+    QTest::keyClick(box.view(), Qt::Key_Escape); // no choice
+    QTest::qWait(20);
+    EXPECT_EQ(closed.count(), 3);
+    EXPECT_EQ(closed.at(2).at(0).value<TExComboBox*>(), &box);
+}
+
+TEST(SingleInstanceTest, ASecondStartRaisesTheFirstAndAStaleLockIsTakenOver)
+{
+    // Local socket paths are short: a folder of its own with a short name.
+    const auto folder = std::filesystem::temp_directory_path() / ("sv" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const QString path = QString::fromStdString(folder.native());
+    {
+        SingleInstance first(path);
+        ASSERT_TRUE(first.Acquire());
+        QSignalSpy raised(&first, &SingleInstance::RaiseRequested);
+
+        SingleInstance second(path);
+        EXPECT_FALSE(second.Acquire());
+        std::atomic<bool> answered{false};
+        std::thread asking([&] { answered = second.AskFirstToRaise(); });
+        EXPECT_TRUE(raised.wait(5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered.load(); }, 3000));
+        asking.join();
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(raised.count(), 1);
+    }
+    // A crashed program's lock: its process no longer runs.
+    sorvi::test::WriteWholeFile(folder / "Sorvi.1Mutex.lock", "999999\nsorvimax\n\n");
+    {
+        SingleInstance after(path);
+        EXPECT_TRUE(after.Acquire());
+    }
+    std::filesystem::remove_all(folder);
+}
