@@ -1,19 +1,19 @@
 #pragma once
 // Owns one object created with new and deletes it when the holder goes out
 // of scope, also when the scope is left by an exception.
+#include <memory>
 
 template <class T>
 class TAutoPointer {
 public:
     explicit TAutoPointer(T* p = nullptr) : pointer_(p) {}
-    ~TAutoPointer() { delete pointer_; }
     TAutoPointer(const TAutoPointer&) = delete;
     TAutoPointer& operator=(const TAutoPointer&) = delete;
 
-    T* Get() const { return pointer_; }
-    T* operator->() const { return pointer_; }
+    T* Get() const { return pointer_.get(); }
+    T* operator->() const { return pointer_.get(); }
     T& operator*() const { return *pointer_; }
 
 private:
-    T* pointer_;
+    std::unique_ptr<T> pointer_;
 };

@@ -5,13 +5,11 @@
 
 BinaryRoot::BinaryRoot(int recordSize, CompareFunction compare, MergeFunction merge)
     : RecordSize(std::max(recordSize, static_cast<int>(sizeof(BinaryNode)))),
-      Pool(new _MArray(RecordSize, 0)),
-      Compare(std::move(compare)),
-      Merge(std::move(merge))
+      Pool(std::make_unique<_MArray>(RecordSize, 0)), Compare(std::move(compare)), Merge(std::move(merge))
 {
 }
 
-BinaryRoot::~BinaryRoot() { delete Pool; }
+BinaryRoot::~BinaryRoot() = default;
 
 int BinaryRoot::Insert(const void* key)
 {

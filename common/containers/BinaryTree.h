@@ -7,6 +7,7 @@
 #include "common/containers/UntypedPool.h"
 
 #include <functional>
+#include <memory>
 
 struct BinaryNode {
     int Left = -1;   // node index of the left child, -1 none
@@ -24,7 +25,7 @@ public:
     using MergeFunction = std::function<int(void* record, const void* key)>;
 
     int RecordSize;                  // bytes per record, header included
-    _MArray* Pool;                   // the records, owned
+    std::unique_ptr<_MArray> Pool;   // the records
     CompareFunction Compare;
     MergeFunction Merge;             // may be empty
     int Root = -1;                   // node index of the root, -1 when empty

@@ -7,6 +7,8 @@
 #include "common/containers/MArray.h"
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 template <class T>
 class TOrderdArray : public TIndexIterator {
@@ -17,16 +19,16 @@ public:
     // merge(record, key): folds key into the equal stored record.
     using MergeFunction = std::function<int(T* record, const T* key)>;
 
-    MArray<T>* Pool;         // the records, owned; list ids index it
-    CompareFunction Compare; // may be empty: every key is appended
-    MergeFunction Merge;     // may be empty: equal keys are stored beside
-    int InsertPos = 0;       // list position the last search found for its key
+    std::unique_ptr<MArray<T>> Pool; // the records; list ids index it
+    CompareFunction Compare;         // may be empty: every key is appended
+    MergeFunction Merge;             // may be empty: equal keys are stored beside
+    int InsertPos = 0;               // list position the last search found for its key
 
     TOrderdArray(CompareFunction compare, MergeFunction merge)
-        : TIndexIterator(256), Pool(new MArray<T>), Compare(std::move(compare)), Merge(std::move(merge))
+        : TIndexIterator(256), Pool(std::make_unique<MArray<T>>()), Compare(std::move(compare)), Merge(std::move(merge))
     {
     }
-    virtual ~TOrderdArray() { delete Pool; }
+    virtual ~TOrderdArray() = default;
     TOrderdArray(const TOrderdArray&) = delete;
     TOrderdArray& operator=(const TOrderdArray&) = delete;
 
@@ -68,6 +70,22 @@ public:
     // listed because the list cannot grow.
     int Insert(const T* key)
     {
+        return Store(key, [key](T& record) { record = *key; });
+    }
+
+    // The same for records that own what they hold (std::unique_ptr): key is
+    // moved into a new record, and is left as it was when it was merged or
+    // no record could be allocated. A record that could not be listed stays
+    // in the pool.
+    int Insert(T&& key)
+    {
+        return Store(&key, [&key](T& record) { record = std::move(key); });
+    }
+
+private:
+    template <class Put>
+    int Store(const T* key, Put&& put)
+    {
         const int found = Search(key);
         if (found >= 0 && Merge) {
             Merge(RecordAt(found), key);
@@ -76,7 +94,7 @@ public:
         const int id = Pool->New();
         if (id < 0)
             return -1;
-        *Pool->Item(id) = *key;
+        put(*Pool->Item(id));
         ++ElementCount;
         if (!InsertAt(InsertPos, id))
             return -1;

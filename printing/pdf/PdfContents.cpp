@@ -56,7 +56,7 @@ void TagPDFContents::UseOnce(List<int>& list, int index)
 
 void TagPDFContents::SetFont(int fontIndex)
 {
-    if (fontIndex >= 0 && fontIndex < document_.Fonts().Count)
+    if (fontIndex >= 0 && fontIndex < document_.FontCount())
         font_ = fontIndex;
 }
 
@@ -141,7 +141,7 @@ void TagPDFContents::ApplyFont()
         return;
     UseOnce(fontsUsed_, font_);
     buffer_ += '/';
-    buffer_ += document_.Fonts()[font_]->ResourceName;
+    buffer_ += document_.Font(font_)->ResourceName;
     buffer_ += ' ';
     AppendPoints(buffer_, fontSize_);
     buffer_ += " Tf\n";
@@ -257,7 +257,7 @@ void TagPDFContents::DrawRoundRect(double x1, double y1, double x2, double y2, d
 
 void TagPDFContents::DrawImage(double x, double y, double width, double height, int imageIndex)
 {
-    if (imageIndex < 0 || imageIndex >= document_.Images().Count)
+    if (imageIndex < 0 || imageIndex >= document_.ImageCount())
         return; // not an image of this document
     buffer_ += "q\n";
     AppendPoints(buffer_, width);
@@ -268,7 +268,7 @@ void TagPDFContents::DrawImage(double x, double y, double width, double height, 
     buffer_ += " cm\n";
     UseOnce(imagesUsed_, imageIndex);
     buffer_ += '/';
-    buffer_ += document_.Images()[imageIndex]->Name;
+    buffer_ += document_.Image(imageIndex)->Name;
     buffer_ += " Do\nQ\n";
 }
 

@@ -37,10 +37,7 @@ TagPDFDocument::TagPDFDocument(std::string creator)
     info_.Subject = &Subject;
 }
 
-TagPDFDocument::~TagPDFDocument()
-{
-    ClearObjects();
-}
+TagPDFDocument::~TagPDFDocument() = default;
 
 void TagPDFDocument::NoteFailure(int error)
 {
@@ -69,9 +66,10 @@ bool TagPDFDocument::BeginDocument(std::unique_ptr<sorvi::io::AtomicFile> output
     catalog_.Pages = node;
     RegisterObject(node);
     for (int i = 0; i < fonts_.Count; ++i) {
-        RegisterObject(fonts_[i]);
-        RegisterObject(fonts_[i]->Descendant.get());
-        RegisterObject(fonts_[i]->Descendant->Descriptor.get());
+        TagPDFFont& font = **fonts_.Item(i);
+        RegisterObject(&font);
+        RegisterObject(font.Descendant.get());
+        RegisterObject(font.Descendant->Descriptor.get());
     }
     begun_ = true;
     ended_ = false;
@@ -125,8 +123,8 @@ TagPDFContents* TagPDFDocument::NewPage()
     const int index = contents_.New();
     if (index < 0)
         throw std::bad_alloc();
-    CurrentContents = new TagPDFContents(*this);
-    *contents_.Item(index) = CurrentContents;
+    *contents_.Item(index) = std::make_unique<TagPDFContents>(*this);
+    CurrentContents = contents_.Item(index)->get();
     RegisterObject(CurrentContents->Page());
     RegisterObject(CurrentContents);
     return CurrentContents;
@@ -137,12 +135,14 @@ int TagPDFDocument::AddImage(sorvi::pdf::PdfImageData image)
     auto bitmap = std::make_unique<TagPDFBitmap>(std::move(image));
     bitmap->Name = "Im";
     AppendInt(bitmap->Name, images_.Count + 1);
-    if (!images_.Push(bitmap.get())) {
+    const int index = images_.New();
+    if (index < 0) {
         NoteFailure(ENOMEM);
         return -1;
     }
-    RegisterObject(bitmap.release());
-    return images_.Count - 1;
+    RegisterObject(bitmap.get());
+    *images_.Item(index) = std::move(bitmap);
+    return index;
 }
 
 int TagPDFDocument::AddOutline(std::string_view key, std::string_view title, TagPDFPage* page)
@@ -153,7 +153,7 @@ int TagPDFDocument::AddOutline(std::string_view key, std::string_view title, Tag
     if (page == nullptr) {
         if (contents_.Count == 0)
             return 0; // a bookmark needs a page to point at
-        page = (*contents_.Item(contents_.Count - 1))->Page();
+        page = contents_.Item(contents_.Count - 1)->get()->Page();
     }
     auto entry = std::make_unique<TagPDFOutLineEntry>();
     entry->Key.assign(key);
@@ -173,7 +173,7 @@ int TagPDFDocument::AddOutline(std::string_view key, std::string_view title, Tag
 int TagPDFDocument::AddFont(std::string_view name, int flags)
 {
     for (int i = 0; i < fonts_.Count; ++i) {
-        if (fonts_[i]->Name == name)
+        if ((*fonts_.Item(i))->Name == name)
             return i;
     }
     auto font = std::make_unique<TagPDFFont>();
@@ -186,12 +186,13 @@ int TagPDFDocument::AddFont(std::string_view name, int flags)
     font->Descendant->Descriptor = std::make_unique<TagPDFFontDescriptor>();
     font->Descendant->Descriptor->BaseFontName = &font->BaseFontName;
     font->Descendant->Descriptor->Flags = flags;
-    if (!fonts_.Push(font.get())) {
+    const int index = fonts_.New();
+    if (index < 0) {
         NoteFailure(ENOMEM);
         return -1;
     }
-    font.release();
-    return fonts_.Count - 1;
+    *fonts_.Item(index) = std::move(font);
+    return index;
 }
 
 int TagPDFDocument::RegisterObject(TagPDFObject* object)
@@ -205,14 +206,8 @@ int TagPDFDocument::RegisterObject(TagPDFObject* object)
 void TagPDFDocument::ClearObjects()
 {
     CurrentContents = nullptr;
-    for (int i = 0; i < fonts_.Count; ++i)
-        delete fonts_[i];
-    fonts_.Count = 0;
-    for (int i = 0; i < images_.Count; ++i)
-        delete images_[i];
-    images_.Count = 0;
-    for (int i = 0; i < contents_.Count; ++i)
-        delete *contents_.Item(i);
+    fonts_.Clear();
+    images_.Clear();
     contents_.Clear();
     objects_.Count = 0;
     objectCounter_ = 0;

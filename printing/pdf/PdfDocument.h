@@ -70,8 +70,10 @@ public:
     bool Failed() const { return failed_; }
     void NoteFailure(int error = 0);
 
-    const List<TagPDFFont*>& Fonts() const { return fonts_; }
-    const List<TagPDFXObject*>& Images() const { return images_; }
+    int FontCount() const { return fonts_.Count; }
+    const TagPDFFont* Font(int index) const { return fonts_.Item(index)->get(); }
+    int ImageCount() const { return images_.Count; }
+    const TagPDFXObject* Image(int index) const { return images_.Item(index)->get(); }
     const List<TagPDFObject*>& Objects() const { return objects_; }
     TagPDFPages* PageTreeNode() const
     {
@@ -101,10 +103,10 @@ private:
     TagPDFInfo info_;
     TagPDFOutLines outlines_;
     MArray<TagPDFPages> pageNodes_;      // elements never move
-    MArray<TagPDFContents*> contents_;   // owned, in page order
-    List<TagPDFFont*> fonts_;      // owned
-    List<TagPDFXObject*> images_;  // owned
-    List<TagPDFObject*> objects_;  // in number order, not owned
+    MArray<std::unique_ptr<TagPDFContents>> contents_; // in page order
+    MArray<std::unique_ptr<TagPDFFont>> fonts_;
+    MArray<std::unique_ptr<TagPDFXObject>> images_;
+    List<TagPDFObject*> objects_; // in number order, not owned
     bool begun_ = false;
     bool ended_ = false;
     bool failed_ = false;

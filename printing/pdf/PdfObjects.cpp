@@ -104,28 +104,16 @@ void TagPDFOutLines::Write(PdfOutput& out)
 
 TagPDFOutLines::TagPDFOutLines()
     : entries_(
-          [](TagPDFOutLineEntry* const* key, TagPDFOutLineEntry* const* record) {
+          [](const std::unique_ptr<TagPDFOutLineEntry>* key, const std::unique_ptr<TagPDFOutLineEntry>* record) {
               return CompareOutlineKeys((*key)->Key, (*record)->Key);
           },
           nullptr)
 {
 }
 
-TagPDFOutLines::~TagPDFOutLines()
-{
-    // The pool holds every entry, listed or not.
-    for (int id = 0; id < entries_.Pool->Count; ++id)
-        delete *entries_.Pool->Item(id);
-}
-
 bool TagPDFOutLines::Insert(std::unique_ptr<TagPDFOutLineEntry> entry)
 {
-    TagPDFOutLineEntry* key = entry.get();
-    const int poolCount = entries_.Pool->Count;
-    const int pos = entries_.Insert(&key);
-    if (entries_.Pool->Count != poolCount)
-        entry.release(); // the pool holds it now, listed or not
-    return pos >= 0;
+    return entries_.Insert(std::move(entry)) >= 0;
 }
 
 void TagPDFOutLines::BuildTree()
@@ -248,7 +236,7 @@ void TagPDFPage::Write(PdfOutput& out)
     const TagPDFDocument& document = Contents->Document();
     const List<int>& fontsUsed = Contents->FontsUsed();
     for (int i = 0; i < fontsUsed.Count; ++i) {
-        const TagPDFFont* font = document.Fonts()[fontsUsed[i]];
+        const TagPDFFont* font = document.Font(fontsUsed[i]);
         s += "/" + font->ResourceName + " ";
         AppendRef(s, font);
         s += "\n";
@@ -259,7 +247,7 @@ void TagPDFPage::Write(PdfOutput& out)
     if (images) {
         s += "/XObject <<\n";
         for (int i = 0; i < imagesUsed.Count; ++i) {
-            const TagPDFXObject* image = document.Images()[imagesUsed[i]];
+            const TagPDFXObject* image = document.Image(imagesUsed[i]);
             s += "/" + image->Name + " ";
             AppendRef(s, image);
             s += "\n";

@@ -81,7 +81,6 @@ public:
 class TagPDFOutLines : public TagPDFOuntLineBase {
 public:
     TagPDFOutLines();
-    ~TagPDFOutLines() override;
 
     void Write(sorvi::pdf::PdfOutput& out) override;
 
@@ -91,13 +90,15 @@ public:
     // is then deleted).
     bool Insert(std::unique_ptr<TagPDFOutLineEntry> entry);
     int EntryCount() const { return entries_.Used; }
-    TagPDFOutLineEntry* EntryAt(int i) const { return *entries_.RecordAt(i); }
+    TagPDFOutLineEntry* EntryAt(int i) const { return entries_.RecordAt(i)->get(); }
 
     // Links the entries into a tree (parents, siblings, first, last, counts).
     void BuildTree();
 
 private:
-    TOrderdArray<TagPDFOutLineEntry*> entries_;
+    // Owns every entry given, also one that could not be listed when memory
+    // ran out.
+    TOrderdArray<std::unique_ptr<TagPDFOutLineEntry>> entries_;
 };
 
 // A page tree node: the pages and the common page size.

@@ -282,7 +282,7 @@ TEST_F(PdfDocumentTest, EveryAddedImageIsANewObjectListedOncePerPage)
     page->DrawBitmap(40, 10, 20, 10, image); // Im2 = 13
     page->DrawImage(70, 10, 20, 10, 0);      // Im1 again
     page->DrawImage(70, 10, 20, 10, 7);      // not an image of the document: nothing
-    EXPECT_EQ(doc->Images().Count, 2);
+    EXPECT_EQ(doc->ImageCount(), 2);
     EXPECT_EQ(pdftest::ToVector(page->ImagesUsed()), (std::vector<int>{0, 1}));
     EXPECT_EQ(page->Buffer().find("q\n56.70 0 0 28.35 28.35 785.29 cm\n/Im1 Do\nQ\n"), 0u) << page->Buffer();
     const std::string pdf = Finish(*doc);
