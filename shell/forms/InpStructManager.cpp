@@ -8,18 +8,18 @@
 
 namespace Key = ScreenKeyCode;
 
-InpStructManager::InpStructManager(WinManager& screen, InpStruct** fields_, int firstRow_, int lastRow_,
-                                   int linesPerRecord_, const int* pendingIds_, const char* const* labels,
+InpStructManager::InpStructManager(WinManager& screen, std::vector<std::unique_ptr<InpStruct>> fields_, int firstRow_,
+                                   int lastRow_, int linesPerRecord_, const int* pendingIds_, const char* const* labels,
                                    const int* nextOnEnter_, const int* nextOnUp_, const int* nextOnDown_,
                                    const int* nextOnLeft_, const int* nextOnRight_)
-    : wmWrap(screen), fields(fields_), windowRecords(0), firstRow(firstRow_), lastRow(lastRow_),
-      linesPerRecord(std::max(linesPerRecord_, 1)), nextOnEnter(nextOnEnter_), nextOnUp(nextOnUp_),
-      nextOnDown(nextOnDown_), nextOnLeft(nextOnLeft_), nextOnRight(nextOnRight_)
+    : wmWrap(screen), fields(std::move(fields_)), fieldCount(static_cast<int>(fields.size())), windowRecords(0),
+      firstRow(firstRow_), lastRow(lastRow_), linesPerRecord(std::max(linesPerRecord_, 1)), nextOnEnter(nextOnEnter_),
+      nextOnUp(nextOnUp_), nextOnDown(nextOnDown_), nextOnLeft(nextOnLeft_), nextOnRight(nextOnRight_)
 {
     windowRecords = (lastRow - firstRow + 1) / linesPerRecord;
-    Screen->PushFuncKeys(fields[0] != nullptr ? fields[0]->exitKeys : nullptr, labels, nullptr);
-    for (fieldCount = 0; fields[fieldCount] != nullptr; ++fieldCount)
-        fields[fieldCount]->screen = Screen;
+    Screen->PushFuncKeys(fieldCount > 0 ? Field(0)->exitKeys : nullptr, labels, nullptr);
+    for (const std::unique_ptr<InpStruct>& field : fields)
+        field->screen = Screen;
     if (pendingIds_ != nullptr) {
         for (const int* id = pendingIds_; *id != -1; ++id)
             PushPendingField(*id);
@@ -29,10 +29,8 @@ InpStructManager::InpStructManager(WinManager& screen, InpStruct** fields_, int 
 
 InpStructManager::~InpStructManager()
 {
-    for (int i = 0; i < fieldCount; ++i) {
-        delete fields[i];
-        fields[i] = nullptr;
-    }
+    fields.clear();
+    fieldCount = 0;
     Screen->PopFuncKeys();
 }
 
@@ -57,7 +55,7 @@ void InpStructManager::PrepareStep()
     currentIndex = top + currentSlot;
     currentRecord = GetRecord(currentIndex);
     if (fieldCount > 0)
-        fields[currentField]->record = currentRecord;
+        Field(currentField)->record = currentRecord;
     if (currentRecord != nullptr && IsRecordUsed() == 0)
         InitRecord();
 }
@@ -74,7 +72,7 @@ int InpStructManager::Step()
     }
     if (StepPendingFields() == 0) {
         TextChanged = 0;
-        InpStruct* field = fields[currentField];
+        InpStruct* field = Field(currentField);
         const int row = RowOfSlot(currentSlot);
         if (currentRecord == nullptr) {
             lastKey = field->WaitKey(row);
@@ -122,7 +120,7 @@ void InpStructManager::Move(int key)
 {
     const int index = top + currentSlot;
     const int cf = currentField;
-    InpStruct* field = fields[cf];
+    InpStruct* field = Field(cf);
     switch (key) {
     case Key::Enter:
         if (currentRecord == nullptr)
@@ -231,7 +229,7 @@ int InpStructManager::StepPendingFields()
         return 0;
     const int id = pendingIds[static_cast<std::size_t>(--pendingCount)];
     for (int i = 0; i < fieldCount; ++i) {
-        InpStruct* field = fields[i];
+        InpStruct* field = Field(i);
         if (field->id != id)
             continue;
         Screen->SetFuncKeyList(field->exitKeys);
@@ -255,7 +253,7 @@ int InpStructManager::StepPendingFields()
             --pendingCount;
     }
     if (pendingCount == 0) {
-        Screen->SetFuncKeyList(fields[0]->exitKeys);
+        Screen->SetFuncKeyList(Field(0)->exitKeys);
         redraw = 1;
     }
     return 1;
@@ -294,7 +292,7 @@ int InpStructManager::ClickField()
     const int column = Screen->CommandX.load() / CharWidth + 1;
     const int row = Screen->CommandY.load() / LineHeight + 1;
     for (int i = 0; i < fieldCount; ++i) {
-        InpStruct* field = fields[i];
+        InpStruct* field = Field(i);
         const int first = field->GetColumn();
         if (column < first || column > first + field->GetWidth() - 1)
             continue;
@@ -403,7 +401,7 @@ void InpStructManager::ScrollThumb()
 void InpStructManager::DisplayRecordAt(void* record, int row)
 {
     for (int i = 0; i < fieldCount && IsPerRecord(i); ++i) {
-        InpStruct* field = fields[i];
+        InpStruct* field = Field(i);
         void* const bound = field->record;
         field->record = record;
         field->Display(row);
@@ -414,7 +412,7 @@ void InpStructManager::DisplayRecordAt(void* record, int row)
 void InpStructManager::ClearRow(int row)
 {
     for (int i = 0; i < fieldCount && IsPerRecord(i); ++i)
-        fields[i]->Clear(row);
+        Field(i)->Clear(row);
 }
 
 int InpStructManager::SlotOfRow(int row) const

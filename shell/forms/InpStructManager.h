@@ -16,6 +16,8 @@
 #include "shell/screen/WinManager.h"
 
 #include <array>
+#include <memory>
+#include <vector>
 
 class InpStructManager : public wmWrap {
 public:
@@ -27,17 +29,16 @@ public:
     // Every this many rounds of the pending phase one pending id is dropped.
     static constexpr int PendingRoundLimit = 100;
 
-    // fields: the caller's table of fields ending with a null entry,
-    // per-record fields (id 0) first; the form takes the fields and deletes
-    // them. pendingIds: ids of standalone fields to ask for first, ending
+    // fields: the form's fields (none null), per-record fields (id 0)
+    // first. pendingIds: ids of standalone fields to ask for first, ending
     // with -1 (null: none), copied (at most 21). labels: ten function-key
     // labels. The five tables give, for each field, the field to go to;
-    // they, the table and the labels must outlive the form. Pushes a
-    // function-key set of the first field's exit keys.
-    InpStructManager(WinManager& screen, InpStruct** fields, int firstRow, int lastRow, int linesPerRecord,
-                     const int* pendingIds, const char* const* labels, const int* nextOnEnter, const int* nextOnUp,
-                     const int* nextOnDown, const int* nextOnLeft, const int* nextOnRight);
-    // Deletes the fields and pops the function-key set.
+    // they and the labels must outlive the form. Pushes a function-key set
+    // of the first field's exit keys.
+    InpStructManager(WinManager& screen, std::vector<std::unique_ptr<InpStruct>> fields, int firstRow, int lastRow,
+                     int linesPerRecord, const int* pendingIds, const char* const* labels, const int* nextOnEnter,
+                     const int* nextOnUp, const int* nextOnDown, const int* nextOnLeft, const int* nextOnRight);
+    // Deletes the fields, then pops the function-key set.
     virtual ~InpStructManager();
     InpStructManager(const InpStructManager&) = delete;
     InpStructManager& operator=(const InpStructManager&) = delete;
@@ -101,8 +102,8 @@ public:
     void PushPendingField(int id);
 
     // ---- State ------------------------------------------------------------------------
-    InpStruct** fields;
-    int fieldCount = 0;
+    std::vector<std::unique_ptr<InpStruct>> fields;
+    int fieldCount = 0; // fields.size()
     int funcKeysFrozen = 0;
     std::array<int, MaxPending> pendingIds{};
     int pendingCount = 0;
@@ -140,6 +141,7 @@ private:
     void Move(int key);
     void NextRecord();
     void PreviousRecord();
+    InpStruct* Field(int i) const { return fields[static_cast<std::size_t>(i)].get(); }
     // Per-record fields stand before the first standalone field.
-    bool IsPerRecord(int i) const { return fields[i]->id == 0; }
+    bool IsPerRecord(int i) const { return Field(i)->id == 0; }
 };

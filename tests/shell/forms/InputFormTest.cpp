@@ -50,11 +50,19 @@ public:
     std::function<bool(void*)> refuses;
 };
 
+// A text field that notes its deletion.
+class WatchedField : public InpStructString {
+public:
+    explicit WatchedField(bool& deleted_) : InpStructString(1, 0, 10, FormKeys, &Item::name, ""), deleted(deleted_) {}
+    ~WatchedField() override { deleted = true; }
+    bool& deleted;
+};
+
 class ItemForm : public InpStructManager {
 public:
-    ItemForm(WinManager& s, InpStruct** table, const int* pending, int records)
-        : InpStructManager(s, table, 3, 12, 1, pending, Labels, NextOnEnter, NextOnUp, NextOnDown, NextOnLeft,
-                           NextOnRight)
+    ItemForm(WinManager& s, std::vector<std::unique_ptr<InpStruct>> table, const int* pending, int records)
+        : InpStructManager(s, std::move(table), 3, 12, 1, pending, Labels, NextOnEnter, NextOnUp, NextOnDown,
+                           NextOnLeft, NextOnRight)
     {
         for (int i = 0; i < records; ++i) {
             items.push_back(std::make_unique<Item>());
@@ -117,15 +125,14 @@ protected:
         DocumentTest::TearDown();
     }
 
-    // The usual two fields, then the extra ones (standalone fields).
-    void MakeTable(std::vector<InpStruct*> extra = {})
+    // The usual two fields, then the extra one (a standalone field).
+    void MakeTable(std::unique_ptr<InpStruct> extra = nullptr)
     {
         table.clear();
-        table.push_back(new InpStructString(1, 0, 10, FormKeys, &Item::name, ""));
-        table.push_back(new InpStructCurrency(15, 0, 10, 0, FormKeys, &Item::amount, "", 0));
-        for (InpStruct* field : extra)
-            table.push_back(field);
-        table.push_back(nullptr);
+        table.push_back(std::make_unique<InpStructString>(1, 0, 10, FormKeys, &Item::name, ""));
+        table.push_back(std::make_unique<InpStructCurrency>(15, 0, 10, 0, FormKeys, &Item::amount, "", 0));
+        if (extra)
+            table.push_back(std::move(extra));
     }
 
     // Makes the form on the document thread and steps it until the close
@@ -140,7 +147,7 @@ protected:
     }
     void RunForm(WinManager& s, int records, const std::function<void(ItemForm&)>& before)
     {
-        form = std::make_unique<ItemForm>(s, table.data(), pendingList.data(), records);
+        form = std::make_unique<ItemForm>(s, std::move(table), pendingList.data(), records);
         form->Invalidate();
         if (before)
             before(*form);
@@ -164,7 +171,7 @@ protected:
                              (row - 1) * screen->LineHeight + 3);
     }
 
-    std::vector<InpStruct*> table;
+    std::vector<std::unique_ptr<InpStruct>> table;
     std::vector<int> pendingList;
     std::unique_ptr<ItemForm> form;
 };
@@ -256,11 +263,11 @@ TEST_F(InputForm, AnEditOnTheAppendRowInsertsTheRecordBeforeAfterEdit)
 TEST_F(InputForm, ARequiredPendingFieldIsAskedUntilItHasAValue)
 {
     char code[11] = {};
-    auto* standalone = new InpStructString(30, 1, 10, PendingKeys, RecordText(), "");
+    auto standalone = std::make_unique<InpStructString>(30, 1, 10, PendingKeys, RecordText(), "");
     standalone->id = 1;
     standalone->text = code;
     standalone->requiredOnEntry = 1;
-    MakeTable({standalone});
+    MakeTable(std::move(standalone));
     StartForm(3, {1});
     EXPECT_EQ(screen->FuncKeys->Keys()[3], -1); // the pending field's keys
     Feed(Char(13));
@@ -280,10 +287,10 @@ TEST_F(InputForm, ARequiredPendingFieldIsAskedUntilItHasAValue)
 TEST_F(InputForm, APendingFieldLeftWithOtherKeysIsDroppedAfterAHundredRounds)
 {
     char code[11] = {};
-    auto* standalone = new InpStructString(30, 1, 10, PendingKeys, RecordText(), "");
+    auto standalone = std::make_unique<InpStructString>(30, 1, 10, PendingKeys, RecordText(), "");
     standalone->id = 4;
     standalone->text = code;
-    MakeTable({standalone});
+    MakeTable(std::move(standalone));
     StartForm(3, {4});
     for (int i = 0; i < 99; ++i)
         Feed(Char(27)); // the field is asked again each time
@@ -298,11 +305,11 @@ TEST_F(InputForm, APendingFieldLeftWithOtherKeysIsDroppedAfterAHundredRounds)
 
 TEST_F(InputForm, ClicksPickAFieldOnARecordRowOrAStandaloneField)
 {
-    auto* standalone = new InpStructString(40, 1, 6, FormKeys, RecordText(), "");
+    auto standalone = std::make_unique<InpStructString>(40, 1, 6, FormKeys, RecordText(), "");
     standalone->id = 7;
     char own[7] = {};
     standalone->text = own;
-    MakeTable({standalone});
+    MakeTable(std::move(standalone));
     StartForm(3);
     Feed(ClickAt(16, 5)); // the amount of slot 2
     EXPECT_EQ(Position(), (std::vector<int>{0, 1, 2}));
@@ -335,9 +342,8 @@ TEST_F(InputForm, TheWheelMovesThreeRecordsAtMost)
 TEST_F(InputForm, AFieldRefusingInputIsLeftByTheForcedKeys)
 {
     table.clear();
-    table.push_back(new RefusingField([](void*) { return true; }));
-    table.push_back(new InpStructCurrency(15, 0, 10, 0, FormKeys, &Item::amount, "", 0));
-    table.push_back(nullptr);
+    table.push_back(std::make_unique<RefusingField>([](void*) { return true; }));
+    table.push_back(std::make_unique<InpStructCurrency>(15, 0, 10, 0, FormKeys, &Item::amount, "", 0));
     // Up from field 0 goes to field 1, which takes input.
     static const int up[] = {1, 1};
     StartForm(10, {}, [](ItemForm& f) {
@@ -353,14 +359,13 @@ TEST_F(InputForm, AFieldRefusingInputIsLeftByTheForcedKeys)
 TEST_F(InputForm, ALongPendingPhaseDoesNotDisarmTheGuard)
 {
     char code[11] = {};
-    auto* standalone = new InpStructString(30, 1, 10, PendingKeys, RecordText(), "");
+    auto standalone = std::make_unique<InpStructString>(30, 1, 10, PendingKeys, RecordText(), "");
     standalone->id = 2;
     standalone->text = code;
     table.clear();
-    table.push_back(new RefusingField([](void*) { return true; }));
-    table.push_back(new InpStructCurrency(15, 0, 10, 0, FormKeys, &Item::amount, "", 0));
-    table.push_back(standalone);
-    table.push_back(nullptr);
+    table.push_back(std::make_unique<RefusingField>([](void*) { return true; }));
+    table.push_back(std::make_unique<InpStructCurrency>(15, 0, 10, 0, FormKeys, &Item::amount, "", 0));
+    table.push_back(std::move(standalone));
     static const int down[] = {1, 1, 2};
     StartForm(10, {2}, [](ItemForm& f) { f.nextOnDown = down; });
     for (int i = 0; i < 60; ++i)
@@ -373,9 +378,8 @@ TEST_F(InputForm, ALongPendingPhaseDoesNotDisarmTheGuard)
 TEST_F(InputForm, AFieldThatNeverTakesInputEndsOnlyThisRoutine)
 {
     table.clear();
-    table.push_back(new RefusingField([](void*) { return true; }));
-    table.push_back(new RefusingField([](void*) { return true; }));
-    table.push_back(nullptr);
+    table.push_back(std::make_unique<RefusingField>([](void*) { return true; }));
+    table.push_back(std::make_unique<RefusingField>([](void*) { return true; }));
     pendingList = {-1};
     // No key wait ever comes: run the routine to its end.
     thread = std::make_unique<QzAppThread>(
@@ -395,11 +399,13 @@ TEST_F(InputForm, AFieldThatNeverTakesInputEndsOnlyThisRoutine)
 TEST_F(InputForm, ThePendingStackHoldsTwentyOneIdsAndTheFormOwnsItsKeys)
 {
     MakeTable();
+    bool deleted = false;
+    table[0] = std::make_unique<WatchedField>(deleted);
     std::vector<int> many(30, 9);
     many.push_back(-1);
     const int before = screen->FuncKeyStack.Count;
     {
-        ItemForm f(*screen, table.data(), many.data(), 4);
+        ItemForm f(*screen, std::move(table), many.data(), 4);
         EXPECT_EQ(f.pendingCount, 21);
         f.PushPendingField(3);
         EXPECT_EQ(f.pendingCount, 21);
@@ -414,7 +420,7 @@ TEST_F(InputForm, ThePendingStackHoldsTwentyOneIdsAndTheFormOwnsItsKeys)
         EXPECT_EQ(bars.back().scroll->range, 4 - 10);
         EXPECT_EQ(bars.back().scroll->page, 9);
     }
-    EXPECT_EQ(table[0], nullptr); // deleted by the form
+    EXPECT_TRUE(deleted); // by the form
     EXPECT_EQ(screen->FuncKeyStack.Count, before);
 }
 
