@@ -7,25 +7,26 @@
 #include "shell/screen/WindowMessages.h"
 
 #include <cstdio>
+#include <memory>
 
 DispFuncKeyManager* WinManager::PushFuncKeys(const int* keys, const char* const* labels,
                                              const char* const* shiftLabels)
 {
+    auto set = std::make_unique<DispFuncKeyManager>(this, keys, labels, shiftLabels);
     if (FuncKeys != nullptr)
-        FuncKeyStack.Push(FuncKeys);
-    FuncKeys = new DispFuncKeyManager(this, keys, labels, shiftLabels);
+        FuncKeyStack.push_back(std::move(FuncKeys));
+    FuncKeys = std::move(set);
     FuncKeyShift = -1;
     FuncKeyDirty = 1;
-    return FuncKeys;
+    return FuncKeys.get();
 }
 
 int WinManager::PopFuncKeys()
 {
-    DispFuncKeyManager* saved = nullptr;
-    if (!FuncKeyStack.Pop(saved))
+    if (FuncKeyStack.empty())
         return 1;
-    delete FuncKeys;
-    FuncKeys = saved;
+    FuncKeys = std::move(FuncKeyStack.back());
+    FuncKeyStack.pop_back();
     FuncKeyShift = -1;
     FuncKeyDirty = 1;
     if (FuncKeys != nullptr)

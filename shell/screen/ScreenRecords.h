@@ -1,6 +1,7 @@
 #pragma once
 // Records kept by a character-cell screen.
 #include <cstdint>
+#include <memory>
 
 // One changed text run waiting to be drawn (0-based cell, length in bytes).
 struct DISPTEXTCASH {
@@ -33,16 +34,16 @@ static_assert(sizeof(tagGHIST) == 12);
 // characters of the saved cells, then their attribute pairs, then their
 // background-map colours.
 struct HIDE_PARA {
-    int size;      // bytes of the copy
-    char* cells;   // the copy, owned by the screen until the area is restored
-    int x1;        // first column (1-based)
-    int y1;        // first row
-    int x2;        // last saved column: one past the rectangle asked for
-    int y2;        // last row
-    int left;      // pixel rectangle of the saved cells
-    int top;
-    int right;
-    int bottom;
+    int size = 0;                  // bytes of the copy
+    std::unique_ptr<char[]> cells; // the copy; null when nothing lay on the screen or memory ran out
+    int x1 = 0;                    // first column (1-based)
+    int y1 = 0;                    // first row
+    int x2 = 0;                    // last saved column: one past the rectangle asked for
+    int y2 = 0;                    // last row
+    int left = 0;                  // pixel rectangle of the saved cells
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
 };
 
 namespace sorvi::screen {

@@ -230,10 +230,10 @@ int WinManager::SaveArea(const PopupRect& rect)
         const std::size_t width = static_cast<std::size_t>(x2 - x1 + 1);
         const std::size_t rows = static_cast<std::size_t>(y2 - y1 + 1);
         const std::size_t size = rows * width * 4; // character, two attribute bytes, background colour
-        area.cells = new (std::nothrow) char[size];
+        area.cells.reset(new (std::nothrow) char[size]);
         if (area.cells != nullptr) {
             area.size = static_cast<int>(size);
-            char* out = area.cells;
+            char* out = area.cells.get();
             for (int r = y1; r <= y2; ++r) {
                 const std::size_t first = CellIndex(x1 - 1, r - 1);
                 std::memcpy(out, &CellChars[first], width);
@@ -256,21 +256,18 @@ int WinManager::SaveArea(const PopupRect& rect)
         area.right = (rect.x2 + 1) * CharWidth - 1;
         area.bottom = rect.y2 * LineHeight - 1;
     }
-    if (!SavedAreas.Push(area)) {
-        delete[] area.cells;
-        return -1;
-    }
-    return SavedAreas.Count - 1;
+    SavedAreas.push_back(std::move(area));
+    return static_cast<int>(SavedAreas.size()) - 1;
 }
 
 void WinManager::RestoreArea(int all)
 {
     Flush();
-    HIDE_PARA area{};
-    while (SavedAreas.Pop(area)) {
+    while (!SavedAreas.empty()) {
+        const HIDE_PARA& area = SavedAreas.back();
         if (area.cells != nullptr) {
             const std::size_t width = static_cast<std::size_t>(area.x2 - area.x1 + 1);
-            const char* in = area.cells;
+            const char* in = area.cells.get();
             for (int r = area.y1; r <= area.y2; ++r) {
                 const std::size_t first = CellIndex(area.x1 - 1, r - 1);
                 std::memcpy(&CellChars[first], in, width);
@@ -282,11 +279,11 @@ void WinManager::RestoreArea(int all)
             }
         }
         RepaintRect = {area.left - 2, area.top - 2, area.right + 2, area.bottom + 2};
-        delete[] area.cells;
+        SavedAreas.pop_back();
         if (all == 0)
             break;
     }
-    if (SavedAreas.Count == 0) {
+    if (SavedAreas.empty()) {
         AreaSaved = 0;
         LinesStale = 1;
         RefreshLines();

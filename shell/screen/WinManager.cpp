@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <new>
 
 using sorvi::screen::CellSpan;
 using sorvi::screen::PixelPoint;
@@ -116,22 +115,7 @@ WinManager::WinManager(TAppForm* form, sorvi::screen::ScreenSurface& surface, so
     PrintEngine = sorvi::screen::CurrentPrinterManager();
 }
 
-WinManager::~WinManager()
-{
-    ReleaseSavedAreas();
-    delete FuncKeys;
-    FuncKeys = nullptr;
-    DispFuncKeyManager* saved = nullptr;
-    while (FuncKeyStack.Pop(saved))
-        delete saved;
-}
-
-void WinManager::ReleaseSavedAreas()
-{
-    HIDE_PARA area{};
-    while (SavedAreas.Pop(area))
-        delete[] area.cells;
-}
+WinManager::~WinManager() = default;
 
 // ---- Text output ------------------------------------------------------------
 

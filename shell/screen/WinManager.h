@@ -32,6 +32,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <semaphore>
 #include <string>
@@ -288,10 +289,10 @@ public:
     int ForeColor = 0;
     int BackColor = 7;
     int ScreenColor = 7;
-    DispFuncKeyManager* FuncKeys = nullptr;       // owned
-    Stack<DispFuncKeyManager*> FuncKeyStack{100}; // owned
-    sorvi::screen::FuncKeyBar FuncBar;            // what the window's bar shows
-    Stack<HIDE_PARA> SavedAreas{20};
+    std::unique_ptr<DispFuncKeyManager> FuncKeys;
+    std::vector<std::unique_ptr<DispFuncKeyManager>> FuncKeyStack; // the saved sets, the last on top
+    sorvi::screen::FuncKeyBar FuncBar;                             // what the window's bar shows
+    std::vector<HIDE_PARA> SavedAreas;                             // the last saved on top
     std::array<sorvi::screen::RememberedPickList, 20> PickLists{};
     int UserWords[4] = {0, 0, 0, 0};
     STRING_RIGNGBUFF StringSlots;
@@ -329,7 +330,6 @@ private:
     int PaintPolyline(const sorvi::screen::PixelPoint* points, int count, int colour, int style);
     void UpdateBackMap(int x1, int y1, int x2, int y2, int colour);
     void ClearCells(int x1, int y1, int x2, int y2);
-    void ReleaseSavedAreas();
 };
 
 // The base of every region of a screen: the screen and references to its
@@ -378,8 +378,8 @@ public:
     int& ForeColor;
     int& BackColor;
     int& ScreenColor;
-    DispFuncKeyManager*& FuncKeys;
-    Stack<DispFuncKeyManager*>& FuncKeyStack;
+    std::unique_ptr<DispFuncKeyManager>& FuncKeys;
+    std::vector<std::unique_ptr<DispFuncKeyManager>>& FuncKeyStack;
     int& UserWord1;
     int& UserWord2;
     int& UserWord3;

@@ -403,7 +403,7 @@ TEST_F(InputForm, ThePendingStackHoldsTwentyOneIdsAndTheFormOwnsItsKeys)
     table[0] = std::make_unique<WatchedField>(deleted);
     std::vector<int> many(30, 9);
     many.push_back(-1);
-    const int before = screen->FuncKeyStack.Count;
+    const std::size_t before = screen->FuncKeyStack.size();
     {
         ItemForm f(*screen, std::move(table), many.data(), 4);
         EXPECT_EQ(f.pendingCount, 21);
@@ -421,7 +421,7 @@ TEST_F(InputForm, ThePendingStackHoldsTwentyOneIdsAndTheFormOwnsItsKeys)
         EXPECT_EQ(bars.back().scroll->page, 9);
     }
     EXPECT_TRUE(deleted); // by the form
-    EXPECT_EQ(screen->FuncKeyStack.Count, before);
+    EXPECT_EQ(screen->FuncKeyStack.size(), before);
 }
 
 } // namespace

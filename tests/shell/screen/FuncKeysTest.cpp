@@ -57,7 +57,7 @@ TEST_F(FuncKeys, AcceptedKeysGiveCaptionsAndEnabledButtons)
 {
     const int keys[] = {129, 131, 139, -1};
     DispFuncKeyManager* set = screen->PushFuncKeys(keys, Labels, Shifted);
-    ASSERT_EQ(set, screen->FuncKeys);
+    ASSERT_EQ(set, screen->FuncKeys.get());
     EXPECT_EQ(screen->FuncBar.Version(), 0); // drawn at the next key wait
     screen->DrawFuncKeys();
 
@@ -115,12 +115,12 @@ TEST_F(FuncKeys, PushPushPopPopShowsTheFirstSetAgain)
     EXPECT_EQ(screen->FuncBar.Captions().captions[1], "2 B");
     EXPECT_EQ(screen->PopFuncKeys(), 1);
     EXPECT_EQ(screen->FuncBar.Captions(), shownFirst);
-    DispFuncKeyManager* last = screen->FuncKeys;
+    DispFuncKeyManager* last = screen->FuncKeys.get();
     const int version = screen->FuncBar.Version();
     EXPECT_EQ(screen->PopFuncKeys(), 1); // nothing saved: the set stays
-    EXPECT_EQ(screen->FuncKeys, last);
+    EXPECT_EQ(screen->FuncKeys.get(), last);
     EXPECT_EQ(screen->FuncBar.Version(), version);
-    EXPECT_EQ(screen->FuncKeyStack.Count, 0);
+    EXPECT_TRUE(screen->FuncKeyStack.empty());
     // The screen deletes what is left (checked by the sanitizer builds).
     screen->PushFuncKeys(second, Other, nullptr);
 }
@@ -190,7 +190,7 @@ TEST_F(FuncKeys, DrawingWithoutASetDoesNothing)
     screen->DrawFuncKeys();
     EXPECT_EQ(screen->FuncBar.Version(), 0);
     EXPECT_EQ(screen->PopFuncKeys(), 1);
-    EXPECT_EQ(screen->FuncKeys, nullptr);
+    EXPECT_EQ(screen->FuncKeys.get(), nullptr);
 }
 
 } // namespace

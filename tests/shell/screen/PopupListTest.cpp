@@ -56,7 +56,7 @@ TEST_F(PopupMenu, TypedDigitChoosesItsItemAndTheAreaIsRestored)
     FeedLast(Chars("2"));
     EXPECT_EQ(chosen, 1);
     EXPECT_EQ(Row(3) + Row(4) + Row(5) + Row(6) + Row(7), before);
-    EXPECT_EQ(screen->SavedAreas.Count, 0);
+    EXPECT_EQ(screen->SavedAreas.size(), 0u);
 }
 
 TEST_F(PopupMenu, HotLettersTakeEitherCase)
@@ -339,7 +339,7 @@ TEST_F(PickListTest, TheCloseRequestLeavesWithoutChoosing)
     Feed(Special(VK_DOWN));
     FeedLast({CommandRecord(CMD_CLOSE_REQUEST)});
     EXPECT_EQ(routine.results, std::vector<int>{-1});
-    EXPECT_EQ(screen->SavedAreas.Count, 0);
+    EXPECT_EQ(screen->SavedAreas.size(), 0u);
     EXPECT_EQ(Find(*screen, "HELP ESC:"_sj).row, 0);
 }
 

@@ -239,7 +239,7 @@ TEST_F(ScreenTest, NestedAreasRestoreTheirCellsInReverseOrder)
     EXPECT_EQ(screen->SaveArea({6, 4, 15, 10}), 1);
     screen->DrawPopupFrame({6, 4, 15, 10}, 0, 5, 2);
     screen->PutText(6, 6, "second pop");
-    EXPECT_EQ(screen->SavedAreas.Count, 2);
+    EXPECT_EQ(screen->SavedAreas.size(), 2u);
 
     screen->RestoreArea(0);
     EXPECT_EQ(screen->CellChars, withFirst);
@@ -257,7 +257,7 @@ TEST_F(ScreenTest, NestedAreasRestoreTheirCellsInReverseOrder)
     EXPECT_EQ(screen->AreaSaved, 0);
     EXPECT_EQ(screen->RepaintPending, 1);
     EXPECT_EQ(screen->RepaintRect, (PixelRect{16 - 2, 20 - 2, 9 * 8 - 1 + 2, 5 * 20 - 1 + 2}));
-    EXPECT_EQ(screen->SavedAreas.Count, 0);
+    EXPECT_EQ(screen->SavedAreas.size(), 0u);
 }
 
 TEST_F(ScreenTest, RestoringAllUnwindsEveryAreaAndRepaintsTheFirst)
@@ -274,7 +274,7 @@ TEST_F(ScreenTest, RestoringAllUnwindsEveryAreaAndRepaintsTheFirst)
     surface->Forget();
     screen->RestoreArea(1);
     EXPECT_EQ(screen->CellChars, original);
-    EXPECT_EQ(screen->SavedAreas.Count, 0);
+    EXPECT_EQ(screen->SavedAreas.size(), 0u);
     EXPECT_EQ(screen->AreaSaved, 0);
     EXPECT_EQ(screen->RepaintRect, (PixelRect{-2, -2, 11 * 8 - 1 + 2, 4 * 20 - 1 + 2}));
     EXPECT_EQ(screen->RepaintPending, 1);
@@ -296,7 +296,7 @@ TEST_F(ScreenTest, SavedAreasAreClippedToTheScreen)
     const std::vector<char> original = screen->CellChars;
     // Right edge: the extra column would be 101.
     EXPECT_EQ(screen->SaveArea({95, 28, 100, 35}), 0);
-    const HIDE_PARA& area = screen->SavedAreas.Data[0];
+    const HIDE_PARA& area = screen->SavedAreas[0];
     EXPECT_EQ(area.x1, 95);
     EXPECT_EQ(area.x2, 100);
     EXPECT_EQ(area.y2, 30);
@@ -304,7 +304,7 @@ TEST_F(ScreenTest, SavedAreasAreClippedToTheScreen)
     screen->ClearBuffers();
     // Entirely off the screen: nothing saved, but the pair still matches.
     EXPECT_EQ(screen->SaveArea({150, 40, 160, 50}), 1);
-    EXPECT_EQ(screen->SavedAreas.Data[1].size, 0);
+    EXPECT_EQ(screen->SavedAreas[1].size, 0);
     screen->RestoreArea(1);
     for (int r = 28; r <= 30; ++r)
         EXPECT_EQ(Row(r, 95, 100), std::string(original.begin() + (r - 1) * 100 + 94, original.begin() + r * 100));
@@ -339,7 +339,7 @@ TEST_F(ScreenTest, PopupsArePlacedByTheCursorAndKeptOnTheScreen)
         EXPECT_EQ(screen->PlacePopup(c.width, c.height, rect, c.margin), 0);
         EXPECT_EQ(rect, c.content) << c.width << "x" << c.height << " at " << c.column << "," << c.row;
         EXPECT_EQ(screen->AreaSaved, 1);
-        const HIDE_PARA& area = screen->SavedAreas.Data[0];
+        const HIDE_PARA& area = screen->SavedAreas[0];
         EXPECT_EQ(area.x1, std::max(rect.x1 - 1, 1));
         EXPECT_EQ(area.y1, rect.y1 - 1);
         EXPECT_EQ(area.x2, std::min(rect.x2 + 2, 100)); // the border and one more column
