@@ -15,7 +15,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 run_suite() {
     dir=$1
     shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVI_WERROR=ON "$@"
+    cmake -S . -B "$dir" -DSORVI_WERROR=ON "$@"
     if [ -n "${SUITE_TARGETS:-}" ]; then
         # shellcheck disable=SC2086
         cmake --build "$dir" -j "$jobs" --target $SUITE_TARGETS
@@ -32,19 +32,20 @@ run_suite() {
 # reports still name file and line, and they build in about half the time.
 SANITIZER_FLAGS="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 
-run_suite build
+# The normal build is the one scripts/start.sh starts the program from.
+run_suite build -DCMAKE_BUILD_TYPE=Release
 if [ "${SORVI_SKIP_SANITIZERS:-0}" != "1" ]; then
     # Every test once more under AddressSanitizer and UndefinedBehaviorSanitizer,
     # except the outer-project build, which compiles the libraries afresh
     # without sanitizers and so checks nothing new there.
     SUITE_EXCLUDE=outer_project
-    run_suite build-asan -DSORVI_SANITIZE=address -DSORVI_BUILD_BENCHMARKS=OFF "$SANITIZER_FLAGS"
+    run_suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVI_SANITIZE=address -DSORVI_BUILD_BENCHMARKS=OFF "$SANITIZER_FLAGS"
     SUITE_EXCLUDE=
     # The tests that run document threads (label "threads"), once more under
     # ThreadSanitizer.
     SUITE_TARGETS=shell_tests
     SUITE_LABEL=threads
-    run_suite build-tsan -DSORVI_SANITIZE=thread -DSORVI_BUILD_BENCHMARKS=OFF "$SANITIZER_FLAGS"
+    run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVI_SANITIZE=thread -DSORVI_BUILD_BENCHMARKS=OFF "$SANITIZER_FLAGS"
     SUITE_TARGETS=
     SUITE_LABEL=
 fi

@@ -9,7 +9,9 @@ function(run_step)
 endfunction()
 
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+# No build type: the libraries compile unoptimised, which is quickest and
+# enough to show that they build and link as a subproject.
 run_step(${CMAKE_COMMAND} -S ${OUTER_SOURCE} -B ${OUTER_BINARY} -G ${OUTER_GENERATOR}
-    -DCMAKE_BUILD_TYPE=Release -DSORVI_ROOT=${SORVI_ROOT})
+    -DSORVI_ROOT=${SORVI_ROOT})
 run_step(${CMAKE_COMMAND} --build ${OUTER_BINARY} --target outer_program -j ${cores})
 run_step(${OUTER_BINARY}/outer_program)
