@@ -84,14 +84,14 @@ const std::filesystem::path& EstimateFile()
                     SetText(row->name, sizeof row->name, std::string("コンクリート打設"_sj) + std::to_string(i));
                     SetText(row->name2, sizeof row->name2, "Fc" + std::to_string(18 + i % 12));
                     SetText(row->unit, sizeof row->unit, "m3");
-                    row->budgetQuantity = row->standardQuantity = row->submittedQuantity = (i + 1) * 12500;
-                    row->standardUnitPrice = (1000 + 37 * i) * 10000;
+                    row->budgetQuantity = row->standardQuantity = row->submittedQuantity = fixed((i + 1) * 12500);
+                    row->standardUnitPrice = fixed::FromUnits(1000 + 37 * i);
                     row->budgetUnitPrice = row->standardUnitPrice / 10 * 8;
                     row->submittedUnitPrice = row->standardUnitPrice / 20 * 19;
                     if (i % 3 == 0)
-                        row->labourAmounts[0] = 500;
+                        row->labourAmounts[0] = fixed(500);
                     if (i % 5 == 0)
-                        row->labourAmounts[1] = 250;
+                        row->labourAmounts[1] = fixed(250);
                     if (i % 10 == 0)
                         SetText(row->itemPathCode, sizeof row->itemPathCode, "T" + std::to_string(t));
                 }

@@ -15,6 +15,7 @@
 // trivially copyable and has exactly the size and layout of its integer.
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <limits>
 #include <type_traits>
 
@@ -68,6 +69,9 @@ public:
 private:
     std::int64_t raw_ = 0;
 };
+
+// Writes the raw integer, as the amount is spelt in code and tests.
+std::ostream& operator<<(std::ostream& out, Amount value);
 
 static_assert(std::is_trivially_copyable_v<Amount>);
 static_assert(sizeof(Amount) == sizeof(std::int64_t) && alignof(Amount) == alignof(std::int64_t));

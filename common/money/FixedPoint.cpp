@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+using sorvi::money::Amount;
+
 namespace {
 
 constexpr int kMaxPosition = 17; // 10^18 is the largest power of ten in int64
@@ -24,13 +26,14 @@ std::uint64_t Magnitude(std::int64_t value)
 
 } // namespace
 
-std::int64_t RoundFixedMode(std::int64_t value, int kind, int n)
+Amount RoundFixedMode(Amount amount, int kind, int n)
 {
     if (n < 1 || n > kMaxPosition)
-        return value;
+        return amount;
+    const std::int64_t value = amount.Raw();
     const std::int64_t step = PowerOfTen(n + 1);
     if (value / step == 0)
-        return value;
+        return amount;
     const std::int64_t remainder = value % step;
     const std::int64_t base = value - remainder;
 
@@ -40,27 +43,28 @@ std::int64_t RoundFixedMode(std::int64_t value, int kind, int n)
     else if (kind == sorvi::money::kRoundUp)
         awayFromZero = remainder != 0;
     else
-        awayFromZero = DigitAt(value, n) >= 5;
+        awayFromZero = DigitAt(amount, n) >= 5;
     if (!awayFromZero)
-        return base;
+        return Amount(base);
 
     std::int64_t result = 0;
     const bool overflow = value > 0 ? __builtin_add_overflow(base, step, &result)
                                     : __builtin_sub_overflow(base, step, &result);
-    return overflow ? base : result; // no step beyond the 64-bit range
+    return Amount(overflow ? base : result); // no step beyond the 64-bit range
 }
 
-std::int64_t RoundFixed(std::int64_t value, int n)
+Amount RoundFixed(Amount value, int n)
 {
     return RoundFixedMode(value, sorvi::settings::CurrentInform().roundingKind, n);
 }
 
-std::int64_t MultiplyFixed(std::int64_t quantity, std::int64_t unitPrice)
+Amount MultiplyFixed(Amount quantity, Amount unitPrice)
 {
     const INFORM settings = sorvi::settings::CurrentInform();
-    std::int64_t product = unitPrice;
-    if (quantity != 10000) {
-        const double real = (static_cast<double>(quantity) * 0.0001) * (static_cast<double>(unitPrice) * 0.0001);
+    Amount product = unitPrice;
+    if (quantity != Amount::FromUnits(1)) {
+        const double real =
+            (static_cast<double>(quantity.Raw()) * 0.0001) * (static_cast<double>(unitPrice.Raw()) * 0.0001);
         product = sorvi::money::ScaleToFixed(AddRoundingEpsilon(real));
     }
     // An unvalidated unit acts as 1 yen, as validation would make it.
@@ -77,18 +81,19 @@ double AddRoundingEpsilon(double x)
     return x;
 }
 
-int DigitAt(std::int64_t value, int n)
+int DigitAt(Amount value, int n)
 {
     if (n < 0 || n > 19)
         return 0;
-    std::uint64_t m = Magnitude(value);
+    std::uint64_t m = Magnitude(value.Raw());
     for (int i = 0; i < n; ++i)
         m /= 10;
     return static_cast<int>(m % 10);
 }
 
-int CountTrailingZeros(std::int64_t value)
+int CountTrailingZeros(Amount amount)
 {
+    std::int64_t value = amount.Raw();
     if (value == 0)
         return 0;
     int k = 0;
@@ -101,18 +106,18 @@ int CountTrailingZeros(std::int64_t value)
 
 namespace sorvi::money {
 
-std::int64_t ScaleToFixed(double real)
+Amount ScaleToFixed(double real)
 {
     const double scaled = std::nearbyint(real * 10000.0);
     if (std::isnan(scaled))
-        return 0;
+        return Amount();
     // 2^63 is exactly representable; anything at or beyond it saturates.
     constexpr double kLimit = 9223372036854775808.0;
     if (scaled >= kLimit)
-        return std::numeric_limits<std::int64_t>::max();
+        return Amount(std::numeric_limits<std::int64_t>::max());
     if (scaled < -kLimit)
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(scaled);
+        return Amount(std::numeric_limits<std::int64_t>::min());
+    return Amount(static_cast<std::int64_t>(scaled));
 }
 
 } // namespace sorvi::money

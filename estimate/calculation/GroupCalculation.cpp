@@ -12,14 +12,12 @@
 #include <algorithm>
 #include <cmath>
 
-using sorvi::estimate::AddAmounts;
 using sorvi::estimate::kAmountSets;
-using sorvi::estimate::Saturate;
-using sorvi::estimate::Wide;
+using sorvi::money::Wide;
 
 namespace {
 
-constexpr fixed kOne = 10000; // 1.0 as a fixed-point value
+constexpr fixed kOne = fixed::FromUnits(1);
 
 bool IsPricedKind(int kind) { return kind == RowItem || kind == RowExpense; }
 bool IsSummedKind(int kind) { return kind == RowItem || kind == RowExpense || kind == RowDiscount; }
@@ -30,8 +28,8 @@ bool IsSummedKind(int kind) { return kind == RowItem || kind == RowExpense || ki
 fixed TaxOf(fixed total, int taxRate)
 {
     const Wide rate = static_cast<Wide>(taxRate) * 10000;
-    const Wide tax = static_cast<Wide>(total) * rate / 10000 * 10000 / 1000000;
-    return RoundFixed(Saturate(tax), 3);
+    const Wide tax = static_cast<Wide>(total.Raw()) * rate / 10000 * 10000 / 1000000;
+    return RoundFixed(fixed::Saturated(tax), 3);
 }
 
 } // namespace
@@ -69,7 +67,7 @@ void KojiEstim::CalculateGroupRows(int parentId, const std::vector<int>& childre
                     child->*set.amount = MultiplyFixed(rate, sinceRate[x]);
                     child->*set.unitPrice = child->*set.amount;
                     child->*set.quantity = kOne;
-                    sinceRate[x] = 0;
+                    sinceRate[x] = fixed();
                 }
             } else if (child->kind == RowDiscount) {
                 for (const auto& set : kAmountSets) {
@@ -79,9 +77,9 @@ void KojiEstim::CalculateGroupRows(int parentId, const std::vector<int>& childre
             }
             for (std::size_t x = 0; x < kAmountSets.size(); ++x) {
                 const fixed amount = child->*kAmountSets[x].amount;
-                groupTotal[x] = AddAmounts(groupTotal[x], amount);
-                sinceSubtotal[x] = AddAmounts(sinceSubtotal[x], amount);
-                sinceRate[x] = AddAmounts(sinceRate[x], amount);
+                groupTotal[x] += amount;
+                sinceSubtotal[x] += amount;
+                sinceRate[x] += amount;
             }
             break;
         case RowTax:
@@ -90,7 +88,7 @@ void KojiEstim::CalculateGroupRows(int parentId, const std::vector<int>& childre
         case RowSubtotal:
             for (std::size_t x = 0; x < kAmountSets.size(); ++x) {
                 child->*kAmountSets[x].amount = sinceSubtotal[x];
-                sinceSubtotal[x] = 0;
+                sinceSubtotal[x] = fixed();
             }
             break;
         case RowTotal:
@@ -109,7 +107,7 @@ void KojiEstim::CalculateGroupRows(int parentId, const std::vector<int>& childre
         for (std::size_t x = 0; x < kAmountSets.size(); ++x) {
             const fixed tax = TaxOf(groupTotal[x], header.taxRate);
             taxRow->*kAmountSets[x].amount = tax;
-            groupTotal[x] = AddAmounts(groupTotal[x], tax);
+            groupTotal[x] += tax;
         }
         if (lastTotalRow != nullptr)
             for (std::size_t x = 0; x < kAmountSets.size(); ++x)
@@ -266,12 +264,12 @@ void KojiEstim::UpdateHeaderTotals()
             continue;
         if (IsSummedKind(row->kind)) {
             for (std::size_t x = 0; x < kAmountSets.size(); ++x)
-                totals[x] = AddAmounts(totals[x], row->*kAmountSets[x].amount);
+                totals[x] += row->*kAmountSets[x].amount;
         } else if (row->kind == RowTax) {
             taxRow = row;
             if (!taxWasIncluded)
                 for (const auto& set : kAmountSets)
-                    row->*set.amount = 0;
+                    row->*set.amount = fixed();
         }
     }
     header.SetHasTaxRow(HasTaxRow());
@@ -288,18 +286,18 @@ void KojiEstim::UpdateHeaderTotals()
         taxRow->budgetAmount = budgetTax;
         taxRow->standardAmount = standardTax;
         taxRow->submittedAmount = submittedTax;
-        header.budgetTotal = AddAmounts(totals[0], budgetTax);
-        header.standardTotal = AddAmounts(totals[1], standardTax);
-        header.submittedTotal = AddAmounts(totals[2], submittedTax);
+        header.budgetTotal = totals[0] + budgetTax;
+        header.standardTotal = totals[1] + standardTax;
+        header.submittedTotal = totals[2] + submittedTax;
     }
 }
 
 void KojiEstim::RecalculateSubtree(int rowId, fixed* budgetSum, fixed* submittedSum, int recomputeLeaves)
 {
     if (budgetSum != nullptr) {
-        *budgetSum = 0;
+        *budgetSum = fixed();
         if (submittedSum != nullptr)
-            *submittedSum = 0;
+            *submittedSum = fixed();
     }
     BuildSubtreeOrder(rowId, 0);
     for (int pos = 0; pos < Used; ++pos) {
@@ -311,8 +309,8 @@ void KojiEstim::RecalculateSubtree(int rowId, fixed* budgetSum, fixed* submitted
             for (const auto& set : kAmountSets) {
                 if (!row->isBreakdownSheet)
                     row->*set.quantity = kOne;
-                row->*set.unitPrice = 0;
-                row->*set.amount = 0;
+                row->*set.unitPrice = fixed();
+                row->*set.amount = fixed();
             }
             continue;
         }
@@ -320,9 +318,9 @@ void KojiEstim::RecalculateSubtree(int rowId, fixed* budgetSum, fixed* submitted
             for (const auto& set : kAmountSets)
                 row->*set.amount = MultiplyFixed(row->*set.quantity, row->*set.unitPrice);
         if (budgetSum != nullptr) {
-            *budgetSum = AddAmounts(*budgetSum, row->budgetAmount);
+            *budgetSum += row->budgetAmount;
             if (submittedSum != nullptr)
-                *submittedSum = AddAmounts(*submittedSum, row->submittedAmount);
+                *submittedSum += row->submittedAmount;
         }
     }
     RecalculateAll();
@@ -331,7 +329,7 @@ void KojiEstim::RecalculateSubtree(int rowId, fixed* budgetSum, fixed* submitted
 fixed KojiEstim::EffectiveQuantity(int rowId) const
 {
     if (rowId < 0 || rowId >= rows.Count)
-        return 0;
+        return fixed();
     const KojiEstim_Tag* row = Row(rowId);
     const int parentId = row->parentId;
     if (parentId < 0 || parentId >= rows.Count || !Row(parentId)->isBreakdownSheet)
@@ -342,14 +340,15 @@ fixed KojiEstim::EffectiveQuantity(int rowId) const
     // Sheets nest at most as deep as the tree; the bound also stops a circle.
     for (int step = 0; step <= kMaxLevel + 1 && id >= 0 && id < rows.Count && Row(id)->isBreakdownSheet; ++step) {
         const KojiEstim_Tag* sheet = Row(id);
-        const fixed divisor = sheet->breakdownQuantity != 0 ? sheet->breakdownQuantity : kOne;
-        const Wide ratio = static_cast<Wide>(sheet->budgetQuantity) * 10000 / divisor;
+        const fixed divisor = !sheet->breakdownQuantity.IsZero() ? sheet->breakdownQuantity : kOne;
+        // Not held in range: the ratio only feeds the floating-point factor.
+        const Wide ratio = static_cast<Wide>(sheet->budgetQuantity.Raw()) * fixed::kScale / divisor.Raw();
         factor = factor * static_cast<double>(ratio) * 0.0001;
         id = sheet->parentId;
     }
     const fixed scaledFactor = sorvi::money::ScaleToFixed(factor); // factor x 10000, to nearest
-    const fixed carried = Saturate(static_cast<Wide>(row->budgetQuantity) * scaledFactor / 10000);
-    const fixed result = sorvi::money::ScaleToFixed(AddRoundingEpsilon(static_cast<double>(carried) * 0.0001));
+    const fixed carried = sorvi::money::MultiplyTruncated(row->budgetQuantity, scaledFactor);
+    const fixed result = sorvi::money::ScaleToFixed(AddRoundingEpsilon(static_cast<double>(carried.Raw()) * 0.0001));
     const INFORM settings = sorvi::settings::CurrentInform();
     const int unit = settings.amountUnit >= 0 && settings.amountUnit <= 3 ? settings.amountUnit : 0;
     return RoundFixed(result, unit + 3);

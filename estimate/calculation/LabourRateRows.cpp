@@ -5,6 +5,7 @@
 // makes a lump sum: the row's amount times its labour value as a ratio.
 #include "estimate/document/AmountSets.h"
 #include "estimate/document/KojiEstim.h"
+#include "estimate/files/FileFields.h"
 #include "estimate/masters/Bugakari.h"
 #include "common/money/FixedPoint.h"
 #include "common/settings/GlobalInform.h"
@@ -14,19 +15,25 @@
 #include <cstring>
 
 using sorvi::estimate::kAmountSets;
-using sorvi::estimate::Saturate;
-using sorvi::estimate::Wide;
+using sorvi::money::Wide;
 
 namespace {
 
-constexpr fixed kOne = 10000;
+constexpr fixed kOne = fixed::FromUnits(1);
 constexpr int kFirstNewSequence = 10000;
 
 struct ColumnPrices {
-    fixed budget = 0;
-    fixed estimate = 0;
-    bool Priced() const { return budget != 0 || estimate != 0; }
+    fixed budget;
+    fixed estimate;
+    bool Priced() const { return !budget.IsZero() || !estimate.IsZero(); }
 };
+
+// sum + a x b, the product cut toward zero to four decimals; one 128-bit
+// intermediate, held in range only at the end.
+fixed AddProduct(fixed sum, fixed a, fixed b)
+{
+    return fixed::Saturated(static_cast<Wide>(sum.Raw()) + static_cast<Wide>(a.Raw()) * b.Raw() / fixed::kScale);
+}
 
 } // namespace
 
@@ -62,9 +69,9 @@ int KojiEstim::CalculateLabourRates(std::vector<int>& group)
         KojiEstim_Tag* row = Row(id);
         if (row->kind == RowExpense && row->LabourColumn() != -1)
             for (const auto& set : kAmountSets) {
-                row->*set.quantity = 0;
-                row->*set.unitPrice = 0;
-                row->*set.amount = 0;
+                row->*set.quantity = fixed();
+                row->*set.unitPrice = fixed();
+                row->*set.amount = fixed();
             }
     }
 
@@ -97,7 +104,7 @@ int KojiEstim::CalculateLabourRates(std::vector<int>& group)
         for (int j = 0; j < columns; ++j) {
             const auto c = static_cast<std::size_t>(j);
             const fixed value = source->labourAmounts[j];
-            if (value == 0)
+            if (value.IsZero())
                 continue;
             // A labour-rate row collects only the rows above it.
             if (labourRow[c] >= 0 && labourPos[c] < pos) {
@@ -135,15 +142,15 @@ int KojiEstim::CalculateLabourRates(std::vector<int>& group)
                 if (!price.Priced()) {
                     for (const auto& set : kAmountSets) {
                         labour->*set.quantity = kOne;
-                        labour->*set.unitPrice = 0;
+                        labour->*set.unitPrice = fixed();
                     }
                     sorvi::estimate::CopyField(labour->unit, sizeof labour->unit, "式"_sj);
                 } else {
                     for (const auto& set : kAmountSets)
-                        labour->*set.quantity = 0;
-                    if (labour->budgetUnitPrice == 0)
+                        labour->*set.quantity = fixed();
+                    if (labour->budgetUnitPrice.IsZero())
                         labour->budgetUnitPrice = price.budget;
-                    if (labour->standardUnitPrice == 0) {
+                    if (labour->standardUnitPrice.IsZero()) {
                         labour->submittedUnitPrice = price.estimate;
                         labour->standardUnitPrice = price.estimate;
                     }
@@ -151,11 +158,9 @@ int KojiEstim::CalculateLabourRates(std::vector<int>& group)
             }
             for (const auto& set : kAmountSets) {
                 if (price.Priced())
-                    labour->*set.quantity =
-                        Saturate(static_cast<Wide>(labour->*set.quantity) + static_cast<Wide>(source->*set.quantity) * value / 10000);
+                    labour->*set.quantity = AddProduct(labour->*set.quantity, source->*set.quantity, value);
                 else
-                    labour->*set.unitPrice =
-                        Saturate(static_cast<Wide>(labour->*set.unitPrice) + static_cast<Wide>(source->*set.amount) * value / 10000);
+                    labour->*set.unitPrice = AddProduct(labour->*set.unitPrice, source->*set.amount, value);
                 labour->*set.amount = MultiplyFixed(labour->*set.quantity, labour->*set.unitPrice);
             }
         }

@@ -2,7 +2,6 @@
 // below a row, or the whole document for a total row. The editor calls these
 // when a rate or a wanted amount is typed on a row that has children or on a
 // total row.
-#include "estimate/files/FileFields.h"
 #include "estimate/document/KojiEstim.h"
 #include "common/money/FixedPoint.h"
 #include "common/text/SjisLiteral.h"
@@ -12,16 +11,17 @@
 
 namespace {
 
-using sorvi::estimate::Saturate;
-using sorvi::estimate::Wide;
+using sorvi::money::Wide;
 
 constexpr const char* kBusyText = "ただいま計算中 お待ち下さい..."_sj;
 
 // 10,000,000,000 yen: larger than any gap the fitting can meet.
-constexpr fixed kNoGap = 100000000000000;
+constexpr fixed kNoGap = fixed::FromUnits(10000000000);
 
-constexpr fixed kPercent = 10000; // one whole percent as a fixed-point rate
 constexpr double kMaxPercent = 1e9;
+
+// A percentage rate cut toward zero to a whole percent.
+fixed WholePercent(fixed rate) { return rate / fixed::kScale * fixed::kScale; }
 
 } // namespace
 
@@ -45,6 +45,7 @@ bool IsPricedUnit(const KojiEstim& doc, const KojiEstim_Tag& row)
 template <class UnitValue>
 fixed PartAmount(const KojiEstim& doc, UnitValue&& unitValue)
 {
+    // Summed wide and held in range once, at the end.
     Wide total = 0;
     for (int pos = 0; pos < doc.Used; ++pos) {
         const int id = doc.Items[pos];
@@ -52,11 +53,11 @@ fixed PartAmount(const KojiEstim& doc, UnitValue&& unitValue)
             continue;
         const KojiEstim_Tag& row = *doc.Row(id);
         if (row.kind == RowDiscount || (row.kind == RowTax && doc.header.hasTaxRow == 1))
-            total += row.submittedAmount;
+            total += row.submittedAmount.Raw();
         else if (IsPricedUnit(doc, row))
-            total += unitValue(row);
+            total += unitValue(row).Raw();
     }
-    return Saturate(total);
+    return fixed::Saturated(total);
 }
 
 // The amount of a priced unit at a rate.
@@ -88,7 +89,7 @@ void KojiEstim::ApplyCostRate(int rowId)
 {
     if (rowId < 0 || rowId >= rows.Count)
         return;
-    const fixed rate = Row(rowId)->costRate / kPercent * kPercent;
+    const fixed rate = WholePercent(Row(rowId)->costRate);
     BuildSubtreeOrder(Row(rowId)->kind == RowTotal ? -1 : rowId, 1);
     for (int pos = 0; pos < Used; ++pos) {
         KojiEstim_Tag* row = Row(Items[pos]);
@@ -104,7 +105,7 @@ void KojiEstim::ApplyCostRate(int rowId)
 
 void KojiEstim::ApplyAdjustRate(int rowId, const fixed* rate, fixed* sum)
 {
-    *sum = 0;
+    *sum = fixed();
     if (rowId < 0 || rowId >= rows.Count)
         return;
     // The rate may be a field of a row that changes below.
@@ -123,10 +124,10 @@ void KojiEstim::ApplyAdjustRate(int rowId, const fixed* rate, fixed* sum)
         if (row->childCount == 0) {
             row->submittedUnitPrice = *AdjustedUnitPrice(&newRate, &row->standardUnitPrice);
             row->submittedAmount = MultiplyFixed(row->submittedQuantity, row->submittedUnitPrice);
-            total += row->submittedAmount;
+            total += row->submittedAmount.Raw();
         }
     }
-    *sum = Saturate(total);
+    *sum = fixed::Saturated(total);
     if (wholeDocument)
         BuildFullOrder();
     RecalculateAll();
@@ -138,7 +139,7 @@ void KojiEstim::SetAdjustedAmount(int rowId)
         return;
     if (screen != nullptr)
         screen->ShowMessage(kBusyText);
-    const fixed rate = Row(rowId)->adjustRate / kPercent * kPercent;
+    const fixed rate = WholePercent(Row(rowId)->adjustRate);
     BuildPricingList(*this, rowId);
     Row(rowId)->submittedAmount = PartAmount(*this, [rate](const KojiEstim_Tag& row) { return AdjustedAmount(row, rate); });
     if (screen != nullptr)
@@ -152,46 +153,47 @@ int KojiEstim::FitAdjustRate(int rowId)
     if (screen != nullptr)
         screen->ShowMessage(kBusyText);
     BuildPricingList(*this, rowId);
-    auto evaluate = [this](fixed percent) {
+    // The part's amount at a whole percent.
+    auto evaluate = [this](std::int64_t percent) {
         return PartAmount(*this, [percent](const KojiEstim_Tag& row) {
-            return percent == 100 ? row.standardAmount : AdjustedAmount(row, percent * kPercent);
+            return percent == 100 ? row.standardAmount : AdjustedAmount(row, fixed::FromUnits(percent));
         });
     };
 
     const fixed target = Row(rowId)->submittedAmount;
     const fixed first = evaluate(100);
-    if (first == 0) {
+    if (first.IsZero()) {
         if (screen != nullptr)
             screen->ClearMessage();
         return 0;
     }
     // The whole percent at or just below target / first x 100.
-    const Wide ratio = static_cast<Wide>(target) * 10000 / first * 10000 / 100;
+    const Wide ratio = static_cast<Wide>(target.Raw()) * 10000 / first.Raw() * 10000 / 100;
     const double start = std::trunc(AddRoundingEpsilon(static_cast<double>(ratio) * 0.0001));
     // A part worth next to nothing against a large wanted amount gives an
     // absurd start; it is held to a range whose rates still fit a fixed.
-    fixed rate = static_cast<fixed>(std::clamp(start, -kMaxPercent, kMaxPercent));
+    auto percent = static_cast<std::int64_t>(std::clamp(start, -kMaxPercent, kMaxPercent));
 
     // One percent at a time toward the target while the gap does not grow;
     // among equal gaps the later rate is kept.
     fixed best = kNoGap;
-    fixed found = rate;
+    std::int64_t found = percent;
     int direction = 0;
     for (int steps = 0; steps <= 50;) {
-        const fixed value = evaluate(rate);
+        const fixed value = evaluate(percent);
         if (direction == 0)
             direction = value > target ? -1 : 1;
-        const Wide difference = static_cast<Wide>(target) - value;
+        const Wide difference = static_cast<Wide>(target.Raw()) - value.Raw();
         const Wide gap = difference < 0 ? -difference : difference;
-        if (best < gap)
+        if (best.Raw() < gap)
             break;
-        best = Saturate(gap);
-        found = rate;
-        rate += direction;
+        best = fixed::Saturated(gap);
+        found = percent;
+        percent += direction;
         ++steps;
     }
 
-    Row(rowId)->adjustRate = found * kPercent;
+    Row(rowId)->adjustRate = fixed::FromUnits(found);
     SetAdjustedAmount(rowId);
     if (screen != nullptr)
         screen->ClearMessage();

@@ -75,7 +75,7 @@ int BugakariArray::Take(KojiEstim_Tag& row)
     }
     row.labourSlot = id;
     row.labourAmounts = reinterpret_cast<fixed*>(pool_->Item(id));
-    std::fill(row.labourAmounts, row.labourAmounts + columns_, 0);
+    std::fill(row.labourAmounts, row.labourAmounts + columns_, fixed());
     return 1;
 }
 

@@ -283,16 +283,15 @@ void KojiEstim::GroupTotals(int rowId, fixed* budget, fixed* standard, fixed* su
         return;
     }
     if (rowId < 0 || rowId >= rows.Count) {
-        *budget = *standard = *submitted = 0;
+        *budget = *standard = *submitted = fixed();
         return;
     }
     const KojiEstim_Tag* row = Row(rowId);
     if (row->isBreakdownSheet) {
-        using sorvi::estimate::Saturate;
-        using sorvi::estimate::Wide;
-        *budget = Saturate(static_cast<Wide>(row->budgetUnitPrice) * row->breakdownQuantity / 10000);
-        *standard = Saturate(static_cast<Wide>(row->standardUnitPrice) * row->breakdownQuantity / 10000);
-        *submitted = Saturate(static_cast<Wide>(row->submittedUnitPrice) * row->breakdownQuantity / 10000);
+        using sorvi::money::MultiplyTruncated;
+        *budget = MultiplyTruncated(row->budgetUnitPrice, row->breakdownQuantity);
+        *standard = MultiplyTruncated(row->standardUnitPrice, row->breakdownQuantity);
+        *submitted = MultiplyTruncated(row->submittedUnitPrice, row->breakdownQuantity);
         return;
     }
     *budget = row->budgetAmount;

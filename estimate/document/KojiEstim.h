@@ -37,9 +37,9 @@ public:
     int labourColumnCount;
     ItemParentContainer itemParents;
     int changed = 0;
-    fixed budgetGrandTotal = 0;
-    fixed standardGrandTotal = 0;
-    fixed submittedGrandTotal = 0;
+    fixed budgetGrandTotal{};
+    fixed standardGrandTotal{};
+    fixed submittedGrandTotal{};
     int cachedViewParent = -2; // parent whose child order the view holds; -2 none
     char vendorFilterCode[7] = {};
 

@@ -12,8 +12,8 @@
 
 using sorvi::estimate::AppendFixed;
 using sorvi::estimate::AppendInt;
-using sorvi::estimate::Saturate;
-using sorvi::estimate::Wide;
+using sorvi::money::DivideTruncated;
+using sorvi::money::Wide;
 
 namespace {
 
@@ -22,11 +22,8 @@ fixed RoundYen(fixed value) { return RoundFixed(value, 3); }
 
 bool AmountsFollow(int kind) { return kind == RowItem || kind == RowExpense; }
 
-// A rate as a fixed-point fraction: 80 % (800000) gives 8000.
+// A rate as a fixed-point fraction: 80 % (800000) gives 8000 (0.8).
 fixed RateFactor(fixed rate) { return rate / 100; }
-
-// price x 10000 / factor, for a non-zero factor.
-fixed DivideByFactor(fixed price, fixed factor) { return Saturate(static_cast<Wide>(price) * 10000 / factor); }
 
 // The leading number of name2 after "B"/"b"; -1 when name2 is no such
 // reference (no digit right after the letter).
@@ -71,7 +68,7 @@ KojiEstim_Tag& KojiEstim_Tag::operator=(const KojiEstim_Tag& other)
         if (other.labourAmounts != nullptr)
             std::copy(other.labourAmounts, other.labourAmounts + columns, labourAmounts);
         else
-            std::fill(labourAmounts, labourAmounts + columns, 0);
+            std::fill(labourAmounts, labourAmounts + columns, fixed());
     }
     return *this;
 }
@@ -86,26 +83,26 @@ void KojiEstim_Tag::Clear()
     savedSequence = kNoSavedSequence;
     std::memset(bunruiCode, 0, sizeof bunruiCode);
     if (labourAmounts != nullptr)
-        std::fill(labourAmounts, labourAmounts + LabourColumns(), 0);
+        std::fill(labourAmounts, labourAmounts + LabourColumns(), fixed());
     const INFORM settings = sorvi::settings::CurrentInform();
-    costRate = static_cast<fixed>(settings.costRate) * 10000;
-    adjustRate = static_cast<fixed>(settings.adjustRate) * 10000;
+    costRate = fixed::FromUnits(settings.costRate);
+    adjustRate = fixed::FromUnits(settings.adjustRate);
 }
 
 void KojiEstim_Tag::ClearQuantities()
 {
-    budgetQuantity = standardQuantity = submittedQuantity = 0;
-    budgetAmount = standardAmount = submittedAmount = 0;
-    std::fill(std::begin(elementQuantity), std::end(elementQuantity), 0);
+    budgetQuantity = standardQuantity = submittedQuantity = fixed();
+    budgetAmount = standardAmount = submittedAmount = fixed();
+    std::fill(std::begin(elementQuantity), std::end(elementQuantity), fixed());
     changed = 1;
     inUse = 1;
 }
 
 void KojiEstim_Tag::ClearUnitPrices()
 {
-    budgetUnitPrice = standardUnitPrice = submittedUnitPrice = 0;
-    budgetAmount = standardAmount = submittedAmount = 0;
-    std::fill(std::begin(elementUnitPrice), std::end(elementUnitPrice), 0);
+    budgetUnitPrice = standardUnitPrice = submittedUnitPrice = fixed();
+    budgetAmount = standardAmount = submittedAmount = fixed();
+    std::fill(std::begin(elementUnitPrice), std::end(elementUnitPrice), fixed());
     changed = 1;
     inUse = 1;
 }
@@ -207,7 +204,7 @@ std::string KojiEstim_Tag::FormatLine() const
     }
     const int columns = LabourColumns();
     for (int c = 0; c < columns; ++c)
-        number(labourAmounts != nullptr ? labourAmounts[c] : 0);
+        number(labourAmounts != nullptr ? labourAmounts[c] : fixed());
     out.pop_back(); // the TAB after the last field
     return out;
 }
@@ -236,11 +233,11 @@ void KojiEstim_Tag::SetLabourColumn(int column) { std::snprintf(name2, sizeof na
 fixed KojiEstim_Tag::ExpenseRate() const
 {
     if (kind != RowExpense || name2[0] < '0' || name2[0] > '9')
-        return 0;
+        return fixed();
     const std::string_view text(name2, strnlen(name2, sizeof name2));
     fixed value = sorvi::estimate::ParseFixed(text);
     if (text.find('%') != std::string_view::npos)
-        value = Saturate(static_cast<Wide>(value) * 10000 / 1000000);
+        value = value / 100; // a percentage as a fraction
     return value;
 }
 
@@ -249,7 +246,7 @@ int KojiEstim_Tag::HasLabourAmounts() const
     if (labourAmounts == nullptr)
         return 0;
     const int columns = LabourColumns();
-    return std::any_of(labourAmounts, labourAmounts + columns, [](fixed v) { return v != 0; }) ? 1 : 0;
+    return std::any_of(labourAmounts, labourAmounts + columns, [](fixed v) { return !v.IsZero(); }) ? 1 : 0;
 }
 
 int KojiEstim_Tag::IsLumpSum() const
@@ -263,15 +260,15 @@ void KojiEstim_Tag::SetCostRate(int mode, fixed rate)
     if (mode == 1) {
         // A rate below 0.01 % has no factor: like rate 0, it is only stored.
         const fixed factor = RateFactor(rate);
-        if (factor == 0)
+        if (factor.IsZero())
             return;
-        standardUnitPrice = RoundYen(DivideByFactor(budgetUnitPrice, factor));
+        standardUnitPrice = RoundYen(DivideTruncated(budgetUnitPrice, factor));
         standardQuantity = budgetQuantity;
         if (AmountsFollow(kind))
             standardAmount = MultiplyFixed(standardQuantity, standardUnitPrice);
     } else {
-        const Wide scaled = static_cast<Wide>(rate) * standardUnitPrice / 10000 * 10000 / 1000000;
-        budgetUnitPrice = RoundYen(Saturate(scaled));
+        const Wide scaled = static_cast<Wide>(rate.Raw()) * standardUnitPrice.Raw() / 10000 * 10000 / 1000000;
+        budgetUnitPrice = RoundYen(fixed::Saturated(scaled));
         budgetQuantity = standardQuantity;
         if (AmountsFollow(kind))
             budgetAmount = MultiplyFixed(budgetQuantity, budgetUnitPrice);
@@ -281,9 +278,9 @@ void KojiEstim_Tag::SetCostRate(int mode, fixed rate)
 void KojiEstim_Tag::DeriveFromBudget()
 {
     const fixed factor = RateFactor(costRate);
-    if (costRate == 0 || factor == 0)
+    if (costRate.IsZero() || factor.IsZero())
         return;
-    standardUnitPrice = RoundYen(DivideByFactor(budgetUnitPrice, factor));
+    standardUnitPrice = RoundYen(DivideTruncated(budgetUnitPrice, factor));
     submittedUnitPrice = *AdjustedUnitPrice(&adjustRate, &standardUnitPrice);
     standardQuantity = budgetQuantity;
     submittedQuantity = budgetQuantity;
@@ -295,12 +292,13 @@ void KojiEstim_Tag::DeriveFromBudget()
 
 void KojiEstim_Tag::DeriveFromStandard()
 {
-    const double real = static_cast<double>(standardUnitPrice) / 10000.0 * static_cast<double>(costRate) / 10000.0 * 0.01;
+    const double real =
+        static_cast<double>(standardUnitPrice.Raw()) / 10000.0 * static_cast<double>(costRate.Raw()) / 10000.0 * 0.01;
     budgetUnitPrice = RoundYen(sorvi::money::ScaleToFixed(AddRoundingEpsilon(real)));
     const fixed oldBudgetQuantity = budgetQuantity;
     budgetQuantity = standardQuantity;
     for (int e = 0; e < 4; ++e)
-        if (elementQuantity[e] == 0 || elementUnitPrice[e] == 0 || elementQuantity[e] == oldBudgetQuantity)
+        if (elementQuantity[e].IsZero() || elementUnitPrice[e].IsZero() || elementQuantity[e] == oldBudgetQuantity)
             elementQuantity[e] = budgetQuantity;
     submittedUnitPrice = *AdjustedUnitPrice(&adjustRate, &standardUnitPrice);
     submittedQuantity = standardQuantity;
@@ -320,30 +318,28 @@ void KojiEstim_Tag::DeriveSubmitted()
 
 void KojiEstim_Tag::UpdateCostRate()
 {
-    if (standardUnitPrice == 0)
+    if (standardUnitPrice.IsZero())
         return;
-    const Wide ratio = static_cast<Wide>(budgetUnitPrice) * 10000 / standardUnitPrice;
-    costRate = Saturate(ratio * 100);
+    costRate = DivideTruncated(budgetUnitPrice, standardUnitPrice) * 100;
 }
 
 void KojiEstim_Tag::UpdateAdjustRate()
 {
-    if (standardUnitPrice == 0)
+    if (standardUnitPrice.IsZero())
         return;
-    const Wide ratio = static_cast<Wide>(submittedUnitPrice) * 10000 / standardUnitPrice;
-    adjustRate = Saturate(ratio * 100);
+    adjustRate = DivideTruncated(submittedUnitPrice, standardUnitPrice) * 100;
 }
 
 void KojiEstim_Tag::ApplyBreakdownQuantity()
 {
-    if (breakdownQuantity == 0)
+    if (breakdownQuantity.IsZero())
         return;
     fixed* prices[3] = {&budgetUnitPrice, &standardUnitPrice, &submittedUnitPrice};
     for (fixed* price : prices) {
-        if (breakdownQuantity == 10000)
+        if (breakdownQuantity == fixed::FromUnits(1))
             *price = RoundYen(*price);
         else
-            *price = RoundYen(Saturate(static_cast<Wide>(*price) * 10000 / breakdownQuantity));
+            *price = RoundYen(DivideTruncated(*price, breakdownQuantity));
     }
     if (AmountsFollow(kind)) {
         budgetAmount = MultiplyFixed(budgetQuantity, budgetUnitPrice);
@@ -367,22 +363,23 @@ fixed KojiEstim_Tag::CostElementAmount(int element)
 {
     if (element >= 0 && element < 4)
         return MultiplyFixed(elementQuantity[element], elementUnitPrice[element]);
+    // Summed wide and held in range once, at the end.
     Wide sum = 0;
     for (int e = 0; e < 4; ++e)
-        sum += MultiplyFixed(elementQuantity[e], elementUnitPrice[e]);
-    budgetAmount = Saturate(sum);
+        sum += MultiplyFixed(elementQuantity[e], elementUnitPrice[e]).Raw();
+    budgetAmount = fixed::Saturated(sum);
     return budgetAmount;
 }
 
 const fixed* AdjustedUnitPrice(const fixed* rate, const fixed* price)
 {
-    thread_local fixed result = 0;
+    thread_local fixed result;
     const fixed factor = RateFactor(*rate);
-    if (*price == 0 || factor == 10000) {
+    if (price->IsZero() || factor == fixed::FromUnits(1)) {
         result = *price;
         return &result;
     }
-    const double real = static_cast<double>(factor) / 10000.0 * static_cast<double>(*price) / 10000.0;
+    const double real = static_cast<double>(factor.Raw()) / 10000.0 * static_cast<double>(price->Raw()) / 10000.0;
     const fixed product = sorvi::money::ScaleToFixed(AddRoundingEpsilon(real));
     const int digits = CountTrailingZeros(*price);
     int unit = sorvi::settings::CurrentInform().adjustedPriceUnit;

@@ -9,12 +9,17 @@
 // Shift-JIS, NUL-terminated, the width including the NUL. The document, the
 // calculation, the editor, printing and the exchange formats read and write
 // the fields directly.
+#include "common/money/Amount.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-using fixed = std::int64_t;
+// The fixed-point amount of the rows, the document and everything that reads
+// them. The short name stays the one the estimate code has always used, so
+// that the fields read as they did; the type is sorvi::money::Amount.
+using fixed = sorvi::money::Amount;
 
 namespace sorvi::estimate::legacy {
 struct LegacyRecord;
@@ -49,29 +54,29 @@ struct KojiEstimRowFields {
     std::int32_t pathCodeLent = 0;
     std::int32_t kind = 0;            // RowKind
     std::int32_t childCount = 0;
-    fixed auxValue = 0;               // carried through files and copies only
+    fixed auxValue{};                 // carried through files and copies only
     std::int32_t level = 0;           // 0..6; the root row has -1
     char name[61] = {};
     char name2[61] = {};              // for kind 3 also the rate or labour-rate reference
     char unit[8] = {};
-    fixed budgetQuantity = 0;
-    fixed budgetUnitPrice = 0;
-    fixed budgetAmount = 0;
+    fixed budgetQuantity{};
+    fixed budgetUnitPrice{};
+    fixed budgetAmount{};
     fixed elementQuantity[4] = {};    // 0 material, 1 labour, 2 subcontract, 3 expenses
     fixed elementUnitPrice[4] = {};
-    fixed costRate = 0;               // percent
-    fixed standardQuantity = 0;
-    fixed standardUnitPrice = 0;
-    fixed standardAmount = 0;
-    fixed adjustRate = 0;             // percent
-    fixed submittedQuantity = 0;
-    fixed submittedUnitPrice = 0;
-    fixed submittedAmount = 0;
+    fixed costRate{};                 // percent
+    fixed standardQuantity{};
+    fixed standardUnitPrice{};
+    fixed standardAmount{};
+    fixed adjustRate{};               // percent
+    fixed submittedQuantity{};
+    fixed submittedUnitPrice{};
+    fixed submittedAmount{};
     char dnKoshuCode[9] = {};
     char itemCode[8] = {};
     char itemPathCode[32] = {};
     char remark[31] = {};
-    fixed breakdownQuantity = 0;
+    fixed breakdownQuantity{};
 };
 
 struct KojiEstim_Tag : KojiEstimRowFields {

@@ -345,11 +345,11 @@ int KojiEstim::FilterView(int zeroQuantityKind, int maxLevel)
         bool remove = row->kind == RowComment || row->level > maxLevel;
         if (!remove && row->kind == RowItem && row->childCount == 0) {
             if (zeroQuantityKind == 1)
-                remove = row->budgetQuantity == 0;
+                remove = row->budgetQuantity.IsZero();
             else if (zeroQuantityKind == 2)
-                remove = row->standardQuantity == 0;
+                remove = row->standardQuantity.IsZero();
             else if (zeroQuantityKind == 3)
-                remove = row->submittedQuantity == 0;
+                remove = row->submittedQuantity.IsZero();
         }
         if (!remove)
             kept.push_back(Items[pos]);

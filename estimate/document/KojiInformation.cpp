@@ -34,8 +34,8 @@ void KojiInformation::Reset()
 {
     *this = KojiInformation();
     const INFORM settings = sorvi::settings::CurrentInform();
-    costRate = static_cast<fixed>(settings.costRate) * 10000;
-    adjustRate = static_cast<fixed>(settings.adjustRate) * 10000;
+    costRate = fixed::FromUnits(settings.costRate);
+    adjustRate = fixed::FromUnits(settings.adjustRate);
     priorityMode = settings.priorityMode;
     taxRate = settings.taxRate;
     lastInputScreen = -1;
@@ -97,7 +97,7 @@ int KojiInformation::Parse(std::string_view line)
     sorvi::estimate::TabFieldReader fields(sorvi::estimate::CutAtLineEnd(line));
     // A whole number read as a fixed-point value keeps its whole part.
     auto whole = [&fields]() {
-        const fixed v = fields.NextFixed() / 10000;
+        const std::int64_t v = fields.NextFixed().Raw() / fixed::kScale;
         return static_cast<std::int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
     };
     auto date = [&fields]() { return sorvi::date::PackedDate::FromWord(static_cast<std::uint32_t>(fields.NextInt())); };

@@ -37,18 +37,18 @@ struct KojiInformation {
     char notes[3][81] = {};
     char personInCharge[21] = {};
     char honorific[7] = {};
-    fixed costRate = 0;            // default cost rate of new rows, percent
-    fixed adjustRate = 0;          // default adjust rate of new rows, percent
+    fixed costRate{};              // default cost rate of new rows, percent
+    fixed adjustRate{};            // default adjust rate of new rows, percent
     std::int32_t rowCount = 0;     // rows written by the last save
     std::int32_t priorityMode = 0; // 1 budget first, 0 standard first
     std::int32_t taxRate = 0;      // whole percent
     std::int32_t lastInputScreen = -1; // 0..7, -1 for none
-    fixed submittedTotal = 0;
-    fixed submittedTax = 0;
-    fixed standardTotal = 0;
-    fixed standardTax = 0;
-    fixed budgetTotal = 0;
-    fixed budgetTax = 0;
+    fixed submittedTotal{};
+    fixed submittedTax{};
+    fixed standardTotal{};
+    fixed standardTax{};
+    fixed budgetTotal{};
+    fixed budgetTax{};
     char validity[31] = {};
     char estimateClass[17] = {};
     std::int32_t hasTaxRow = 0;    // the totals already include the tax

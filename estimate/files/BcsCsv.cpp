@@ -65,7 +65,7 @@ constexpr int kHierarchyCounters = 9;
 constexpr int kStatisticsEntries = 27;
 constexpr int kNameBytes = 32;
 constexpr int kName2Bytes = 30;
-constexpr fixed kOne = 10000;
+constexpr fixed kOne = fixed::FromUnits(1);
 // A line of the file holds at most this many bytes; the rest of a longer
 // line is passed over.
 constexpr std::size_t kReadLineBytes = 1999;
@@ -574,9 +574,9 @@ int KojiEstim::ReadBcsCsv(std::FILE* file, int level, int parent, int sequence, 
         const char letter = (first >= 'a' && first <= 'z') ? static_cast<char>(first - 'a' + 'A') : static_cast<char>(first);
         CopyField(scratch.name, sizeof scratch.name, ReadCsvFieldEscaped(cursor));
         CopyField(scratch.name2, sizeof scratch.name2, ReadCsvFieldEscaped(cursor));
-        const fixed quantity = sorvi::text::ParseLeadingFixed(ReadCsvFieldEscaped(cursor));
+        const fixed quantity(sorvi::text::ParseLeadingFixed(ReadCsvFieldEscaped(cursor)));
         CopyField(scratch.unit, sizeof scratch.unit, ReadCsvFieldEscaped(cursor));
-        const fixed unitPrice = sorvi::text::ParseLeadingFixed(ReadCsvFieldEscaped(cursor));
+        const fixed unitPrice(sorvi::text::ParseLeadingFixed(ReadCsvFieldEscaped(cursor)));
         CopyField(scratch.remark, sizeof scratch.remark, ReadCsvFieldEscaped(cursor));
 
         int kind = KindOfLetter(letter);

@@ -37,7 +37,7 @@ std::string_view TabFieldReader::Next()
 
 int TabFieldReader::NextInt() { return ParseLeadingInt(Next()); }
 
-std::int64_t TabFieldReader::NextFixed() { return ParseFixed(Next()); }
+sorvi::money::Amount TabFieldReader::NextFixed() { return ParseFixed(Next()); }
 
 void TabFieldReader::NextText(char* field, std::size_t width) { CopyField(field, width, Next()); }
 
@@ -79,16 +79,7 @@ int ParseLeadingInt(std::string_view text)
     return static_cast<int>(value);
 }
 
-std::int64_t Saturate(Wide value)
-{
-    if (value > std::numeric_limits<std::int64_t>::max())
-        return std::numeric_limits<std::int64_t>::max();
-    if (value < std::numeric_limits<std::int64_t>::min())
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(value);
-}
-
-std::int64_t ParseFixed(std::string_view text)
+sorvi::money::Amount ParseFixed(std::string_view text)
 {
     text = SkipBlanks(text);
     bool negative = false;
@@ -122,10 +113,10 @@ std::int64_t ParseFixed(std::string_view text)
             fraction *= 10;
     }
     if (!anyDigit)
-        return 0;
+        return {};
     Wide scaled = whole * 100000 + fraction; // value x 100000
     scaled = (scaled + 5) / 10;                  // to x 10000, halves away from zero
-    return Saturate(negative ? -scaled : scaled);
+    return sorvi::money::Amount::Saturated(negative ? -scaled : scaled);
 }
 
 void AppendInt(std::string& out, long long value)
@@ -135,8 +126,9 @@ void AppendInt(std::string& out, long long value)
     out.append(buffer, result.ptr);
 }
 
-void AppendFixed(std::string& out, std::int64_t value)
+void AppendFixed(std::string& out, sorvi::money::Amount amount)
 {
+    const std::int64_t value = amount.Raw();
     unsigned long long magnitude =
         value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     if (value < 0)

@@ -2,15 +2,16 @@
 // Fields of the TAB-separated lines of the estimate file and the clipboard:
 // numbers in a locale-independent decimal form, texts cut to their field
 // width without splitting a double-byte character.
+#include "common/money/Amount.h"
+
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace sorvi::estimate {
 
 // A 128-bit integer for products and sums that can leave 64 bits.
-__extension__ typedef __int128 Wide;
+using Wide = sorvi::money::Wide;
 
 // Size of a line buffer of the estimate file: at most 2000 bytes of text.
 inline constexpr std::size_t kLineBufferSize = 2001;
@@ -35,7 +36,7 @@ public:
     // sign); 0 when there is none or it does not fit an int.
     int NextInt();
     // Next field as a fixed-point amount (see ParseFixed).
-    std::int64_t NextFixed();
+    sorvi::money::Amount NextFixed();
     // Next field copied into a text field of `width` bytes (see CopyField).
     void NextText(char* field, std::size_t width);
 
@@ -51,11 +52,11 @@ int ParseLeadingInt(std::string_view text);
 // optional point and fraction) times 10000, rounded to the nearest integer
 // with halves away from zero; saturated at the ends of the 64-bit range;
 // 0 when there is no number.
-std::int64_t ParseFixed(std::string_view text);
+sorvi::money::Amount ParseFixed(std::string_view text);
 
 // The shortest decimal text of a fixed-point amount: at most four decimals,
 // no trailing zeros in the fraction, no exponent, no separators.
-void AppendFixed(std::string& out, std::int64_t value);
+void AppendFixed(std::string& out, sorvi::money::Amount value);
 void AppendInt(std::string& out, long long value);
 // Appends a text field of `width` bytes (up to its NUL). A TAB, CR or LF in
 // it is written as a blank, so that the field cannot split or end its line
@@ -68,8 +69,5 @@ void CopyField(char* field, std::size_t width, std::string_view text);
 
 // True when the Shift-JIS text contains needle as whole characters.
 bool ContainsSjis(std::string_view text, std::string_view needle);
-
-// Saturating conversions of a 128-bit intermediate result.
-std::int64_t Saturate(Wide value);
 
 } // namespace sorvi::estimate

@@ -7,6 +7,8 @@
 // little-endian, texts Shift-JIS ending at their first NUL within the field,
 // a 6-byte number is a signed 32-bit whole part followed by a signed 16-bit
 // count of ten-thousandths, doubles and floats are IEEE 754.
+#include "common/money/Amount.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -75,14 +77,14 @@ std::int32_t Int32At(const std::uint8_t* block, std::size_t offset);
 // The text of a field of `size` bytes, up to its first NUL.
 std::string_view TextAt(const std::uint8_t* block, std::size_t offset, std::size_t size);
 // A 6-byte number as a fixed-point value (whole x 10000 + ten-thousandths).
-std::int64_t NumberAt(const std::uint8_t* block, std::size_t offset);
+sorvi::money::Amount NumberAt(const std::uint8_t* block, std::size_t offset);
 // A double or a float as a fixed-point value rounded to the nearest; 0 for a
 // NaN, an infinity or a value beyond the fixed-point range.
-std::int64_t DoubleAt(const std::uint8_t* block, std::size_t offset);
-std::int64_t FloatAt(const std::uint8_t* block, std::size_t offset);
+sorvi::money::Amount DoubleAt(const std::uint8_t* block, std::size_t offset);
+sorvi::money::Amount FloatAt(const std::uint8_t* block, std::size_t offset);
 // A rate stored in hundredths of a percent as a fixed-point percentage
 // (8050 gives 80.5 %, 805000).
-std::int64_t RateAt(const std::uint8_t* block, std::size_t offset);
+sorvi::money::Amount RateAt(const std::uint8_t* block, std::size_t offset);
 
 // True when the header carries the mark and a version this reader knows.
 bool IsLegacyHeader(const LegacyHeader& header);

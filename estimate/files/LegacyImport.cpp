@@ -79,7 +79,7 @@ void KojiEstim_Tag::FromLegacy(const legacy::LegacyRecord& record)
     sequence = legacy::Int32At(b, r::kSequence);
     childCount = legacy::Int32At(b, r::kChildCount);
     kind = legacy::KindOfIndex(static_cast<std::int8_t>(b[r::kKindIndex]));
-    auxValue = static_cast<fixed>(static_cast<std::int8_t>(b[r::kAuxValue])) * 10000;
+    auxValue = fixed::FromUnits(static_cast<std::int8_t>(b[r::kAuxValue]));
     const std::uint8_t flags = b[r::kFlags];
     level = flags & 0x0F;
     inUse = (flags >> 4) & 1;

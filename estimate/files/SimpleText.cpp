@@ -172,18 +172,18 @@ int KojiEstim::PasteSimpleText(int level, int parentId, int afterSequence)
         int rowLevel = ReadTabInt(field);
         CopyField(parsed.name, sizeof parsed.name, ReadTabField(field));
         CopyField(parsed.name2, sizeof parsed.name2, ReadTabField(field));
-        const fixed quantity = ReadTabFixed(field);
+        const fixed quantity(ReadTabFixed(field));
         CopyField(parsed.unit, sizeof parsed.unit, ReadTabField(field));
-        parsed.budgetUnitPrice = ReadTabFixed(field);
-        parsed.standardUnitPrice = ReadTabFixed(field);
+        parsed.budgetUnitPrice = fixed(ReadTabFixed(field));
+        parsed.standardUnitPrice = fixed(ReadTabFixed(field));
         parsed.kind = ReadTabInt(field);
-        parsed.breakdownQuantity = ReadTabFixed(field);
+        parsed.breakdownQuantity = fixed(ReadTabFixed(field));
 
-        parsed.isBreakdownSheet = parsed.breakdownQuantity != 0 ? 1 : 0;
+        parsed.isBreakdownSheet = !parsed.breakdownQuantity.IsZero() ? 1 : 0;
         parsed.budgetQuantity = parsed.standardQuantity = parsed.submittedQuantity = quantity;
-        parsed.adjustRate = 1000000;
+        parsed.adjustRate = fixed::FromUnits(100);
         parsed.submittedUnitPrice = parsed.standardUnitPrice;
-        if (parsed.standardUnitPrice != 0 && (parsed.budgetUnitPrice != 0 || parsed.kind == RowItem))
+        if (!parsed.standardUnitPrice.IsZero() && (!parsed.budgetUnitPrice.IsZero() || parsed.kind == RowItem))
             parsed.UpdateCostRate();
         if (parsed.kind == RowItem || parsed.kind == RowExpense) {
             parsed.budgetAmount = MultiplyFixed(quantity, parsed.budgetUnitPrice);
@@ -225,7 +225,7 @@ int KojiEstim::PasteSimpleText(int level, int parentId, int afterSequence)
         parsed.sequence = ++currentSequence;
 
         if (parsed.kind == RowDiscount) {
-            parsed.budgetQuantity = parsed.standardQuantity = parsed.submittedQuantity = 10000;
+            parsed.budgetQuantity = parsed.standardQuantity = parsed.submittedQuantity = fixed::FromUnits(1);
             parsed.budgetAmount = parsed.budgetUnitPrice;
             parsed.standardAmount = parsed.submittedAmount = parsed.standardUnitPrice;
         }

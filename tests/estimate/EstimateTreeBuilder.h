@@ -7,7 +7,7 @@
 
 namespace sorvi::estimate::test {
 
-inline constexpr fixed Yen(long long yen) { return yen * 10000; }
+inline constexpr fixed Yen(long long yen) { return fixed::FromUnits(yen); }
 
 class TreeBuilder {
 public:
@@ -23,7 +23,7 @@ public:
     }
 
     // A row under parent (-1 for level 0), after its siblings so far.
-    int Add(int parent, int kind, fixed quantity = 0, fixed unitPrice = 0, const char* name2 = "")
+    int Add(int parent, int kind, fixed quantity = {}, fixed unitPrice = {}, const char* name2 = "")
     {
         const int level = parent < 0 ? 0 : doc_.Row(parent)->level + 1;
         const int id = doc_.NewRow(level, parent, kind, next_++);

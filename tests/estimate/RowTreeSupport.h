@@ -54,9 +54,9 @@ protected:
     {
         const int id = Add(parent, sequence, kind);
         KojiEstim_Tag* row = doc.Row(id);
-        row->budgetQuantity = row->standardQuantity = row->submittedQuantity = quantity * 10000;
-        row->budgetUnitPrice = row->standardUnitPrice = row->submittedUnitPrice = unitPrice * 10000;
-        row->budgetAmount = row->standardAmount = row->submittedAmount = quantity * unitPrice * 10000;
+        row->budgetQuantity = row->standardQuantity = row->submittedQuantity = fixed::FromUnits(quantity);
+        row->budgetUnitPrice = row->standardUnitPrice = row->submittedUnitPrice = fixed::FromUnits(unitPrice);
+        row->budgetAmount = row->standardAmount = row->submittedAmount = fixed::FromUnits(quantity * unitPrice);
         return id;
     }
     // Frees a row as the editor's delete does.

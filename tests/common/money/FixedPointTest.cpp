@@ -8,6 +8,7 @@
 
 namespace {
 
+using sorvi::money::Amount;
 using sorvi::money::kRoundCut;
 using sorvi::money::kRoundHalfUp;
 using sorvi::money::kRoundUp;
@@ -88,7 +89,7 @@ TEST_F(FixedPointTest, RoundFixedModeTable)
         {-10000000, 2, 6, -10000000},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RoundFixedMode(c.value, c.kind, c.n), c.expected)
+        EXPECT_EQ(RoundFixedMode(Amount(c.value), c.kind, c.n).Raw(), c.expected)
             << "value " << c.value << " kind " << c.kind << " n " << c.n;
 }
 
@@ -97,22 +98,22 @@ TEST_F(FixedPointTest, RoundFixedModeStaysInRangeAtTheEnds)
     const auto max = std::numeric_limits<std::int64_t>::max();
     const auto min = std::numeric_limits<std::int64_t>::min();
     // A step beyond the range is not taken; the value is cut instead.
-    EXPECT_EQ(RoundFixedMode(max, 2, 3), max - max % 10000);
-    EXPECT_EQ(RoundFixedMode(min, 2, 3), min - min % 10000);
-    EXPECT_EQ(RoundFixedMode(min, 0, 3), min - min % 10000);
+    EXPECT_EQ(RoundFixedMode(Amount(max), 2, 3).Raw(), max - max % 10000);
+    EXPECT_EQ(RoundFixedMode(Amount(min), 2, 3).Raw(), min - min % 10000);
+    EXPECT_EQ(RoundFixedMode(Amount(min), 0, 3).Raw(), min - min % 10000);
     // Positions whose step does not fit leave the value as it is.
-    EXPECT_EQ(RoundFixedMode(max, 0, 18), max);
-    EXPECT_EQ(RoundFixedMode(12345, 0, -1), 12345);
+    EXPECT_EQ(RoundFixedMode(Amount(max), 0, 18).Raw(), max);
+    EXPECT_EQ(RoundFixedMode(Amount(12345), 0, -1).Raw(), 12345);
 }
 
 TEST_F(FixedPointTest, RoundFixedUsesTheKindOfTheSettings)
 {
     UseRounding(kRoundUp, 0);
-    EXPECT_EQ(RoundFixed(12000, 3), 20000);
+    EXPECT_EQ(RoundFixed(Amount(12000), 3).Raw(), 20000);
     UseRounding(kRoundCut, 0);
-    EXPECT_EQ(RoundFixed(19000, 3), 10000);
+    EXPECT_EQ(RoundFixed(Amount(19000), 3).Raw(), 10000);
     UseRounding(kRoundHalfUp, 0);
-    EXPECT_EQ(RoundFixed(15000, 3), 20000);
+    EXPECT_EQ(RoundFixed(Amount(15000), 3).Raw(), 20000);
 }
 
 TEST_F(FixedPointTest, MultiplyFixedRoundsToTheAmountUnit)
@@ -139,7 +140,7 @@ TEST_F(FixedPointTest, MultiplyFixedRoundsToTheAmountUnit)
     };
     for (const auto& c : cases) {
         UseRounding(c.kind, c.unit);
-        EXPECT_EQ(MultiplyFixed(c.quantity, c.price), c.expected)
+        EXPECT_EQ(MultiplyFixed(Amount(c.quantity), Amount(c.price)).Raw(), c.expected)
             << "kind " << c.kind << " unit " << c.unit << " " << c.quantity << " x " << c.price;
     }
 }
@@ -150,13 +151,13 @@ TEST_F(FixedPointTest, MultiplyFixedMovesProductsOffTheHalfBeforeScaling)
     UseRounding(kRoundHalfUp, 0);
     // 2.5 x 0.0001 = 0.00025: scaled 2.5 would go to even (2); the epsilon
     // makes it 2.51 -> 3, and -3 for a negative quantity.
-    EXPECT_EQ(MultiplyFixed(25000, 1), 3);
-    EXPECT_EQ(MultiplyFixed(-25000, 1), -3);
-    EXPECT_EQ(MultiplyFixed(5000, 1), 1);
+    EXPECT_EQ(MultiplyFixed(Amount(25000), Amount(1)).Raw(), 3);
+    EXPECT_EQ(MultiplyFixed(Amount(-25000), Amount(1)).Raw(), -3);
+    EXPECT_EQ(MultiplyFixed(Amount(5000), Amount(1)).Raw(), 1);
     // 1.15 x 0.5 is 0.57499999... in binary; it must come out as 0.575.
-    EXPECT_EQ(MultiplyFixed(11500, 5000), 5750);
+    EXPECT_EQ(MultiplyFixed(Amount(11500), Amount(5000)).Raw(), 5750);
     // 3 x 0.3333 = 0.9999 stays below one yen and is kept as it is.
-    EXPECT_EQ(MultiplyFixed(30000, 3333), 9999);
+    EXPECT_EQ(MultiplyFixed(Amount(30000), Amount(3333)).Raw(), 9999);
 }
 
 TEST_F(FixedPointTest, MultiplyFixedTakesTheUnitPriceForAQuantityOfOne)
@@ -165,14 +166,14 @@ TEST_F(FixedPointTest, MultiplyFixedTakesTheUnitPriceForAQuantityOfOne)
         for (int unit : {0, 1, 2, 3}) {
             UseRounding(kind, unit);
             for (std::int64_t price : {std::int64_t{1234567}, std::int64_t{-987654321}, std::int64_t{5000}}) {
-                EXPECT_EQ(MultiplyFixed(10000, price), RoundFixed(price, unit + 3))
+                EXPECT_EQ(MultiplyFixed(Amount(10000), Amount(price)).Raw(), RoundFixed(Amount(price), unit + 3).Raw())
                     << "kind " << kind << " unit " << unit << " price " << price;
             }
         }
     }
     // Exact even where a double could not hold the price (2^53 + 1).
     UseRounding(kRoundCut, 0);
-    EXPECT_EQ(MultiplyFixed(10000, 9007199254740993LL), 9007199254740000LL);
+    EXPECT_EQ(MultiplyFixed(Amount(10000), Amount(9007199254740993LL)).Raw(), 9007199254740000LL);
 }
 
 TEST_F(FixedPointTest, MultiplyFixedSaturatesHugeProducts)
@@ -180,8 +181,8 @@ TEST_F(FixedPointTest, MultiplyFixedSaturatesHugeProducts)
     UseRounding(kRoundCut, 0);
     const auto max = std::numeric_limits<std::int64_t>::max();
     const auto min = std::numeric_limits<std::int64_t>::min();
-    EXPECT_EQ(MultiplyFixed(max, max), max - max % 10000);
-    EXPECT_EQ(MultiplyFixed(-max, max), min - min % 10000);
+    EXPECT_EQ(MultiplyFixed(Amount(max), Amount(max)).Raw(), max - max % 10000);
+    EXPECT_EQ(MultiplyFixed(Amount(-max), Amount(max)).Raw(), min - min % 10000);
 }
 
 TEST_F(FixedPointTest, AddRoundingEpsilonMovesAwayFromZero)
@@ -193,17 +194,17 @@ TEST_F(FixedPointTest, AddRoundingEpsilonMovesAwayFromZero)
 
 TEST_F(FixedPointTest, DigitsAndTrailingZeros)
 {
-    EXPECT_EQ(DigitAt(12345, 0), 5);
-    EXPECT_EQ(DigitAt(12345, 3), 2);
-    EXPECT_EQ(DigitAt(-12345, 3), 2);
-    EXPECT_EQ(DigitAt(12345, 5), 0);
-    EXPECT_EQ(DigitAt(std::numeric_limits<std::int64_t>::min(), 18), 9);
+    EXPECT_EQ(DigitAt(Amount(12345), 0), 5);
+    EXPECT_EQ(DigitAt(Amount(12345), 3), 2);
+    EXPECT_EQ(DigitAt(Amount(-12345), 3), 2);
+    EXPECT_EQ(DigitAt(Amount(12345), 5), 0);
+    EXPECT_EQ(DigitAt(Amount(std::numeric_limits<std::int64_t>::min()), 18), 9);
 
-    EXPECT_EQ(CountTrailingZeros(0), 0);
-    EXPECT_EQ(CountTrailingZeros(15000), 3);
-    EXPECT_EQ(CountTrailingZeros(-15000), 3);
-    EXPECT_EQ(CountTrailingZeros(7), 0);
-    EXPECT_EQ(CountTrailingZeros(1000000000000000000LL), 18);
+    EXPECT_EQ(CountTrailingZeros(Amount(0)), 0);
+    EXPECT_EQ(CountTrailingZeros(Amount(15000)), 3);
+    EXPECT_EQ(CountTrailingZeros(Amount(-15000)), 3);
+    EXPECT_EQ(CountTrailingZeros(Amount(7)), 0);
+    EXPECT_EQ(CountTrailingZeros(Amount(1000000000000000000LL)), 18);
 }
 
 } // namespace

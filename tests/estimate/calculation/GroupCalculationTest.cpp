@@ -47,9 +47,9 @@ TEST_F(GroupCalculationTest, RateRowsApplyToTheRowsSinceThePreviousRateRow)
 {
     tree.Item(-1, 10000);
     tree.Item(-1, 20000);
-    const int rate10 = tree.Add(-1, RowExpense, 0, 0, "10%");
+    const int rate10 = tree.Add(-1, RowExpense, {}, {}, "10%");
     tree.Item(-1, 5000);
-    const int rate5 = tree.Add(-1, RowExpense, 0, 0, "0.05");
+    const int rate5 = tree.Add(-1, RowExpense, {}, {}, "0.05");
     const int subtotal = tree.Add(-1, RowSubtotal);
     tree.Finish();
     doc.CalculateTree(-1, 1);
@@ -78,7 +78,7 @@ TEST_F(GroupCalculationTest, SubtotalsTotalsAndDiscounts)
     doc.CalculateTree(-1, 1);
 
     EXPECT_EQ(Amount(doc.Row(first)), Yen(1000));
-    EXPECT_EQ(Amount(doc.Row(second)), 0);
+    EXPECT_EQ(Amount(doc.Row(second)), fixed(0));
     EXPECT_EQ(Amount(doc.Row(total)), Yen(1000)); // the group so far, not the subtotal
     EXPECT_EQ(UnitPrice(doc.Row(discount)), Yen(-500));
     EXPECT_EQ(doc.Row(discount)->standardQuantity, Yen(1));
@@ -142,7 +142,7 @@ TEST_F(GroupCalculationTest, CostBreakdownSheetDividesByItsBreakdownQuantity)
     EXPECT_EQ(Amount(row), Yen(3705));
     EXPECT_EQ(row->budgetQuantity, Yen(3));
     ExpectGrandTotals(Yen(3705));
-    fixed budget = 0, standard = 0, submitted = 0;
+    fixed budget, standard, submitted;
     doc.CalculateGroup(sheet, &budget, &standard, &submitted);
     EXPECT_EQ(budget, Yen(12350)); // unit price x breakdown quantity
 }
@@ -157,7 +157,7 @@ TEST_F(GroupCalculationTest, ParentQuantityCountsForAncestorsButNotAfterAFullRec
     EXPECT_EQ(Amount(doc.Row(parent)), Yen(1000));
     ExpectGrandTotals(Yen(1000));
 
-    fixed budgetSum = -1, submittedSum = -1;
+    fixed budgetSum(-1), submittedSum(-1);
     doc.RecalculateSubtree(-1, &budgetSum, &submittedSum, 1);
     EXPECT_EQ(doc.Row(parent)->standardQuantity, Yen(1));
     EXPECT_EQ(Amount(doc.Row(parent)), Yen(500));
@@ -230,7 +230,7 @@ TEST_F(GroupCalculationTest, EffectiveQuantityThroughCostBreakdownSheets)
     };
     const Case cases[] = {
         {Yen(3), Yen(6), Yen(2), Yen(1)},    // ratio 0.5
-        {Yen(3), 0, Yen(2), Yen(6)},         // a breakdown quantity of 0 counts as 1
+        {Yen(3), {}, Yen(2), Yen(6)},       // a breakdown quantity of 0 counts as 1
         {Yen(3), Yen(4), Yen(2), Yen(2)},    // 1.5 rounded on the amount step
     };
     for (const Case& c : cases) {

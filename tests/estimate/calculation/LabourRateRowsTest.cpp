@@ -60,8 +60,8 @@ TEST_F(LabourRateRowsTest, PricedColumnCollectsQuantitiesIntoANewRowAtTheEnd)
     const int a = tree.Add(-1, RowItem, Yen(10), Yen(100));
     const int b = tree.Add(-1, RowComment);
     const int c = tree.Add(-1, RowItem, Yen(20), Yen(100));
-    SetLabour(a, 0, 500);  // 0.05
-    SetLabour(c, 0, 1000); // 0.1
+    SetLabour(a, 0, fixed(500));  // 0.05
+    SetLabour(c, 0, fixed(1000)); // 0.1
     tree.Finish();
 
     std::vector<int> group = {a, b, c};
@@ -73,9 +73,9 @@ TEST_F(LabourRateRowsTest, PricedColumnCollectsQuantitiesIntoANewRowAtTheEnd)
     EXPECT_EQ(labour->kind, RowExpense);
     EXPECT_EQ(labour->parentId, -1);
     EXPECT_EQ(labour->sequence, 10001);
-    EXPECT_EQ(labour->budgetQuantity, 25000);
-    EXPECT_EQ(labour->standardQuantity, 25000);
-    EXPECT_EQ(labour->submittedQuantity, 25000);
+    EXPECT_EQ(labour->budgetQuantity, fixed(25000));
+    EXPECT_EQ(labour->standardQuantity, fixed(25000));
+    EXPECT_EQ(labour->submittedQuantity, fixed(25000));
     EXPECT_EQ(labour->budgetUnitPrice, Yen(20000));
     EXPECT_EQ(labour->standardUnitPrice, Yen(25000));
     EXPECT_EQ(labour->submittedUnitPrice, Yen(25000));
@@ -93,7 +93,7 @@ TEST_F(LabourRateRowsTest, UnpricedColumnMakesALumpSumOfTheAmounts)
     r->budgetAmount = Yen(100000);
     r->standardAmount = Yen(120000);
     r->submittedAmount = Yen(110000);
-    SetLabour(row, 1, 300); // 0.03
+    SetLabour(row, 1, fixed(300)); // 0.03
     tree.Finish();
 
     std::vector<int> group = {row};
@@ -125,10 +125,10 @@ TEST_F(LabourRateRowsTest, ProductsBeyondTheSixtyFourBitRangeDoNotWrap)
 TEST_F(LabourRateRowsTest, AnExistingRowCollectsOnlyTheRowsAboveItAndASecondRunAddsNothing)
 {
     const int a = tree.Add(-1, RowItem, Yen(10), Yen(100));
-    const int existing = tree.Add(-1, RowExpense, 0, 0, "B1");
+    const int existing = tree.Add(-1, RowExpense, {}, {}, "B1");
     const int c = tree.Add(-1, RowItem, Yen(20), Yen(100));
-    SetLabour(a, 0, 1000);
-    SetLabour(c, 0, 1000);
+    SetLabour(a, 0, fixed(1000));
+    SetLabour(c, 0, fixed(1000));
     tree.Finish();
 
     TIndexIterator& view = doc;
@@ -149,11 +149,11 @@ TEST_F(LabourRateRowsTest, AnExistingRowCollectsOnlyTheRowsAboveItAndASecondRunA
     EXPECT_EQ(doc.Row(rows[1])->budgetQuantity, Yen(2));
 
     // A labour-rate row that nothing feeds any more stays, at 0.
-    SetLabour(a, 0, 0);
+    SetLabour(a, 0, fixed(0));
     doc.BuildChildOrder(-1, 1);
     EXPECT_EQ(doc.CalculateLabourRates(view), 1);
-    EXPECT_EQ(doc.Row(existing)->budgetQuantity, 0);
-    EXPECT_EQ(doc.Row(existing)->budgetAmount, 0);
+    EXPECT_EQ(doc.Row(existing)->budgetQuantity, fixed(0));
+    EXPECT_EQ(doc.Row(existing)->budgetAmount, fixed(0));
     EXPECT_EQ(LabourRows(-1, 0), rows);
 }
 
@@ -163,12 +163,12 @@ TEST_F(LabourRateRowsTest, CollectedQuantitiesAreRoundedToTheQuantityDecimals)
         int roundingKind;
         fixed expected;
     };
-    for (const Case& c : {Case{0, 12400}, Case{1, 12300}}) {
+    for (const Case& c : {Case{0, fixed(12400)}, Case{1, fixed(12300)}}) {
         SetSettings(c.roundingKind == 0 ? +[](INFORM& r) { r.quantityDecimals = 2; r.roundingKind = 0; }
                                         : +[](INFORM& r) { r.quantityDecimals = 2; r.roundingKind = 1; });
         TreeBuilder fresh(doc);
-        const int row = fresh.Add(-1, RowItem, 123500, Yen(1)); // 12.35 x 0.1 = 1.235
-        SetLabour(row, 0, 1000);
+        const int row = fresh.Add(-1, RowItem, fixed(123500), Yen(1)); // 12.35 x 0.1 = 1.235
+        SetLabour(row, 0, fixed(1000));
         fresh.Finish();
         std::vector<int> group = {row};
         ASSERT_EQ(doc.CalculateLabourRates(group), 1);
@@ -180,7 +180,7 @@ TEST_F(LabourRateRowsTest, RecalculationAddsLabourRowsToEveryGroupThatNeedsThem)
 {
     const int parent = tree.Add(-1, RowItem, Yen(1));
     const int item = tree.Add(parent, RowItem, Yen(10), Yen(1000));
-    SetLabour(item, 0, 1000); // 1 labour unit at 20,000 / 25,000 yen
+    SetLabour(item, 0, fixed(1000)); // 1 labour unit at 20,000 / 25,000 yen
     tree.Finish();
     doc.RecalculateSubtree(-1, nullptr, nullptr, 1);
 
@@ -201,8 +201,8 @@ TEST_F(LabourRateRowsTest, AFullDocumentSkipsTheContributionThatNeedsANewRow)
 {
     doc.maxRows = 100;
     const int a = tree.Add(-1, RowItem, Yen(10), Yen(100));
-    SetLabour(a, 0, 1000);
-    SetLabour(a, 1, 1000);
+    SetLabour(a, 0, fixed(1000));
+    SetLabour(a, 1, fixed(1000));
     while (doc.NewRowId() >= 0) {
     }
     std::vector<int> group = {a};
@@ -217,7 +217,7 @@ TEST_F(LabourRateRowsTest, AVendorFilterInForceSuppressesTheCalculation)
     BUNRUI master;
     master.Load(1, folder.Path(), folder.Path());
     const int a = tree.Add(-1, RowItem, Yen(10), Yen(100));
-    SetLabour(a, 0, 1000);
+    SetLabour(a, 0, fixed(1000));
     tree.Finish();
     std::strcpy(doc.vendorFilterCode, "V1");
 
@@ -233,7 +233,7 @@ TEST_F(LabourRateRowsTest, WithoutAColumnTableTheDefaultNameAndNoPricesAreUsed)
     ASSERT_EQ(BUGAKARI::Instance(), nullptr);
     const int a = tree.Add(-1, RowItem, Yen(1));
     doc.Row(a)->budgetAmount = Yen(1000);
-    SetLabour(a, 2, 5000);
+    SetLabour(a, 2, fixed(5000));
     std::vector<int> group = {a};
     EXPECT_EQ(doc.CalculateLabourRates(group), 1);
     EXPECT_STREQ(doc.Row(group[1])->name, "歩掛り   3"_sj);

@@ -12,40 +12,40 @@ namespace {
 
 using sorvi::estimate::test::RowTreeTest;
 
-constexpr fixed Yen(long long yen) { return yen * 10000; }
+constexpr fixed Yen(long long yen) { return fixed::FromUnits(yen); }
 
 class RateTest : public RowTreeTest {};
 
 TEST_F(RateTest, ApplyCostRateCutsToAWholePercentAndDerivesTheLeaves)
 {
     const int r = Add(-1, 0);
-    doc.Row(r)->costRate = 799900; // 79.99 %
+    doc.Row(r)->costRate = fixed(799900); // 79.99 %
     const int group = Add(r, 0);
     const int leaf = Priced(group, 0, 2, 1000);
     const int direct = Priced(r, 1, 1, 500);
     const int expense = Priced(r, 2, 1, 300, RowExpense);
-    doc.Row(expense)->costRate = 500000;
+    doc.Row(expense)->costRate = fixed(500000);
     doc.Row(expense)->budgetUnitPrice = Yen(150);
     const int outside = Priced(-1, 1, 1, 100);
     doc.header.priorityMode = 0; // standard first: budget prices follow
 
     doc.ApplyCostRate(r);
     for (int id : {group, leaf, direct})
-        EXPECT_EQ(doc.Row(id)->costRate, 790000);
+        EXPECT_EQ(doc.Row(id)->costRate, fixed(790000));
     EXPECT_EQ(doc.Row(leaf)->budgetUnitPrice, Yen(790));
     EXPECT_EQ(doc.Row(direct)->budgetUnitPrice, Yen(395));
     EXPECT_EQ(doc.Row(leaf)->standardUnitPrice, Yen(1000));
     // Expense rows and rows outside keep their own.
-    EXPECT_EQ(doc.Row(expense)->costRate, 500000);
+    EXPECT_EQ(doc.Row(expense)->costRate, fixed(500000));
     EXPECT_EQ(doc.Row(expense)->budgetUnitPrice, Yen(150));
-    EXPECT_EQ(doc.Row(outside)->costRate, 800000);
+    EXPECT_EQ(doc.Row(outside)->costRate, fixed(800000));
     // The whole document was recalculated: the group carries its leaf.
     EXPECT_EQ(doc.Row(group)->budgetUnitPrice, Yen(1580));
-    EXPECT_EQ(doc.Row(r)->costRate, 799900);
+    EXPECT_EQ(doc.Row(r)->costRate, fixed(799900));
 
     // Budget first: the standard prices follow the budget prices.
     doc.header.priorityMode = 1;
-    doc.Row(r)->costRate = 500000;
+    doc.Row(r)->costRate = fixed(500000);
     doc.ApplyCostRate(r);
     EXPECT_EQ(doc.Row(leaf)->budgetUnitPrice, Yen(790));
     EXPECT_EQ(doc.Row(leaf)->standardUnitPrice, Yen(1580));
@@ -58,12 +58,12 @@ TEST_F(RateTest, ApplyCostRateOnATotalRowReachesTheWholeDocument)
     const int other = Priced(-1, 1, 1, 200);
     const int expense = Priced(-1, 2, 1, 300, RowExpense);
     const int total = Add(-1, 3, RowTotal);
-    doc.Row(total)->costRate = 700000;
+    doc.Row(total)->costRate = fixed(700000);
     doc.ApplyCostRate(total);
-    EXPECT_EQ(doc.Row(a)->costRate, 700000);
+    EXPECT_EQ(doc.Row(a)->costRate, fixed(700000));
     EXPECT_EQ(doc.Row(leaf)->budgetUnitPrice, Yen(700));
     EXPECT_EQ(doc.Row(other)->budgetUnitPrice, Yen(140));
-    EXPECT_EQ(doc.Row(expense)->costRate, 800000);
+    EXPECT_EQ(doc.Row(expense)->costRate, fixed(800000));
     EXPECT_EQ(doc.Row(expense)->budgetUnitPrice, Yen(300));
 }
 
@@ -75,14 +75,14 @@ TEST_F(RateTest, ApplyAdjustRateSetsEveryItemAndSumsTheLeaves)
     const int leaf2 = Priced(r, 1, 3, 333);
     const int expense = Priced(r, 2, 1, 500, RowExpense);
     const int outside = Priced(-1, 1, 1, 100);
-    const fixed rate = 950000;
-    fixed sum = -1;
+    const fixed rate(950000);
+    fixed sum(-1);
     doc.ApplyAdjustRate(r, &rate, &sum);
 
     for (int id : {group, leaf1, leaf2})
-        EXPECT_EQ(doc.Row(id)->adjustRate, 950000);
-    EXPECT_EQ(doc.Row(expense)->adjustRate, 1000000);
-    EXPECT_EQ(doc.Row(outside)->adjustRate, 1000000);
+        EXPECT_EQ(doc.Row(id)->adjustRate, fixed(950000));
+    EXPECT_EQ(doc.Row(expense)->adjustRate, fixed(1000000));
+    EXPECT_EQ(doc.Row(outside)->adjustRate, fixed(1000000));
     EXPECT_EQ(doc.Row(leaf1)->submittedUnitPrice, Yen(950));
     EXPECT_EQ(doc.Row(leaf1)->submittedAmount, Yen(1900));
     EXPECT_EQ(doc.Row(leaf1)->submittedQuantity, Yen(2));
@@ -99,12 +99,12 @@ TEST_F(RateTest, ApplyAdjustRateOnATotalRowTakesEveryVisibleItem)
     const int hidden = Priced(-1, 2, 1, 4000);
     doc.Row(hidden)->hidden = 1;
     const int total = Add(-1, 3, RowTotal);
-    const fixed rate = 900000;
-    fixed sum = 0;
+    const fixed rate(900000);
+    fixed sum(0);
     doc.ApplyAdjustRate(total, &rate, &sum);
     EXPECT_EQ(sum, Yen(2700));
-    EXPECT_EQ(doc.Row(a)->adjustRate, 900000);
-    EXPECT_EQ(doc.Row(hidden)->adjustRate, 1000000);
+    EXPECT_EQ(doc.Row(a)->adjustRate, fixed(900000));
+    EXPECT_EQ(doc.Row(hidden)->adjustRate, fixed(1000000));
     EXPECT_EQ(doc.Row(hidden)->submittedAmount, Yen(4000));
     EXPECT_EQ(View(), (std::vector<int>{a, b, total})); // the whole document
 }
@@ -118,16 +118,16 @@ TEST_F(RateTest, SetAdjustedAmountPreviewsThePartAtTheRowsRate)
     doc.Row(discount)->submittedAmount = Yen(-300);
     const int comment = Add(r, 2, RowComment);
     (void)comment;
-    doc.Row(r)->adjustRate = 905000; // 90.5 %: 90 % is used
+    doc.Row(r)->adjustRate = fixed(905000); // 90.5 %: 90 % is used
 
     // A view cached as r's child order must not hide the rows further down.
     doc.BuildChildOrder(r, 1);
     line.events.clear();
     doc.SetAdjustedAmount(r);
     EXPECT_EQ(doc.Row(r)->submittedAmount, Yen(1800 - 300));
-    EXPECT_EQ(doc.Row(r)->adjustRate, 905000);
+    EXPECT_EQ(doc.Row(r)->adjustRate, fixed(905000));
     EXPECT_EQ(doc.Row(deep)->submittedAmount, Yen(2000));
-    EXPECT_EQ(doc.Row(deep)->adjustRate, 1000000);
+    EXPECT_EQ(doc.Row(deep)->adjustRate, fixed(1000000));
     EXPECT_EQ(line.events, (std::vector<std::string>{"ただいま計算中 お待ち下さい..."_sj, ""}));
 }
 
@@ -138,7 +138,7 @@ TEST_F(RateTest, ABreakdownSheetCountsAsOneUnit)
     doc.Row(sheet)->isBreakdownSheet = 1;
     Priced(sheet, 0, 7, 111);
     Priced(sheet, 1, 3, 999);
-    doc.Row(r)->adjustRate = 1000000;
+    doc.Row(r)->adjustRate = fixed(1000000);
     doc.SetAdjustedAmount(r);
     EXPECT_EQ(doc.Row(r)->submittedAmount, Yen(10000));
 }
@@ -149,7 +149,7 @@ TEST_F(RateTest, TaxRowsCountAsAFixedPartWhenTheHeaderSaysSo)
     const int tax = Add(-1, 1, RowTax);
     doc.Row(tax)->submittedAmount = Yen(50000);
     const int total = Add(-1, 2, RowTotal);
-    doc.Row(total)->adjustRate = 900000;
+    doc.Row(total)->adjustRate = fixed(900000);
 
     doc.SetAdjustedAmount(total);
     EXPECT_EQ(doc.Row(total)->submittedAmount, Yen(900000));
@@ -160,7 +160,7 @@ TEST_F(RateTest, TaxRowsCountAsAFixedPartWhenTheHeaderSaysSo)
     // Fitting 1,000,000 with 50,000 of tax that does not scale: 95 %.
     doc.Row(total)->submittedAmount = Yen(1000000);
     EXPECT_EQ(doc.FitAdjustRate(total), 1);
-    EXPECT_EQ(doc.Row(total)->adjustRate, 950000);
+    EXPECT_EQ(doc.Row(total)->adjustRate, fixed(950000));
     EXPECT_EQ(doc.Row(total)->submittedAmount, Yen(1000000));
 }
 
@@ -197,13 +197,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FitTest,
     testing::Values(
         // Start at 81 % (999,999 yen); 82 % is further off: 81 % stays.
-        FitCase{"start rate", 1234567, 0, 1000000, 810000, 999999},
+        FitCase{"start rate", 1234567, 0, 1000000, fixed(810000), 999999},
         // The discount does not scale: from the start at 80 % up to 90 %.
-        FitCase{"steps up", 1000000, -500000, 400000, 900000, 400000},
+        FitCase{"steps up", 1000000, -500000, 400000, fixed(900000), 400000},
         // From the start at 200 % down by at most 50 points.
-        FitCase{"step limit", 1000000, -999000, 2000, 1500000, 501000},
+        FitCase{"step limit", 1000000, -999000, 2000, fixed(1500000), 501000},
         // Exactly the standard amounts.
-        FitCase{"standard", 1000, 0, 1000, 1000000, 1000}),
+        FitCase{"standard", 1000, 0, 1000, fixed(1000000), 1000}),
     [](const testing::TestParamInfo<FitCase>& param) {
         std::string name = param.param.what;
         for (char& ch : name)
@@ -217,15 +217,15 @@ TEST_F(RateTest, APartWorthNothingCannotBeFitted)
     const int r = Add(-1, 0);
     Add(r, 0, RowComment, "only a note");
     doc.Row(r)->submittedAmount = Yen(1000);
-    doc.Row(r)->adjustRate = 970000;
+    doc.Row(r)->adjustRate = fixed(970000);
     EXPECT_EQ(doc.FitAdjustRate(r), 0);
     EXPECT_EQ(doc.Row(r)->submittedAmount, Yen(1000));
-    EXPECT_EQ(doc.Row(r)->adjustRate, 970000);
+    EXPECT_EQ(doc.Row(r)->adjustRate, fixed(970000));
     EXPECT_EQ(line.events.back(), "");
 
     // A huge wanted amount against a tiny part ends at a finite rate.
     Priced(r, 1, 1, 1);
-    doc.Row(r)->submittedAmount = INT64_MAX / 2;
+    doc.Row(r)->submittedAmount = fixed(INT64_MAX / 2);
     EXPECT_EQ(doc.FitAdjustRate(r), 1);
 }
 

@@ -167,9 +167,9 @@ protected:
         const int id = Coded(parent, sequence, "K", "", "Sheet");
         KojiEstim_Tag* row = doc.Row(id);
         row->isBreakdownSheet = 1;
-        row->breakdownQuantity = 20000;
-        row->standardQuantity = 30000;
-        row->standardUnitPrice = 5000000;
+        row->breakdownQuantity = fixed(20000);
+        row->standardQuantity = fixed(30000);
+        row->standardUnitPrice = fixed(5000000);
         std::strcpy(row->unit, "m");
         return id;
     }
@@ -208,7 +208,7 @@ TEST_F(UpdateSameItemsTest, TargetsTakeTheSheetAndItsBreakdown)
     EXPECT_EQ(Children(target), (std::vector<int>{old[0], old[1], old[2]}));
     EXPECT_STREQ(doc.Row(old[0])->name, "s1");
     EXPECT_STREQ(doc.Row(old[2])->name, "s3");
-    EXPECT_EQ(doc.Row(old[2])->standardUnitPrice, 3000000);
+    EXPECT_EQ(doc.Row(old[2])->standardUnitPrice, fixed(3000000));
     EXPECT_EQ(doc.Row(old[1])->level, doc.Row(target)->level + 1);
     for (int freed : {old[3], old[4], oldGrandchild})
         EXPECT_EQ(doc.Row(freed)->inUse, 0);
@@ -217,8 +217,8 @@ TEST_F(UpdateSameItemsTest, TargetsTakeTheSheetAndItsBreakdown)
     const KojiEstim_Tag* updated = doc.Row(target);
     EXPECT_STREQ(updated->name, "Sheet");
     EXPECT_STREQ(updated->unit, "m");
-    EXPECT_EQ(updated->standardQuantity, 30000);
-    EXPECT_EQ(updated->breakdownQuantity, 20000);
+    EXPECT_EQ(updated->standardQuantity, fixed(30000));
+    EXPECT_EQ(updated->breakdownQuantity, fixed(20000));
     EXPECT_EQ(updated->parentId, elsewhere);
     EXPECT_EQ(updated->level, 1);
     EXPECT_EQ(updated->sequence, 4);

@@ -49,7 +49,7 @@ TEST_F(BugakariArrayTest, ReleasedBlocksComeBackInReleaseOrderZeroed)
         ASSERT_EQ(pool.Take(p.row), 1);
     const int first = rows[2].row.labourSlot;
     const int second = rows[0].row.labourSlot;
-    rows[2].row.labourAmounts[1] = 55;
+    rows[2].row.labourAmounts[1] = fixed(55);
     pool.Release(rows[2].row);
     pool.Release(rows[0].row);
     EXPECT_EQ(rows[2].row.labourSlot, -1);
@@ -58,7 +58,7 @@ TEST_F(BugakariArrayTest, ReleasedBlocksComeBackInReleaseOrderZeroed)
 
     ASSERT_EQ(pool.Take(rows[2].row), 1);
     EXPECT_EQ(rows[2].row.labourSlot, first);
-    EXPECT_EQ(rows[2].row.labourAmounts[1], 0);
+    EXPECT_EQ(rows[2].row.labourAmounts[1], fixed(0));
     ASSERT_EQ(pool.Take(rows[0].row), 1);
     EXPECT_EQ(rows[0].row.labourSlot, second);
     EXPECT_EQ(pool.BlockCount(), 4);

@@ -26,7 +26,7 @@ std::vector<std::string> SplitTabs(const std::string& line)
     }
 }
 
-constexpr fixed Yen(long long y) { return y * 10000; }
+constexpr fixed Yen(long long y) { return fixed::FromUnits(y); }
 
 class RowTest : public EstimateTest {};
 
@@ -52,27 +52,27 @@ TEST_F(RowTest, EveryWrittenFieldSurvivesFormatThenParse)
     std::strcpy(row.name2, "B2");
     std::strcpy(row.remark, "remark");
     std::strcpy(row.unit, "式"_sj);
-    fixed v = 1;
+    fixed v(1);
     for (fixed* f : {&row.budgetQuantity, &row.budgetUnitPrice, &row.budgetAmount, &row.costRate,
                      &row.standardQuantity, &row.standardUnitPrice, &row.standardAmount, &row.adjustRate,
                      &row.submittedQuantity, &row.submittedUnitPrice, &row.submittedAmount, &row.breakdownQuantity,
                      &row.auxValue}) {
-        *f = v * 12345 - 7;
+        *f = v * 12345 - fixed(7);
         v = -v * 3;
     }
-    row.budgetAmount = INT64_MIN;
-    row.standardAmount = INT64_MAX;
+    row.budgetAmount = fixed(INT64_MIN);
+    row.standardAmount = fixed(INT64_MAX);
     row.isBreakdownSheet = 1;
     std::strcpy(row.itemPathCode, "A-01-23");
     std::strcpy(row.itemCode, "1234567");
     std::strcpy(row.bunruiCode, "V01");
     std::strcpy(row.dnKoshuCode, "K0001");
     for (int e = 0; e < 4; ++e) {
-        row.elementQuantity[e] = 10000 * e + 5;
-        row.elementUnitPrice[e] = -2500 * e;
+        row.elementQuantity[e] = fixed(10000 * e + 5);
+        row.elementUnitPrice[e] = fixed(-2500 * e);
     }
     for (int c = 0; c < KojiEstim_Tag::LabourColumns(); ++c)
-        row.labourAmounts[c] = 1000 * c + 1;
+        row.labourAmounts[c] = fixed(1000 * c + 1);
 
     KojiEstim_Tag back;
     back.marked = 1;
@@ -80,15 +80,15 @@ TEST_F(RowTest, EveryWrittenFieldSurvivesFormatThenParse)
     back.savedSequence = 42;
     ASSERT_EQ(back.ParseLine(row.FormatLine() + "\r\n"), 1);
     EXPECT_EQ(back.FormatLine(), row.FormatLine());
-    EXPECT_EQ(back.budgetAmount, INT64_MIN);
-    EXPECT_EQ(back.standardAmount, INT64_MAX);
+    EXPECT_EQ(back.budgetAmount, fixed(INT64_MIN));
+    EXPECT_EQ(back.standardAmount, fixed(INT64_MAX));
     EXPECT_STREQ(back.name, row.name);
     EXPECT_STREQ(back.unit, row.unit);
     EXPECT_EQ(back.parentId, -1);
     EXPECT_EQ(back.inUse, 1);
     EXPECT_EQ(back.marked, 0);
     EXPECT_EQ(back.savedSequence, 42);
-    EXPECT_EQ(back.labourAmounts[4], 4001);
+    EXPECT_EQ(back.labourAmounts[4], fixed(4001));
 }
 
 TEST_F(RowTest, ParseLineRejectsNonDigitAndFillsMissingColumns)
@@ -99,16 +99,16 @@ TEST_F(RowTest, ParseLineRejectsNonDigitAndFillsMissingColumns)
     EXPECT_EQ(row.ParseLine(""), 0);
     EXPECT_STREQ(row.name, "keep");
 
-    row.budgetQuantity = 5;
-    row.labourAmounts[0] = 9;
+    row.budgetQuantity = fixed(5);
+    row.labourAmounts[0] = fixed(9);
     ASSERT_EQ(row.ParseLine("3\t0\t0\tName"), 1);
     EXPECT_EQ(row.level, 3);
     EXPECT_EQ(row.kind, 0);
     EXPECT_STREQ(row.name, "Name");
     EXPECT_STREQ(row.name2, "");
-    EXPECT_EQ(row.budgetQuantity, 0);
-    EXPECT_EQ(row.costRate, 0);
-    EXPECT_EQ(row.labourAmounts[0], 0);
+    EXPECT_EQ(row.budgetQuantity, fixed(0));
+    EXPECT_EQ(row.costRate, fixed(0));
+    EXPECT_EQ(row.labourAmounts[0], fixed(0));
 }
 
 TEST_F(RowTest, LongTextsAreCutToTheirFieldWithoutSplittingACharacter)
@@ -129,10 +129,10 @@ TEST_F(RowTest, NumbersAreReadRoundedAndWrittenShortest)
 {
     KojiEstim_Tag row;
     ASSERT_EQ(row.ParseLine("0\t0\t0\t\t\t\t\t1234.5\t-0.25\t0.00005\t12.00"), 1);
-    EXPECT_EQ(row.budgetQuantity, 12345000);
-    EXPECT_EQ(row.budgetUnitPrice, -2500);
-    EXPECT_EQ(row.budgetAmount, 1);
-    EXPECT_EQ(row.costRate, 120000);
+    EXPECT_EQ(row.budgetQuantity, fixed(12345000));
+    EXPECT_EQ(row.budgetUnitPrice, fixed(-2500));
+    EXPECT_EQ(row.budgetAmount, fixed(1));
+    EXPECT_EQ(row.costRate, fixed(120000));
     const auto fields = SplitTabs(row.FormatLine());
     EXPECT_EQ(fields[7], "1234.5");
     EXPECT_EQ(fields[8], "-0.25");
@@ -147,11 +147,11 @@ TEST_F(RowTest, FewerLabourColumnsLeaveTheRestZeroAndExtraAreIgnored)
     for (int i = 3; i < 33; ++i)
         line += "\t0";
     ASSERT_EQ(row.ParseLine(line + "\t7\t8"), 1);
-    EXPECT_EQ(row.labourAmounts[0], 70000);
-    EXPECT_EQ(row.labourAmounts[1], 80000);
-    EXPECT_EQ(row.labourAmounts[2], 0);
+    EXPECT_EQ(row.labourAmounts[0], fixed(70000));
+    EXPECT_EQ(row.labourAmounts[1], fixed(80000));
+    EXPECT_EQ(row.labourAmounts[2], fixed(0));
     ASSERT_EQ(row.ParseLine(line + "\t1\t2\t3\t4\t5\t6\t7"), 1);
-    EXPECT_EQ(row.labourAmounts[4], 50000);
+    EXPECT_EQ(row.labourAmounts[4], fixed(50000));
     EXPECT_EQ(SplitTabs(row.FormatLine()).size(), 38u);
 }
 
@@ -165,9 +165,10 @@ TEST_F(RowTest, ExpenseRowKindsAndRates)
         int column;
         fixed rate;
     } cases[] = {
-        {"B3", 8, 2, 0},     {"B6", -1, -1, 0}, {"b2", 8, 1, 0},      {"10%", 7, -1, 1000},
-        {"Bx", -1, -1, 0},   {"0.1", 7, -1, 1000}, {"10", 7, -1, 100000}, {"5%", 7, -1, 500},
-        {"0.05", 7, -1, 500}, {"B0", -1, -1, 0}, {"", -1, -1, 0},
+        {"B3", 8, 2, fixed(0)},     {"B6", -1, -1, fixed(0)},    {"b2", 8, 1, fixed(0)},
+        {"10%", 7, -1, fixed(1000)}, {"Bx", -1, -1, fixed(0)},   {"0.1", 7, -1, fixed(1000)},
+        {"10", 7, -1, fixed(100000)}, {"5%", 7, -1, fixed(500)}, {"0.05", 7, -1, fixed(500)},
+        {"B0", -1, -1, fixed(0)},    {"", -1, -1, fixed(0)},
     };
     for (const Case& c : cases) {
         std::strcpy(row.name2, c.name2);
@@ -181,7 +182,7 @@ TEST_F(RowTest, ExpenseRowKindsAndRates)
     EXPECT_EQ(row.ExpenseRowKind(), -1);
     EXPECT_EQ(row.LabourColumn(), -1);
     std::strcpy(row.name2, "10");
-    EXPECT_EQ(row.ExpenseRate(), 0);
+    EXPECT_EQ(row.ExpenseRate(), fixed(0));
 }
 
 TEST_F(RowTest, LumpSumLooksForTheWholeCharacter)
@@ -201,12 +202,12 @@ TEST_F(RowTest, LumpSumLooksForTheWholeCharacter)
 
 TEST_F(RowTest, AdjustedUnitPrice)
 {
-    fixed rate = 1000000;
-    fixed price = Yen(1234) + 5678;
+    fixed rate(1000000);
+    fixed price = Yen(1234) + fixed(5678);
     EXPECT_EQ(*AdjustedUnitPrice(&rate, &price), price);
-    rate = 950000;
-    price = 0;
-    EXPECT_EQ(*AdjustedUnitPrice(&rate, &price), 0);
+    rate = fixed(950000);
+    price = fixed(0);
+    EXPECT_EQ(*AdjustedUnitPrice(&rate, &price), fixed(0));
 
     SetSettings([](INFORM& r) { r.adjustedPriceUnit = 1; });
     price = Yen(1234);
@@ -215,12 +216,12 @@ TEST_F(RowTest, AdjustedUnitPrice)
     EXPECT_EQ(*AdjustedUnitPrice(&rate, &price), Yen(11690));
 
     // A price with a digit below the fourth decimal: no rounding step.
-    price = 12345;
-    rate = 500000;
-    EXPECT_EQ(*AdjustedUnitPrice(&rate, &price), 6173); // 0.61725 moved off the half, nearest
+    price = fixed(12345);
+    rate = fixed(500000);
+    EXPECT_EQ(*AdjustedUnitPrice(&rate, &price), fixed(6173)); // 0.61725 moved off the half, nearest
 
     // The result belongs to each thread.
-    fixed r2 = 2000000, p2 = Yen(10);
+    fixed r2(2000000), p2 = Yen(10);
     const fixed* first = AdjustedUnitPrice(&r2, &p2);
     EXPECT_EQ(*first, Yen(20));
 }
@@ -231,19 +232,19 @@ TEST_F(RowTest, DerivationsBetweenTheAmountSets)
     row.kind = RowItem;
     row.budgetUnitPrice = Yen(800);
     row.budgetQuantity = Yen(2);
-    row.SetCostRate(1, 800000);
+    row.SetCostRate(1, fixed(800000));
     EXPECT_EQ(row.standardUnitPrice, Yen(1000));
     EXPECT_EQ(row.standardQuantity, Yen(2));
     EXPECT_EQ(row.standardAmount, Yen(2000));
 
-    row.SetCostRate(0, 500000);
+    row.SetCostRate(0, fixed(500000));
     EXPECT_EQ(row.budgetUnitPrice, Yen(500));
     EXPECT_EQ(row.budgetAmount, Yen(1000));
 
     // A rate too small to give a factor is only stored, like rate 0.
     row.standardUnitPrice = Yen(1000);
-    row.SetCostRate(1, 50);
-    EXPECT_EQ(row.costRate, 50);
+    row.SetCostRate(1, fixed(50));
+    EXPECT_EQ(row.costRate, fixed(50));
     EXPECT_EQ(row.standardUnitPrice, Yen(1000));
     row.DeriveFromBudget();
     EXPECT_EQ(row.standardUnitPrice, Yen(1000));
@@ -251,16 +252,16 @@ TEST_F(RowTest, DerivationsBetweenTheAmountSets)
     row.budgetUnitPrice = Yen(1);
     row.standardUnitPrice = Yen(3);
     row.UpdateCostRate();
-    EXPECT_EQ(row.costRate, 333300); // 33.33 %
-    row.standardUnitPrice = 0;
+    EXPECT_EQ(row.costRate, fixed(333300)); // 33.33 %
+    row.standardUnitPrice = fixed(0);
     row.UpdateCostRate();
-    EXPECT_EQ(row.costRate, 333300);
+    EXPECT_EQ(row.costRate, fixed(333300));
 
     KojiEstim_Tag s;
     s.standardUnitPrice = Yen(1000);
     s.standardQuantity = Yen(3);
-    s.costRate = 800000;
-    s.adjustRate = 1000000;
+    s.costRate = fixed(800000);
+    s.adjustRate = fixed(1000000);
     s.budgetQuantity = Yen(1);
     s.elementQuantity[0] = Yen(1); // equal to the old budget quantity: follows
     s.elementQuantity[1] = Yen(5);
@@ -272,7 +273,7 @@ TEST_F(RowTest, DerivationsBetweenTheAmountSets)
     EXPECT_EQ(s.elementQuantity[1], Yen(5));
     EXPECT_EQ(s.submittedUnitPrice, Yen(1000));
     EXPECT_EQ(s.submittedAmount, Yen(3000));
-    EXPECT_EQ(s.standardAmount, 0);
+    EXPECT_EQ(s.standardAmount, fixed(0));
 }
 
 TEST_F(RowTest, BreakdownQuantityAndElementAmounts)
@@ -280,7 +281,7 @@ TEST_F(RowTest, BreakdownQuantityAndElementAmounts)
     KojiEstim_Tag row;
     row.kind = RowItem;
     row.budgetQuantity = row.standardQuantity = row.submittedQuantity = Yen(1);
-    row.breakdownQuantity = 25000;
+    row.breakdownQuantity = fixed(25000);
     fixed b = Yen(1000), s = Yen(2000), t = Yen(3000);
     row.SetBreakdownUnitPrices(b, s, t);
     EXPECT_EQ(row.budgetUnitPrice, Yen(400));
@@ -301,17 +302,17 @@ TEST_F(RowTest, BreakdownQuantityAndElementAmounts)
 TEST_F(RowTest, CopiesOwnTheirBlockAndSelfAssignmentKeepsAmounts)
 {
     KojiEstim_Tag a;
-    a.labourAmounts[2] = 77;
+    a.labourAmounts[2] = fixed(77);
     KojiEstim_Tag b(a);
     EXPECT_NE(b.labourSlot, a.labourSlot);
     EXPECT_NE(b.labourAmounts, a.labourAmounts);
-    EXPECT_EQ(b.labourAmounts[2], 77);
-    b.labourAmounts[2] = 1;
-    EXPECT_EQ(a.labourAmounts[2], 77);
+    EXPECT_EQ(b.labourAmounts[2], fixed(77));
+    b.labourAmounts[2] = fixed(1);
+    EXPECT_EQ(a.labourAmounts[2], fixed(77));
 
     KojiEstim_Tag& same = a;
     a = same;
-    EXPECT_EQ(a.labourAmounts[2], 77);
+    EXPECT_EQ(a.labourAmounts[2], fixed(77));
     EXPECT_NE(a.labourSlot, -1);
 }
 

@@ -41,13 +41,13 @@ TEST_F(DocumentTest, ClearLeavesOneHundredSpareRowsAndTheFirstNewRowGrowsThePool
 
 TEST_F(DocumentTest, NewRowTakesTheHeaderRates)
 {
-    doc.header.costRate = 700000;
-    doc.header.adjustRate = 950000;
+    doc.header.costRate = fixed(700000);
+    doc.header.adjustRate = fixed(950000);
     const int id = doc.NewRow(2, 5, RowExpense, 30);
     ASSERT_GE(id, 0);
     const KojiEstim_Tag* row = doc.Row(id);
-    EXPECT_EQ(row->costRate, 700000);
-    EXPECT_EQ(row->adjustRate, 950000);
+    EXPECT_EQ(row->costRate, fixed(700000));
+    EXPECT_EQ(row->adjustRate, fixed(950000));
     EXPECT_EQ(row->level, 2);
     EXPECT_EQ(row->parentId, 5);
     EXPECT_EQ(row->kind, RowExpense);
@@ -217,27 +217,27 @@ TEST_F(DocumentTest, GroupTotalsOfASheetAndOfTheRoot)
     const int id = doc.NewRow(0, -1, RowItem, 0);
     KojiEstim_Tag* row = doc.Row(id);
     row->isBreakdownSheet = 1;
-    row->budgetUnitPrice = row->standardUnitPrice = row->submittedUnitPrice = 10000000; // 1000 yen
-    row->breakdownQuantity = 25000;
-    fixed b = 0, s = 0, t = 0;
+    row->budgetUnitPrice = row->standardUnitPrice = row->submittedUnitPrice = fixed(10000000); // 1000 yen
+    row->breakdownQuantity = fixed(25000);
+    fixed b, s, t;
     doc.GroupTotals(id, &b, &s, &t);
-    EXPECT_EQ(b, 25000000);
-    EXPECT_EQ(s, 25000000);
-    EXPECT_EQ(t, 25000000);
+    EXPECT_EQ(b, fixed(25000000));
+    EXPECT_EQ(s, fixed(25000000));
+    EXPECT_EQ(t, fixed(25000000));
     // unit price x quantity leaves 64 bits before the division
-    row->budgetUnitPrice = 4000000000000000000; // 4e14 yen
-    row->breakdownQuantity = 20000;
+    row->budgetUnitPrice = fixed(4000000000000000000); // 4e14 yen
+    row->breakdownQuantity = fixed(20000);
     doc.GroupTotals(id, &b, &s, &t);
-    EXPECT_EQ(b, 8000000000000000000);
-    doc.budgetGrandTotal = 1;
-    doc.standardGrandTotal = 2;
-    doc.submittedGrandTotal = 3;
+    EXPECT_EQ(b, fixed(8000000000000000000));
+    doc.budgetGrandTotal = fixed(1);
+    doc.standardGrandTotal = fixed(2);
+    doc.submittedGrandTotal = fixed(3);
     doc.GroupTotals(-1, &b, &s, &t);
-    EXPECT_EQ(b + s + t, 6);
+    EXPECT_EQ(b + s + t, fixed(6));
     row->isBreakdownSheet = 0;
-    row->budgetAmount = 7;
+    row->budgetAmount = fixed(7);
     doc.GroupTotals(id, &b, &s, &t);
-    EXPECT_EQ(b, 7);
+    EXPECT_EQ(b, fixed(7));
 }
 
 TEST_F(DocumentTest, ShiftSiblingsAndTaxRow)

@@ -177,10 +177,10 @@ TEST_F(ViewTest, FilterViewByKindLevelAndQuantity)
     const int parent = Item(0, -1, 0);               // children, standard quantity 0: kept
     const int leaf = Item(1, parent, 0);             // no children, standard quantity 0: removed
     const int priced = Item(1, parent, 1);
-    doc.Row(priced)->standardQuantity = 10000;
+    doc.Row(priced)->standardQuantity = fixed(10000);
     const int comment = doc.NewRow(1, parent, RowComment, 2);
     const int deep = Item(2, priced, 0);
-    doc.Row(deep)->standardQuantity = 10000;
+    doc.Row(deep)->standardQuantity = fixed(10000);
     doc.BuildTreeOrder(1, 0);
     EXPECT_EQ(doc.FilterView(2, 6), 3);
     EXPECT_EQ(View(), (std::vector<int>{parent, priced, deep}));
@@ -379,14 +379,14 @@ TEST_F(KeptOrderTest, EveryEditShowsInTheNextFullOrder)
         {"PasteSimpleText", [&] { PutText("1\tpasted\n"); }, [&] { doc.PasteSimpleText(1, a, 0); }},
         {"UpdateSameItems", [&] {
              doc.Row(a1)->isBreakdownSheet = 1;
-             doc.Row(a1)->breakdownQuantity = 10000;
+             doc.Row(a1)->breakdownQuantity = fixed(10000);
              std::strcpy(doc.Row(a1)->itemCode, "K1");
              std::strcpy(doc.Row(b1)->itemCode, "K1");
          }, [&] {
              doc.BuildChildOrder(a1, 1);
              doc.UpdateSameItems();
          }},
-        {"RecalculateAll making a labour-rate row", [&] { doc.Row(x)->labourAmounts[0] = 5000; },
+        {"RecalculateAll making a labour-rate row", [&] { doc.Row(x)->labourAmounts[0] = fixed(5000); },
          [&] { doc.RecalculateAll(); }},
     };
     for (const Edit& edit : edits) {

@@ -85,17 +85,17 @@ TEST_F(HeaderTest, WriteThenParseGivesBackEveryField)
     std::strcpy(h.notes[2], "n3");
     std::strcpy(h.personInCharge, "person");
     h.rowCount = 123;
-    h.costRate = 825000;
-    h.adjustRate = 1050000;
+    h.costRate = fixed(825000);
+    h.adjustRate = fixed(1050000);
     h.priorityMode = 1;
     h.taxRate = 10;
     h.lastInputScreen = 7;
-    h.submittedTotal = 123456789012345;
-    h.submittedTax = 5;
-    h.standardTotal = -7;
-    h.standardTax = 8;
-    h.budgetTotal = 9;
-    h.budgetTax = 10;
+    h.submittedTotal = fixed(123456789012345);
+    h.submittedTax = fixed(5);
+    h.standardTotal = fixed(-7);
+    h.standardTax = fixed(8);
+    h.budgetTotal = fixed(9);
+    h.budgetTax = fixed(10);
     std::strcpy(h.validity, "30 days");
     std::strcpy(h.estimateClass, "class");
 
@@ -140,7 +140,7 @@ TEST_F(HeaderTest, ReadRecognisesOnlyTheCurrentMark)
     EXPECT_STREQ(h.projectName, "");
     EXPECT_EQ(h.priorityMode, 0);
     EXPECT_EQ(h.lastInputScreen, 0); // an empty field reads as 0
-    EXPECT_EQ(h.costRate, 0);
+    EXPECT_EQ(h.costRate, fixed(0));
 
     KojiInformation g;
     g.Reset();
@@ -177,19 +177,19 @@ TEST_F(HeaderTest, TotalsWithAndWithoutTax)
 {
     KojiInformation h;
     h.Reset();
-    h.budgetTotal = 110000;
-    h.budgetTax = 10000;
-    h.submittedTotal = 220000;
-    h.submittedTax = 20000;
+    h.budgetTotal = fixed(110000);
+    h.budgetTax = fixed(10000);
+    h.submittedTotal = fixed(220000);
+    h.submittedTax = fixed(20000);
     h.SetHasTaxRow(1);
-    EXPECT_EQ(h.BudgetTotalWithoutTax(), 100000);
-    EXPECT_EQ(h.BudgetTotalWithTax(), 110000);
-    EXPECT_EQ(h.SubmittedTotalWithoutTax(), 200000);
-    EXPECT_EQ(h.SubmittedTotalWithTax(), 220000);
+    EXPECT_EQ(h.BudgetTotalWithoutTax(), fixed(100000));
+    EXPECT_EQ(h.BudgetTotalWithTax(), fixed(110000));
+    EXPECT_EQ(h.SubmittedTotalWithoutTax(), fixed(200000));
+    EXPECT_EQ(h.SubmittedTotalWithTax(), fixed(220000));
     h.SetHasTaxRow(0);
-    EXPECT_EQ(h.BudgetTotalWithoutTax(), 110000);
-    EXPECT_EQ(h.BudgetTotalWithTax(), 120000);
-    EXPECT_EQ(h.ProfitAmount(), 110000);
+    EXPECT_EQ(h.BudgetTotalWithoutTax(), fixed(110000));
+    EXPECT_EQ(h.BudgetTotalWithTax(), fixed(120000));
+    EXPECT_EQ(h.ProfitAmount(), fixed(110000));
 }
 
 } // namespace

@@ -25,8 +25,8 @@ TEST_F(TreeEditTest, InsertRowAtTheFirstRowOfALevel)
     const int b = Add(p, 1);
     const int c = Add(p, 2);
     const int other = Add(-1, 1); // another parent's rows stay where they are
-    doc.header.costRate = 750000;
-    doc.header.adjustRate = 950000;
+    doc.header.costRate = fixed(750000);
+    doc.header.adjustRate = fixed(950000);
     doc.BuildChildOrder(p, 1);
 
     const int n = doc.InsertRow(0, 1, p);
@@ -42,8 +42,8 @@ TEST_F(TreeEditTest, InsertRowAtTheFirstRowOfALevel)
     EXPECT_EQ(row->changed, 1);
     EXPECT_EQ(row->level, 1);
     EXPECT_EQ(row->parentId, p);
-    EXPECT_EQ(row->costRate, 750000);
-    EXPECT_EQ(row->adjustRate, 950000);
+    EXPECT_EQ(row->costRate, fixed(750000));
+    EXPECT_EQ(row->adjustRate, fixed(950000));
     EXPECT_EQ(row->savedSequence, kNoSavedSequence);
     EXPECT_GE(doc.Assigned - doc.Used, KojiEstim::kSpareRows);
 

@@ -33,8 +33,8 @@ struct RowShape {
     int kind;
     std::string name;
     std::string parent;
-    fixed quantity = 0;
-    fixed unitPrice = 0;
+    std::int64_t quantity = 0;  // raw fixed-point values
+    std::int64_t unitPrice = 0;
 
     friend bool operator==(const RowShape&, const RowShape&) = default;
     friend std::ostream& operator<<(std::ostream& out, const RowShape& r)
@@ -60,15 +60,15 @@ protected:
         return id;
     }
     // An item with budget and submitted prices (whole units x 10000).
-    int Item(int level, int parent, int sequence, const char* name, fixed quantity, const char* unit, fixed budget,
-             fixed submitted = 0)
+    int Item(int level, int parent, int sequence, const char* name, std::int64_t quantity, const char* unit,
+             std::int64_t budget, std::int64_t submitted = 0)
     {
         const int id = Row(level, parent, RowItem, sequence, name);
         KojiEstim_Tag* row = doc.Row(id);
-        row->budgetQuantity = row->standardQuantity = row->submittedQuantity = quantity;
+        row->budgetQuantity = row->standardQuantity = row->submittedQuantity = fixed(quantity);
         std::strcpy(row->unit, unit);
-        row->budgetUnitPrice = budget;
-        row->submittedUnitPrice = submitted;
+        row->budgetUnitPrice = fixed(budget);
+        row->submittedUnitPrice = fixed(submitted);
         return id;
     }
 
@@ -76,9 +76,9 @@ protected:
     void BuildSmallEstimate()
     {
         std::strcpy(doc.header.projectName, "倉庫新築工事"_sj);
-        doc.header.budgetTotal = 12345676000;
-        doc.header.standardTotal = 14000000000;
-        doc.header.submittedTotal = 15000000000;
+        doc.header.budgetTotal = fixed(12345676000);
+        doc.header.standardTotal = fixed(14000000000);
+        doc.header.submittedTotal = fixed(15000000000);
         Row(0, -1, RowComment, 0, "見積条件"_sj);
         const int g1 = Item(0, -1, 1, "仮設工事"_sj, 10000, "式"_sj, 1300000000, 1620010000);
         Item(1, g1, 0, "足場"_sj, 1000000, "m2", 12000000, 15000000);
@@ -95,8 +95,8 @@ protected:
         const int l2 = Item(1, g2, 3, "鉄筋"_sj, 12500, "t", 910000000);
         std::strcpy(doc.Row(l2)->remark, "SD295");
         const int tax = Row(0, -1, RowTax, 3, "消費税"_sj);
-        doc.Row(tax)->budgetAmount = 612345000;
-        doc.Row(tax)->submittedAmount = 750000000;
+        doc.Row(tax)->budgetAmount = fixed(612345000);
+        doc.Row(tax)->submittedAmount = fixed(750000000);
         doc.RepairLinks();
         doc.BuildChildOrder(-1, 1);
     }
@@ -109,7 +109,8 @@ protected:
         for (int pos = 0; pos < d.Used; ++pos) {
             const KojiEstim_Tag* row = d.Row(d.Items[pos]);
             const std::string parent = row->parentId >= 0 ? d.Row(row->parentId)->name : "";
-            shapes.push_back({row->level, row->kind, row->name, parent, row->budgetQuantity, row->budgetUnitPrice});
+            shapes.push_back(
+                {row->level, row->kind, row->name, parent, row->budgetQuantity.Raw(), row->budgetUnitPrice.Raw()});
         }
         return shapes;
     }
@@ -238,7 +239,7 @@ TEST_F(BcsCsvTest, ControlRecordsFollowTheTree)
 TEST_F(BcsCsvTest, LinesOfRecords)
 {
     std::strcpy(doc.header.projectName, "P1");
-    doc.header.submittedTotal = 20000;
+    doc.header.submittedTotal = fixed(20000);
     const int g = Item(0, -1, 0, "G", 10000, "", 0, 30000);
     const std::string longName = std::string(31, 'n') + "漢"_sj;
     const int sheet = Item(1, g, 0, longName.c_str(), 20000, "m", 0, 20000);
@@ -350,8 +351,8 @@ TEST_F(BcsCsvTest, ReadingTheExportBackGivesTheSameTree)
     back.BuildTreeOrder(1, 0);
     const KojiEstim_Tag* steel = back.Row(back.Items[7]);
     EXPECT_STREQ(steel->unit, "t");
-    EXPECT_EQ(steel->standardUnitPrice, 1225000000);
-    EXPECT_EQ(steel->submittedUnitPrice, 1225000000);
+    EXPECT_EQ(steel->standardUnitPrice, fixed(1225000000));
+    EXPECT_EQ(steel->submittedUnitPrice, fixed(1225000000));
     EXPECT_STREQ(back.Row(back.Items[8])->name2, "在来工法"_sj);
     EXPECT_STREQ(back.Row(back.Items[8])->unit, "-");
     EXPECT_EQ(back.Row(back.Items[1])->childCount, 3);
@@ -464,12 +465,12 @@ TEST_F(BcsCsvTest, CutBreakdownSheetsAreLeftOutAndCounted)
     const int g = Item(0, -1, 0, "G", 10000, "", 0);
     const int kept = Item(1, g, 0, "SHa", 10000, "", 0);
     doc.Row(kept)->isBreakdownSheet = 1;
-    doc.Row(kept)->breakdownQuantity = 10000;
+    doc.Row(kept)->breakdownQuantity = fixed(10000);
     Item(2, kept, 0, "a1", 10000, "", 0);
     Item(2, kept, 1, "a2", 10000, "", 0);
     const int cut = Item(1, g, 1, "SHb", 10000, "", 0);
     doc.Row(cut)->isBreakdownSheet = 1;
-    doc.Row(cut)->breakdownQuantity = 20000;
+    doc.Row(cut)->breakdownQuantity = fixed(20000);
     Item(2, cut, 0, "b1", 10000, "", 0);
     Item(1, g, 2, "I", 10000, "", 0);
     doc.RepairLinks();
@@ -502,7 +503,7 @@ TEST_F(BcsCsvTest, CutBreakdownSheetsAreLeftOutAndCounted)
     const KojiEstim_Tag* sheet = back.Row(back.Items[2]);
     EXPECT_STREQ(sheet->name, "SHa");
     EXPECT_EQ(sheet->isBreakdownSheet, 1);
-    EXPECT_EQ(sheet->breakdownQuantity, 10000);
+    EXPECT_EQ(sheet->breakdownQuantity, fixed(10000));
 }
 
 // A CR or LF inside a text is written as a blank: every record stays on its
@@ -518,7 +519,7 @@ TEST_F(BcsCsvTest, LineEndsInTextsAreWrittenAsBlanks)
     doc.RepairLinks();
     doc.RecalculateSubtree(-1, nullptr, nullptr, 1);
     doc.UpdateHeaderTotals();
-    ASSERT_EQ(doc.Row(g)->budgetAmount, 3500000);
+    ASSERT_EQ(doc.Row(g)->budgetAmount, fixed(3500000));
 
     const fs::path file = temp / "BCS.CSV";
     ASSERT_EQ(doc.SaveBcsCsv(file, 0), 1);
@@ -540,7 +541,7 @@ TEST_F(BcsCsvTest, LineEndsInTextsAreWrittenAsBlanks)
     ASSERT_EQ(back.Used, 6);
     const KojiEstim_Tag* group = back.Row(back.Items[1]);
     EXPECT_STREQ(group->name, "G");
-    EXPECT_EQ(group->budgetAmount, 3500000);
+    EXPECT_EQ(group->budgetAmount, fixed(3500000));
     EXPECT_STREQ(back.Row(back.Items[2])->name, "two  lines");
     EXPECT_STREQ(back.Row(back.Items[2])->remark, "lf here");
     EXPECT_STREQ(back.Row(back.Items[3])->unit, "k g");

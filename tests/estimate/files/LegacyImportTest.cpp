@@ -158,16 +158,16 @@ TEST_F(LegacyImportTest, HeaderFieldsAreConverted)
     EXPECT_EQ(h.periodStart, (sorvi::date::PackedDate{1, 4, 2003}));
     EXPECT_EQ(h.periodEnd, (sorvi::date::PackedDate{31, 12, 2003}));
     EXPECT_EQ(h.submissionDate, (sorvi::date::PackedDate{15, 3, 2003}));
-    EXPECT_EQ(h.costRate, 805000);   // 80.5 %
-    EXPECT_EQ(h.adjustRate, 950000); // 95 %
+    EXPECT_EQ(h.costRate, fixed(805000));   // 80.5 %
+    EXPECT_EQ(h.adjustRate, fixed(950000)); // 95 %
     EXPECT_EQ(h.priorityMode, 1);
     EXPECT_EQ(h.lastInputScreen, 3);
     EXPECT_EQ(h.taxRate, 5); // 5.5 % cut to a whole percent
-    EXPECT_EQ(h.submittedTotal, 12345670000);
-    EXPECT_EQ(h.submittedTax, 617283500);
-    EXPECT_EQ(h.standardTotal, 15000005000);
-    EXPECT_EQ(h.budgetTotal, 10000000000);
-    EXPECT_EQ(h.budgetTax, 500000000);
+    EXPECT_EQ(h.submittedTotal, fixed(12345670000));
+    EXPECT_EQ(h.submittedTax, fixed(617283500));
+    EXPECT_EQ(h.standardTotal, fixed(15000005000));
+    EXPECT_EQ(h.budgetTotal, fixed(10000000000));
+    EXPECT_EQ(h.budgetTax, fixed(500000000));
     // What the legacy header does not hold keeps its reset value.
     EXPECT_STREQ(h.customer2, "");
     EXPECT_STREQ(h.honorific, "");
@@ -249,7 +249,7 @@ TEST_F(LegacyImportTest, RecordFlagsKindsAndNumbersAreConverted)
     EXPECT_EQ(row.sequence, 3);
     EXPECT_EQ(row.childCount, 2);
     EXPECT_EQ(row.kind, RowSubtotal);
-    EXPECT_EQ(row.auxValue, -30000);
+    EXPECT_EQ(row.auxValue, fixed(-30000));
     // 0x12: level 2, in use; not a sheet, not changed, not marked.
     EXPECT_EQ(row.level, 2);
     EXPECT_EQ(row.inUse, 1);
@@ -262,25 +262,25 @@ TEST_F(LegacyImportTest, RecordFlagsKindsAndNumbersAreConverted)
     EXPECT_STREQ(row.remark, "Remark");
     EXPECT_STREQ(row.name2, "");    // the legacy format has no second name
     EXPECT_STREQ(row.itemCode, ""); // nor codes
-    EXPECT_EQ(row.budgetQuantity, 125000); // 12.5
-    EXPECT_EQ(row.budgetUnitPrice, 10000000);
-    EXPECT_EQ(row.budgetAmount, 125000000);
-    EXPECT_EQ(row.standardQuantity, 120000); // 12
-    EXPECT_EQ(row.standardUnitPrice, -35000);
-    EXPECT_EQ(row.standardAmount, 0); // -0.5 ten-thousandths rounds to even
-    EXPECT_EQ(row.submittedQuantity, 1);
-    EXPECT_EQ(row.submittedUnitPrice, 2147483647LL * 10000 + 32767);
-    EXPECT_EQ(row.submittedAmount, 999900);
-    EXPECT_EQ(row.breakdownQuantity, 100000);
-    EXPECT_EQ(row.costRate, 805000);
-    EXPECT_EQ(row.adjustRate, 1000000);
+    EXPECT_EQ(row.budgetQuantity, fixed(125000)); // 12.5
+    EXPECT_EQ(row.budgetUnitPrice, fixed(10000000));
+    EXPECT_EQ(row.budgetAmount, fixed(125000000));
+    EXPECT_EQ(row.standardQuantity, fixed(120000)); // 12
+    EXPECT_EQ(row.standardUnitPrice, fixed(-35000));
+    EXPECT_EQ(row.standardAmount, fixed(0)); // -0.5 ten-thousandths rounds to even
+    EXPECT_EQ(row.submittedQuantity, fixed(1));
+    EXPECT_EQ(row.submittedUnitPrice, fixed(2147483647LL * 10000 + 32767));
+    EXPECT_EQ(row.submittedAmount, fixed(999900));
+    EXPECT_EQ(row.breakdownQuantity, fixed(100000));
+    EXPECT_EQ(row.costRate, fixed(805000));
+    EXPECT_EQ(row.adjustRate, fixed(1000000));
     for (int e = 0; e < 4; ++e) {
-        EXPECT_EQ(row.elementQuantity[e], (e + 1) * 10000);
-        EXPECT_EQ(row.elementUnitPrice[e], 1000000 + e);
+        EXPECT_EQ(row.elementQuantity[e], fixed((e + 1) * 10000));
+        EXPECT_EQ(row.elementUnitPrice[e], fixed(1000000 + e));
     }
     ASSERT_NE(row.labourAmounts, nullptr);
     for (int c = 0; c < KojiEstim_Tag::LabourColumns(); ++c)
-        EXPECT_EQ(row.labourAmounts[c], c < 5 ? 15000 * (c + 1) : 0) << c;
+        EXPECT_EQ(row.labourAmounts[c], fixed(c < 5 ? 15000 * (c + 1) : 0)) << c;
 
     // Every flag bit, and a level in the low nibble.
     row.FromLegacy(ToRecord(RecordBytes(-1, 0, 0, 0xF5, "")));
@@ -308,7 +308,7 @@ TEST_F(LegacyImportTest, KindIndexesMapToTheCurrentKindsAndStrangersBecomeCommen
 TEST_F(LegacyImportTest, NumbersThatAreNoNumberOrTooBigBecomeZero)
 {
     const double inf = std::numeric_limits<double>::infinity();
-    const std::vector<std::pair<double, fixed>> cases = {
+    const std::vector<std::pair<double, std::int64_t>> cases = {
         {std::numeric_limits<double>::quiet_NaN(), 0}, {inf, 0}, {-inf, 0}, {1e300, 0}, {-1e16, 0},
         {9e14, 9000000000000000000}, {0.00004, 0}, {-1.23456, -12346}, {123.45678, 1234568},
     };
@@ -317,16 +317,16 @@ TEST_F(LegacyImportTest, NumbersThatAreNoNumberOrTooBigBecomeZero)
         b.Double(rec::kBudgetAmount, value).Float(rec::kLabourAmounts, static_cast<float>(value));
         KojiEstim_Tag row;
         row.FromLegacy(ToRecord(b));
-        EXPECT_EQ(row.budgetAmount, expected) << value;
+        EXPECT_EQ(row.budgetAmount, fixed(expected)) << value;
     }
     Bytes b = RecordBytes(-1, 0, 0, kInUse, "");
     b.Float(rec::kLabourAmounts, std::numeric_limits<float>::quiet_NaN()).Float(rec::kLabourAmounts + 4, 3.0e38f);
     b.Float(rec::kLabourAmounts + 8, -2.25f);
     KojiEstim_Tag row;
     row.FromLegacy(ToRecord(b));
-    EXPECT_EQ(row.labourAmounts[0], 0);
-    EXPECT_EQ(row.labourAmounts[1], 0);
-    EXPECT_EQ(row.labourAmounts[2], -22500);
+    EXPECT_EQ(row.labourAmounts[0], fixed(0));
+    EXPECT_EQ(row.labourAmounts[1], fixed(0));
+    EXPECT_EQ(row.labourAmounts[2], fixed(-22500));
 }
 
 TEST_F(LegacyImportTest, TextsStopAtTheirNulAndAreCutToTheirFieldWithoutSplittingACharacter)
@@ -366,7 +366,7 @@ TEST_F(LegacyImportTest, LoadReadsEveryWholeRecordIntoThePoolRowOfItsIndex)
     doc.NewRow(0, -1, RowItem, 0); // earlier content goes
     ASSERT_EQ(doc.LoadLegacy(Write("old.dat", file)), 1);
     EXPECT_STREQ(doc.header.projectName, "Old");
-    EXPECT_EQ(doc.header.costRate, 750000);
+    EXPECT_EQ(doc.header.costRate, fixed(750000));
     EXPECT_EQ(doc.changed, 0);
     EXPECT_EQ(doc.Used, 0); // the view is left for the caller to build
     EXPECT_GE(doc.RowCount(), 100);
@@ -376,7 +376,7 @@ TEST_F(LegacyImportTest, LoadReadsEveryWholeRecordIntoThePoolRowOfItsIndex)
         EXPECT_STREQ(doc.Row(id)->name, names[id]) << id;
     for (int id = 6; id < doc.RowCount(); ++id)
         ASSERT_EQ(doc.Row(id)->inUse, 0) << id;
-    EXPECT_EQ(doc.Row(1)->budgetQuantity, 125000);
+    EXPECT_EQ(doc.Row(1)->budgetQuantity, fixed(125000));
     EXPECT_EQ(doc.Row(2)->kind, RowComment);
 
     // What the loader does next: the links are repaired and the view built.
@@ -465,12 +465,12 @@ TEST_F(LegacyImportTest, LoadingALegacyFileGivesARepairedRecalculatedDocument)
     EXPECT_EQ(doc.fileName, path.string());
     EXPECT_EQ(doc.changed, 0);
     EXPECT_STREQ(doc.header.projectName, "Old");
-    EXPECT_EQ(doc.Row(1)->budgetAmount, 125000000); // 12.5 x 1,000
-    EXPECT_EQ(doc.Row(1)->standardAmount, 156250000);
-    EXPECT_EQ(doc.Row(0)->budgetAmount, 125000000);
+    EXPECT_EQ(doc.Row(1)->budgetAmount, fixed(125000000)); // 12.5 x 1,000
+    EXPECT_EQ(doc.Row(1)->standardAmount, fixed(156250000));
+    EXPECT_EQ(doc.Row(0)->budgetAmount, fixed(125000000));
     EXPECT_EQ(doc.Row(0)->childCount, 1);
     EXPECT_EQ(doc.Row(2)->inUse, 0);
-    EXPECT_EQ(doc.header.budgetTotal, 125000000); // recalculated, not the stored 999
+    EXPECT_EQ(doc.header.budgetTotal, fixed(125000000)); // recalculated, not the stored 999
     EXPECT_EQ(std::vector<int>(doc.Items, doc.Items + doc.Used), (std::vector<int>{0, 1}));
 
     // A newer version is no estimate file.

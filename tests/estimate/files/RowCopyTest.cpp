@@ -228,14 +228,14 @@ protected:
                 parents.push_back(id);
                 if (random() % 4 == 0) {
                     row->isBreakdownSheet = 1;
-                    row->breakdownQuantity = 20000;
+                    row->breakdownQuantity = fixed(20000);
                 }
             }
         }
         doc.BuildFullOrder();
         doc.RecalculateSubtree(-1, nullptr, nullptr, 1);
     }
-    static constexpr fixed Yen(long long yen) { return yen * 10000; }
+    static constexpr fixed Yen(long long yen) { return fixed::FromUnits(yen); }
 
     // The rows below and including root, depth first in sibling order.
     static std::vector<int> TreeOf(const KojiEstim& d, int root)

@@ -65,12 +65,12 @@ TEST_F(SimpleTextTest, CopyWritesTheHeaderAndOneLinePerRow)
     std::strcpy(row->name, "型枠"_sj);
     std::strcpy(row->name2, "合板"_sj);
     std::strcpy(row->unit, "m2");
-    row->standardQuantity = 32500;
-    row->budgetUnitPrice = 12000000;
-    row->standardUnitPrice = 15000000;
-    row->submittedUnitPrice = 14255000;
+    row->standardQuantity = fixed(32500);
+    row->budgetUnitPrice = fixed(12000000);
+    row->standardUnitPrice = fixed(15000000);
+    row->submittedUnitPrice = fixed(14255000);
     row->isBreakdownSheet = 1;
-    row->breakdownQuantity = 20000;
+    row->breakdownQuantity = fixed(20000);
     doc.BuildTreeOrder(1, 0);
 
     EXPECT_EQ(doc.CopyViewAsSimpleText(), 1);
@@ -119,12 +119,12 @@ TEST_F(SimpleTextTest, TabsAndLineEndsInTextsAreWrittenAsBlanks)
     EXPECT_STREQ(first->name, "tab here");
     EXPECT_STREQ(first->name2, "cr lf ");
     EXPECT_STREQ(first->unit, "m 2");
-    EXPECT_EQ(first->standardQuantity, 20000);
-    EXPECT_EQ(first->standardUnitPrice, 3000000);
+    EXPECT_EQ(first->standardQuantity, fixed(20000));
+    EXPECT_EQ(first->standardUnitPrice, fixed(3000000));
     const KojiEstim_Tag* second = other.Row(other.Items[1]);
     EXPECT_STREQ(second->name, "表 ソ  "_sj);
-    EXPECT_EQ(second->standardQuantity, 30000);
-    EXPECT_EQ(second->budgetUnitPrice, 500000);
+    EXPECT_EQ(second->standardQuantity, fixed(30000));
+    EXPECT_EQ(second->budgetUnitPrice, fixed(500000));
 }
 
 TEST_F(SimpleTextTest, FormLineNumbersFollowTheLevels)
@@ -163,16 +163,16 @@ TEST_F(SimpleTextTest, DiscountRowsTravelAsTheirAmounts)
 {
     const int discount = Add(-1, 0, RowDiscount, "Nebiki");
     KojiEstim_Tag* row = doc.Row(discount);
-    row->budgetAmount = row->standardAmount = row->submittedAmount = -50000000;
-    row->budgetUnitPrice = 123;
-    row->standardUnitPrice = 456;
+    row->budgetAmount = row->standardAmount = row->submittedAmount = fixed(-50000000);
+    row->budgetUnitPrice = fixed(123);
+    row->standardUnitPrice = fixed(456);
     doc.BuildTreeOrder(1, 0);
     doc.CopyViewAsSimpleText();
     const std::string copied = CopiedLines()[2];
     EXPECT_EQ(Field(copied, 5), "-5000");
     EXPECT_EQ(Field(copied, 6), "-5000");
-    EXPECT_EQ(row->budgetUnitPrice, -50000000);
-    EXPECT_EQ(row->standardUnitPrice, -50000000);
+    EXPECT_EQ(row->budgetUnitPrice, fixed(-50000000));
+    EXPECT_EQ(row->standardUnitPrice, fixed(-50000000));
 
     // Pasted back.
     KojiEstim other(&line);
@@ -181,15 +181,15 @@ TEST_F(SimpleTextTest, DiscountRowsTravelAsTheirAmounts)
     EXPECT_EQ(other.PasteSimpleText(0, -1, -1), 1);
     const KojiEstim_Tag* pasted = other.Row(other.Items[0]);
     EXPECT_EQ(pasted->kind, RowDiscount);
-    EXPECT_EQ(pasted->budgetQuantity, 10000);
-    EXPECT_EQ(pasted->standardQuantity, 10000);
-    EXPECT_EQ(pasted->submittedQuantity, 10000);
-    EXPECT_EQ(pasted->budgetUnitPrice, -50000000);
-    EXPECT_EQ(pasted->standardUnitPrice, -50000000);
-    EXPECT_EQ(pasted->submittedUnitPrice, -50000000);
-    EXPECT_EQ(pasted->budgetAmount, -50000000);
-    EXPECT_EQ(pasted->standardAmount, -50000000);
-    EXPECT_EQ(pasted->submittedAmount, -50000000);
+    EXPECT_EQ(pasted->budgetQuantity, fixed(10000));
+    EXPECT_EQ(pasted->standardQuantity, fixed(10000));
+    EXPECT_EQ(pasted->submittedQuantity, fixed(10000));
+    EXPECT_EQ(pasted->budgetUnitPrice, fixed(-50000000));
+    EXPECT_EQ(pasted->standardUnitPrice, fixed(-50000000));
+    EXPECT_EQ(pasted->submittedUnitPrice, fixed(-50000000));
+    EXPECT_EQ(pasted->budgetAmount, fixed(-50000000));
+    EXPECT_EQ(pasted->standardAmount, fixed(-50000000));
+    EXPECT_EQ(pasted->submittedAmount, fixed(-50000000));
 }
 
 TEST_F(SimpleTextTest, PasteReadsRowsUnderTheParentAfterTheCursorRow)
@@ -226,27 +226,27 @@ TEST_F(SimpleTextTest, PasteReadsRowsUnderTheParentAfterTheCursorRow)
     EXPECT_EQ(ra->parentId, p);
     EXPECT_EQ(ra->sequence, 5);
     EXPECT_EQ(ra->kind, RowExpense);
-    EXPECT_EQ(ra->costRate, 800000); // 800 / 1000
-    EXPECT_EQ(ra->adjustRate, 1000000);
-    EXPECT_EQ(ra->submittedUnitPrice, 10000000);
-    EXPECT_EQ(ra->budgetAmount, 16000000);
-    EXPECT_EQ(ra->standardAmount, 20000000);
-    EXPECT_EQ(ra->submittedAmount, 20000000);
+    EXPECT_EQ(ra->costRate, fixed(800000)); // 800 / 1000
+    EXPECT_EQ(ra->adjustRate, fixed(1000000));
+    EXPECT_EQ(ra->submittedUnitPrice, fixed(10000000));
+    EXPECT_EQ(ra->budgetAmount, fixed(16000000));
+    EXPECT_EQ(ra->standardAmount, fixed(20000000));
+    EXPECT_EQ(ra->submittedAmount, fixed(20000000));
     EXPECT_EQ(ra->changed, 1);
 
     // The counter runs on into the children and is restored after them.
     EXPECT_EQ(doc.Row(a1)->parentId, a);
     EXPECT_EQ(doc.Row(a1)->level, 2);
     EXPECT_EQ(doc.Row(a1)->sequence, 6);
-    EXPECT_EQ(doc.Row(a1)->standardQuantity, 15000);
-    EXPECT_EQ(doc.Row(a1)->costRate, 0); // a priced item without a budget price
+    EXPECT_EQ(doc.Row(a1)->standardQuantity, fixed(15000));
+    EXPECT_EQ(doc.Row(a1)->costRate, fixed(0)); // a priced item without a budget price
     EXPECT_EQ(doc.Row(a2)->sequence, 7);
     EXPECT_EQ(doc.Row(a2)->isBreakdownSheet, 1);
-    EXPECT_EQ(doc.Row(a2)->breakdownQuantity, 20000);
-    EXPECT_EQ(doc.Row(a2)->costRate, 800000); // no prices: the default stays
+    EXPECT_EQ(doc.Row(a2)->breakdownQuantity, fixed(20000));
+    EXPECT_EQ(doc.Row(a2)->costRate, fixed(800000)); // no prices: the default stays
     EXPECT_EQ(doc.Row(b)->parentId, p);
     EXPECT_EQ(doc.Row(b)->sequence, 6);
-    EXPECT_EQ(doc.Row(b)->costRate, 500000);
+    EXPECT_EQ(doc.Row(b)->costRate, fixed(500000));
 }
 
 TEST_F(SimpleTextTest, PasteSkipsLinesThatDoNotFit)
@@ -293,8 +293,8 @@ TEST_F(SimpleTextTest, PasteReadsOverlongLinesAndTheRowsAfterThem)
     const KojiEstim_Tag* row = doc.Row(live[1]);
     EXPECT_EQ(std::string(row->name), longName.substr(0, sizeof row->name - 1));
     EXPECT_STREQ(row->name2, "spec");
-    EXPECT_EQ(row->standardQuantity, 20000);
-    EXPECT_EQ(row->standardUnitPrice, 3000000);
+    EXPECT_EQ(row->standardQuantity, fixed(20000));
+    EXPECT_EQ(row->standardUnitPrice, fixed(3000000));
     EXPECT_STREQ(doc.Row(live[2])->name, "child");
     EXPECT_EQ(doc.Row(live[2])->parentId, live[1]);
     EXPECT_STREQ(doc.Row(live[3])->name, "last");
@@ -348,12 +348,12 @@ TEST_F(SimpleTextTest, CopyThenPasteGivesBackTheRows)
     const int sheet = Priced(top, 0, 2, 5000);
     std::strcpy(doc.Row(sheet)->name, "Sheet");
     doc.Row(sheet)->isBreakdownSheet = 1;
-    doc.Row(sheet)->breakdownQuantity = 25000;
+    doc.Row(sheet)->breakdownQuantity = fixed(25000);
     const int part = Priced(sheet, 0, 3, 1000);
     std::strcpy(doc.Row(part)->name, "Part");
-    doc.Row(part)->budgetUnitPrice = 7000000;
-    doc.Row(part)->budgetAmount = 21000000;
-    doc.Row(part)->costRate = 700000;
+    doc.Row(part)->budgetUnitPrice = fixed(7000000);
+    doc.Row(part)->budgetAmount = fixed(21000000);
+    doc.Row(part)->costRate = fixed(700000);
     const int expense = Priced(top, 1, 1, 300, RowExpense);
     std::strcpy(doc.Row(expense)->name, "Expense");
     const int comment = Add(top, 2, RowComment, "Note");

@@ -54,15 +54,15 @@ protected:
         std::strcpy(h.customer2, "");
         std::strcpy(h.personInCharge, "鈴木"_sj);
         h.submissionDate = {5, 3, 7};
-        h.budgetTotal = 152345000;
-        h.budgetTax = 7617250;
-        h.submittedTotal = 190000000;
-        h.submittedTax = 9500000;
+        h.budgetTotal = fixed(152345000);
+        h.budgetTax = fixed(7617250);
+        h.submittedTotal = fixed(190000000);
+        h.submittedTax = fixed(9500000);
 
         g = Row(0, -1, RowItem, 1, "G");
         s = Row(0, -1, RowItem, 0, "S");
         doc.Row(s)->isBreakdownSheet = 1;
-        doc.Row(s)->breakdownQuantity = 20000;
+        doc.Row(s)->breakdownQuantity = fixed(20000);
         Priced(s, "K01", "V1", 50000000, 100000000);
         c1 = Row(1, s, RowItem, 0, "c1");
         Priced(c1, "K09", "V9", 25000000, 50000000);
@@ -80,7 +80,7 @@ protected:
         doc.Row(freed)->Clear();
         doc.Row(exp)->hidden = 1;
         doc.Row(hidden)->hidden = 1;
-        doc.Row(g)->budgetAmount = 49375000;
+        doc.Row(g)->budgetAmount = fixed(49375000);
     }
 
     int Row(int level, int parent, int kind, int sequence, const char* name)
@@ -89,13 +89,13 @@ protected:
         std::strcpy(doc.Row(id)->name, name);
         return id;
     }
-    void Priced(int id, const char* workType, const char* vendor, fixed unitPrice, fixed amount)
+    void Priced(int id, const char* workType, const char* vendor, std::int64_t unitPrice, std::int64_t amount)
     {
         KojiEstim_Tag* row = doc.Row(id);
         std::strcpy(row->dnKoshuCode, workType);
         std::strcpy(row->bunruiCode, vendor);
-        row->budgetUnitPrice = unitPrice;
-        row->budgetAmount = amount;
+        row->budgetUnitPrice = fixed(unitPrice);
+        row->budgetAmount = fixed(amount);
     }
     std::vector<int> View() const { return std::vector<int>(doc.Items, doc.Items + doc.Used); }
     std::vector<sorvi::platform::MessageBoxRequest> Boxes() const { return services.boxes->Shown(); }

@@ -111,17 +111,17 @@ TEST_F(ReadKeizaiFDTest, FixedWidthRecordsBecomeAThreeLevelTreeSortedByCode)
     EXPECT_STREQ(item->unit, "pc");
     EXPECT_EQ(item->level, 2);
     // "0001234567" is 123456.7 yen, in all three unit-price columns.
-    EXPECT_EQ(item->budgetUnitPrice, 1234567000);
-    EXPECT_EQ(item->standardUnitPrice, 1234567000);
-    EXPECT_EQ(item->submittedUnitPrice, 1234567000);
-    EXPECT_EQ(item->budgetQuantity, 0);
-    EXPECT_EQ(item->budgetAmount, 0);
-    EXPECT_EQ(item->costRate, 800000); // the cleared row's default
+    EXPECT_EQ(item->budgetUnitPrice, fixed(1234567000));
+    EXPECT_EQ(item->standardUnitPrice, fixed(1234567000));
+    EXPECT_EQ(item->submittedUnitPrice, fixed(1234567000));
+    EXPECT_EQ(item->budgetQuantity, fixed(0));
+    EXPECT_EQ(item->budgetAmount, fixed(0));
+    EXPECT_EQ(item->costRate, fixed(800000)); // the cleared row's default
     EXPECT_EQ(item->changed, 1);
     const auto bolt = Children(middlesB[1]);
     ASSERT_EQ(bolt.size(), 1u);
     EXPECT_STREQ(doc.Row(bolt[0])->name, "Bolt"_sj);
-    EXPECT_EQ(doc.Row(bolt[0])->budgetUnitPrice, 1000000);
+    EXPECT_EQ(doc.Row(bolt[0])->budgetUnitPrice, fixed(1000000));
     // The links are repaired: child counts follow the tree.
     EXPECT_EQ(doc.Row(majors[1])->childCount, 2);
     EXPECT_EQ(doc.Row(middlesA[0])->childCount, 2);
@@ -181,7 +181,7 @@ TEST_F(ReadKeizaiFDTest, EachDataTypeImports)
         const char* itemName;
         const char* grade;
         const char* unit;
-        fixed price;
+        std::int64_t price;
     };
     const std::vector<Case> cases = {
         {"type0.txt", 0,
@@ -232,7 +232,7 @@ TEST_F(ReadKeizaiFDTest, EachDataTypeImports)
                 EXPECT_STREQ(row->name, c.itemName) << c.name;
                 EXPECT_STREQ(row->name2, c.grade) << c.name;
                 EXPECT_STREQ(row->unit, c.unit) << c.name;
-                EXPECT_EQ(row->submittedUnitPrice, c.price) << c.name;
+                EXPECT_EQ(row->submittedUnitPrice, fixed(c.price)) << c.name;
             }
         }
         EXPECT_EQ(found, 1) << c.name;

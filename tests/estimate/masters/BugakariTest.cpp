@@ -51,8 +51,8 @@ TEST_F(LabourRateColumnsTest, WithoutAFileEveryColumnHasItsDefaultNamesAndNoPric
     EXPECT_EQ(std::string(table.ShortName(0)).size(), 6u);
     EXPECT_STREQ(table.LongName(11), "歩掛り  12"_sj);
     EXPECT_STREQ(table.ShortName(99), " 歩100"_sj);
-    EXPECT_EQ(table.BudgetUnitPrice(0), 0);
-    EXPECT_EQ(table.EstimateUnitPrice(99), 0);
+    EXPECT_EQ(table.BudgetUnitPrice(0), fixed(0));
+    EXPECT_EQ(table.EstimateUnitPrice(99), fixed(0));
 }
 
 TEST_F(LabourRateColumnsTest, LoadKeepsLinesWholeAndReadsNamesAndPrices)
@@ -64,14 +64,14 @@ TEST_F(LabourRateColumnsTest, LoadKeepsLinesWholeAndReadsNamesAndPrices)
     EXPECT_EQ(table.LineCount(), 3);
     EXPECT_STREQ(table.ShortName(0), "ShortN");
     EXPECT_STREQ(table.LongName(0), "A long name of more than twenty bytes");
-    EXPECT_EQ(table.BudgetUnitPrice(0), 15005000);
-    EXPECT_EQ(table.EstimateUnitPrice(0), 0); // letters only
+    EXPECT_EQ(table.BudgetUnitPrice(0), fixed(15005000));
+    EXPECT_EQ(table.EstimateUnitPrice(0), fixed(0)); // letters only
     EXPECT_STREQ(table.ShortName(1), " 歩  2"_sj); // empty fields take the defaults
     EXPECT_STREQ(table.LongName(1), "歩掛り   2"_sj);
-    EXPECT_EQ(table.BudgetUnitPrice(1), -200000);
-    EXPECT_EQ(table.EstimateUnitPrice(1), 3000000);
+    EXPECT_EQ(table.BudgetUnitPrice(1), fixed(-200000));
+    EXPECT_EQ(table.EstimateUnitPrice(1), fixed(3000000));
     EXPECT_EQ(std::string(table.ShortName(2)), "a" + std::string("あい"_sj) + " ");
-    EXPECT_EQ(table.BudgetUnitPrice(3), 0); // no line
+    EXPECT_EQ(table.BudgetUnitPrice(3), fixed(0)); // no line
 
     // Not newer: the loaded copy stays; newer or forced: read again.
     WriteWholeFile(File(), "X\r\n");
@@ -121,7 +121,7 @@ TEST_F(LabourRateColumnsTest, SetLinesMakesAHundredCutLinesAndSaveWritesThem)
     EXPECT_EQ(written.size(), lines[0].size() + lines[1].size() + 98 * 3 + 100 * 2);
     BUGAKARI reread;
     EXPECT_EQ(reread.Load(1), 100);
-    EXPECT_EQ(reread.BudgetUnitPrice(0), 12345678900000LL);
+    EXPECT_EQ(reread.BudgetUnitPrice(0), fixed(12345678900000LL));
     EXPECT_EQ(services.boxes->Count(), 0u);
 }
 

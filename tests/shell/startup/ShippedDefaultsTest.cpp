@@ -42,7 +42,7 @@ TEST_F(StartupTest, TheShippedDefaultsAreReadByTheProgramAtItsFirstStart)
     EXPECT_STREQ(units->Name(10), "箇所"_sj);
     EXPECT_EQ(BUGAKARI::Instance()->LineCount(), 5);
     EXPECT_STREQ(BUGAKARI::Instance()->LongName(1), "大工"_sj);
-    EXPECT_EQ(BUGAKARI::Instance()->EstimateUnitPrice(1), 24000 * 10000);
+    EXPECT_EQ(BUGAKARI::Instance()->EstimateUnitPrice(1), fixed::FromUnits(24000));
 
     EXPECT_EQ(sorvi::settings::ReadItemName1Len(dataFolder_ / "Sorvimax.ini"), 100);
     const auto picture = sorvi::startup::ReadProgramPicture();
