@@ -35,11 +35,14 @@ SANITIZER_FLAGS="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 # The normal build is the one scripts/start.sh starts the program from.
 run_suite build -DCMAKE_BUILD_TYPE=Release
 if [ "${SORVI_SKIP_SANITIZERS:-0}" != "1" ]; then
-    # Every test once more under AddressSanitizer and UndefinedBehaviorSanitizer,
-    # except the outer-project build, which compiles the libraries afresh
-    # without sanitizers and so checks nothing new there.
+    # The libraries, their tests and the fuzz corpora once more under
+    # AddressSanitizer and UndefinedBehaviorSanitizer. Not the Qt windows and
+    # the programs, whose tests mostly exercise Qt itself, nor the
+    # outer-project build, which compiles the libraries afresh without
+    # sanitizers and so checks nothing new there.
     SUITE_EXCLUDE=outer_project
-    run_suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVI_SANITIZE=address -DSORVI_BUILD_BENCHMARKS=OFF "$SANITIZER_FLAGS"
+    run_suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVI_SANITIZE=address -DSORVI_BUILD_BENCHMARKS=OFF \
+        -DSORVI_BUILD_WINDOWS=OFF "$SANITIZER_FLAGS"
     SUITE_EXCLUDE=
     # The tests that run document threads (label "threads"), once more under
     # ThreadSanitizer.
