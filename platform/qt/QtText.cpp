@@ -1,0 +1,77 @@
+#include "platform/qt/QtText.h"
+
+#include "common/text/Sjis.h"
+
+namespace sorvi::platform::qt {
+
+namespace {
+
+constexpr QChar kBackslash(0x5C);
+constexpr QChar kYenSign(0xA5);
+constexpr QChar kReplacement(0xFFFD);
+
+// A converted piece with the single byte 0x5C shown as the yen sign. The
+// byte 0x5C as the second byte of a double-byte character is part of that
+// character: iconv gives U+005C only for the single byte.
+QString Shown(const std::string& utf8)
+{
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    text.replace(kBackslash, kYenSign);
+    return text;
+}
+
+// True when every surrogate of the UTF-16 text is half of a pair; Qt turns
+// a lone one into '?' when it converts to UTF-8.
+bool SurrogatesPaired(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> TryToQString(std::string_view cp932)
+{
+    const sjis::Conversion converted = sjis::ToUtf8(cp932);
+    if (!converted.ok)
+        return std::nullopt;
+    return Shown(converted.text);
+}
+
+QString ToQString(std::string_view cp932)
+{
+    QString result;
+    while (!cp932.empty()) {
+        const sjis::Conversion converted = sjis::ToUtf8(cp932);
+        if (converted.ok) {
+            result += Shown(converted.text);
+            break;
+        }
+        // The part before the refused byte converts on its own: it ends on a
+        // character boundary.
+        result += Shown(sjis::ToUtf8(cp932.substr(0, converted.errorOffset)).text);
+        result += kReplacement;
+        cp932.remove_prefix(converted.errorOffset + 1);
+    }
+    return result;
+}
+
+std::optional<std::string> FromQString(const QString& text)
+{
+    if (!SurrogatesPaired(text))
+        return std::nullopt;
+    // CP932 maps both the yen sign and the backslash to 0x5C.
+    const QByteArray utf8 = text.toUtf8();
+    sjis::Conversion converted =
+        sjis::FromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    if (!converted.ok)
+        return std::nullopt;
+    return std::move(converted.text);
+}
+
+} // namespace sorvi::platform::qt
