@@ -17,20 +17,6 @@ std::string ForTerminal(const std::string& text)
 // The kind of a box by its icon, in the order of MessageIcon.
 constexpr const char* kKinds[] = {"message", "information", "warning", "error", "question"};
 
-// The first button of a box, the one Enter presses.
-MessageAnswer FirstButton(MessageButtons buttons)
-{
-    switch (buttons) {
-    case MessageButtons::Ok:
-    case MessageButtons::OkCancel:
-        return MessageAnswer::Ok;
-    case MessageButtons::YesNo:
-    case MessageButtons::YesNoCancel:
-        return MessageAnswer::Yes;
-    }
-    return MessageAnswer::Ok;
-}
-
 const char* NameOf(MessageAnswer answer)
 {
     switch (answer) {
@@ -46,7 +32,22 @@ const char* NameOf(MessageAnswer answer)
     return "";
 }
 
-MessageAnswer DefaultAnswer(MessageButtons buttons)
+} // namespace
+
+MessageAnswer FirstButton(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+    case MessageButtons::OkCancel:
+        return MessageAnswer::Ok;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel:
+        return MessageAnswer::Yes;
+    }
+    return MessageAnswer::Ok;
+}
+
+MessageAnswer UnattendedAnswer(MessageButtons buttons)
 {
     switch (buttons) {
     case MessageButtons::Ok:
@@ -59,8 +60,6 @@ MessageAnswer DefaultAnswer(MessageButtons buttons)
     }
     return MessageAnswer::Ok;
 }
-
-} // namespace
 
 StandardErrorMessageBoxes::StandardErrorMessageBoxes(std::FILE* out) : out_(out) {}
 
@@ -82,7 +81,7 @@ MessageAnswer RecordingMessageBoxes::Show(const MessageBoxRequest& request)
     std::lock_guard lock(mutex_);
     shown_.push_back(request);
     if (answers_.empty())
-        return DefaultAnswer(request.buttons);
+        return UnattendedAnswer(request.buttons);
     const MessageAnswer answer = answers_.front();
     answers_.pop_front();
     return answer;

@@ -28,6 +28,14 @@ enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 // callers compare with (OK 1, Cancel 2, Yes 6, No 7).
 enum class MessageAnswer : int { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
+// The first button of a box: its default button, the one Enter presses
+// (OK, or Yes).
+MessageAnswer FirstButton(MessageButtons buttons);
+
+// The answer that confirms nothing: OK for an OK box, Cancel for a box with
+// Cancel, No for a Yes/No question.
+MessageAnswer UnattendedAnswer(MessageButtons buttons);
+
 struct MessageBoxRequest {
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;

@@ -152,7 +152,10 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
     return got == 0;
 }
 
-XdgOpenShell::XdgOpenShell(std::string program) : program_(std::move(program)) {}
+XdgOpenShell::XdgOpenShell(std::string program, ProgramStarter starter)
+    : program_(std::move(program)), starter_(std::move(starter))
+{
+}
 
 bool XdgOpenShell::Open(const std::string& target)
 {
@@ -164,9 +167,9 @@ bool XdgOpenShell::Open(const std::string& target)
         const std::filesystem::path absolute = std::filesystem::absolute(asPath, ec);
         if (ec)
             return false;
-        return StartDetached(program_, {absolute.string()});
+        return starter_(program_, {absolute.string()});
     }
-    return StartDetached(program_, {target});
+    return starter_(program_, {target});
 }
 
 bool RecordingShell::Open(const std::string& target)

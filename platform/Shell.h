@@ -11,6 +11,7 @@
 //
 // Every implementation must be safe to call from any thread.
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,17 +27,27 @@ public:
     virtual bool Open(const std::string& target) = 0;
 };
 
+// Starts a program with an argument vector and does not wait for it; true
+// when it was started.
+using ProgramStarter = std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
+
+// The starter of the headless build: program is a path, or a name looked up
+// in $PATH; the started program is handed to the init process, so no zombie
+// is left behind.
+bool StartDetached(const std::string& program, const std::vector<std::string>& arguments);
+
 // Starts an opener program (xdg-open by default) with the target as its one
-// argument. An existing file is handed over as an absolute path, so a name
-// that begins with '-' is never taken for an option; any target that MayOpen
-// refuses is refused.
+// argument, through the starter (StartDetached by default). An existing file
+// is handed over as an absolute path, so a name that begins with '-' is never
+// taken for an option; any target that MayOpen refuses is refused.
 class XdgOpenShell final : public Shell {
 public:
-    explicit XdgOpenShell(std::string program = "xdg-open");
+    explicit XdgOpenShell(std::string program = "xdg-open", ProgramStarter starter = StartDetached);
     bool Open(const std::string& target) override;
 
 private:
     std::string program_;
+    ProgramStarter starter_;
 };
 
 // True for an http or https address: "http://" or "https://" (the scheme in
@@ -46,11 +57,6 @@ bool IsWebAddress(const std::string& text);
 // True when the shell may open target: an existing file or folder, or a web
 // address.
 bool MayOpen(const std::string& target);
-
-// Starts program (a path, or a name looked up in $PATH) with the given
-// arguments and does not wait for it: the started program is handed to the
-// init process, so no zombie is left behind. True when it was started.
-bool StartDetached(const std::string& program, const std::vector<std::string>& arguments);
 
 // Records every target and answers true (or what SetResult says).
 class RecordingShell final : public Shell {

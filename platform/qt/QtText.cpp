@@ -74,4 +74,24 @@ std::optional<std::string> FromQString(const QString& text)
     return std::move(converted.text);
 }
 
+std::optional<QString> NativeToQString(std::string_view utf8)
+{
+    const QByteArrayView bytes(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    if (!bytes.isValidUtf8())
+        return std::nullopt;
+    return QString::fromUtf8(bytes);
+}
+
+std::optional<QString> PathToQString(const std::filesystem::path& path)
+{
+    return NativeToQString(path.native());
+}
+
+std::optional<std::filesystem::path> PathFromQString(const QString& text)
+{
+    if (!SurrogatesPaired(text))
+        return std::nullopt;
+    return std::filesystem::path(text.toStdString());
+}
+
 } // namespace sorvi::platform::qt

@@ -5,8 +5,12 @@
 // In Japanese text the byte 0x5C is the yen sign: it is shown as U+00A5, and
 // both the yen sign and the backslash typed or pasted into the program become
 // 0x5C again. A character CP932 cannot hold is refused, never replaced.
+//
+// Native strings (paths, web addresses, program arguments) are UTF-8 and are
+// converted as they are, with no yen sign.
 #include <QString>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,5 +27,13 @@ QString ToQString(std::string_view cp932);
 
 // Text from Qt as CP932; nothing when it holds a character CP932 cannot hold.
 std::optional<std::string> FromQString(const QString& text);
+
+// A native string for Qt; nothing when its bytes are not UTF-8 (Qt would
+// take such a name for another one).
+std::optional<QString> NativeToQString(std::string_view utf8);
+std::optional<QString> PathToQString(const std::filesystem::path& path);
+
+// A string from Qt as a native path; nothing when it holds a lone surrogate.
+std::optional<std::filesystem::path> PathFromQString(const QString& text);
 
 } // namespace sorvi::platform::qt

@@ -1,0 +1,19 @@
+#pragma once
+// The file-open dialog of the desktop: a QFileDialog shown modally on the GUI
+// thread, owned by the active window; a call from a document thread is
+// carried over and waits for the answer.
+#include "platform/FileDialogs.h"
+
+namespace sorvi::platform::qt {
+
+// The dialog is Qt's own (not the desktop's native one), so that it looks and
+// behaves the same on every desktop. Its filter list comes from the request's
+// "description|pattern" pairs, each shown as "description (patterns)" with
+// the ';'-separated patterns; it starts in the initial folder with the
+// proposed name selected, and only an existing file can be chosen.
+class QtFileDialogs final : public FileDialogs {
+public:
+    std::optional<std::filesystem::path> OpenFile(const FileDialogRequest& request) override;
+};
+
+} // namespace sorvi::platform::qt

@@ -1,0 +1,23 @@
+#include "platform/qt/QtServices.h"
+
+#include "platform/Services.h"
+#include "platform/qt/QtFileDialogs.h"
+#include "platform/qt/QtMessageBoxes.h"
+#include "platform/qt/QtPointer.h"
+#include "platform/qt/QtShell.h"
+
+namespace sorvi::platform::qt {
+
+void InstallQtServices()
+{
+    InstallMessageBoxes(std::make_shared<QtMessageBoxes>());
+    InstallBeeper(std::make_shared<QtBeeper>());
+    InstallPointer(std::make_shared<QtPointer>());
+    InstallFileDialogs(std::make_shared<QtFileDialogs>());
+    InstallShell(MakeQtShell());
+    // The help folder's pages open through the shell installed at the time
+    // of each call, which is the one above.
+    InstallHelpViewer(std::make_shared<HtmlHelpFolder>());
+}
+
+} // namespace sorvi::platform::qt
