@@ -33,7 +33,7 @@ run_suite() {
 SANITIZER_FLAGS="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 
 # The normal build is the one scripts/start.sh starts the program from.
-run_suite build -DCMAKE_BUILD_TYPE=Release
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "${SORVI_SKIP_SANITIZERS:-0}" != "1" ]; then
     # The libraries, their tests and the fuzz corpora once more under
     # AddressSanitizer and UndefinedBehaviorSanitizer. Not the Qt windows and
