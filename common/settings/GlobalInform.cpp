@@ -5,7 +5,9 @@
 #include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -36,6 +38,26 @@ State& Instance()
     return state;
 }
 
+// Counts the changes of the record. The calculation reads the record for
+// every amount it forms, so each thread keeps a copy with the count it was
+// taken at and takes the lock only when the count moved. The count is
+// raised under the lock after the record was changed, so a copy taken at
+// a count is never older than that count.
+std::atomic<std::uint64_t> recordChanges{1};
+
+struct ThreadCopy {
+    std::uint64_t change = 0; // no copy yet
+    INFORM record{INFORM::FreshTag{}};
+};
+
+thread_local ThreadCopy threadCopy;
+
+void SetRecordLocked(const INFORM& record)
+{
+    Instance().record = record;
+    recordChanges.fetch_add(1, std::memory_order_release);
+}
+
 void ReportUnreadable(const std::filesystem::path& file, int error)
 {
     std::string text = "システム設定ファイルを読み込めません。"_sj;
@@ -53,8 +75,13 @@ void ReportUnreadable(const std::filesystem::path& file, int error)
 
 INFORM CurrentInform()
 {
-    std::lock_guard lock(InformMutex());
-    return Instance().record;
+    ThreadCopy& copy = threadCopy;
+    if (copy.change != recordChanges.load(std::memory_order_acquire)) {
+        std::lock_guard lock(InformMutex());
+        copy.record = Instance().record;
+        copy.change = recordChanges.load(std::memory_order_relaxed);
+    }
+    return copy.record;
 }
 
 void LoadInform()
@@ -67,7 +94,7 @@ void LoadInform()
     {
         std::lock_guard lock(InformMutex());
         State& state = Instance();
-        state.record = loaded;
+        SetRecordLocked(loaded);
         state.unreadable = error != 0;
         report = state.unreadable && !std::exchange(state.reported, true);
         if (!state.unreadable)
@@ -80,7 +107,7 @@ void LoadInform()
 void SetInform(const INFORM& record)
 {
     std::lock_guard lock(InformMutex());
-    Instance().record = record;
+    SetRecordLocked(record);
 }
 
 bool SaveInform(INFORM record)

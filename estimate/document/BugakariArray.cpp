@@ -25,8 +25,8 @@ BugakariArray& BugakariArray::Global()
 
 int BugakariArray::ColumnCount() const
 {
-    std::lock_guard lock(mutex_);
-    return pool_ ? columns_ : LabourColumnCount.load();
+    const int columns = columns_.load(std::memory_order_acquire);
+    return columns != 0 ? columns : LabourColumnCount.load();
 }
 
 int BugakariArray::BlockCount() const
@@ -50,7 +50,7 @@ int BugakariArray::Take(KojiEstim_Tag& row)
         if (pool == nullptr)
             return 0;
         pool_.reset(pool);
-        columns_ = columns;
+        columns_.store(columns, std::memory_order_release);
     }
     int id = -1;
     if (freeHead_ < freeList_.Used) {
@@ -75,7 +75,7 @@ int BugakariArray::Take(KojiEstim_Tag& row)
     }
     row.labourSlot = id;
     row.labourAmounts = reinterpret_cast<fixed*>(pool_->Item(id));
-    std::fill(row.labourAmounts, row.labourAmounts + columns_, fixed());
+    std::fill(row.labourAmounts, row.labourAmounts + columns_.load(std::memory_order_relaxed), fixed());
     return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "common/containers/IndexIterator.h"
 #include "common/containers/UntypedPool.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -50,7 +51,9 @@ public:
 private:
     mutable std::mutex mutex_;
     std::unique_ptr<_MArray> pool_;
-    int columns_ = 0;
+    // Set once, with the pool; read without the lock, since every row asks
+    // for it whenever it reads or writes its amounts.
+    std::atomic<int> columns_{0};
     // Released ids in release order: the slots freeHead_ .. Used - 1 of the
     // list are waiting; taking one only moves freeHead_ on.
     TIndexIterator freeList_;

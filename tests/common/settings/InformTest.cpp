@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <semaphore>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -334,6 +336,36 @@ TEST_F(InformTest, GlobalRecordIsLoadedSetAndSaved)
     EXPECT_EQ(sorvi::settings::CurrentInform().taxRate, 5);
     EXPECT_EQ(sorvi::settings::CurrentInform().quantityDecimals, 1);
     EXPECT_EQ(INFORM().quantityDecimals, 1);
+}
+
+TEST_F(InformTest, AThreadThatReadTheRecordBeforeReadsTheChangesMadeOnOthers)
+{
+    INFORM record = INFORM::Fresh();
+    record.taxRate = 8;
+    sorvi::settings::SetInform(record);
+    std::binary_semaphore readOnce{0};
+    std::binary_semaphore changed{0};
+    int before = 0;
+    int after = 0;
+    std::thread reader([&] {
+        before = sorvi::settings::CurrentInform().taxRate;
+        readOnce.release();
+        changed.acquire();
+        after = sorvi::settings::CurrentInform().taxRate;
+    });
+    readOnce.acquire();
+    record.taxRate = 10;
+    sorvi::settings::SetInform(record);
+    changed.release();
+    reader.join();
+    EXPECT_EQ(before, 8);
+    EXPECT_EQ(after, 10);
+
+    // A load is read as well as a set.
+    EXPECT_EQ(sorvi::settings::CurrentInform().taxRate, 10);
+    Write(Bytes(ValidWords()));
+    sorvi::settings::LoadInform();
+    EXPECT_EQ(sorvi::settings::CurrentInform().taxRate, 8);
 }
 
 } // namespace
