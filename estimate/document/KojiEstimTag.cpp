@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-using sorvi::estimate::AppendFixed;
-using sorvi::estimate::AppendInt;
 using sorvi::money::DivideTruncated;
 using sorvi::money::Wide;
 
@@ -161,52 +159,46 @@ std::string KojiEstim_Tag::FormatLine() const
 {
     std::string out;
     out.reserve(512);
-    auto integer = [&](long long v) {
-        AppendInt(out, v);
-        out.push_back('\t');
-    };
-    auto number = [&](fixed v) {
-        AppendFixed(out, v);
-        out.push_back('\t');
-    };
-    auto text = [&](const char* field, std::size_t width) {
-        sorvi::estimate::AppendTextField(out, field, width);
-        out.push_back('\t');
-    };
-    integer(level);
-    integer(childCount);
-    integer(kind);
-    text(name, sizeof name);
-    text(name2, sizeof name2);
-    text(remark, sizeof remark);
-    text(unit, sizeof unit);
-    number(budgetQuantity);
-    number(budgetUnitPrice);
-    number(budgetAmount);
-    number(costRate);
-    number(standardQuantity);
-    number(standardUnitPrice);
-    number(standardAmount);
-    number(adjustRate);
-    number(submittedQuantity);
-    number(submittedUnitPrice);
-    number(submittedAmount);
-    integer(isBreakdownSheet);
-    number(breakdownQuantity);
-    text(itemPathCode, sizeof itemPathCode);
-    text(itemCode, sizeof itemCode);
-    text(bunruiCode, sizeof bunruiCode);
-    text(dnKoshuCode, sizeof dnKoshuCode);
-    number(auxValue);
+    AppendLine(out);
+    return out;
+}
+
+void KojiEstim_Tag::AppendLine(std::string& out) const
+{
+    sorvi::estimate::TabFieldWriter fields(out);
+    fields.Int(level);
+    fields.Int(childCount);
+    fields.Int(kind);
+    fields.Text(name, sizeof name);
+    fields.Text(name2, sizeof name2);
+    fields.Text(remark, sizeof remark);
+    fields.Text(unit, sizeof unit);
+    fields.Fixed(budgetQuantity);
+    fields.Fixed(budgetUnitPrice);
+    fields.Fixed(budgetAmount);
+    fields.Fixed(costRate);
+    fields.Fixed(standardQuantity);
+    fields.Fixed(standardUnitPrice);
+    fields.Fixed(standardAmount);
+    fields.Fixed(adjustRate);
+    fields.Fixed(submittedQuantity);
+    fields.Fixed(submittedUnitPrice);
+    fields.Fixed(submittedAmount);
+    fields.Int(isBreakdownSheet);
+    fields.Fixed(breakdownQuantity);
+    fields.Text(itemPathCode, sizeof itemPathCode);
+    fields.Text(itemCode, sizeof itemCode);
+    fields.Text(bunruiCode, sizeof bunruiCode);
+    fields.Text(dnKoshuCode, sizeof dnKoshuCode);
+    fields.Fixed(auxValue);
     for (int e = 0; e < 4; ++e) {
-        number(elementQuantity[e]);
-        number(elementUnitPrice[e]);
+        fields.Fixed(elementQuantity[e]);
+        fields.Fixed(elementUnitPrice[e]);
     }
     const int columns = LabourColumns();
     for (int c = 0; c < columns; ++c)
-        number(labourAmounts != nullptr ? labourAmounts[c] : fixed());
-    out.pop_back(); // the TAB after the last field
-    return out;
+        fields.Fixed(labourAmounts != nullptr ? labourAmounts[c] : fixed());
+    fields.Finish();
 }
 
 int KojiEstim_Tag::FormatLine(char* buffer, std::size_t size) const

@@ -116,6 +116,8 @@ struct KojiEstim_Tag : KojiEstimRowFields {
     // The row line: 33 fields plus one per labour-rate column, TAB-separated,
     // no TAB at the end.
     std::string FormatLine() const;
+    // The row line appended to out (the text of FormatLine).
+    void AppendLine(std::string& out) const;
     // The row line into a buffer of `size` bytes: 1 when it fits, else 0 and
     // an empty text.
     [[nodiscard]] int FormatLine(char* buffer, std::size_t size) const;

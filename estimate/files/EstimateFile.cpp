@@ -303,9 +303,13 @@ public:
     void Line(std::string_view text)
     {
         buffer_.append(text);
-        buffer_.append(kLineEnd);
-        if (buffer_.size() >= kFlushAt)
-            Flush();
+        EndLine();
+    }
+    // A row line, formatted straight into the buffer.
+    void Line(const KojiEstim_Tag& row)
+    {
+        row.AppendLine(buffer_);
+        EndLine();
     }
     bool Flush()
     {
@@ -316,6 +320,13 @@ public:
     }
 
 private:
+    void EndLine()
+    {
+        buffer_.append(kLineEnd);
+        if (buffer_.size() >= kFlushAt)
+            Flush();
+    }
+
     static constexpr std::size_t kFlushAt = 1 << 18;
     sorvi::io::AtomicFile& file_;
     std::string buffer_;
@@ -489,7 +500,7 @@ int KojiEstim::Save(const std::filesystem::path& path)
     header.rowCount = Used;
     out.Line(header.Write());
     for (int pos = 0; pos < Used; ++pos)
-        out.Line(Row(Items[pos])->FormatLine());
+        out.Line(*Row(Items[pos]));
     for (int i = 0; i < itemParents.Count(); ++i) {
         const ItemParent_Tag* record = itemParents.Item(i);
         if (record->code[0] != '\0')

@@ -22,9 +22,12 @@ std::string_view TabFieldReader::Next()
 {
     if (done_)
         return {};
-    const std::size_t tab = rest_.find('\t');
+    // Most fields are a few bytes long: a plain scan beats a library call.
+    std::size_t tab = 0;
+    while (tab < rest_.size() && rest_[tab] != '\t')
+        ++tab;
     std::string_view field;
-    if (tab == std::string_view::npos) {
+    if (tab == rest_.size()) {
         field = rest_;
         rest_ = {};
         done_ = true;
@@ -87,18 +90,15 @@ sorvi::money::Amount ParseFixed(std::string_view text)
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
-    // The magnitude in units of 1/100000, capped well above the 64-bit range
-    // so that long digit strings cannot overflow the intermediate.
-    constexpr Wide kCap = static_cast<Wide>(1) << 100;
-    Wide whole = 0;
-    std::size_t i = 0;
-    bool anyDigit = false;
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
-        anyDigit = true;
-        if (whole < kCap)
-            whole = whole * 10 + (text[i] - '0');
-    }
+    // The whole part in 64 bits as it is scanned; used only while it has
+    // few enough digits to be exact (below).
+    std::uint64_t whole64 = 0;
+    std::size_t wholeDigits = 0;
+    for (; wholeDigits < text.size() && IsDigit(text[wholeDigits]); ++wholeDigits)
+        whole64 = whole64 * 10 + static_cast<std::uint64_t>(text[wholeDigits] - '0');
+    bool anyDigit = wholeDigits > 0;
     int fraction = 0; // five decimals
+    std::size_t i = wholeDigits;
     if (i < text.size() && text[i] == '.') {
         ++i;
         int taken = 0;
@@ -114,6 +114,19 @@ sorvi::money::Amount ParseFixed(std::string_view text)
     }
     if (!anyDigit)
         return {};
+    // Up to 13 whole digits the value x 100000 stays below 10^18: 64 bits
+    // hold every step, and the result is the same as in 128 bits.
+    if (wholeDigits <= 13) {
+        const auto scaled = static_cast<std::int64_t>((whole64 * 100000 + static_cast<std::uint64_t>(fraction) + 5) / 10);
+        return sorvi::money::Amount(negative ? -scaled : scaled);
+    }
+    // The magnitude in units of 1/100000, capped well above the 64-bit range
+    // so that long digit strings cannot overflow the intermediate.
+    constexpr Wide kCap = static_cast<Wide>(1) << 100;
+    Wide whole = 0;
+    for (std::size_t k = 0; k < wholeDigits; ++k)
+        if (whole < kCap)
+            whole = whole * 10 + (text[k] - '0');
     Wide scaled = whole * 100000 + fraction; // value x 100000
     scaled = (scaled + 5) / 10;                  // to x 10000, halves away from zero
     return sorvi::money::Amount::Saturated(negative ? -scaled : scaled);
@@ -126,29 +139,32 @@ void AppendInt(std::string& out, long long value)
     out.append(buffer, result.ptr);
 }
 
-void AppendFixed(std::string& out, sorvi::money::Amount amount)
+char* WriteFixed(char* at, sorvi::money::Amount amount)
 {
+    // Sign, whole part, point and four decimals: at most 1 + 15 + 1 + 4.
     const std::int64_t value = amount.Raw();
-    unsigned long long magnitude =
+    const unsigned long long magnitude =
         value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     if (value < 0)
-        out.push_back('-');
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude / 10000);
-    out.append(buffer, result.ptr);
+        *at++ = '-';
+    at = std::to_chars(at, at + kMaxNumberText - 1, magnitude / 10000).ptr;
     unsigned fraction = static_cast<unsigned>(magnitude % 10000);
-    if (fraction == 0)
-        return;
-    char digits[4];
-    for (int k = 3; k >= 0; --k) {
-        digits[k] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
+    if (fraction != 0) {
+        int length = 4;
+        for (; fraction % 10 == 0; fraction /= 10)
+            --length;
+        *at++ = '.';
+        for (int k = length - 1; k >= 0; --k, fraction /= 10)
+            at[k] = static_cast<char>('0' + fraction % 10);
+        at += length;
     }
-    int length = 4;
-    while (digits[length - 1] == '0')
-        --length;
-    out.push_back('.');
-    out.append(digits, static_cast<std::size_t>(length));
+    return at;
+}
+
+void AppendFixed(std::string& out, sorvi::money::Amount value)
+{
+    char buffer[kMaxNumberText];
+    out.append(buffer, WriteFixed(buffer, value));
 }
 
 void AppendTextField(std::string& out, const char* field, std::size_t width)
@@ -159,6 +175,50 @@ void AppendTextField(std::string& out, const char* field, std::size_t width)
     for (std::size_t i = start; i < out.size(); ++i)
         if (out[i] == '\t' || out[i] == '\r' || out[i] == '\n')
             out[i] = ' ';
+}
+
+char* TabFieldWriter::Field(std::size_t bytes)
+{
+    if (static_cast<std::size_t>(buffer_ + sizeof buffer_ - end_) < bytes + 1) {
+        out_.append(buffer_, end_);
+        end_ = buffer_;
+    }
+    if (!first_)
+        *end_++ = '\t';
+    first_ = false;
+    return end_;
+}
+
+void TabFieldWriter::Int(long long value)
+{
+    char* at = Field(kMaxNumberText);
+    end_ = std::to_chars(at, at + kMaxNumberText, value).ptr;
+}
+
+void TabFieldWriter::Fixed(sorvi::money::Amount value) { end_ = WriteFixed(Field(kMaxNumberText), value); }
+
+void TabFieldWriter::Text(const char* field, std::size_t width)
+{
+    const std::size_t length = strnlen(field, width);
+    if (length + 1 >= sizeof buffer_) {
+        Field(0);
+        out_.append(buffer_, end_);
+        end_ = buffer_;
+        AppendTextField(out_, field, width);
+        return;
+    }
+    char* at = Field(length);
+    std::memcpy(at, field, length);
+    for (std::size_t i = 0; i < length; ++i)
+        if (at[i] == '\t' || at[i] == '\r' || at[i] == '\n')
+            at[i] = ' ';
+    end_ = at + length;
+}
+
+void TabFieldWriter::Finish()
+{
+    out_.append(buffer_, end_);
+    end_ = buffer_;
 }
 
 void CopyField(char* field, std::size_t width, std::string_view text)

@@ -54,14 +54,46 @@ int ParseLeadingInt(std::string_view text);
 // 0 when there is no number.
 sorvi::money::Amount ParseFixed(std::string_view text);
 
+// Bytes the text of a fixed-point amount or an integer takes at most.
+inline constexpr std::size_t kMaxNumberText = 24;
+
 // The shortest decimal text of a fixed-point amount: at most four decimals,
 // no trailing zeros in the fraction, no exponent, no separators.
 void AppendFixed(std::string& out, sorvi::money::Amount value);
+// The same text written at `at` (kMaxNumberText bytes of room); its end.
+char* WriteFixed(char* at, sorvi::money::Amount value);
 void AppendInt(std::string& out, long long value);
 // Appends a text field of `width` bytes (up to its NUL). A TAB, CR or LF in
 // it is written as a blank, so that the field cannot split or end its line
 // (none of the three can be the second byte of a double-byte character).
 void AppendTextField(std::string& out, const char* field, std::size_t width);
+
+// Writes the TAB-separated fields of one line at the end of a text: a TAB
+// between two fields, none after the last. The fields are gathered in a
+// buffer of the writer and appended a piece at a time; Finish appends the
+// rest.
+class TabFieldWriter {
+public:
+    explicit TabFieldWriter(std::string& out) : out_(out) {}
+    TabFieldWriter(const TabFieldWriter&) = delete;
+    TabFieldWriter& operator=(const TabFieldWriter&) = delete;
+
+    void Int(long long value);
+    // A fixed-point amount as AppendFixed writes it.
+    void Fixed(sorvi::money::Amount value);
+    // A text field of `width` bytes as AppendTextField writes it.
+    void Text(const char* field, std::size_t width);
+    void Finish();
+
+private:
+    // Room for the separator and `bytes` more; the place of the field.
+    char* Field(std::size_t bytes);
+
+    std::string& out_;
+    char buffer_[512];
+    char* end_ = buffer_;
+    bool first_ = true;
+};
 
 // Copies text into a NUL-terminated field of `width` bytes: at most
 // width - 1 bytes, never ending on a lone lead byte.

@@ -137,7 +137,7 @@ int KojiEstim::CopyViewToClipboard(const std::filesystem::path& copyFile)
     std::string text;
     for (int id : ids) {
         KojiEstim_Tag* row = Row(id);
-        text.append(row->FormatLine());
+        row->AppendLine(text);
         text.push_back('\n');
         if (row->pathCodeLent)
             std::memset(row->itemPathCode, 0, sizeof row->itemPathCode);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -138,6 +139,41 @@ TEST_F(RowTest, NumbersAreReadRoundedAndWrittenShortest)
     EXPECT_EQ(fields[8], "-0.25");
     EXPECT_EQ(fields[9], "0.0001");
     EXPECT_EQ(fields[10], "12");
+}
+
+TEST_F(RowTest, NumbersAtTheEndsOfTheirRangeAreReadAndWrittenExactly)
+{
+    constexpr std::int64_t kMax = INT64_MAX;
+    constexpr std::int64_t kMin = INT64_MIN;
+    struct Case {
+        const char* field;
+        std::int64_t raw;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"1234567890123.45678", 12345678901234568, "1234567890123.4568"}, // 13 whole digits
+        {"-1234567890123.45678", -12345678901234568, "-1234567890123.4568"},
+        {"9999999999999.99999", 100000000000000000, "10000000000000"},
+        {"99999999999999.99999", 1000000000000000000, "100000000000000"}, // 14 whole digits
+        {"922337203685477.5807", kMax, "922337203685477.5807"},
+        {"922337203685477.5808", kMax, "922337203685477.5807"},
+        {"-922337203685477.5808", kMin, "-922337203685477.5808"},
+        {"-99999999999999999999999999999999999999", kMin, "-922337203685477.5808"},
+        {"000000000000000000000012.5", 125000, "12.5"},
+        {"-0.00005", -1, "-0.0001"},
+        {"0.000049", 0, "0"},
+        {"0.001", 10, "0.001"},
+        {"  +12.5x", 125000, "12.5"},
+        {".5", 5000, "0.5"},
+        {"-", 0, "0"},
+        {"x1", 0, "0"},
+    };
+    for (const Case& c : cases) {
+        KojiEstim_Tag row;
+        ASSERT_EQ(row.ParseLine(std::string("0\t0\t0\t\t\t\t\t") + c.field), 1);
+        EXPECT_EQ(row.budgetQuantity.Raw(), c.raw) << c.field;
+        EXPECT_EQ(SplitTabs(row.FormatLine())[7], c.written) << c.field;
+    }
 }
 
 TEST_F(RowTest, FewerLabourColumnsLeaveTheRestZeroAndExtraAreIgnored)
