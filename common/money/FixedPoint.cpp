@@ -2,6 +2,7 @@
 
 #include "common/settings/GlobalInform.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -11,13 +12,16 @@ namespace {
 
 constexpr int kMaxPosition = 17; // 10^18 is the largest power of ten in int64
 
-constexpr std::int64_t PowerOfTen(int e)
-{
-    std::int64_t p = 1;
-    for (int i = 0; i < e; ++i)
-        p *= 10;
+// 10^0 .. 10^19 (10^19 only fits unsigned).
+constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
     return p;
-}
+}();
+
+std::int64_t PowerOfTen(int e) { return static_cast<std::int64_t>(kPowersOfTen[static_cast<std::size_t>(e)]); }
 
 std::uint64_t Magnitude(std::int64_t value)
 {
@@ -85,10 +89,7 @@ int DigitAt(Amount value, int n)
 {
     if (n < 0 || n > 19)
         return 0;
-    std::uint64_t m = Magnitude(value.Raw());
-    for (int i = 0; i < n; ++i)
-        m /= 10;
-    return static_cast<int>(m % 10);
+    return static_cast<int>(Magnitude(value.Raw()) / kPowersOfTen[static_cast<std::size_t>(n)] % 10);
 }
 
 int CountTrailingZeros(Amount amount)

@@ -28,11 +28,16 @@ struct ColumnPrices {
     bool Priced() const { return !budget.IsZero() || !estimate.IsZero(); }
 };
 
-// sum + a x b, the product cut toward zero to four decimals; one 128-bit
-// intermediate, held in range only at the end.
+// sum + a x b, the product cut toward zero to four decimals; held in range
+// only at the end. The product is formed in 64 bits while it fits there
+// (the usual case, with a much cheaper division), else in 128.
 fixed AddProduct(fixed sum, fixed a, fixed b)
 {
-    return fixed::Saturated(static_cast<Wide>(sum.Raw()) + static_cast<Wide>(a.Raw()) * b.Raw() / fixed::kScale);
+    std::int64_t product = 0;
+    const Wide scaled = __builtin_mul_overflow(a.Raw(), b.Raw(), &product)
+                            ? static_cast<Wide>(a.Raw()) * b.Raw() / fixed::kScale
+                            : static_cast<Wide>(product / fixed::kScale);
+    return fixed::Saturated(static_cast<Wide>(sum.Raw()) + scaled);
 }
 
 } // namespace
