@@ -28,10 +28,6 @@ run_suite() {
     ctest "$@"
 }
 
-# The sanitizer builds optimise less and keep only line tables: their
-# reports still name file and line, and they build in about half the time.
-SANITIZER_FLAGS="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
-
 # The normal build is the one scripts/start.sh starts the program from.
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "${SORVI_SKIP_SANITIZERS:-0}" != "1" ]; then
@@ -42,13 +38,13 @@ if [ "${SORVI_SKIP_SANITIZERS:-0}" != "1" ]; then
     # sanitizers and so checks nothing new there.
     SUITE_EXCLUDE=outer_project
     run_suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVI_SANITIZE=address -DSORVI_BUILD_BENCHMARKS=OFF \
-        -DSORVI_BUILD_WINDOWS=OFF "$SANITIZER_FLAGS"
+        -DSORVI_BUILD_WINDOWS=OFF
     SUITE_EXCLUDE=
     # The tests that run document threads (label "threads"), once more under
     # ThreadSanitizer.
     SUITE_TARGETS=shell_tests
     SUITE_LABEL=threads
-    run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVI_SANITIZE=thread -DSORVI_BUILD_BENCHMARKS=OFF "$SANITIZER_FLAGS"
+    run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVI_SANITIZE=thread -DSORVI_BUILD_BENCHMARKS=OFF
     SUITE_TARGETS=
     SUITE_LABEL=
 fi

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -79,19 +78,40 @@ struct Include {
     bool angled;
 };
 
+// Reads "#include <name>" or "#include \"name\"" (blanks allowed around
+// '#') from one line. Plain parsing rather than std::regex: GCC 12 reports a
+// false positive inside <regex> in the sanitizer builds.
+bool ParseInclude(const std::string& line, std::string& name, bool& angled)
+{
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#')
+        return false;
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0)
+        return false;
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || (line[i] != '<' && line[i] != '"'))
+        return false;
+    const std::size_t end = line.find_first_of("\">", i + 1);
+    if (end == std::string::npos || end == i + 1)
+        return false;
+    angled = line[i] == '<';
+    name = line.substr(i + 1, end - i - 1);
+    return true;
+}
+
 std::vector<Include> ReadIncludes(const std::string& text)
 {
-    static const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^">]+)[">])");
     std::vector<Include> out;
     int line = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         ++line;
-        std::smatch m;
-        const std::string current = text.substr(start, end - start);
-        if (std::regex_search(current, m, includeLine))
-            out.push_back({line, m[2].str(), m[1].str() == "<"});
+        std::string name;
+        bool angled = false;
+        if (ParseInclude(text.substr(start, end - start), name, angled))
+            out.push_back({line, name, angled});
         start = end + 1;
     }
     return out;
