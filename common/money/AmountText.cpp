@@ -36,29 +36,29 @@ char* Padded(char* text, int decimals)
 
 } // namespace
 
-const char* FormatQuantity(std::int64_t value)
+const char* FormatQuantity(sorvi::money::Amount value)
 {
     return FormatFixed(value, 1, QuantityDecimals());
 }
 
-const char* FormatQuantityPadded(std::int64_t value)
+const char* FormatQuantityPadded(sorvi::money::Amount value)
 {
     const int decimals = QuantityDecimals();
     return Padded(FormatFixed(value, 1, decimals), decimals);
 }
 
-const char* FormatUnitPrice(std::int64_t value)
+const char* FormatUnitPrice(sorvi::money::Amount value)
 {
     return FormatFixed(value, 1, UnitPriceDecimals());
 }
 
-const char* FormatUnitPricePadded(std::int64_t value)
+const char* FormatUnitPricePadded(sorvi::money::Amount value)
 {
     const int decimals = UnitPriceDecimals();
     return Padded(FormatFixed(value, 1, decimals), decimals);
 }
 
-const char* FormatFixed2(std::int64_t value)
+const char* FormatFixed2(sorvi::money::Amount value)
 {
     return TempStr(FormatFixed(value, 1, 2));
 }

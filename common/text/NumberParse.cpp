@@ -78,14 +78,14 @@ double ParseLeadingNumber(std::string_view text)
     return negative ? -value : value;
 }
 
-std::int64_t ParseLeadingFixed(std::string_view text)
+sorvi::money::Amount ParseLeadingFixed(std::string_view text)
 {
     const double scaled = RoundHalfEven(ParseLeadingNumber(text) * 10000.0);
     // 2^63 is exactly representable; anything at or beyond it does not fit.
     constexpr double kLimit = 9223372036854775808.0;
     if (!(scaled < kLimit && scaled >= -kLimit))
-        return 0;
-    return static_cast<std::int64_t>(scaled);
+        return {};
+    return sorvi::money::Amount(static_cast<std::int64_t>(scaled));
 }
 
 } // namespace sorvi::text

@@ -1,6 +1,7 @@
 #pragma once
 // Numbers read from text fields, independent of the locale.
-#include <cstdint>
+#include "common/money/Amount.h"
+
 #include <string_view>
 
 namespace sorvi::text {
@@ -21,7 +22,7 @@ double ParseLeadingNumber(std::string_view text);
 // rounded to the nearest integer with halves to even: a fixed-point amount.
 // 0 when there is no number, and for infinities, NaN and values that do not
 // fit the 64-bit amount.
-std::int64_t ParseLeadingFixed(std::string_view text);
+sorvi::money::Amount ParseLeadingFixed(std::string_view text);
 
 } // namespace sorvi::text
 

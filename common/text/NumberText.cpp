@@ -126,8 +126,9 @@ std::string DoubleText(double x, int decimals)
 
 // The fixed-point amount value / 10000 with decimals places, halves away from
 // zero, from the integer itself.
-std::string FixedText(std::int64_t value, int decimals)
+std::string FixedText(sorvi::money::Amount amount, int decimals)
 {
+    const std::int64_t value = amount.Raw();
     const bool negative = value < 0;
     const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::string digits = std::to_string(magnitude / 10000);
@@ -155,7 +156,7 @@ char* FormatDouble(double x, int width, int decimals)
     return ToScratch(text);
 }
 
-char* FormatFixed(std::int64_t value, int width, int decimals)
+char* FormatFixed(sorvi::money::Amount value, int width, int decimals)
 {
     std::string text = FixedText(value, EffectiveDecimals(decimals));
     DropZeroFraction(text);

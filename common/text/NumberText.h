@@ -8,7 +8,7 @@
 //
 // A width right-aligns the text with spaces to at least that many bytes, as
 // "%*s" does; a negative width left-aligns it to the width's magnitude.
-#include <cstdint>
+#include "common/money/Amount.h"
 
 // value right-aligned in width, in a slot of the scratch ring.
 char* FormatInt(int value, int width);
@@ -23,7 +23,7 @@ char* FormatDouble(double x, int width, int decimals);
 
 // The fixed-point amount value (value / 10000) as FormatDouble gives it,
 // formed from the integer itself: up to 4 decimals round, more are zeros.
-char* FormatFixed(std::int64_t value, int width, int decimals);
+char* FormatFixed(sorvi::money::Amount value, int width, int decimals);
 
 // The integer text of a whole number with ',' every three digits: leading
 // characters up to the first digit or '-' are skipped; a '-' followed by

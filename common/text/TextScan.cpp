@@ -99,7 +99,7 @@ int ReadTabInt(const char*& cursor)
     return sorvi::text::ParseLeadingInt(ReadTabField(cursor));
 }
 
-std::int64_t ReadTabFixed(const char*& cursor)
+sorvi::money::Amount ReadTabFixed(const char*& cursor)
 {
     return sorvi::text::ParseLeadingFixed(ReadTabField(cursor));
 }

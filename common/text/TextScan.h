@@ -13,8 +13,9 @@
 // or '"' (none of them can be a second byte): in damaged text such a lone
 // lead byte is dropped from the end of its field instead of swallowing the
 // separator.
+#include "common/money/Amount.h"
+
 #include <cstddef>
-#include <cstdint>
 
 namespace sorvi::text {
 
@@ -45,7 +46,7 @@ int ReadTabInt(const char*& cursor);
 // ReadTabField read as a decimal number times 10000, rounded to the nearest
 // integer with halves to even: a fixed-point amount. 0 when it holds no
 // number.
-std::int64_t ReadTabFixed(const char*& cursor);
+sorvi::money::Amount ReadTabFixed(const char*& cursor);
 
 // Field n (counting from 0) of a TAB-separated text; an empty text when the
 // text has fewer than n TABs (or n is negative). Uses the field buffer.

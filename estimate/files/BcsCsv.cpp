@@ -574,9 +574,9 @@ int KojiEstim::ReadBcsCsv(std::FILE* file, int level, int parent, int sequence, 
         const char letter = (first >= 'a' && first <= 'z') ? static_cast<char>(first - 'a' + 'A') : static_cast<char>(first);
         CopyField(scratch.name, sizeof scratch.name, ReadCsvFieldEscaped(cursor));
         CopyField(scratch.name2, sizeof scratch.name2, ReadCsvFieldEscaped(cursor));
-        const fixed quantity(sorvi::text::ParseLeadingFixed(ReadCsvFieldEscaped(cursor)));
+        const fixed quantity = sorvi::text::ParseLeadingFixed(ReadCsvFieldEscaped(cursor));
         CopyField(scratch.unit, sizeof scratch.unit, ReadCsvFieldEscaped(cursor));
-        const fixed unitPrice(sorvi::text::ParseLeadingFixed(ReadCsvFieldEscaped(cursor)));
+        const fixed unitPrice = sorvi::text::ParseLeadingFixed(ReadCsvFieldEscaped(cursor));
         CopyField(scratch.remark, sizeof scratch.remark, ReadCsvFieldEscaped(cursor));
 
         int kind = KindOfLetter(letter);

@@ -172,12 +172,12 @@ int KojiEstim::PasteSimpleText(int level, int parentId, int afterSequence)
         int rowLevel = ReadTabInt(field);
         CopyField(parsed.name, sizeof parsed.name, ReadTabField(field));
         CopyField(parsed.name2, sizeof parsed.name2, ReadTabField(field));
-        const fixed quantity(ReadTabFixed(field));
+        const fixed quantity = ReadTabFixed(field);
         CopyField(parsed.unit, sizeof parsed.unit, ReadTabField(field));
-        parsed.budgetUnitPrice = fixed(ReadTabFixed(field));
-        parsed.standardUnitPrice = fixed(ReadTabFixed(field));
+        parsed.budgetUnitPrice = ReadTabFixed(field);
+        parsed.standardUnitPrice = ReadTabFixed(field);
         parsed.kind = ReadTabInt(field);
-        parsed.breakdownQuantity = fixed(ReadTabFixed(field));
+        parsed.breakdownQuantity = ReadTabFixed(field);
 
         parsed.isBreakdownSheet = !parsed.breakdownQuantity.IsZero() ? 1 : 0;
         parsed.budgetQuantity = parsed.standardQuantity = parsed.submittedQuantity = quantity;

@@ -124,9 +124,9 @@ int KojiEstim::TransferToDorna()
         // The sibling program reads the budget unit price in both of these
         // fields, once with the quantity decimals and once with the
         // unit-price decimals.
-        AppendTab(line, FormatQuantity(row->budgetUnitPrice.Raw()));
-        AppendTab(line, FormatUnitPrice(row->budgetUnitPrice.Raw()));
-        line.append(FormatFixed(row->budgetAmount.Raw(), 1, 0));
+        AppendTab(line, FormatQuantity(row->budgetUnitPrice));
+        AppendTab(line, FormatUnitPrice(row->budgetUnitPrice));
+        line.append(FormatFixed(row->budgetAmount, 1, 0));
         line.append(kLineEnd);
         written = file.Write(line);
     }

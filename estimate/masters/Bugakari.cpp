@@ -161,6 +161,6 @@ const char* BUGAKARI::LongName(int column) const
     return name.empty() ? DefaultLongName(column) : TempStr(name.c_str());
 }
 
-fixed BUGAKARI::BudgetUnitPrice(int column) const { return fixed(sorvi::text::ParseLeadingFixed(Field(column, 2))); }
+fixed BUGAKARI::BudgetUnitPrice(int column) const { return sorvi::text::ParseLeadingFixed(Field(column, 2)); }
 
-fixed BUGAKARI::EstimateUnitPrice(int column) const { return fixed(sorvi::text::ParseLeadingFixed(Field(column, 3))); }
+fixed BUGAKARI::EstimateUnitPrice(int column) const { return sorvi::text::ParseLeadingFixed(Field(column, 3)); }

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Formatted(std::int64_t amount, int width, int decimals)
+std::string Formatted(sorvi::money::Amount amount, int width, int decimals)
 {
     return FormatFixed(amount, width, decimals);
 }
@@ -40,7 +40,7 @@ void InpStructCurrency::Clear(int row)
 void InpStructCurrency::Display(int row)
 {
     Bind();
-    if (value == nullptr || (blankWhenZero != 0 && *value == 0)) {
+    if (value == nullptr || (blankWhenZero != 0 && value->IsZero())) {
         Clear(row);
         return;
     }
@@ -84,5 +84,5 @@ int InpStructCurrency::Input(int row)
 int InpStructCurrency::HasValue()
 {
     Bind();
-    return value != nullptr && *value != 0 ? 1 : 0;
+    return value != nullptr && !value->IsZero() ? 1 : 0;
 }

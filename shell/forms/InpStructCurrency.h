@@ -4,8 +4,7 @@
 // columns.
 #include "shell/forms/InpStruct.h"
 #include "shell/forms/RecordBinding.h"
-
-#include <cstdint>
+#include "common/money/Amount.h"
 
 class InpStructCurrency : public InpStruct {
 public:
@@ -24,7 +23,7 @@ public:
     void Display(int row) override;
     int HasValue() override;
 
-    std::int64_t* value = nullptr; // the bound amount
+    sorvi::money::Amount* value = nullptr; // the bound amount
     RecordAmount valueField;
     int width;
     int decimals;

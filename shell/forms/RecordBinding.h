@@ -1,11 +1,12 @@
 #pragma once
 // Where an input field finds its value inside a record: a text (a char array
-// member) or a fixed-point amount (an int64 member). A field is made with the
+// member) or a fixed-point amount (an Amount member). A field is made with the
 // member (&Row::name) and finds the value in whatever record it is bound to.
 // An empty binding finds nothing: a standalone field whose owner points it
 // at its value itself.
+#include "common/money/Amount.h"
+
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 
 class RecordText {
@@ -38,16 +39,16 @@ public:
     RecordAmount() = default;
     // An amount member (value x 10000) of the record type R.
     template <class R>
-    RecordAmount(std::int64_t R::*member)
-        : get_([member](void* record) -> std::int64_t* { return &(static_cast<R*>(record)->*member); })
+    RecordAmount(sorvi::money::Amount R::*member)
+        : get_([member](void* record) -> sorvi::money::Amount* { return &(static_cast<R*>(record)->*member); })
     {
     }
-    explicit RecordAmount(std::function<std::int64_t*(void*)> get) : get_(std::move(get)) {}
+    explicit RecordAmount(std::function<sorvi::money::Amount*(void*)> get) : get_(std::move(get)) {}
 
     // The amount in record; null for a null record or an empty binding.
-    std::int64_t* In(void* record) const { return record != nullptr && get_ ? get_(record) : nullptr; }
+    sorvi::money::Amount* In(void* record) const { return record != nullptr && get_ ? get_(record) : nullptr; }
     explicit operator bool() const { return static_cast<bool>(get_); }
 
 private:
-    std::function<std::int64_t*(void*)> get_;
+    std::function<sorvi::money::Amount*(void*)> get_;
 };

@@ -422,13 +422,13 @@ int WinManager::InputNumber(int column, int row, int width, int decimals, const 
     }
 }
 
-int WinManager::InputMoney(int column, int row, int width, int decimals, const int* keys, std::int64_t* amount,
+int WinManager::InputMoney(int column, int row, int width, int decimals, const int* keys, sorvi::money::Amount* amount,
                            const char* prompt)
 {
-    double value = static_cast<double>(*amount) / 10000.0;
+    double value = static_cast<double>(amount->Raw()) / 10000.0;
     const int key = InputNumber(column, row, width, decimals, keys, &value, prompt);
     if (key == '+' || key == '-' || key == '*' || key == '/')
         return key;
-    *amount = std::llround(value * 10000.0);
+    *amount = sorvi::money::Amount(std::llround(value * 10000.0));
     return key;
 }

@@ -17,6 +17,7 @@
 #include "common/containers/List.h"
 #include "common/containers/Queue.h"
 #include "common/containers/StringRing.h"
+#include "common/money/Amount.h"
 #include "shell/screen/FuncKeyBar.h"
 #include "shell/screen/GetKey.h"
 #include "shell/screen/InputWaitPoint.h"
@@ -181,7 +182,7 @@ public:
     int InputNumber(int column, int row, int width, int decimals, const int* keys, double* value, const char* prompt);
     // InputNumber of a fixed-point amount (value x 10000), stored back
     // rounded to the nearest.
-    int InputMoney(int column, int row, int width, int decimals, const int* keys, std::int64_t* amount,
+    int InputMoney(int column, int row, int width, int decimals, const int* keys, sorvi::money::Amount* amount,
                    const char* prompt);
 
     // ---- Function-key bar (FuncKeys.cpp) ----------------------------------

@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(FormatFixedTable, Formats)
 {
     const FixedCase& c = GetParam();
-    EXPECT_STREQ(FormatFixed(c.value, c.width, c.decimals), c.expected) << c.value << " " << c.decimals;
+    EXPECT_STREQ(FormatFixed(sorvi::money::Amount(c.value), c.width, c.decimals), c.expected)
+        << c.value << " " << c.decimals;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,7 +107,9 @@ TEST(FormatFixed, AgreesWithFormatDoubleAwayFromHalves)
 {
     for (std::int64_t v = -30000; v <= 30000; v += 7)
         for (int d = 0; d <= 4; ++d)
-            EXPECT_STREQ(FormatFixed(v, 8, d), FormatDouble(static_cast<double>(v) / 10000.0, 8, d)) << v << " " << d;
+            EXPECT_STREQ(FormatFixed(sorvi::money::Amount(v), 8, d),
+                         FormatDouble(static_cast<double>(v) / 10000.0, 8, d))
+                << v << " " << d;
 }
 
 TEST(FormatInt, RightAlignsInTheWidth)

@@ -241,6 +241,6 @@ TEST(ReadTabNumbers, ReadIntegersAndFixedPointAmounts)
     };
     for (const FixedCase& c : fixeds) {
         const char* cursor = c.field;
-        EXPECT_EQ(ReadTabFixed(cursor), c.value) << c.field;
+        EXPECT_EQ(ReadTabFixed(cursor).Raw(), c.value) << c.field;
     }
 }

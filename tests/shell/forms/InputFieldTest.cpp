@@ -17,7 +17,7 @@ namespace {
 
 struct Item {
     char name[21] = {};
-    std::int64_t amount = 0;
+    sorvi::money::Amount amount;
     char note[9] = {};
 };
 
@@ -94,7 +94,7 @@ TEST_F(InputField, AmountsAreShownWithTheirDecimalsAndPadding)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Item row;
-        row.amount = c.amount;
+        row.amount = sorvi::money::Amount(c.amount);
         InpStructCurrency amount(9, 1, 8, c.decimals, Exits, &Item::amount, "", 0);
         amount.screen = screen.get();
         amount.record = &row;
@@ -182,9 +182,9 @@ TEST_F(InputField, TheKanjiFieldOpensTheInputMethod)
 TEST_F(InputField, PaddedAmountsAreTypedWhereTheirDigitsStand)
 {
     Item first;
-    first.amount = 850000; // 85, shown "85  " with one decimal
+    first.amount = sorvi::money::Amount(850000); // 85, shown "85  " with one decimal
     Item second;
-    second.amount = 70000; // 7, in column 1 with two decimals
+    second.amount = sorvi::money::Amount(70000); // 7, in column 1 with two decimals
     InpStructCurrency padded(10, 0, 8, 1, Exits, &Item::amount, "金額"_sj, 0);
     InpStructCurrency left(1, 1, 6, 2, Exits, &Item::amount, "", 0);
     for (InpStructCurrency* field : {&padded, &left}) {
@@ -205,14 +205,14 @@ TEST_F(InputField, PaddedAmountsAreTypedWhereTheirDigitsStand)
     Feed(Chars("7"));
     EXPECT_EQ(Row(3, 8, 17), "     857  "); // typed where the digits stand
     Feed(Chars("\r"));
-    EXPECT_EQ(first.amount, 8570000);
+    EXPECT_EQ(first.amount.Raw(), 8570000);
     EXPECT_EQ(Row(3, 8, 17), "     857  ");
     EXPECT_EQ(padded.column, 10);
     EXPECT_EQ(padded.width, 8);
     // In column 1 the edit starts at column 1 and is cut by what lies left.
     EXPECT_EQ(Row(4, 1, 6), "  7   ");
     Feed(Chars("2\r"));
-    EXPECT_EQ(second.amount, 720000);
+    EXPECT_EQ(second.amount.Raw(), 720000);
     EXPECT_EQ(Row(4, 1, 6), " 72   ");
     EXPECT_EQ(left.column, 1);
     EXPECT_EQ(left.width, 6);

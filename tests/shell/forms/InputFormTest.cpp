@@ -23,7 +23,7 @@ namespace {
 
 struct Item {
     char name[11] = {};
-    std::int64_t amount = 0;
+    sorvi::money::Amount amount;
 };
 
 const int FormKeys[] = {13, 5, 24, 1, 4, 18, 22, 23, 26, 150, 27, 138, 0xFFFFFF, -1};
@@ -68,7 +68,7 @@ public:
             items.push_back(std::make_unique<Item>());
             const std::string name = "r" + std::to_string(i);
             std::memcpy(items.back()->name, name.c_str(), name.size() + 1);
-            items.back()->amount = (i + 1) * 10000;
+            items.back()->amount = sorvi::money::Amount::FromUnits(i + 1);
         }
         SetRecordCount(records, records);
     }
@@ -249,7 +249,7 @@ TEST_F(InputForm, AnEditOnTheAppendRowInsertsTheRecordBeforeAfterEdit)
     EXPECT_STREQ(form->items[2]->name, "new");
     EXPECT_EQ(Position(), (std::vector<int>{0, 1, 2}));
     Feed(Chars("5\r")); // the amount, then on to the new append row
-    EXPECT_EQ(form->items[2]->amount, 50000);
+    EXPECT_EQ(form->items[2]->amount.Raw(), 50000);
     EXPECT_EQ(Position(), (std::vector<int>{0, 0, 3}));
 
     form->afterEdit = 0; // the derived form swallows the edit

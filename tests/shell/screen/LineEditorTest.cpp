@@ -192,8 +192,8 @@ TEST_F(LineEditor, CommandsCarryTheirPosition)
 
 TEST_F(LineEditor, InputMoneyEditsTheRoundedTextAndStoresIt)
 {
-    std::int64_t unchanged = 12345678;
-    std::int64_t edited = 12345678;
+    sorvi::money::Amount unchanged(12345678);
+    sorvi::money::Amount edited(12345678);
     std::vector<int> keys;
     Start([&](WinManager& s) {
         const int exits[] = {13, 27, -1};
@@ -204,14 +204,14 @@ TEST_F(LineEditor, InputMoneyEditsTheRoundedTextAndStoresIt)
         s.WaitKey(1, 1, exits, nullptr);
     });
     Feed(Char(13));
-    EXPECT_EQ(unchanged, 12345700);
+    EXPECT_EQ(unchanged.Raw(), 12345700);
     // The text shown is 1234.57: dropping its last digit shows 1234.5.
     Feed(Char(7));
     EXPECT_EQ(Row(6, 10, 19), "    1234.5");
     const std::string prompt = "金額を入力してください."_sj;
     EXPECT_EQ(Row(screen->MessageLine, 1, static_cast<int>(prompt.size())), prompt);
     Feed(Chars("6\r"));
-    EXPECT_EQ(edited, 12345600);
+    EXPECT_EQ(edited.Raw(), 12345600);
     EXPECT_EQ(Row(6, 10, 19), "   1234.56");
     EXPECT_EQ(keys, (std::vector<int>{13, 0, 13, 1}));
     FeedLast({Char(27)});
