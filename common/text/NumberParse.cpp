@@ -1,8 +1,12 @@
 #include "common/text/NumberParse.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
 #include <system_error>
 
 namespace sorvi::text {
@@ -22,20 +26,120 @@ std::size_t SkipBlanks(std::string_view text)
     return i;
 }
 
-// Nearest integer with halves to even, independent of the floating-point
-// rounding mode.
-double RoundHalfEven(double x)
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// An exponent beyond this puts any number out of range or below the last
+// decimal; larger ones are held here so that their digits cannot overflow.
+constexpr long long kExponentCap = 1000000;
+// The most digits of a 64-bit magnitude (2^63 has 19).
+constexpr long long kMagnitudeDigits = 19;
+
+// A decimal number as written: its sign, its integer and fraction digits and
+// the power of ten of an exponent.
+struct DecimalDigits {
+    bool negative = false;
+    std::string_view whole;
+    std::string_view fraction;
+    long long exponent = 0;
+};
+
+// The number at the start of text; false when there is none.
+bool ScanDecimal(std::string_view text, Exponent readExponent, DecimalDigits& out)
 {
-    const double lower = std::floor(x);
-    const double fraction = x - lower;
-    if (fraction < 0.5)
-        return lower;
-    if (fraction > 0.5)
-        return lower + 1.0;
-    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+    std::size_t i = SkipBlanks(text);
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        out.negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t wholeStart = i;
+    while (i < text.size() && IsDigit(text[i]))
+        ++i;
+    out.whole = text.substr(wholeStart, i - wholeStart);
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t fractionStart = ++i;
+        while (i < text.size() && IsDigit(text[i]))
+            ++i;
+        out.fraction = text.substr(fractionStart, i - fractionStart);
+    }
+    if (out.whole.empty() && out.fraction.empty())
+        return false;
+    if (readExponent == Exponent::Read && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        bool negative = false;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+            negative = text[j] == '-';
+            ++j;
+        }
+        // An 'e' without digits after it is no exponent: the number ends before it.
+        long long exponent = 0;
+        for (; j < text.size() && IsDigit(text[j]); ++j)
+            exponent = std::min(exponent * 10 + (text[j] - '0'), kExponentCap);
+        out.exponent = negative ? -exponent : exponent;
+    }
+    return true;
+}
+
+// The digits as an unsigned number; they are at most 19.
+std::uint64_t DigitValue(std::string_view digits)
+{
+    std::uint64_t value = 0;
+    for (char c : digits)
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    return value;
 }
 
 } // namespace
+
+sorvi::money::Amount ParseLeadingAmount(std::string_view text, int shift, Halves halves, Exponent exponent,
+                                        bool* fits)
+{
+    using sorvi::money::Amount;
+    if (fits != nullptr)
+        *fits = true;
+    DecimalDigits number;
+    if (!ScanDecimal(text, exponent, number))
+        return Amount();
+    std::string digits(number.whole);
+    digits.append(number.fraction);
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return Amount();
+    const std::string_view significant = std::string_view(digits).substr(first);
+    const auto length = static_cast<long long>(significant.size());
+    // The value x 10000 x 10^shift is significant x 10^power.
+    const long long power =
+        number.exponent - static_cast<long long>(number.fraction.size()) + 4 + static_cast<long long>(shift);
+
+    // kept: the digits of the whole ten-thousandths; the rest is rounded.
+    const long long kept = length + power;
+    bool tooLarge = kept > kMagnitudeDigits;
+    std::uint64_t magnitude = 0;
+    if (!tooLarge && power >= 0) {
+        magnitude = DigitValue(significant);
+        for (long long k = 0; k < power; ++k)
+            magnitude *= 10;
+    } else if (!tooLarge) {
+        const std::size_t keep = kept > 0 ? static_cast<std::size_t>(kept) : 0;
+        magnitude = DigitValue(significant.substr(0, keep));
+        // The first digit dropped is a zero in front of the digits when
+        // they all lie below the half of the last place.
+        const char dropped = kept < 0 ? '0' : significant[keep];
+        const bool beyondHalf = kept >= 0 && significant.find_first_not_of('0', keep + 1) != std::string_view::npos;
+        const bool up = dropped > '5' || (dropped == '5' && (beyondHalf || halves == Halves::AwayFromZero ||
+                                                             magnitude % 2 == 1));
+        if (up)
+            ++magnitude;
+    }
+    const std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) +
+                                (number.negative ? 1 : 0);
+    if (tooLarge || magnitude > limit) {
+        if (fits != nullptr)
+            *fits = false;
+        return Amount(number.negative ? std::numeric_limits<std::int64_t>::min()
+                                      : std::numeric_limits<std::int64_t>::max());
+    }
+    return Amount(number.negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude));
+}
 
 int ParseLeadingInt(std::string_view text)
 {
@@ -80,12 +184,9 @@ double ParseLeadingNumber(std::string_view text)
 
 sorvi::money::Amount ParseLeadingFixed(std::string_view text)
 {
-    const double scaled = RoundHalfEven(ParseLeadingNumber(text) * 10000.0);
-    // 2^63 is exactly representable; anything at or beyond it does not fit.
-    constexpr double kLimit = 9223372036854775808.0;
-    if (!(scaled < kLimit && scaled >= -kLimit))
-        return {};
-    return sorvi::money::Amount(static_cast<std::int64_t>(scaled));
+    bool fits = true;
+    const sorvi::money::Amount value = ParseLeadingAmount(text, 0, Halves::ToEven, Exponent::Read, &fits);
+    return fits ? value : sorvi::money::Amount();
 }
 
 } // namespace sorvi::text

@@ -17,11 +17,31 @@ int ParseLeadingInt(std::string_view text);
 // number, and for infinities and NaN.
 double ParseLeadingNumber(std::string_view text);
 
+// How digits below a ten-thousandth are rounded to the nearest: a half goes
+// to the even neighbour, or away from zero.
+enum class Halves { ToEven, AwayFromZero };
+
+// Which numbers ParseLeadingAmount reads: plain decimals ("-12.5"), or also
+// with an exponent ("1.25e3") as strtod reads them.
+enum class Exponent { No, Read };
+
+// The leading decimal number of text times 10^shift as a fixed-point amount,
+// formed from its decimal digits, never through floating point: leading
+// blanks skipped, an optional sign, digits with an optional point and
+// fraction ("5.", ".5"), and an exponent when asked for. Digits below a
+// ten-thousandth are rounded to the nearest, halves as given. 0 when there is
+// no number (also for "inf" and "nan"). A value beyond the 64-bit amount is
+// held at the end of the range on its side, and *fits (when given) is set to
+// false; otherwise to true.
+sorvi::money::Amount ParseLeadingAmount(std::string_view text, int shift, Halves halves, Exponent exponent,
+                                        bool* fits = nullptr);
+
 // The leading decimal number of text (blanks skipped, optional sign,
 // decimals and exponent as strtod reads them in the "C" locale) times 10000,
-// rounded to the nearest integer with halves to even: a fixed-point amount.
-// 0 when there is no number, and for infinities, NaN and values that do not
-// fit the 64-bit amount.
+// rounded to the nearest integer with halves to even: a fixed-point amount,
+// taken exactly from the digits (ParseLeadingAmount). 0 when there is no
+// number, and for infinities, NaN and values that do not fit the 64-bit
+// amount.
 sorvi::money::Amount ParseLeadingFixed(std::string_view text);
 
 } // namespace sorvi::text

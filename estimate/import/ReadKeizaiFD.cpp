@@ -4,7 +4,6 @@
 #include "estimate/document/KojiEstim.h"
 #include "common/io/InputFile.h"
 #include "common/messages/MessageBox.h"
-#include "common/money/FixedPoint.h"
 #include "platform/Services.h"
 #include "common/settings/ProgramFolders.h"
 #include "common/text/CaseFold.h"
@@ -50,6 +49,17 @@ void CopyUnit(char (&unit)[N], char* text)
 }
 
 std::size_t TextLength(const char* text, std::size_t limit) { return strnlen(text, limit); }
+
+// The price of a record: the number at the start of text (an exponent read
+// as strtod would) times 10^shift yen, taken exactly from its digits and
+// rounded to the ten-thousandth with halves to even; a price beyond the
+// amount's range is held at its end.
+sorvi::money::Amount Price(std::string_view text, int shift)
+{
+    using sorvi::text::Exponent;
+    using sorvi::text::Halves;
+    return sorvi::text::ParseLeadingAmount(text, shift, Halves::ToEven, Exponent::Read);
+}
 
 // The base name of a path in upper case (single-byte letters only; the
 // bytes of other characters are left as they are).
@@ -231,7 +241,7 @@ int ReadKeizaiFD::ParseFixedWidth(int length, int gradeBytes, bool categoryField
         CopyText(current.categoryName, FixedField(cursor, 48));
     CopyText(current.name, FixedField(cursor, 48));
     CopyText(current.grade, FixedField(cursor, gradeBytes));
-    current.unitPrice = sorvi::text::ParseLeadingNumber(FixedField(cursor, 10)) * 0.1;
+    current.unitPrice = Price(FixedField(cursor, 10), -1);
     FixedField(cursor, 2);
     CopyUnit(current.unit, FixedField(cursor, 8));
     return 1;
@@ -252,7 +262,7 @@ int ReadKeizaiFD::ParseQuoted(bool categoryField)
         ++cursor;
     if (*cursor == '\0')
         return 0;
-    current.unitPrice = sorvi::text::ParseLeadingNumber(cursor);
+    current.unitPrice = Price(cursor, 0);
     CsvField(cursor);
     CsvField(cursor);
     CopyUnit(current.unit, CsvField(cursor));
@@ -280,7 +290,7 @@ int ReadKeizaiFD::ParseType3()
         FixedField(cursor, 3);
         unitNumber = sorvi::text::ParseLeadingInt(FixedField(cursor, 2));
         FixedField(cursor, 6);
-        current.unitPrice = sorvi::text::ParseLeadingNumber(FixedField(cursor, 11)) * 0.01;
+        current.unitPrice = Price(FixedField(cursor, 11), -2);
     } else {
         if (line.Data[0] != '"')
             return 0;
@@ -297,7 +307,7 @@ int ReadKeizaiFD::ParseType3()
         cursor += 3;
         while (*cursor != '\0' && !IsDigit(*cursor))
             ++cursor;
-        current.unitPrice = sorvi::text::ParseLeadingNumber(cursor) * 0.01;
+        current.unitPrice = Price(cursor, -2);
     }
     if (unitNumber >= 1 && unitNumber <= units.Count) {
         const KeizaiUnit* unit = units.Item(unitNumber - 1);
@@ -457,10 +467,9 @@ void ReadKeizaiFD::InsertRecords()
         CopyText(row->name2, record.grade);
         CopyText(row->itemCode, record.itemCode);
         CopyText(row->unit, record.unit);
-        const fixed price = sorvi::money::ScaleToFixed(record.unitPrice);
-        row->budgetUnitPrice = price;
-        row->standardUnitPrice = price;
-        row->submittedUnitPrice = price;
+        row->budgetUnitPrice = record.unitPrice;
+        row->standardUnitPrice = record.unitPrice;
+        row->submittedUnitPrice = record.unitPrice;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "common/containers/Array.h"
 #include "common/containers/IndexIterator.h"
 #include "common/containers/MArray.h"
+#include "common/money/Amount.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -38,7 +39,7 @@ struct tagRecord {
     char categoryName[51];
     char name[51];
     char grade[58];         // grade or size (規格); becomes the second name
-    double unitPrice;       // yen
+    sorvi::money::Amount unitPrice; // yen
     char unit[5];           // at most 4 bytes
 };
 

@@ -238,6 +238,9 @@ TEST(ReadTabNumbers, ReadIntegersAndFixedPointAmounts)
         {"1e300", 0}, {"123456789.1234", 1234567891234},
         // Halves after scaling go to even.
         {"0.00025", 2}, {"0.00035", 4}, {"-0.00025", -2}, {"0.00125", 12},
+        // Taken from the digits: halves a double would miss, and more
+        // digits than a double holds.
+        {"1.00005", 10000}, {"0.00015", 2}, {"900719925474.0993", 9007199254740993},
     };
     for (const FixedCase& c : fixeds) {
         const char* cursor = c.field;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,53 @@ TEST_F(ReadKeizaiFDTest, EachDataTypeImports)
         EXPECT_EQ(found, 1) << c.name;
     }
     EXPECT_TRUE(services_.boxes->Shown().empty());
+}
+
+// Prices come from the digits of the file, scaled by powers of ten: halves
+// of the last place go to even and every digit counts, where a price in a
+// double would round the other way or lose its last digits.
+TEST_F(ReadKeizaiFDTest, PricesAreTakenExactlyFromTheirDigits)
+{
+    WriteKeizaiCategories(folder_.Path());
+    WriteBukkaTables(folder_.Path());
+    struct Case {
+        int publisher;
+        std::string line;
+        std::int64_t price; // raw fixed-point
+    };
+    const Case cases[] = {
+        {ReadKeizaiFD::kKeizai, Type0Line("11001", "0001", "001", "A", "", "0001234567", "m"), 1234567000},
+        {ReadKeizaiFD::kKeizai, Type0Line("11001", "0001", "001", "A", "", "00000.0125", "m"), 12},
+        {ReadKeizaiFD::kKeizai, Type0Line("11001", "0001", "001", "A", "", "-000000015", "m"), -15000},
+        {ReadKeizaiFD::kKeizai, "\"110010001001\",\"A\",\"\",\"\\\\900719925474.0993\",\"x\",\"y\",\"m\"",
+         9007199254740993},
+        {ReadKeizaiFD::kKeizai, "\"110010001001\",\"A\",\"\",\"\\\\0.00015\",\"x\",\"y\",\"m\"", 2},
+        {ReadKeizaiFD::kKeizai, "\"110010001001\",\"A\",\"\",\"99999999999999999\",\"x\",\"y\",\"m\"",
+         std::numeric_limits<std::int64_t>::max()},
+        {ReadKeizaiFD::kBukka, Type3Line("0101", "02", "0003", "A", "", "01", "99999999999"), 9999999999900},
+        {ReadKeizaiFD::kBukka, "\"0101020003\",\"A\",\"\",\"p\",\"1\",\"q\",\"\\\\1234.5\"", 123450},
+    };
+    for (const Case& c : cases) {
+        // A first line of the same form: quoted, or fixed-width of the type.
+        const bool bukka = c.publisher == ReadKeizaiFD::kBukka;
+        const std::string header = c.line[0] == '"' ? (bukka ? "\"0101\"" : "\"11\"")
+                                   : bukka          ? Type3Line("0101", "", "", "", "", "", "")
+                                                    : Type0Line("11", "", "", "", "", "", "");
+        KojiEstim fresh;
+        fresh.Clear();
+        fresh.BuildChildOrder(-1, 1);
+        ReadKeizaiFD reader(&fresh, c.publisher);
+        ASSERT_EQ(reader.Read(Write("prices.csv", Lines({header, c.line})), nullptr), 1) << c.line;
+        int found = 0;
+        for (int id = 0; id < fresh.RowCount(); ++id) {
+            const KojiEstim_Tag* row = fresh.Row(id);
+            if (row->inUse && row->level == 2) {
+                ++found;
+                EXPECT_EQ(row->budgetUnitPrice, fixed(c.price)) << c.line;
+            }
+        }
+        EXPECT_EQ(found, 1) << c.line;
+    }
 }
 
 TEST_F(ReadKeizaiFDTest, UnitNumbersOutsideTheUnitFileLeaveTheUnitEmpty)
