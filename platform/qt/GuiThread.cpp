@@ -1,10 +1,71 @@
 #include "platform/qt/GuiThread.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QEvent>
+#include <QObject>
 #include <QThread>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
 namespace sorvi::platform::qt {
+
+namespace {
+
+// A call handed to the GUI thread, and whether it has run.
+struct Task {
+    const std::function<void()>* call;
+    bool done = false;
+};
+
+// The hand-over between the calling threads and the GUI thread goes through
+// the standard library's mutex and condition, not through data carried by a
+// Qt event or a blocking connection: the thread sanitizer cannot see into
+// Qt's own locks, and would take everything handed over through them for a
+// race. The Qt event only wakes the GUI thread.
+std::mutex handoverMutex;
+std::condition_variable answered;
+std::deque<Task*> tasks;
+
+// Runs the oldest task on the GUI thread, once for each event posted to it.
+// Qt makes, delivers and frees the event inside its own library; this object
+// receives nothing else of a user type and reads nothing of it.
+class Runner final : public QObject {
+protected:
+    void customEvent(QEvent*) override
+    {
+        Task* task = nullptr;
+        {
+            const std::lock_guard lock(handoverMutex);
+            task = tasks.front();
+            tasks.pop_front();
+        }
+        (*task->call)();
+        {
+            const std::lock_guard lock(handoverMutex);
+            task->done = true;
+        }
+        answered.notify_all();
+    }
+};
+
+// The runner lives on the GUI thread: it is made there with the application
+// object, before any document thread can ask for it, and deleted with it.
+Runner* runner = nullptr;
+
+void MakeRunner()
+{
+    runner = new Runner;
+    qAddPostRoutine([] {
+        delete runner;
+        runner = nullptr;
+    });
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(MakeRunner)
 
 bool OnGuiThread()
 {
@@ -18,9 +79,13 @@ void RunOnGuiThread(const std::function<void()>& call)
         call();
         return;
     }
-    // The application object lives on the GUI thread: a blocking queued call
-    // on it runs there in the event loop and wakes this thread afterwards.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&call] { call(); }, Qt::BlockingQueuedConnection);
+    Task task{&call};
+    // The event is posted while the hand-over is locked, so that its memory,
+    // taken here and freed on the GUI thread, is ordered too.
+    std::unique_lock lock(handoverMutex);
+    tasks.push_back(&task);
+    QCoreApplication::postEvent(runner, new QEvent(QEvent::User));
+    answered.wait(lock, [&task] { return task.done; });
 }
 
 } // namespace sorvi::platform::qt
