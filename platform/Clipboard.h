@@ -2,10 +2,12 @@
 // The desktop clipboard, as the program uses it.
 //
 // Data is kept per format. The text format carries the program's own text,
-// Shift-JIS (CP932) bytes; registered formats carry the bytes the program put
-// in them, unchanged. A desktop implementation converts the text format to
-// and from UTF-8 (MIME type text/plain) and maps the registered format
-// "SorviEstimData" to application/x-sorvi-estim-data; nothing else converts.
+// Shift-JIS (CP932) bytes; the file-list format native paths; registered
+// formats carry the bytes the program put in them, unchanged. A desktop
+// implementation converts the text format to and from UTF-8 (MIME type
+// text/plain), the file list to and from text/uri-list, and maps a registered
+// format such as "SorviEstimData" to application/x-sorvi-estim-data (the
+// words of the name in lower case, joined by '-'); nothing else converts.
 //
 // The clipboard is shared with other programs: it is opened before use and
 // closed after, and opening fails while another program holds it open.
@@ -26,6 +28,9 @@ public:
     // text; what GetData gives for it always ends with a zero byte (one is
     // added when the text on the clipboard has none).
     static constexpr FormatId kTextFormat = 1;
+    // The file-list format (the system's list of files): native paths, each
+    // followed by a zero byte.
+    static constexpr FormatId kFileListFormat = 15;
     // No format: what RegisterFormat gives when it fails.
     static constexpr FormatId kNoFormat = 0;
 

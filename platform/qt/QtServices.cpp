@@ -1,6 +1,8 @@
 #include "platform/qt/QtServices.h"
 
+#include "platform/Clipboard.h"
 #include "platform/Services.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtFileDialogs.h"
 #include "platform/qt/QtMessageBoxes.h"
 #include "platform/qt/QtPointer.h"
@@ -18,6 +20,9 @@ void InstallQtServices()
     // The help folder's pages open through the shell installed at the time
     // of each call, which is the one above.
     InstallHelpViewer(std::make_shared<HtmlHelpFolder>());
+    // The clipboard lives as long as the program.
+    static QtClipboard clipboard;
+    SetClipboard(&clipboard);
 }
 
 } // namespace sorvi::platform::qt

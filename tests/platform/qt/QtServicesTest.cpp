@@ -1,13 +1,18 @@
 #include "platform/qt/QtServices.h"
 
+#include "common/clipboard/ClipboardStream.h"
 #include "common/system/BusyCursor.h"
 #include "common/system/Help.h"
+#include "common/text/SjisLiteral.h"
+#include "platform/Clipboard.h"
 #include "platform/Services.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/qt/ModalWidgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -44,6 +49,29 @@ TEST(QtServices, TheProgramsCallsFromADocumentThreadShowOnTheDesktop)
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     CallOnWorkerThread([] { EndBusyCursor(); });
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(QtServices, RowsCopiedOnADocumentThreadReachTheDesktopsClipboardInBothFormats)
+{
+    const sorvi::platform::ScopedRecordingServices putBackAfterwards;
+    sorvi::platform::qt::InstallQtServices();
+    sorvi::clip::ResetFormatTable();
+    sorvi::io::MemoryStream rows;
+    rows.Write("見積"_sj);
+    rows.Write(std::string_view("\t\\\0", 3));
+
+    sorvi::io::MemoryStream pasted;
+    EXPECT_TRUE(CallOnWorkerThread([&] {
+        return ClipboardPutStream(rows, {sorvi::clip::kTextFormat, sorvi::clip::kEstimDataFormat}) &&
+               ClipboardGetStream(pasted, sorvi::clip::kEstimDataFormat);
+    }));
+    EXPECT_EQ(pasted.View(), rows.View());
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf16(u"見積\t¥"));
+    EXPECT_EQ(QApplication::clipboard()->mimeData()->data(QStringLiteral("application/x-sorvi-estim-data")),
+              QByteArray(rows.Data(), static_cast<qsizetype>(rows.Size())));
+
+    sorvi::clip::ResetFormatTable();
+    sorvi::platform::SetClipboard(nullptr);
 }
 
 } // namespace
