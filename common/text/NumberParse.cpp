@@ -34,34 +34,36 @@ constexpr long long kExponentCap = 1000000;
 // The most digits of a 64-bit magnitude (2^63 has 19).
 constexpr long long kMagnitudeDigits = 19;
 
-// A decimal number as written: its sign, its integer and fraction digits and
-// the power of ten of an exponent.
-struct DecimalDigits {
-    bool negative = false;
-    std::string_view whole;
-    std::string_view fraction;
-    long long exponent = 0;
-};
-
-// The number at the start of text; false when there is none.
-bool ScanDecimal(std::string_view text, Exponent readExponent, DecimalDigits& out)
+// The digits as an unsigned number; they are at most 19.
+std::uint64_t DigitValue(std::string_view digits)
 {
+    std::uint64_t value = 0;
+    for (char c : digits)
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    return value;
+}
+
+} // namespace
+
+bool ScanLeadingDecimal(std::string_view text, Exponent readExponent, DecimalDigits& out)
+{
+    DecimalDigits number;
     std::size_t i = SkipBlanks(text);
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        out.negative = text[i] == '-';
+        number.negative = text[i] == '-';
         ++i;
     }
     const std::size_t wholeStart = i;
     while (i < text.size() && IsDigit(text[i]))
         ++i;
-    out.whole = text.substr(wholeStart, i - wholeStart);
+    number.whole = text.substr(wholeStart, i - wholeStart);
     if (i < text.size() && text[i] == '.') {
         const std::size_t fractionStart = ++i;
         while (i < text.size() && IsDigit(text[i]))
             ++i;
-        out.fraction = text.substr(fractionStart, i - fractionStart);
+        number.fraction = text.substr(fractionStart, i - fractionStart);
     }
-    if (out.whole.empty() && out.fraction.empty())
+    if (number.whole.empty() && number.fraction.empty())
         return false;
     if (readExponent == Exponent::Read && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
@@ -74,21 +76,11 @@ bool ScanDecimal(std::string_view text, Exponent readExponent, DecimalDigits& ou
         long long exponent = 0;
         for (; j < text.size() && IsDigit(text[j]); ++j)
             exponent = std::min(exponent * 10 + (text[j] - '0'), kExponentCap);
-        out.exponent = negative ? -exponent : exponent;
+        number.exponent = negative ? -exponent : exponent;
     }
+    out = number;
     return true;
 }
-
-// The digits as an unsigned number; they are at most 19.
-std::uint64_t DigitValue(std::string_view digits)
-{
-    std::uint64_t value = 0;
-    for (char c : digits)
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    return value;
-}
-
-} // namespace
 
 sorvi::money::Amount ParseLeadingAmount(std::string_view text, int shift, Halves halves, Exponent exponent,
                                         bool* fits)
@@ -97,7 +89,7 @@ sorvi::money::Amount ParseLeadingAmount(std::string_view text, int shift, Halves
     if (fits != nullptr)
         *fits = true;
     DecimalDigits number;
-    if (!ScanDecimal(text, exponent, number))
+    if (!ScanLeadingDecimal(text, exponent, number))
         return Amount();
     std::string digits(number.whole);
     digits.append(number.fraction);

@@ -21,9 +21,25 @@ double ParseLeadingNumber(std::string_view text);
 // to the even neighbour, or away from zero.
 enum class Halves { ToEven, AwayFromZero };
 
-// Which numbers ParseLeadingAmount reads: plain decimals ("-12.5"), or also
-// with an exponent ("1.25e3") as strtod reads them.
+// Which numbers are read: plain decimals ("-12.5"), or also with an
+// exponent ("1.25e3") as strtod reads them.
 enum class Exponent { No, Read };
+
+// A decimal number as written: its sign, its integer and fraction digits (as
+// they stand, leading and trailing zeros kept) and the power of ten of its
+// exponent (0 without one). The views point into the text scanned.
+struct DecimalDigits {
+    bool negative = false;
+    std::string_view whole;
+    std::string_view fraction;
+    long long exponent = 0;
+};
+
+// The decimal number at the start of text: leading blanks skipped, an
+// optional sign, digits with an optional point and fraction ("5.", ".5"),
+// and an exponent when asked for (an exponent beyond a million is held
+// there). False, and out untouched, when text holds no number there.
+bool ScanLeadingDecimal(std::string_view text, Exponent exponent, DecimalDigits& out);
 
 // The leading decimal number of text times 10^shift as a fixed-point amount,
 // formed from its decimal digits, never through floating point: leading

@@ -1,5 +1,6 @@
 #include "common/text/NumberText.h"
 
+#include "common/text/NumberParse.h"
 #include "common/text/TempString.h"
 
 #include <algorithm>
@@ -162,6 +163,22 @@ char* FormatFixed(sorvi::money::Amount value, int width, int decimals)
     DropZeroFraction(text);
     Align(text, width);
     return ToScratch(text);
+}
+
+char* FormatDecimal(std::string_view text, int width, int decimals)
+{
+    sorvi::text::DecimalDigits number;
+    std::string magnitude = "0";
+    if (sorvi::text::ScanLeadingDecimal(text, sorvi::text::Exponent::No, number)) {
+        const std::size_t first = number.whole.find_first_not_of('0');
+        magnitude = first == std::string_view::npos ? std::string() : std::string(number.whole.substr(first));
+        magnitude += '.';
+        magnitude += number.fraction;
+    }
+    std::string result = Signed(number.negative, RoundMagnitude(magnitude, EffectiveDecimals(decimals)));
+    DropZeroFraction(result);
+    Align(result, width);
+    return ToScratch(result);
 }
 
 const char* InsertThousands(const char* text)

@@ -10,6 +10,8 @@
 // "%*s" does; a negative width left-aligns it to the width's magnitude.
 #include "common/money/Amount.h"
 
+#include <string_view>
+
 // value right-aligned in width, in a slot of the scratch ring.
 char* FormatInt(int value, int width);
 
@@ -24,6 +26,13 @@ char* FormatDouble(double x, int width, int decimals);
 // The fixed-point amount value (value / 10000) as FormatDouble gives it,
 // formed from the integer itself: up to 4 decimals round, more are zeros.
 char* FormatFixed(sorvi::money::Amount value, int width, int decimals);
+
+// The plain decimal number at the start of text (blanks skipped, an optional
+// sign, digits with an optional point and fraction; no exponent; no number
+// reads as 0) as FormatDouble gives the double it reads as, but formed from
+// its digits, so that no digit is lost: rounded to the decimals with halves
+// away from zero, an all-zero fraction dropped, aligned in width.
+char* FormatDecimal(std::string_view text, int width, int decimals);
 
 // The integer text of a whole number with ',' every three digits: leading
 // characters up to the first digit or '-' are skipped; a '-' followed by

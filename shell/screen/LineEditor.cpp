@@ -3,12 +3,12 @@
 #include "shell/screen/KeyCodes.h"
 #include "shell/screen/WinManager.h"
 #include "shell/screen/WindowMessages.h"
+#include "common/text/NumberParse.h"
 #include "common/text/NumberText.h"
 #include "common/text/Sjis.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -37,6 +37,9 @@ bool InList(const int* keys, int key)
     }
     return false;
 }
+
+// A key that, typed over a number, hands the field to the calculator.
+bool IsCalculatorKey(int key) { return key == '+' || key == '-' || key == '*' || key == '/'; }
 
 bool IsLead(char c) { return sorvi::sjis::IsLeadByte(c); }
 
@@ -388,47 +391,61 @@ int WinManager::InputText(int column, int row, int width, const int* keys, char*
     }
 }
 
-int WinManager::InputNumber(int column, int row, int width, int decimals, const int* keys, double* value,
-                            const char* prompt)
+int WinManager::EditNumber(int& column, int row, int& width, int decimals, const int* keys, const char* prompt,
+                           std::string& text)
 {
     if (column < 1) {
         width -= 1 - column;
         column = 1;
     }
     ShowPrompt(prompt);
-    const std::string initial = FormatDouble(*value, 0, decimals);
     // The editor writes up to the field width (or the text's own length).
-    std::vector<char> text(static_cast<std::size_t>(std::max<int>(width, static_cast<int>(initial.size()))) + 1, 0);
-    std::memcpy(text.data(), initial.data(), initial.size());
+    std::vector<char> field(static_cast<std::size_t>(std::max<int>(width, static_cast<int>(text.size()))) + 1, 0);
+    std::memcpy(field.data(), text.data(), text.size());
     TextChanged = 0;
     KeepCaret = 0;
     const EditMode mode = decimals == 0 ? EditMode::Whole : EditMode::Decimal;
     for (;;) {
-        const int key = EditLine(column, row, width, mode, text.data(), nullptr);
-        if (key == '+' || key == '-' || key == '*' || key == '/')
+        const int key = EditLine(column, row, width, mode, field.data(), nullptr);
+        if (IsCalculatorKey(key) || InList(keys, key)) {
+            text = field.data();
             return key;
-        if (!InList(keys, key))
-            continue;
-        double v = ReadNumber(text.data());
-        std::string again = FormatDouble(v, width, decimals);
-        if (again.find('.') == std::string::npos)
-            again += ".00";
-        v = ReadNumber(again.c_str());
-        *value = v;
-        if (TextChanged != 0)
-            PutDecimal(column, row, width, decimals, v);
-        FieldChanged = TextChanged;
-        return key;
+        }
     }
+}
+
+int WinManager::InputNumber(int column, int row, int width, int decimals, const int* keys, double* value,
+                            const char* prompt)
+{
+    std::string text = FormatDouble(*value, 0, decimals);
+    const int key = EditNumber(column, row, width, decimals, keys, prompt, text);
+    if (IsCalculatorKey(key))
+        return key;
+    double v = ReadNumber(text.c_str());
+    std::string again = FormatDouble(v, width, decimals);
+    if (again.find('.') == std::string::npos)
+        again += ".00";
+    v = ReadNumber(again.c_str());
+    *value = v;
+    if (TextChanged != 0)
+        PutDecimal(column, row, width, decimals, v);
+    FieldChanged = TextChanged;
+    return key;
 }
 
 int WinManager::InputMoney(int column, int row, int width, int decimals, const int* keys, sorvi::money::Amount* amount,
                            const char* prompt)
 {
-    double value = static_cast<double>(amount->Raw()) / 10000.0;
-    const int key = InputNumber(column, row, width, decimals, keys, &value, prompt);
-    if (key == '+' || key == '-' || key == '*' || key == '/')
+    std::string text = FormatFixed(*amount, 0, decimals);
+    const int key = EditNumber(column, row, width, decimals, keys, prompt, text);
+    if (IsCalculatorKey(key))
         return key;
-    *amount = sorvi::money::Amount(std::llround(value * 10000.0));
+    // The number as the field shows it back, kept to the decimals; stored
+    // to the ten-thousandth. A number beyond an amount is held at its end.
+    const char* shown = FormatDecimal(text, width, decimals);
+    *amount = sorvi::text::ParseLeadingAmount(shown, 0, sorvi::text::Halves::AwayFromZero, sorvi::text::Exponent::No);
+    if (TextChanged != 0)
+        PutRightAligned(column, row, width, shown);
+    FieldChanged = TextChanged;
     return key;
 }

@@ -187,18 +187,20 @@ void WinManager::PutField(int column, int row, int width, const char* text)
     Flush();
 }
 
+void WinManager::PutRightAligned(int column, int row, int width, const char* text)
+{
+    const int overflow = static_cast<int>(std::strlen(text)) - width;
+    PutText(overflow > 0 ? column - overflow : column, row, text);
+}
+
 void WinManager::PutNumber(int column, int row, int width, int value)
 {
-    const std::string_view text = FormatInt(value, width);
-    const int overflow = static_cast<int>(text.size()) - width;
-    PutText(overflow > 0 ? column - overflow : column, row, text.data());
+    PutRightAligned(column, row, width, FormatInt(value, width));
 }
 
 void WinManager::PutDecimal(int column, int row, int width, int decimals, double value)
 {
-    const std::string_view text = FormatDouble(value, width, decimals);
-    const int overflow = static_cast<int>(text.size()) - width;
-    PutText(overflow > 0 ? column - overflow : column, row, text.data());
+    PutRightAligned(column, row, width, FormatDouble(value, width, decimals));
 }
 
 void WinManager::BlankField(int column, int row, int width)

@@ -180,8 +180,10 @@ public:
     // the value kept to the decimals; "+", "-", "*" or "/" typed over a
     // value return at once with *value unchanged.
     int InputNumber(int column, int row, int width, int decimals, const int* keys, double* value, const char* prompt);
-    // InputNumber of a fixed-point amount (value x 10000), stored back
-    // rounded to the nearest.
+    // InputNumber of a fixed-point amount (value x 10000): the typed number
+    // kept to the decimals and stored rounded to the nearest ten-thousandth,
+    // both from its decimal digits (never through a double), halves away
+    // from zero.
     int InputMoney(int column, int row, int width, int decimals, const int* keys, sorvi::money::Amount* amount,
                    const char* prompt);
 
@@ -326,6 +328,15 @@ private:
     // a double-byte character cut by either end adds its other half.
     sorvi::screen::CellSpan WholeCharacters(int row0, sorvi::screen::CellSpan span) const;
     void WriteCells(int column, int row, std::string_view text);
+    // text right-aligned in width; a longer text starts further left.
+    void PutRightAligned(int column, int row, int width, const char* text);
+    // The edit of InputNumber and InputMoney: from a column below 1 the
+    // field starts at column 1, shortened by as much (column and width come
+    // back so); shows the prompt and edits text until a key of the list, or a
+    // calculator key ("+", "-", "*", "/") typed over the number, comes and
+    // returns it. text is then what the field holds.
+    int EditNumber(int& column, int row, int& width, int decimals, const int* keys, const char* prompt,
+                   std::string& text);
     void ShowMessageLine(std::string_view text);
     void BusyCursor(int on);
     int PaintPolyline(const sorvi::screen::PixelPoint* points, int count, int colour, int style);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -110,6 +111,38 @@ TEST(FormatFixed, AgreesWithFormatDoubleAwayFromHalves)
             EXPECT_STREQ(FormatFixed(sorvi::money::Amount(v), 8, d),
                          FormatDouble(static_cast<double>(v) / 10000.0, 8, d))
                 << v << " " << d;
+}
+
+// The texts a number field holds read as FormatDouble shows their doubles;
+// beyond the digits a double holds, the digits themselves.
+TEST(FormatDecimal, ReadsTheTextAsFormatDoubleShowsItsNumber)
+{
+    struct Case {
+        std::string_view text;
+        int width;
+        int decimals;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"0.1", 1, 2, "0.10"},
+        {"  0012.50", 1, 2, "12.50"},
+        {"12.", 6, 2, "    12"},
+        {".5", 1, 0, "1"},
+        {"1.005", 1, 2, "1.01"},
+        {"-2.5", 1, 0, "-3"},
+        {"-0.004", 1, 2, "0"},
+        {"12345.6789", 1, 2, "12345.68"},
+        {"1.00005", 1, 4, "1.0001"},
+        {"1.5", 1, -1, "1.500000"},
+        {"", 1, 2, "0"},
+        {"-", 1, 2, "0"},
+        {"-.", 1, 2, "0"},
+        {"1e3", 1, 0, "1"},
+        {"900719925474.0993", 1, 4, "900719925474.0993"},
+        {"99999999999999999999.5", 1, 0, "100000000000000000000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(FormatDecimal(c.text, c.width, c.decimals), c.expected) << c.text << " " << c.decimals;
 }
 
 TEST(FormatInt, RightAlignsInTheWidth)

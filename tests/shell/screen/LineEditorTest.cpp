@@ -5,7 +5,9 @@
 #include "shell/screen/WindowMessages.h"
 #include "common/text/SjisLiteral.h"
 
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,49 @@ TEST_F(LineEditor, InputMoneyEditsTheRoundedTextAndStoresIt)
     EXPECT_EQ(edited.Raw(), 12345600);
     EXPECT_EQ(Row(6, 10, 19), "   1234.56");
     EXPECT_EQ(keys, (std::vector<int>{13, 0, 13, 1}));
+    FeedLast({Char(27)});
+}
+
+// The typed number is kept to the decimals and stored from its own digits:
+// halves away from zero, more decimals than shown rounded off, and numbers
+// with more digits than a double holds kept whole (a double lost their last
+// digits, and an amount beyond the range came back as the most negative).
+TEST_F(LineEditor, InputMoneyStoresTheTypedDigits)
+{
+    struct Case {
+        int decimals;
+        const char* typed;
+        std::int64_t raw;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {2, "0.1", 1000, "0.10"},
+        {4, "12345.6789", 123456789, "12345.6789"},
+        {2, "12345.6789", 123456800, "12345.68"},
+        {4, "1.00005", 10001, "1.0001"},
+        {2, "1.005", 10100, "1.01"},
+        {1, "-2.25", -23000, "-2.3"},
+        {2, "1.23456", 12300, "1.23"},
+        {2, "-.004", 0, "0"},
+        {4, "900719925474.0993", 9007199254740993, "900719925474.0993"},
+        {2, "90071992547409.93", 900719925474099300, "90071992547409.93"},
+        {0, "9999999999999999", INT64_MAX, "9999999999999999"},
+    };
+    constexpr int kWidth = 20;
+    std::vector<sorvi::money::Amount> amounts(std::size(cases));
+    Start([&](WinManager& s) {
+        const int exits[] = {13, 27, -1};
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            s.InputMoney(1, static_cast<int>(i) + 1, kWidth, cases[i].decimals, exits, &amounts[i], "");
+        s.WaitKey(1, 1, exits, nullptr);
+    });
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        Feed(Chars(std::string(c.typed) + "\r"));
+        EXPECT_EQ(amounts[i].Raw(), c.raw) << c.typed;
+        EXPECT_EQ(Row(static_cast<int>(i) + 1, 1, kWidth), std::string(kWidth - c.shown.size(), ' ') + c.shown)
+            << c.typed;
+    }
     FeedLast({Char(27)});
 }
 
