@@ -5,41 +5,23 @@
 // shown and the program ends with a non-zero code.
 #include "shell/qt/MainFrame.h"
 #include "shell/qt/SingleInstance.h"
+#include "shell/qt/SorviApplication.h"
 #include "shell/startup/DataFolderDefaults.h"
 #include "shell/startup/FatalError.h"
 #include "platform/DataFolder.h"
+#include "platform/qt/QtServices.h"
 
-#include <QApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Ends the event loop with an error on an exception that escapes an event
-// handler: Qt does not carry exceptions through its event loop.
-class SorviApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (...) {
-            const int code = sorvi::startup::ReportEscapedException(std::current_exception());
-            exit(code);
-            return false;
-        }
-    }
-};
 
 // SIGTERM (the desktop session ends, or "kill") closes the main window as
 // the user would, so that its placement and the recent files are saved. The
@@ -82,7 +64,10 @@ std::filesystem::path ProgramFile()
 
 int main(int argc, char** argv)
 {
-    SorviApplication app(argc, argv);
+    TSorviApplication app(argc, argv);
+    // Message boxes, the busy cursor and the file dialogs are Qt's from here
+    // on, also for an exception that escapes the start-up.
+    sorvi::platform::qt::InstallQtServices();
     return sorvi::startup::RunGuarded([&] {
         QApplication::setApplicationName(QStringLiteral("Sorvimax"));
 

@@ -62,17 +62,25 @@ bool StartupSession::Begin()
 
 bool StartupSession::Tick(std::uint32_t now, bool painted)
 {
-    if (complete_ || quitting_)
+    // A box shown by the start-up runs an event loop of its own, in which
+    // the timer goes on ticking: such a tick waits for the initialisation,
+    // and after the splash it finds the timer's work taken.
+    if (complete_ || quitting_ || afterSplash_)
         return false;
+    if (initialising_)
+        return true;
     if (splashShown_) {
         if (!painted)
             return true;
+        initialising_ = true;
         InitialiseOnce();
+        initialising_ = false;
         if (static_cast<std::uint32_t>(now - startTick_) < kSplashMilliseconds)
             return true;
         splashShown_ = false;
         host_.CloseSplash();
     }
+    afterSplash_ = true;
     AfterSplash();
     complete_ = true;
     return false;

@@ -95,6 +95,8 @@ private:
     bool quitting_ = false;
     bool initialised_ = false;
     bool splashShown_ = true;
+    bool initialising_ = false;
+    bool afterSplash_ = false;
     bool complete_ = false;
     bool closed_ = false;
 };

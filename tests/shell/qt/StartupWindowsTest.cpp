@@ -6,7 +6,9 @@
 #include "shell/qt/ExComboBox.h"
 #include "shell/qt/MainFrame.h"
 #include "shell/qt/SingleInstance.h"
+#include "shell/qt/SorviApplication.h"
 #include "shell/qt/StartupWindows.h"
+#include "shell/startup/FatalError.h"
 #include "shell/startup/Placement.h"
 #include "shell/startup/RecentFiles.h"
 #include "common/settings/Registry.h"
@@ -20,11 +22,13 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 using namespace sorvi::startup;
@@ -209,4 +213,22 @@ TEST(SingleInstanceTest, ASecondStartRaisesTheFirstAndAStaleLockIsTakenOver)
         EXPECT_TRUE(after.Acquire());
     }
     std::filesystem::remove_all(folder);
+}
+
+TEST(SorviApplicationTest, AnExceptionEscapingAnEventIsShownAndEndsTheEventLoopWithAnError)
+{
+    sorvi::platform::ScopedRecordingServices services;
+    EXPECT_TRUE(DeliverGuarded([] { return true; }));
+    EXPECT_EQ(services.boxes->Count(), 0u);
+
+    // As in the program: the event loop runs, an event handler throws.
+    bool delivered = true;
+    QTimer::singleShot(0,
+                       [&] { delivered = DeliverGuarded([]() -> bool { throw std::runtime_error("disk on fire"); }); });
+    EXPECT_EQ(QCoreApplication::exec(), kExitOnException);
+    EXPECT_FALSE(delivered);
+    const auto shown = services.boxes->Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("disk on fire"), std::string::npos);
+    EXPECT_EQ(shown[0].icon, sorvi::platform::MessageIcon::Error);
 }

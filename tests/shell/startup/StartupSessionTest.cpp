@@ -73,6 +73,56 @@ TEST_F(StartupTest, AFileOnTheCommandLineIsOpenedAndTheIniOptionIsReadAllTheSame
     EXPECT_EQ(ItemName1Len.load(), 60);
 }
 
+// A modal box runs an event loop of its own, in which the start-up timer
+// keeps ticking.
+class TickingMessageBoxes final : public sorvi::platform::MessageBoxes {
+public:
+    explicit TickingMessageBoxes(std::function<void()> tick) : tick_(std::move(tick)) {}
+    sorvi::platform::MessageAnswer Show(const sorvi::platform::MessageBoxRequest& request) override
+    {
+        captions.push_back(request.caption);
+        if (captions.size() == 1)
+            tick_();
+        return sorvi::platform::MessageAnswer::Ok;
+    }
+    std::vector<std::string> captions;
+
+private:
+    std::function<void()> tick_;
+};
+
+TEST_F(StartupTest, TicksFromTheEventLoopOfABoxRunNothingTwice)
+{
+    RegWriteString("LayoutFolder", (root_ / "gone").native());
+    auto session = Session();
+    ASSERT_TRUE(session.Begin());
+    bool tickedOn = true;
+    const auto boxes = std::make_shared<TickingMessageBoxes>([&] {
+        tickedOn = session.Tick(4200, true);
+        EXPECT_FALSE(session.Complete());
+    });
+    sorvi::platform::InstallMessageBoxes(boxes);
+    ASSERT_FALSE(session.Tick(4000, true));
+    EXPECT_FALSE(tickedOn); // the timer stops at the inner tick
+    EXPECT_EQ(boxes->captions, std::vector<std::string>{"Sorvimax レイアウトファイルフォルダへの接続"_sj});
+    EXPECT_EQ(host_.calls, (Calls{"CreateSharedResources", "CloseSplash", "PopupStartMenu"}));
+    EXPECT_TRUE(session.Complete());
+
+    // A tick while the initialisation runs, long after the creation.
+    host_.calls.clear();
+    auto other = Session();
+    ASSERT_TRUE(other.Begin());
+    bool waited = false;
+    int creations = 0;
+    host_.onCreateSharedResources = [&] {
+        if (creations++ == 0)
+            waited = other.Tick(9000, true);
+    };
+    EXPECT_TRUE(other.Tick(1200, true));
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(host_.calls, Calls{"CreateSharedResources"});
+}
+
 TEST_F(StartupTest, WarningsForUnreachableFoldersAndOldToolbarsInTheirOrder)
 {
     const auto all = StartupWarnings(false, false, "4.00");

@@ -16,7 +16,12 @@ namespace sorvi::test {
 
 class RecordingStartupHost : public startup::StartupHost {
 public:
-    void CreateSharedResources() override { calls.push_back("CreateSharedResources"); }
+    void CreateSharedResources() override
+    {
+        calls.push_back("CreateSharedResources");
+        if (onCreateSharedResources)
+            onCreateSharedResources();
+    }
     void FreeSharedResources() override
     {
         calls.push_back("FreeSharedResources");
@@ -31,6 +36,7 @@ public:
 
     std::vector<std::string> calls;
     std::vector<startup::ToolRun> tools;
+    std::function<void()> onCreateSharedResources;
     std::function<void()> onFreeSharedResources;
 };
 
