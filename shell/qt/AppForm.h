@@ -1,0 +1,158 @@
+#pragma once
+// The document window: a widget, usually inside a sub-window of the main
+// window's MDI area, that shows one character-cell screen and runs one
+// document routine on its own thread.
+//
+// The widget stays thin: it turns keyboard, input-method, mouse, wheel,
+// scroll-bar and function-button events into calls on its logic
+// (sorvi::docwindow::AppFormLogic), carries out on the user-interface thread
+// what the document thread asks of it (caret, scroll bars, function-key bar,
+// input method), paints the screen's back buffer, and closes only after the
+// routine has ended. The user-interface thread never waits for the document
+// thread: the close protocol runs on timers.
+#include "shell/docwindow/AppFormLogic.h"
+#include "shell/screen/QzAppThread.h"
+
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QMdiSubWindow;
+class QPushButton;
+class QScrollBar;
+class TAppForm;
+
+namespace sorvi::shellqt {
+class AppFormHost;
+class QtScreenSurface;
+class QtWindowTimer;
+} // namespace sorvi::shellqt
+
+// What the main window answers for the document threads of its windows:
+// the requests of Parts of the program that show the main window's dialogs
+// and menus. Called on the user-interface thread; a sent request's thread
+// waits for the answer, a posted one does not.
+class DocumentRequests {
+public:
+    virtual ~DocumentRequests() = default;
+    virtual std::intptr_t Send(TAppForm& form, int message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+    virtual void Post(TAppForm& form, int message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+};
+
+class TAppForm : public QWidget, private sorvi::docwindow::AppFormWindow {
+    Q_OBJECT
+
+public:
+    // A window of columns x rows cells in a font of twice fontSize pixels,
+    // running routine from 500 ms after its first paint. An owner that is
+    // an MDI area gets the window as a new sub-window, shown; any other
+    // owner is the parent widget (none: a window of its own, shown by the
+    // caller). The window frees itself when it has closed.
+    TAppForm(QWidget* owner, DocumentRoutine routine, int columns, int rows, int fontSize);
+    ~TAppForm() override;
+
+    // The window's character-cell screen; null once the window has closed.
+    WinManager* TextScreen() const;
+    // Set once the document thread first waited for input.
+    bool ThreadReady() const;
+    // The sub-window that holds this window, or null.
+    QMdiSubWindow* SubWindow() const;
+    // The screen font.
+    QFont ScreenFont() const;
+
+    // Queues a record for the document thread (dropped when the ring is
+    // full).
+    void QueueKey(const GETKEY& key);
+    // Queues the command {id, kind 10} unless the screen's ring is full
+    // (the main window's menu commands).
+    void PostCommand(int id);
+    // Queues a menu movement as its mapped key.
+    void PostMappedKey(int menuId);
+    // Queues a typed character, as if typed (an estimate window closes an
+    // open pick list with 27).
+    void FormKeyPress(char key);
+
+    // Closes the window (its sub-window when it has one) as the user's close
+    // does: a running routine is asked to end first. True when it closed at
+    // once.
+    bool RequestClose();
+
+    // The main window's answers to the document thread's requests to it;
+    // none answers 0.
+    void SetDocumentRequests(DocumentRequests* requests) { requests_ = requests; }
+
+    // Whether the document may be closed; asked before the routine is asked
+    // to end. The base allows it; an estimate window asks whether to save.
+    bool CloseQuery() override;
+
+    QSize sizeHint() const override;
+
+signals:
+    // The window is closing for good: it leaves the main window's window
+    // list.
+    void closing();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    friend class sorvi::shellqt::AppFormHost;
+
+    // AppFormWindow.
+    void TakeFocus() override;
+    void SetWindowEnabled(bool enabled) override;
+    void LeaveWindowList() override;
+    void CloseWindow() override;
+
+    // Requests of the document thread, on the user-interface thread.
+    std::intptr_t SentRequest(int message, std::uintptr_t wParam, std::intptr_t lParam);
+    void PostedRequest(int message, std::uintptr_t wParam, std::intptr_t lParam);
+    std::intptr_t SendToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam);
+    void PostToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam);
+    void LayOutFuncKeys();
+    void ShowFuncKeys();
+
+    bool IsActiveForm() const;
+    QRect CaretRect() const;
+    void ApplyScrollBars();
+    void ApplyInputMethod();
+    void Scrolled(QScrollBar* bar, int action);
+    void RepaintChanged();
+    void TypedText(const QString& text, sorvi::docwindow::Modifiers modifiers);
+
+    sorvi::docwindow::SteadyClock clock_;
+    std::unique_ptr<sorvi::shellqt::QtWindowTimer> startTimer_;
+    std::unique_ptr<sorvi::shellqt::QtWindowTimer> dragTimer_;
+    std::unique_ptr<sorvi::shellqt::QtWindowTimer> transferTimer_;
+    std::unique_ptr<sorvi::shellqt::QtWindowTimer> closeTimer_;
+    sorvi::shellqt::QtScreenSurface* surface_ = nullptr; // owned by the logic
+    sorvi::shellqt::AppFormHost* host_ = nullptr;        // owned by the logic
+    std::unique_ptr<sorvi::docwindow::AppFormLogic> logic_;
+
+    QWidget* funcPanel_ = nullptr;
+    std::array<QPushButton*, 12> funcButtons_{};
+    QScrollBar* verticalBar_ = nullptr;
+    QScrollBar* horizontalBar_ = nullptr;
+    DocumentRequests* requests_ = nullptr;
+    QPoint pointer_;    // where the mouse was last seen
+    int wheelRest_ = 0; // wheel turn not yet given as a record
+    QString preedit_;   // the input method's text being composed
+    QRect shownCaret_;  // where the caret was painted last
+};

@@ -1,0 +1,236 @@
+#include "shell/qt/QtScreenSurface.h"
+
+#include "common/text/Sjis.h"
+#include "platform/qt/QtText.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+#include <optional>
+
+namespace sorvi::shellqt {
+
+namespace {
+
+QColor ToQColor(sorvi::screen::Rgb c)
+{
+    return QColor(c.red, c.green, c.blue);
+}
+
+// One character of a run: where it starts in the bytes, how many bytes (and
+// cells) it takes.
+struct RunChar {
+    std::size_t offset = 0;
+    std::size_t size = 1;
+};
+
+std::vector<RunChar> SplitCharacters(std::string_view bytes)
+{
+    std::vector<RunChar> chars;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t size = sorvi::sjis::CharLength(bytes, i);
+        chars.push_back({i, size});
+        i += size;
+    }
+    return chars;
+}
+
+// The text shown for each character of the run: a character that is no
+// CP932 text (or a control byte) shows as a blank.
+std::vector<QString> CharacterTexts(std::string_view bytes, const std::vector<RunChar>& chars)
+{
+    std::vector<QString> texts;
+    texts.reserve(chars.size());
+    // The run converts whole when it can: every CP932 character is one
+    // UTF-16 unit.
+    if (const std::optional<QString> whole = sorvi::platform::qt::TryToQString(bytes);
+        whole && static_cast<std::size_t>(whole->size()) == chars.size()) {
+        for (qsizetype i = 0; i < whole->size(); ++i)
+            texts.emplace_back(whole->at(i));
+    } else {
+        for (const RunChar& c : chars) {
+            const std::optional<QString> one = sorvi::platform::qt::TryToQString(bytes.substr(c.offset, c.size));
+            texts.push_back(one.value_or(QString()));
+        }
+    }
+    for (QString& text : texts) {
+        if (text.size() == 1 && (text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7F))
+            text.clear();
+    }
+    return texts;
+}
+
+} // namespace
+
+sorvi::screen::FontMetrics QtScreenSurface::CreateScreenFont(int pixelHeight)
+{
+    std::lock_guard lock(mutex_);
+    cellHeight_ = std::max(pixelHeight, 2);
+    // Half-width characters of IPAGothic are half an em wide, and the font
+    // height the screen asks for is always even (twice the font size).
+    cellWidth_ = cellHeight_ / 2;
+    QFont font(QString::fromLatin1(FontFamily));
+    font.setPixelSize(cellHeight_);
+    font.setStyleHint(QFont::Monospace);
+    if (!QFontDatabase::families().contains(QString::fromLatin1(FontFamily))) {
+        // A stand-in keeps the cells: it is made small enough that its
+        // characters fit them.
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        int size = cellHeight_;
+        do {
+            font.setPixelSize(size--);
+        } while (size > 1 && QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) > cellWidth_);
+    }
+    font_ = font;
+    ascent_ = std::min(QFontMetrics(font_).ascent(), cellHeight_);
+    return {cellWidth_, cellHeight_};
+}
+
+void QtScreenSurface::CreateBackBuffer(int width, int height)
+{
+    std::lock_guard lock(mutex_);
+    image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    image_.fill(Qt::white);
+}
+
+void QtScreenSurface::SetTextColour(sorvi::screen::Rgb colour)
+{
+    std::lock_guard lock(mutex_);
+    text_ = ToQColor(colour);
+}
+
+void QtScreenSurface::SetTextBackground(sorvi::screen::Rgb colour)
+{
+    std::lock_guard lock(mutex_);
+    background_ = ToQColor(colour);
+}
+
+void QtScreenSurface::DrawText(int x, int y, std::string_view bytes, bool toWindow)
+{
+    const std::vector<RunChar> chars = SplitCharacters(bytes);
+    const std::vector<QString> texts = CharacterTexts(bytes, chars);
+    bool notify = false;
+    {
+        std::lock_guard lock(mutex_);
+        const QRect run(x, y, static_cast<int>(bytes.size()) * cellWidth_, cellHeight_);
+        QPainter painter(&image_);
+        painter.fillRect(run, background_);
+        painter.setClipRect(run);
+        painter.setFont(font_);
+        painter.setPen(text_);
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            if (!texts[i].isEmpty())
+                painter.drawText(QPoint(x + static_cast<int>(chars[i].offset) * cellWidth_, y + ascent_), texts[i]);
+        }
+        painter.end();
+        if (toWindow)
+            notify = MarkChanged(run);
+    }
+    Notify(notify);
+}
+
+void QtScreenSurface::DrawPolyline(const sorvi::screen::PixelPoint* points, int count, sorvi::screen::Rgb colour,
+                                   bool toWindow)
+{
+    if (points == nullptr || count <= 0)
+        return;
+    QPolygon line;
+    for (int i = 0; i < count; ++i)
+        line << QPoint(points[i].x, points[i].y);
+    bool notify = false;
+    {
+        std::lock_guard lock(mutex_);
+        QPainter painter(&image_);
+        painter.setPen(QPen(ToQColor(colour), 0));
+        if (count == 1)
+            painter.drawPoint(line.first());
+        else
+            painter.drawPolyline(line);
+        painter.end();
+        if (toWindow)
+            notify = MarkChanged(line.boundingRect());
+    }
+    Notify(notify);
+}
+
+void QtScreenSurface::FillRectangle(int left, int top, int right, int bottom, sorvi::screen::Rgb colour, bool toWindow)
+{
+    const QRect rect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    bool notify = false;
+    {
+        std::lock_guard lock(mutex_);
+        QPainter painter(&image_);
+        painter.fillRect(rect, ToQColor(colour));
+        painter.end();
+        if (toWindow)
+            notify = MarkChanged(rect);
+    }
+    Notify(notify);
+}
+
+void QtScreenSurface::CopyToWindow(int left, int top, int right, int bottom)
+{
+    bool notify = false;
+    {
+        std::lock_guard lock(mutex_);
+        notify = MarkChanged(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+    }
+    Notify(notify);
+}
+
+void QtScreenSurface::Paint(QPainter& painter, const QRect& rect) const
+{
+    std::lock_guard lock(mutex_);
+    const QRect part = rect.intersected(image_.rect());
+    if (!part.isEmpty())
+        painter.drawImage(part.topLeft(), image_, part);
+}
+
+QRect QtScreenSurface::TakeChanged()
+{
+    std::lock_guard lock(mutex_);
+    const QRect changed = changed_;
+    changed_ = QRect();
+    notified_ = false;
+    return changed;
+}
+
+QFont QtScreenSurface::Font() const
+{
+    std::lock_guard lock(mutex_);
+    return font_;
+}
+
+int QtScreenSurface::CellWidth() const
+{
+    std::lock_guard lock(mutex_);
+    return cellWidth_;
+}
+
+int QtScreenSurface::CellHeight() const
+{
+    std::lock_guard lock(mutex_);
+    return cellHeight_;
+}
+
+bool QtScreenSurface::MarkChanged(const QRect& rect)
+{
+    if (rect.isEmpty())
+        return false;
+    changed_ |= rect;
+    if (notified_)
+        return false;
+    notified_ = true;
+    return true;
+}
+
+void QtScreenSurface::Notify(bool needed)
+{
+    if (needed)
+        emit Changed();
+}
+
+} // namespace sorvi::shellqt
