@@ -439,11 +439,15 @@ TEST_F(AppFormTest, ACloseRefusedByTheDocumentOrAFullRingAsksNothing)
 TEST_F(AppFormTest, ACloseRightAfterTheStartWaitsForTheRoutine)
 {
     // The routine has not begun when the close comes: the window must take
-    // it as running and keep the screen for it.
-    std::mutex gate;
+    // it as running and keep the screen for it. (A window that took it as not
+    // started would join it at once; the routine then gives up waiting and
+    // leaves the screen alone.)
+    std::timed_mutex gate;
     std::unique_lock held(gate);
     Make([&](WinManager& s) {
-        std::lock_guard wait(gate);
+        const std::unique_lock wait(gate, Patience);
+        if (!wait.owns_lock())
+            return;
         s.PutText(1, 1, "started");
         ReadUntilClose(s);
     });
@@ -451,7 +455,7 @@ TEST_F(AppFormTest, ACloseRightAfterTheStartWaitsForTheRoutine)
     line.Advance(500ms);
     window.onCloseWindow = [this] { EXPECT_TRUE(logic->QueryClose()); };
     EXPECT_FALSE(logic->QueryClose());
-    EXPECT_NE(logic->Screen(), nullptr);
+    ASSERT_NE(logic->Screen(), nullptr);
     held.unlock();
     line.Advance(100ms);
     WaitUntilEnded();

@@ -11,6 +11,7 @@
 #include "shell/screen/WinManager.h"
 #include "tests/shell/docwindow/AppFormFixture.h"
 
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QWheelEvent>
 #include <QImage>
@@ -215,15 +216,26 @@ TEST_F(AppFormWidget, ADragStartsHalfARowFromThePressAndRepeatsWhileHeld)
     Open();
     Mouse(QEvent::MouseButtonPress, {50, 50});
     ASSERT_TRUE(CommandsReach(1));
+    // Nine pixels down is less than half a row: no drag. A menu command
+    // queued after the move comes right after the click.
     Mouse(QEvent::MouseMove, {50, 59});
-    Mouse(QEvent::MouseMove, {50, 60});
+    form->PostCommand(CMD_MENU_FIRST);
     ASSERT_TRUE(CommandsReach(2));
+    EXPECT_EQ(script->Commands()[1].code, CMD_MENU_FIRST);
+    QElapsedTimer held;
+    held.start();
+    Mouse(QEvent::MouseMove, {50, 60});
+    ASSERT_TRUE(CommandsReach(3));
     std::vector<Rec> got = script->Commands();
     EXPECT_EQ(got[0], (Rec{CMD_MOUSE_CLICK, KindCommand, 50, 50}));
-    EXPECT_EQ(got[1], (Rec{CMD_MOUSE_DRAG, KindCommand, 50, 50})); // the press position
-    // Held still, the drag repeats with the pointer's position.
-    ASSERT_TRUE(CommandsReach(4));
-    EXPECT_EQ(script->Commands()[3], (Rec{CMD_MOUSE_DRAG, KindCommand, 50, 60}));
+    EXPECT_EQ(got[2], (Rec{CMD_MOUSE_DRAG, KindCommand, 50, 50})); // the press position
+    // Held still, the drag repeats every 20 ms with the pointer's position:
+    // the fifth repeat comes no sooner than 100 ms after the drag began.
+    ASSERT_TRUE(CommandsReach(8));
+    EXPECT_GE(held.elapsed(), 100);
+    got = script->Commands();
+    for (std::size_t i = 3; i < 8; ++i)
+        EXPECT_EQ(got[i], (Rec{CMD_MOUSE_DRAG, KindCommand, 50, 60}));
     Mouse(QEvent::MouseButtonRelease, {50, 60});
     QTest::qWait(60);
     const std::size_t released = script->Commands().size();
@@ -351,14 +363,37 @@ TEST_F(AppFormWidget, ACloseBeforeTheRoutineStartedClosesAtOnce)
     EXPECT_FALSE(script->called.load());
 }
 
+TEST_F(AppFormWidget, ARoutineThatEndsOnTheCloseRequestClosesAfterAPause)
+{
+    Open();
+    QSignalSpy closing(form.data(), &TAppForm::closing);
+    QElapsedTimer closed;
+    closed.start();
+    EXPECT_FALSE(form->RequestClose());
+    EXPECT_FALSE(form->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form.isNull(); }, Wait));
+    // The request is queued after a pause of 100 ms; the window closes at
+    // the next look (about 150 ms), long before it would give up (2.6 s).
+    EXPECT_GE(closed.elapsed(), 100);
+    EXPECT_LT(closed.elapsed(), 2600);
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_EQ(script->Commands(), (std::vector<Rec>{{CMD_CLOSE_REQUEST, KindCommand}}));
+    EXPECT_EQ(services.boxes->Count(), 0u);
+}
+
 TEST_F(AppFormWidget, ARoutineThatIgnoresTheCloseGetsTheWarningAndTheWindowStaysUsable)
 {
     script->ignoreClose.store(true);
     Open();
+    QElapsedTimer waited;
+    waited.start();
     EXPECT_FALSE(form->RequestClose());
     EXPECT_FALSE(form->isEnabled());
     EXPECT_FALSE(form->RequestClose()); // a second close while the first runs
     ASSERT_TRUE(QTest::qWaitFor([this] { return services.boxes->Count() == 1; }, Wait));
+    // After a pause of 100 ms and 50 rounds of 50 ms (the clock counts whole
+    // milliseconds).
+    EXPECT_GE(waited.elapsed(), 2590);
     const sorvi::platform::MessageBoxRequest box = services.boxes->Shown()[0];
     EXPECT_EQ(box.text, "現在の作業を中止しないと閉じられません."_sj);
     EXPECT_EQ(box.caption, "Sorvimax フォームを閉じる"_sj);
