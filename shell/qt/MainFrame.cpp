@@ -5,6 +5,7 @@
 #include "common/system/ExeFileVersion.h"
 #include "common/system/IntelliMouse.h"
 #include "common/text/SjisLiteral.h"
+#include "platform/Services.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -80,7 +81,7 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
 {
     setObjectName(kMainWindowName);
     setWindowTitle(QStringLiteral("Sorvimax"));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    sorvi::platform::CurrentPointer()->SetMainWindowBusy(true);
     busyCursor_ = true;
     splash_ = std::make_unique<TOpeningSplashForm>(TExeFileVersion());
     splash_->show();
@@ -111,7 +112,7 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
 TQzMainFrame::~TQzMainFrame()
 {
     if (busyCursor_)
-        QApplication::restoreOverrideCursor();
+        sorvi::platform::CurrentPointer()->SetMainWindowBusy(false);
 }
 
 void TQzMainFrame::Show()
@@ -233,7 +234,7 @@ void TQzMainFrame::CloseSplash()
 {
     splash_.reset();
     if (busyCursor_) {
-        QApplication::restoreOverrideCursor();
+        sorvi::platform::CurrentPointer()->SetMainWindowBusy(false);
         busyCursor_ = false;
     }
     RebuildPopupMenu();

@@ -56,6 +56,7 @@ TEST_F(MainFrameTest, StartsWithTheSplashThenInitialisesAndOffersTheStartMenu)
     RegWriteString("OpendFileName  1", "/work/a.qzDat");
     TQzMainFrame frame({}, Env());
     QSignalSpy complete(&frame, &TQzMainFrame::StartupComplete);
+    EXPECT_TRUE(services_.pointer->MainWindowBusy()); // the hourglass while the splash is up
     ASSERT_NE(frame.Splash(), nullptr);
     const QImage splash = frame.Splash()->grab().toImage();
     EXPECT_GT(CountColour(splash, qRgb(255, 255, 255)), splash.width() * splash.height() / 2);
@@ -70,6 +71,7 @@ TEST_F(MainFrameTest, StartsWithTheSplashThenInitialisesAndOffersTheStartMenu)
 
     ASSERT_TRUE(complete.wait(5000));
     EXPECT_EQ(frame.Splash(), nullptr);
+    EXPECT_FALSE(services_.pointer->MainWindowBusy());
     EXPECT_TRUE(frame.Session().Initialised());
     QMenu* menu = frame.MainFramePopupMenu();
     EXPECT_TRUE(menu->isVisible());
