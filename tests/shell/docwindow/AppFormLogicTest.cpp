@@ -442,11 +442,9 @@ TEST_F(AppFormTest, ACloseRightAfterTheStartWaitsForTheRoutine)
     // it as running and keep the screen for it. (A window that took it as not
     // started would join it at once; the routine then gives up waiting and
     // leaves the screen alone.)
-    std::timed_mutex gate;
-    std::unique_lock held(gate);
+    std::atomic<bool> begin{false};
     Make([&](WinManager& s) {
-        const std::unique_lock wait(gate, Patience);
-        if (!wait.owns_lock())
+        if (!WaitFor([&] { return begin.load(); }))
             return;
         s.PutText(1, 1, "started");
         ReadUntilClose(s);
@@ -456,7 +454,7 @@ TEST_F(AppFormTest, ACloseRightAfterTheStartWaitsForTheRoutine)
     window.onCloseWindow = [this] { EXPECT_TRUE(logic->QueryClose()); };
     EXPECT_FALSE(logic->QueryClose());
     ASSERT_NE(logic->Screen(), nullptr);
-    held.unlock();
+    begin.store(true);
     line.Advance(100ms);
     WaitUntilEnded();
     EXPECT_EQ(std::string(logic->Screen()->CellText(0, 0), 7), "started");
