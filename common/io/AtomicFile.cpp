@@ -5,6 +5,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -63,6 +64,10 @@ bool WriteForbidden(const std::filesystem::path& target, const struct stat& st)
     return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM);
 }
 
+struct FolderCloser {
+    void operator()(DIR* dir) const noexcept { ::closedir(dir); }
+};
+
 // Removes the temporary files of the target that no save holds locked: those
 // of saves that were killed. A live save locks its file before anyone can
 // take it for stale (see CreateLockedTemp).
@@ -70,81 +75,69 @@ void RemoveStaleTemps(const std::filesystem::path& target)
 {
     const std::filesystem::path folder = FolderOf(target);
     const std::string prefix = TempPrefix(target);
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
+    UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd)
         return;
-    DIR* dir = ::fdopendir(dirFd);
-    if (dir == nullptr) {
-        ::close(dirFd);
+    const std::unique_ptr<DIR, FolderCloser> dir(::fdopendir(folderFd.Get()));
+    if (dir == nullptr)
         return;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
+    const int dirFd = folderFd.Release(); // the listing closes it now
+    while (const dirent* entry = ::readdir(dir.get())) {
         if (!IsTempName(entry->d_name, prefix))
             continue;
-        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0)
+        const UniqueFd fd(::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        if (!fd)
             continue;
         struct stat opened {};
         struct stat named {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(fd.Get(), &opened) == 0 && S_ISREG(opened.st_mode) &&
             ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
             named.st_ino == opened.st_ino)
             ::unlinkat(dirFd, entry->d_name, 0);
-        ::close(fd);
     }
-    ::closedir(dir);
 }
 
 // Creates a new temporary file beside the target with the mode of a normal
 // create and locks it. A file that a cleaning save removed between the
-// create and the lock is given up for another name. The descriptor, or -1
+// create and the lock is given up for another name. The descriptor, or none
 // with errno set.
-int CreateLockedTemp(const std::filesystem::path& target, std::string& path)
+UniqueFd CreateLockedTemp(const std::filesystem::path& target, std::string& path)
 {
     const std::string base = (FolderOf(target) / TempPrefix(target)).string();
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         path = base + RandomLetters();
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd < 0) {
+        UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+        if (!fd) {
             if (errno == EEXIST)
                 continue;
-            return -1;
+            return fd;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            if (error == EWOULDBLOCK) {
-                ::close(fd); // a cleaning save holds it and removes it
-                continue;
-            }
-            // A file system without flock: nobody can take the file for stale.
-        }
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            continue; // a cleaning save holds it and removes it
+        // Any other flock failure: a file system without flock, where nobody
+        // can take the file for stale.
         struct stat st {};
-        if (::fstat(fd, &st) != 0) {
+        if (::fstat(fd.Get(), &st) != 0) {
             const int error = errno;
             ::unlink(path.c_str());
-            ::close(fd);
             errno = error;
-            return -1;
+            return {};
         }
-        if (st.st_nlink == 0) {
-            ::close(fd); // removed by a cleaning save before we held the lock
-            continue;
-        }
+        if (st.st_nlink == 0)
+            continue; // removed by a cleaning save before we held the lock
         return fd;
     }
     errno = EEXIST;
-    return -1;
+    return {};
 }
 
 // Flushes the folder's entries, so that a rename in it survives a power
 // loss. Some file systems cannot flush a folder; the rename stands anyway.
 void SyncFolder(const std::filesystem::path& folder)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    (void)::fsync(fd);
-    ::close(fd);
+    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd)
+        (void)::fsync(fd.Get());
 }
 
 } // namespace
@@ -176,23 +169,23 @@ bool AtomicFile::Open()
     RemoveStaleTemps(target_);
     std::string path;
     fd_ = CreateLockedTemp(target_, path);
-    if (fd_ < 0)
+    if (!fd_)
         return Fail(errno);
     tempPath_ = std::move(path);
     // Keep the target's permissions when it exists; a new file has those of
     // a normal create.
     if (exists)
-        (void)::fchmod(fd_, st.st_mode & 07777);
+        (void)::fchmod(fd_.Get(), st.st_mode & 07777);
     return true;
 }
 
 bool AtomicFile::Write(const void* data, std::size_t size)
 {
-    if (fd_ < 0 || failed_)
+    if (!fd_ || failed_)
         return false;
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(fd_, p, size);
+        const ssize_t n = ::write(fd_.Get(), p, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -211,19 +204,19 @@ bool AtomicFile::Write(std::string_view bytes)
 
 bool AtomicFile::Commit()
 {
-    if (fd_ < 0 || failed_) {
+    if (!fd_ || failed_) {
         Discard();
         return false;
     }
     // The lock belongs to the open file, so a second descriptor of it keeps
     // the lock after the close, until the rename is done.
-    lockFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-    bool ok = lockFd_ >= 0 || Fail(errno);
-    if (ok && ::fsync(fd_) != 0)
+    lockFd_.Reset(::fcntl(fd_.Get(), F_DUPFD_CLOEXEC, 0));
+    bool ok = lockFd_ || Fail(errno);
+    if (ok && ::fsync(fd_.Get()) != 0)
         ok = Fail(errno);
-    if (::close(fd_) != 0 && ok)
+    // The close can be the first to report a failed write.
+    if (fd_.Close() != 0 && ok)
         ok = Fail(errno);
-    fd_ = -1;
     if (ok && ::rename(tempPath_.c_str(), target_.c_str()) != 0)
         ok = Fail(errno);
     if (ok) {
@@ -242,14 +235,8 @@ void AtomicFile::Discard()
         ::unlink(tempPath_.c_str());
         tempPath_.clear();
     }
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (lockFd_ >= 0) {
-        ::close(lockFd_);
-        lockFd_ = -1;
-    }
+    fd_.Reset();
+    lockFd_.Reset();
 }
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view content)

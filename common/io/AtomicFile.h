@@ -15,6 +15,8 @@
 // The process's umask is only read, never changed: the temporary file is
 // created with 0666 less the umask, or gets the target's permissions when the
 // target exists.
+#include "common/io/UniqueFd.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -50,8 +52,8 @@ private:
 
     std::filesystem::path target_;
     std::string tempPath_;
-    int fd_ = -1;
-    int lockFd_ = -1; // keeps the temporary file's lock from the close to the rename
+    UniqueFd fd_;
+    UniqueFd lockFd_; // keeps the temporary file's lock from the close to the rename
     bool failed_ = false;
     int error_ = 0;
 };

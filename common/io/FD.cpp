@@ -122,13 +122,13 @@ bool TakeShareLocks(int fd, std::int32_t access, std::int32_t share)
 }
 
 // Opens the path with the mode: a regular file only; truncated only after
-// the share check passed. -1 with errno set on failure.
-int OpenWithMode(const std::filesystem::path& path, std::int32_t access, std::int32_t share,
-                 std::int32_t disposition)
+// the share check passed. None with errno set on failure.
+sorvi::io::UniqueFd OpenWithMode(const std::filesystem::path& path, std::int32_t access, std::int32_t share,
+                                 std::int32_t disposition)
 {
     if (access < 0 || share < 0 || (disposition != FD::CreateOrTruncate && disposition != FD::ExistingOnly)) {
         errno = EINVAL;
-        return -1;
+        return {};
     }
     // Read locks need a readable handle, so every handle can read; a
     // truncating one must also be able to write.
@@ -136,15 +136,11 @@ int OpenWithMode(const std::filesystem::path& path, std::int32_t access, std::in
     int flags = writes ? O_RDWR : O_RDONLY;
     if (disposition == FD::CreateOrTruncate)
         flags |= O_CREAT;
-    const int fd = sorvi::io::OpenRegularFile(path, flags, 0666);
-    if (fd < 0)
-        return -1;
-    if (TakeShareLocks(fd, access, share) && (disposition != FD::CreateOrTruncate || ::ftruncate(fd, 0) == 0))
+    sorvi::io::UniqueFd fd = sorvi::io::OpenRegularFile(path, flags, 0666);
+    if (fd && TakeShareLocks(fd.Get(), access, share) &&
+        (disposition != FD::CreateOrTruncate || ::ftruncate(fd.Get(), 0) == 0))
         return fd;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return -1;
+    return {}; // fd is closed with errno kept
 }
 
 // True for an open error that waiting cannot mend: the path names nothing,
@@ -193,7 +189,7 @@ void FD::ForgetMode()
 bool FD::TryOpen()
 {
     handle_ = OpenWithMode(name_, access_, share_, disposition_);
-    return handle_ >= 0;
+    return IsOpen();
 }
 
 void FD::Log(std::string_view event) const
@@ -243,10 +239,8 @@ bool FD::Open(std::int32_t access, std::int32_t share, std::int32_t disposition,
 
 bool FD::CreateEmpty()
 {
-    const int fd = OpenWithMode(name_, 0, 0, CreateOrTruncate);
-    if (fd < 0)
-        return false;
-    return ::close(fd) == 0;
+    sorvi::io::UniqueFd fd = OpenWithMode(name_, 0, 0, CreateOrTruncate);
+    return fd && fd.Close() == 0;
 }
 
 int FD::Close()
@@ -254,8 +248,7 @@ int FD::Close()
     ForgetMode();
     if (!IsOpen())
         return 0;
-    ::close(handle_);
-    handle_ = -1;
+    handle_.Reset();
     return 1;
 }
 
@@ -265,14 +258,14 @@ std::size_t FD::Read(void* buffer, std::size_t n)
         Log("FD.Read error INVALID_HANDLE_VALUE");
         return 0;
     }
-    lastSeekPosition_ = ::lseek(handle_, 0, SEEK_CUR);
+    lastSeekPosition_ = ::lseek(handle_.Get(), 0, SEEK_CUR);
     auto& calls = sorvi::io::Installed();
     char* bytes = static_cast<char*>(buffer);
     for (int cnt = 0; cnt < kTransferAttempts; ++cnt) {
         std::size_t done = 0;
         bool ok = true;
         while (done < n) {
-            const ssize_t got = calls.read(handle_, bytes + done, n - done);
+            const ssize_t got = calls.read(handle_.Get(), bytes + done, n - done);
             if (got < 0) {
                 if (errno == EINTR)
                     continue;
@@ -290,7 +283,7 @@ std::size_t FD::Read(void* buffer, std::size_t n)
         }
         const int error = errno;
         Log("FD.Read !result error=" + FormatLastError(error) + " cnt=" + std::to_string(cnt));
-        ::lseek(handle_, lastSeekPosition_, SEEK_SET);
+        ::lseek(handle_.Get(), lastSeekPosition_, SEEK_SET);
     }
     return 0;
 }
@@ -301,14 +294,14 @@ std::size_t FD::Write(const void* buffer, std::size_t n)
         Log("FD.Write error INVALID_HANDLE_VALUE");
         return 0;
     }
-    lastSeekPosition_ = ::lseek(handle_, 0, SEEK_CUR);
+    lastSeekPosition_ = ::lseek(handle_.Get(), 0, SEEK_CUR);
     auto& calls = sorvi::io::Installed();
     const char* bytes = static_cast<const char*>(buffer);
     for (int cnt = 0; cnt < kTransferAttempts; ++cnt) {
         std::size_t done = 0;
         bool ok = true;
         while (done < n) {
-            const ssize_t put = calls.write(handle_, bytes + done, n - done);
+            const ssize_t put = calls.write(handle_.Get(), bytes + done, n - done);
             if (put < 0) {
                 if (errno == EINTR)
                     continue;
@@ -329,7 +322,7 @@ std::size_t FD::Write(const void* buffer, std::size_t n)
         }
         const int error = errno;
         Log("FD.Write !result error=" + FormatLastError(error) + " cnt=" + std::to_string(cnt));
-        ::lseek(handle_, lastSeekPosition_, SEEK_SET);
+        ::lseek(handle_.Get(), lastSeekPosition_, SEEK_SET);
     }
     return 0;
 }
@@ -337,7 +330,7 @@ std::size_t FD::Write(const void* buffer, std::size_t n)
 int FD::Seek(off_t position)
 {
     if (IsOpen())
-        ::lseek(handle_, position, SEEK_SET);
+        ::lseek(handle_.Get(), position, SEEK_SET);
     lastSeekPosition_ = position;
     return 1;
 }

@@ -9,6 +9,8 @@
 // the file without FD. Opening a file with an access that an open handle
 // does not share, or with a share that does not cover an open handle's
 // access, fails as a sharing violation (errno EBUSY) and is retried.
+#include "common/io/UniqueFd.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -77,8 +79,8 @@ public:
     // Moves to position from the start of the file. Returns 1.
     int Seek(off_t position);
 
-    bool IsOpen() const { return handle_ >= 0; }
-    int Handle() const { return handle_; }
+    bool IsOpen() const { return static_cast<bool>(handle_); }
+    int Handle() const { return handle_.Get(); }
     const std::filesystem::path& Name() const { return name_; }
     off_t LastSeekPosition() const { return lastSeekPosition_; }
     std::int32_t Access() const { return access_; }
@@ -90,7 +92,7 @@ private:
     void ForgetMode();
     void Log(std::string_view event) const;
 
-    int handle_ = -1;
+    sorvi::io::UniqueFd handle_;
     off_t lastSeekPosition_ = 0;
     std::int32_t access_ = -1;
     std::int32_t share_ = -1;

@@ -1,5 +1,6 @@
 #include "common/io/FdLog.h"
 
+#include "common/io/UniqueFd.h"
 #include "platform/DataFolder.h"
 #include "common/text/Sjis.h"
 
@@ -72,8 +73,8 @@ int AppendLog(std::string_view fileName, std::string_view line)
     if (!name || name->empty())
         return 0;
     const auto path = sorvi::platform::DataFolder() / *name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
+    sorvi::io::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (!fd)
         return 0;
     // One write call, so that lines of several writers do not interleave.
     std::string record;
@@ -83,7 +84,7 @@ int AppendLog(std::string_view fileName, std::string_view line)
     bool ok = true;
     std::size_t done = 0;
     while (done < record.size()) {
-        const ssize_t n = ::write(fd, record.data() + done, record.size() - done);
+        const ssize_t n = ::write(fd.Get(), record.data() + done, record.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -92,7 +93,7 @@ int AppendLog(std::string_view fileName, std::string_view line)
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::close(fd) != 0)
+    if (fd.Close() != 0)
         ok = false;
     return ok ? 1 : 0;
 }

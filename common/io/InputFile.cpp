@@ -7,44 +7,41 @@
 
 namespace sorvi::io {
 
-int OpenRegularFile(const std::filesystem::path& path, int flags, mode_t mode)
+UniqueFd OpenRegularFile(const std::filesystem::path& path, int flags, mode_t mode)
 {
     // Without O_NONBLOCK the open of a FIFO would wait for a writer. The kind
     // of entry is checked on the opened handle, so it cannot change between
-    // the check and the use.
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
-    if (fd < 0)
-        return -1;
-    const auto fail = [fd](int error) {
-        ::close(fd);
+    // the check and the use. On a failure the handle is closed with errno
+    // kept.
+    UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode));
+    if (!fd)
+        return fd;
+    const auto fail = [](int error) {
         errno = error;
-        return -1;
+        return UniqueFd();
     };
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
+    if (::fstat(fd.Get(), &st) != 0)
         return fail(errno);
     if (S_ISDIR(st.st_mode))
         return fail(EISDIR);
     if (!S_ISREG(st.st_mode))
         return fail(ENXIO);
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+    const int status = ::fcntl(fd.Get(), F_GETFL);
+    if (status < 0 || ::fcntl(fd.Get(), F_SETFL, status & ~O_NONBLOCK) != 0)
         return fail(errno);
     return fd;
 }
 
 InputFile OpenInputFile(const std::filesystem::path& path)
 {
-    const int fd = OpenRegularFile(path, O_RDONLY);
-    if (fd < 0)
+    UniqueFd fd = OpenRegularFile(path, O_RDONLY);
+    if (!fd)
         return nullptr;
-    std::FILE* file = ::fdopen(fd, "r");
-    if (file == nullptr) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-    }
-    return InputFile(file);
+    InputFile file(::fdopen(fd.Get(), "r"));
+    if (file != nullptr)
+        fd.Release(); // the stream closes it now
+    return file;
 }
 
 } // namespace sorvi::io

@@ -3,6 +3,8 @@
 // device or a socket as well as a file; reading a FIFO would wait for a
 // writer forever and a device may never end, so only a regular file is
 // opened. Every reader of outside files opens through here.
+#include "common/io/UniqueFd.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,10 +14,10 @@ namespace sorvi::io {
 
 // Opens path with the open flags (O_RDONLY, O_RDWR, O_CREAT, ...) and, for a
 // created file, the mode; the handle is not inherited by started programs.
-// Never waits. The descriptor, or -1 with errno set: the error of the open
+// Never waits. The descriptor, or none with errno set: the error of the open
 // (ENOENT, EACCES, ELOOP, ...), EISDIR for a folder, ENXIO for any other
 // entry that is no regular file.
-int OpenRegularFile(const std::filesystem::path& path, int flags, mode_t mode = 0);
+UniqueFd OpenRegularFile(const std::filesystem::path& path, int flags, mode_t mode = 0);
 
 struct FileCloser {
     void operator()(std::FILE* file) const noexcept { std::fclose(file); }

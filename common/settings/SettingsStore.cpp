@@ -2,6 +2,7 @@
 
 #include "common/io/AtomicFile.h"
 #include "common/io/InputFile.h"
+#include "common/io/UniqueFd.h"
 #include "platform/DataFolder.h"
 
 #include <cerrno>
@@ -10,7 +11,6 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 
 namespace sorvi::platform {
@@ -24,30 +24,22 @@ public:
     explicit StoreLock(const std::filesystem::path& file)
     {
         const auto path = file.string() + ".lock";
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
-        if (fd_ < 0)
+        fd_.Reset(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600));
+        if (!fd_)
             return;
         const auto deadline = std::chrono::steady_clock::now() + SettingsStore::kLockWait;
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        while (::flock(fd_.Get(), LOCK_EX | LOCK_NB) != 0) {
             if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
-                ::close(fd_);
-                fd_ = -1;
+                fd_.Reset();
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
-    ~StoreLock()
-    {
-        if (fd_ >= 0)
-            ::close(fd_); // releases the lock
-    }
-    StoreLock(const StoreLock&) = delete;
-    StoreLock& operator=(const StoreLock&) = delete;
-    bool Held() const { return fd_ >= 0; }
+    bool Held() const { return static_cast<bool>(fd_); }
 
 private:
-    int fd_ = -1;
+    sorvi::io::UniqueFd fd_; // its close releases the lock
 };
 
 } // namespace

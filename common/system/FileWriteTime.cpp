@@ -6,17 +6,11 @@
 #include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 bool GetFileWriteTime(const std::filesystem::path& path, std::filesystem::file_time_type& time)
 {
-    const int fd = sorvi::io::OpenRegularFile(path, O_RDONLY);
-    if (fd < 0)
-        return false;
     struct stat st {};
-    const bool ok = ::fstat(fd, &st) == 0;
-    ::close(fd);
-    if (!ok)
+    if (const sorvi::io::UniqueFd fd = sorvi::io::OpenRegularFile(path, O_RDONLY); !fd || ::fstat(fd.Get(), &st) != 0)
         return false;
     using namespace std::chrono;
     const sys_time<nanoseconds> written{seconds(st.st_mtim.tv_sec) + nanoseconds(st.st_mtim.tv_nsec)};

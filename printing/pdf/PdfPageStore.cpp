@@ -18,18 +18,12 @@ PdfPageStore::PdfPageStore()
     std::string pattern = ((ec ? std::filesystem::path("/tmp") : folder) / "sorvi-pdf-pages.XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    fd_ = ::mkstemp(name.data());
-    if (fd_ < 0) {
+    fd_.Reset(::mkstemp(name.data()));
+    if (!fd_) {
         error_ = errno;
         return;
     }
     ::unlink(name.data());
-}
-
-PdfPageStore::~PdfPageStore()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
 }
 
 bool PdfPageStore::Fail(int error)
@@ -41,9 +35,9 @@ bool PdfPageStore::Fail(int error)
 
 bool PdfPageStore::Clear()
 {
-    if (fd_ < 0)
+    if (!fd_)
         return false;
-    if (::ftruncate(fd_, 0) != 0)
+    if (::ftruncate(fd_.Get(), 0) != 0)
         return Fail(errno);
     end_ = 0;
     return true;
@@ -51,14 +45,14 @@ bool PdfPageStore::Clear()
 
 bool PdfPageStore::Append(std::string_view bytes, std::uint64_t& offset)
 {
-    if (fd_ < 0)
+    if (!fd_)
         return false;
     offset = end_;
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     auto at = static_cast<off_t>(end_);
     while (left > 0) {
-        const ssize_t n = ::pwrite(fd_, p, left, at);
+        const ssize_t n = ::pwrite(fd_.Get(), p, left, at);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -74,12 +68,12 @@ bool PdfPageStore::Append(std::string_view bytes, std::uint64_t& offset)
 
 bool PdfPageStore::CopyTo(PdfOutput& out, std::uint64_t offset, std::uint64_t length)
 {
-    if (fd_ < 0)
+    if (!fd_)
         return false;
     std::vector<char> chunk(static_cast<std::size_t>(length < (1u << 16) ? length : (1u << 16)));
     while (length > 0) {
         const std::size_t want = length < chunk.size() ? static_cast<std::size_t>(length) : chunk.size();
-        const ssize_t n = ::pread(fd_, chunk.data(), want, static_cast<off_t>(offset));
+        const ssize_t n = ::pread(fd_.Get(), chunk.data(), want, static_cast<off_t>(offset));
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -4,6 +4,8 @@
 // It is a private file of this process: created with mode 0600 in the
 // temporary folder and unlinked at once, so no other program can open it
 // and nothing is left behind, whatever happens to the process.
+#include "common/io/UniqueFd.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -14,11 +16,10 @@ class PdfOutput;
 class PdfPageStore {
 public:
     PdfPageStore(); // creates the file; see IsOpen
-    ~PdfPageStore();
     PdfPageStore(const PdfPageStore&) = delete;
     PdfPageStore& operator=(const PdfPageStore&) = delete;
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return static_cast<bool>(fd_); }
     // errno of the first failure, 0 when none.
     int Error() const { return error_; }
 
@@ -32,7 +33,7 @@ public:
 private:
     bool Fail(int error);
 
-    int fd_ = -1;
+    sorvi::io::UniqueFd fd_;
     std::uint64_t end_ = 0;
     int error_ = 0;
 };
