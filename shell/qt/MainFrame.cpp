@@ -2,6 +2,7 @@
 
 #include "shell/qt/StartupWindows.h"
 #include "shell/screen/ScreenPalette.h"
+#include "common/io/InputFile.h"
 #include "common/system/ExeFileVersion.h"
 #include "common/system/IntelliMouse.h"
 #include "common/text/SjisLiteral.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 using namespace sorvi::startup;
 
@@ -140,10 +142,8 @@ void TQzMainFrame::BringToFront()
     if (const char* log = std::getenv("SORVIMAX_TEST_LOG")) {
         // The end-to-end test's witness that a second start reached this
         // window; nothing is written without the variable.
-        if (std::FILE* f = std::fopen(log, "a")) {
-            std::fputs("raised\n", f);
-            std::fclose(f);
-        }
+        if (const std::unique_ptr<std::FILE, sorvi::io::FileCloser> f(std::fopen(log, "a")); f != nullptr)
+            std::fputs("raised\n", f.get());
     }
 }
 
