@@ -61,6 +61,17 @@ inline void* Reallocate(void* block, std::size_t bytes)
 
 inline void Release(void* block) { std::free(block); }
 
+// Size of the system's large pages.
+inline constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+// Zeroed memory for many blocks at once, given back whole by ReleaseRegion
+// with the same size. It starts on a large page and asks the system for
+// large pages, so that first use takes one page fault per 2 MB rather than
+// one per 4 KB where the system has them; elsewhere it is made of small
+// pages, as any memory. Null on failure.
+void* AllocateRegion(std::size_t bytes);
+void ReleaseRegion(void* region, std::size_t bytes);
+
 // While it lives, the first `succeeding` allocations made by this thread
 // through the functions above succeed and every later one fails.
 class AllocationFailureScope {

@@ -3,8 +3,10 @@
 // so an element's index is a stable id and a pointer to an element stays
 // valid while the pool keeps its blocks. Elements of class type are
 // constructed when their block is created and destroyed when it is
-// released; elements are never returned one by one.
+// released; elements are never returned one by one. A reservation of many
+// elements makes their blocks side by side in one region (BlockRegions).
 #include "common/containers/Allocation.h"
+#include "common/containers/BlockRegions.h"
 #include "common/containers/List.h"
 
 #include <cstring>
@@ -54,6 +56,7 @@ public:
     // New n times; returns Count (a shortfall shows that memory ran out).
     int Reserve(int n)
     {
+        MakeRegion(n);
         for (int i = 0; i < n; ++i)
             if (New() < 0)
                 break;
@@ -102,7 +105,7 @@ public:
     // for a pool without blocks.
     void Clear()
     {
-        if (Blocks.Count == 0)
+        if (Blocks.Count == 0 && Regions.Empty())
             return;
         ReleaseBlocks();
         Capacity = 0;
@@ -111,6 +114,34 @@ public:
 
 private:
     static constexpr std::size_t BlockBytes = 256 * sizeof(T);
+
+    sorvi::containers::BlockRegions Regions;
+
+    // The blocks that n more elements need, side by side in one region when
+    // they are many. Nothing when no region can be had: New then makes the
+    // blocks one by one.
+    void MakeRegion(int n)
+    {
+        const long long missing = static_cast<long long>(Count) + n - Capacity;
+        if (missing <= 0)
+            return;
+        const auto blocks = static_cast<std::size_t>((missing + BlockSize - 1) / BlockSize);
+        char* region = Regions.Make(blocks * BlockBytes);
+        if (region == nullptr)
+            return;
+        std::size_t made = 0;
+        for (; made < blocks; ++made) {
+            T* block = reinterpret_cast<T*>(region + made * BlockBytes);
+            std::uninitialized_value_construct_n(block, 256);
+            if (!Blocks.Push(block)) {
+                std::destroy_n(block, 256);
+                break;
+            }
+            Capacity += BlockSize;
+        }
+        if (made == 0)
+            Regions.DropLast();
+    }
 
     T* MakeBlock()
     {
@@ -136,10 +167,14 @@ private:
     void ReleaseBlocks()
     {
         for (int k = 0; k < Blocks.Count; ++k) {
-            DestroyBlock(Blocks.Data[k]);
+            if (Regions.Holds(Blocks.Data[k]))
+                std::destroy_n(Blocks.Data[k], 256);
+            else
+                DestroyBlock(Blocks.Data[k]);
             Blocks.Data[k] = nullptr;
         }
         Blocks.Free();
         Blocks.Count = 0;
+        Regions.ReleaseAll();
     }
 };

@@ -11,13 +11,14 @@ _MArray::_MArray(int elementSize, int n) : ElementSize(elementSize)
 _MArray::~_MArray()
 {
     for (int k = 0; k < Blocks.Count; ++k)
-        sorvi::containers::Release(Blocks.Data[k]);
+        if (!Regions.Holds(Blocks.Data[k]))
+            sorvi::containers::Release(Blocks.Data[k]);
     Blocks.Count = 0;
 }
 
 int _MArray::New()
 {
-    if ((Count & Mask) == 0) {
+    if ((Count & Mask) == 0 && Count >= Capacity) {
         if (Blocks.Capacity == 0 && Blocks.Alloc(InitialBlockSlots) == 0)
             return -1;
         char* block = static_cast<char*>(
@@ -39,6 +40,25 @@ int _MArray::Reserve(int n)
         if (New() < 0)
             break;
     return Count;
+}
+
+void _MArray::MakeRoom(int n)
+{
+    const long long missing = static_cast<long long>(Count) + n - Capacity;
+    if (missing <= 0)
+        return;
+    if (Blocks.Capacity == 0 && Blocks.Alloc(InitialBlockSlots) == 0)
+        return;
+    const auto blocks = static_cast<std::size_t>((missing + BlockSize - 1) / BlockSize);
+    const std::size_t blockBytes = static_cast<std::size_t>(BlockSize) * static_cast<std::size_t>(ElementSize);
+    char* region = Regions.Make(blocks * blockBytes);
+    if (region == nullptr)
+        return;
+    std::size_t made = 0;
+    for (; made < blocks && Blocks.Push(region + made * blockBytes); ++made)
+        Capacity += BlockSize;
+    if (made == 0)
+        Regions.DropLast();
 }
 
 void _MArray::ClearContents()

@@ -2,6 +2,7 @@
 // Paged pool of elements whose size is given at construction (the per-row
 // labour-rate amounts, the records of a binary tree). Elements live in blocks
 // of 256 that never move and start as zero bytes.
+#include "common/containers/BlockRegions.h"
 #include "common/containers/List.h"
 
 class _MArray {
@@ -30,6 +31,11 @@ public:
     // New n times; returns Count.
     int Reserve(int n);
 
+    // Makes the blocks that n more elements need without handing any out:
+    // many of them side by side in one region (BlockRegions), for the next
+    // New calls to use. Nothing when the region cannot be had.
+    void MakeRoom(int n);
+
     char* Item(int i) const
     {
         return Blocks.Data[i >> Shift] + static_cast<std::size_t>(i & Mask) * static_cast<std::size_t>(ElementSize);
@@ -37,4 +43,7 @@ public:
 
     // Zeroes every byte of every allocated block; Count and Capacity stay.
     void ClearContents();
+
+private:
+    sorvi::containers::BlockRegions Regions;
 };

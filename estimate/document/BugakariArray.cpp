@@ -41,17 +41,31 @@ int BugakariArray::FreeCount() const
     return freeList_.Used - freeHead_;
 }
 
+bool BugakariArray::MakePoolLocked()
+{
+    if (pool_)
+        return true;
+    const int columns = std::clamp(LabourColumnCount.load(), 1, 100);
+    auto* pool = new (std::nothrow) _MArray(columns * static_cast<int>(sizeof(fixed)), 0);
+    if (pool == nullptr)
+        return false;
+    pool_.reset(pool);
+    columns_.store(columns, std::memory_order_release);
+    return true;
+}
+
+void BugakariArray::Reserve(int rows)
+{
+    std::lock_guard lock(mutex_);
+    if (MakePoolLocked())
+        pool_->MakeRoom(rows - (freeList_.Used - freeHead_));
+}
+
 int BugakariArray::Take(KojiEstim_Tag& row)
 {
     std::lock_guard lock(mutex_);
-    if (!pool_) {
-        const int columns = std::clamp(LabourColumnCount.load(), 1, 100);
-        auto* pool = new (std::nothrow) _MArray(columns * static_cast<int>(sizeof(fixed)), 0);
-        if (pool == nullptr)
-            return 0;
-        pool_.reset(pool);
-        columns_.store(columns, std::memory_order_release);
-    }
+    if (!MakePoolLocked())
+        return 0;
     int id = -1;
     if (freeHead_ < freeList_.Used) {
         id = freeList_.Items[freeHead_];

@@ -32,6 +32,11 @@ public:
     // unchanged, when memory runs out; else 1.
     int Take(KojiEstim_Tag& row);
 
+    // Makes the blocks for `rows` more rows than the released ones waiting
+    // for reuse can serve, without handing any out: a document that makes
+    // many rows at once gets their blocks side by side (_MArray::MakeRoom).
+    void Reserve(int rows);
+
     // Takes the row's block back (recorded for reuse unless the program is
     // closing) and leaves the row without one. Nothing for a row without a
     // block. Always 1.
@@ -49,6 +54,9 @@ public:
     static BugakariArray& Global();
 
 private:
+    // Creates the block pool on first use; false when memory runs out.
+    bool MakePoolLocked();
+
     mutable std::mutex mutex_;
     std::unique_ptr<_MArray> pool_;
     // Set once, with the pool; read without the lock, since every row asks

@@ -1,5 +1,6 @@
 #include "estimate/document/KojiEstim.h"
 
+#include "estimate/document/BugakariArray.h"
 #include "estimate/masters/Bunrui.h"
 #include "estimate/files/FileFields.h"
 #include "estimate/document/ProcessFlags.h"
@@ -65,13 +66,14 @@ void KojiEstim::ClearRows()
 
 int KojiEstim::GrowPool(int n)
 {
-    const int add = std::min(n, maxRows - rows.Count);
-    for (int i = 0; i < add; ++i) {
-        const int id = rows.New();
-        if (id < 0)
-            break;
+    // A load that grows the pool for all its rows at once gets them, and
+    // their labour-rate blocks, side by side.
+    const int add = std::max(std::min(n, maxRows - rows.Count), 0);
+    const int before = rows.Count;
+    BugakariArray::Global().Reserve(add);
+    rows.Reserve(add);
+    for (int id = before; id < rows.Count; ++id)
         Row(id)->Clear();
-    }
     SyncIdRange();
     NoteRowEdit();
     return rows.Count;

@@ -298,7 +298,9 @@ int ReadRowLines(KojiEstim& doc, Lines& lines, int baseLevel, int parentId, int 
 // Writes through an atomic file in large pieces.
 class BufferedWriter {
 public:
-    explicit BufferedWriter(sorvi::io::AtomicFile& file) : file_(file) {}
+    // The buffer is taken once at its full size: grown line by line it
+    // would be copied and first touched again at each step.
+    explicit BufferedWriter(sorvi::io::AtomicFile& file) : file_(file) { buffer_.reserve(kFlushAt + kFlushAt / 8); }
 
     void Line(std::string_view text)
     {

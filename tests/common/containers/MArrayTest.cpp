@@ -143,6 +143,41 @@ TEST(MArray, AppendStoresTheValueAndReserveStopsWhenMemoryRunsOut)
     EXPECT_EQ(pool.Append(&x), -1);
 }
 
+// An element of 1000 bytes: ten blocks of them pass the size from which a
+// reservation takes one region.
+struct Wide {
+    static inline int alive = 0;
+    char bytes[1000] = {};
+    Wide() { ++alive; }
+    Wide(const Wide&) = delete;
+    Wide& operator=(const Wide&) = delete;
+    ~Wide() { --alive; }
+};
+
+TEST(MArray, AReservationOfManyElementsMakesItsBlocksSideBySide)
+{
+    {
+        MArray<Wide> pool;
+        EXPECT_EQ(pool.New(), 0);
+        EXPECT_EQ(pool.Reserve(10 * 256), 10 * 256 + 1);
+        ASSERT_EQ(pool.Blocks.Count, 11);
+        for (int k = 1; k + 1 < pool.Blocks.Count; ++k)
+            EXPECT_EQ(pool.Blocks[k + 1], pool.Blocks[k] + 256) << "block " << k;
+        EXPECT_EQ(Wide::alive, 11 * 256);
+        EXPECT_EQ(pool.Item(2560)->bytes[999], 0);
+        {
+            AllocationFailureScope noAllocation(0);
+            while (pool.Count < pool.Capacity)
+                ASSERT_GE(pool.New(), 0) << "room the reservation made";
+        }
+        pool.Clear();
+        EXPECT_EQ(Wide::alive, 0);
+        EXPECT_EQ(pool.New(), 0);
+        EXPECT_EQ(pool.Reserve(20 * 256), 20 * 256 + 1);
+    }
+    EXPECT_EQ(Wide::alive, 0) << "every element destroyed once";
+}
+
 TEST(UntypedPool, ElementsStartZeroAndClearContentsZeroesThemAgain)
 {
     _MArray pool(24, 3);
@@ -168,6 +203,24 @@ TEST(UntypedPool, BlockListStartsWithRoomFor1000Blocks)
     EXPECT_EQ(pool.New(), 1000 * 256);
     EXPECT_EQ(pool.Blocks.Capacity, 1024) << "then it grows like any list of pointers";
     EXPECT_EQ(pool.Item(0), first);
+}
+
+TEST(UntypedPool, RoomMadeAheadServesNewWithoutAllocating)
+{
+    _MArray pool(4096, 1); // a block of 1 MB
+    pool.MakeRoom(3 * 256);
+    EXPECT_EQ(pool.Count, 1);
+    EXPECT_EQ(pool.Capacity, 4 * 256);
+    ASSERT_EQ(pool.Blocks.Count, 4);
+    EXPECT_EQ(pool.Blocks[2], pool.Blocks[1] + 256 * 4096);
+    EXPECT_EQ(pool.Blocks[3], pool.Blocks[2] + 256 * 4096);
+    AllocationFailureScope noAllocation(0);
+    for (int i = 1; i < 4 * 256; ++i)
+        ASSERT_EQ(pool.New(), i);
+    EXPECT_EQ(pool.New(), -1);
+    EXPECT_EQ(pool.Item(4 * 256 - 1)[4095], 0);
+    pool.MakeRoom(0);
+    EXPECT_EQ(pool.Capacity, 4 * 256);
 }
 
 TEST(UntypedPool, FailedNewChangesNothing)

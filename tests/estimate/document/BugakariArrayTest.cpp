@@ -1,6 +1,7 @@
 #include "estimate/document/BugakariArray.h"
 #include "estimate/document/KojiEstimTag.h"
 #include "tests/estimate/EstimateTestSupport.h"
+#include "common/containers/Allocation.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,24 @@ TEST_F(BugakariArrayTest, ReleasedBlocksComeBackInReleaseOrderZeroed)
     ASSERT_EQ(pool.Take(rows[0].row), 1);
     EXPECT_EQ(rows[0].row.labourSlot, second);
     EXPECT_EQ(pool.BlockCount(), 4);
+    for (Probe& p : rows)
+        pool.Release(p.row);
+}
+
+TEST_F(BugakariArrayTest, BlocksReservedForManyRowsAreTakenWithoutAllocating)
+{
+    BugakariArray pool;
+    std::vector<Probe> rows(300);
+    pool.Reserve(30000);
+    {
+        sorvi::containers::AllocationFailureScope noAllocation(0);
+        for (Probe& p : rows)
+            ASSERT_EQ(pool.Take(p.row), 1);
+    }
+    EXPECT_EQ(pool.BlockCount(), 300);
+    EXPECT_EQ(rows[299].row.labourSlot, 299);
+    EXPECT_TRUE(std::all_of(rows[299].row.labourAmounts, rows[299].row.labourAmounts + pool.ColumnCount(),
+                            [](fixed v) { return v.IsZero(); }));
     for (Probe& p : rows)
         pool.Release(p.row);
 }
