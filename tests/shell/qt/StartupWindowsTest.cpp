@@ -18,6 +18,7 @@
 
 #include <QAbstractItemView>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QSignalSpy>
@@ -185,6 +186,28 @@ TEST(ExComboBox, SignalsOncePerCloseOfItsListAndNeverOnOpening)
     QTest::qWait(20);
     EXPECT_EQ(closed.count(), 3);
     EXPECT_EQ(closed.at(2).at(0).value<TExComboBox*>(), &box);
+}
+
+TEST(ExComboBox, TheOwnerGivesTheFocusAwayWhenTheListCloses)
+{
+    QWidget window;
+    auto* box = new TExComboBox(&window);
+    box->addItems({"a", "b"});
+    auto* document = new QLineEdit(&window);
+    document->move(0, 40);
+    QObject::connect(box, &TExComboBox::OnDropDownClose, document, [document] { document->setFocus(); });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+
+    box->showPopup();
+    QTest::qWait(20);
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(box->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), document);
 }
 
 TEST(SingleInstanceTest, ASecondStartRaisesTheFirstAndAStaleLockIsTakenOver)
