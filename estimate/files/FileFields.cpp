@@ -84,6 +84,9 @@ int ParseLeadingInt(std::string_view text)
 
 sorvi::money::Amount ParseFixed(std::string_view text)
 {
+    // Most amount fields of a file are one digit, "0" above all.
+    if (text.size() == 1 && IsDigit(text[0]))
+        return sorvi::money::Amount(static_cast<std::int64_t>(text[0] - '0') * sorvi::money::Amount::kScale);
     text = SkipBlanks(text);
     bool negative = false;
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
@@ -143,6 +146,10 @@ char* WriteFixed(char* at, sorvi::money::Amount amount)
 {
     // Sign, whole part, point and four decimals: at most 1 + 15 + 1 + 4.
     const std::int64_t value = amount.Raw();
+    if (value == 0) { // most amounts of a file
+        *at = '0';
+        return at + 1;
+    }
     const unsigned long long magnitude =
         value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     if (value < 0)
