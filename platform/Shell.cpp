@@ -1,5 +1,7 @@
 #include "platform/Shell.h"
 
+#include "platform/UniqueFd.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -107,33 +109,34 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
 
     // The write end reports an exec failure (errno); on success exec closes
     // it and the parent reads end-of-file.
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0)
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
         return false;
+    UniqueFd reportRead(ends[0]);
+    UniqueFd reportWrite(ends[1]);
 
     const pid_t middle = ::fork();
-    if (middle < 0) {
-        ::close(report[0]);
-        ::close(report[1]);
+    if (middle < 0)
         return false;
-    }
     if (middle == 0) {
-        ::close(report[0]);
+        // _exit runs no destructors: the holders here only close by Reset,
+        // which, like write, is async-signal-safe.
+        reportRead.Reset();
         const pid_t child = ::fork();
         if (child < 0) {
-            WriteErrno(report[1], errno);
+            WriteErrno(reportWrite.Get(), errno);
             ::_exit(1);
         }
         if (child == 0) {
             ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
             ::execv(resolved.c_str(), argv.data());
-            WriteErrno(report[1], errno);
+            WriteErrno(reportWrite.Get(), errno);
             ::_exit(127);
         }
         ::_exit(0);
     }
 
-    ::close(report[1]);
+    reportWrite.Reset();
     int status = 0;
     while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
     }
@@ -141,14 +144,13 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
     std::size_t got = 0;
     char* p = reinterpret_cast<char*>(&error);
     while (got < sizeof error) {
-        const ssize_t n = ::read(report[0], p + got, sizeof error - got);
+        const ssize_t n = ::read(reportRead.Get(), p + got, sizeof error - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         got += static_cast<std::size_t>(n);
     }
-    ::close(report[0]);
     return got == 0;
 }
 

@@ -17,6 +17,8 @@ namespace sorvi::io {
 
 namespace {
 
+using platform::UniqueFd;
+
 constexpr std::string_view kTempMarker = ".sorvi-";
 constexpr std::string_view kTempLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kTempRandomLength = 6;

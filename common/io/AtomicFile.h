@@ -15,7 +15,7 @@
 // The process's umask is only read, never changed: the temporary file is
 // created with 0666 less the umask, or gets the target's permissions when the
 // target exists.
-#include "common/io/UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -52,8 +52,8 @@ private:
 
     std::filesystem::path target_;
     std::string tempPath_;
-    UniqueFd fd_;
-    UniqueFd lockFd_; // keeps the temporary file's lock from the close to the rename
+    platform::UniqueFd fd_;
+    platform::UniqueFd lockFd_; // keeps the temporary file's lock from the close to the rename
     bool failed_ = false;
     int error_ = 0;
 };

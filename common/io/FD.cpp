@@ -123,7 +123,7 @@ bool TakeShareLocks(int fd, std::int32_t access, std::int32_t share)
 
 // Opens the path with the mode: a regular file only; truncated only after
 // the share check passed. None with errno set on failure.
-sorvi::io::UniqueFd OpenWithMode(const std::filesystem::path& path, std::int32_t access, std::int32_t share,
+sorvi::platform::UniqueFd OpenWithMode(const std::filesystem::path& path, std::int32_t access, std::int32_t share,
                                  std::int32_t disposition)
 {
     if (access < 0 || share < 0 || (disposition != FD::CreateOrTruncate && disposition != FD::ExistingOnly)) {
@@ -136,7 +136,7 @@ sorvi::io::UniqueFd OpenWithMode(const std::filesystem::path& path, std::int32_t
     int flags = writes ? O_RDWR : O_RDONLY;
     if (disposition == FD::CreateOrTruncate)
         flags |= O_CREAT;
-    sorvi::io::UniqueFd fd = sorvi::io::OpenRegularFile(path, flags, 0666);
+    sorvi::platform::UniqueFd fd = sorvi::io::OpenRegularFile(path, flags, 0666);
     if (fd && TakeShareLocks(fd.Get(), access, share) &&
         (disposition != FD::CreateOrTruncate || ::ftruncate(fd.Get(), 0) == 0))
         return fd;
@@ -239,7 +239,7 @@ bool FD::Open(std::int32_t access, std::int32_t share, std::int32_t disposition,
 
 bool FD::CreateEmpty()
 {
-    sorvi::io::UniqueFd fd = OpenWithMode(name_, 0, 0, CreateOrTruncate);
+    sorvi::platform::UniqueFd fd = OpenWithMode(name_, 0, 0, CreateOrTruncate);
     return fd && fd.Close() == 0;
 }
 

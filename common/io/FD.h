@@ -9,7 +9,7 @@
 // the file without FD. Opening a file with an access that an open handle
 // does not share, or with a share that does not cover an open handle's
 // access, fails as a sharing violation (errno EBUSY) and is retried.
-#include "common/io/UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 #include <chrono>
 #include <cstddef>
@@ -92,7 +92,7 @@ private:
     void ForgetMode();
     void Log(std::string_view event) const;
 
-    sorvi::io::UniqueFd handle_;
+    sorvi::platform::UniqueFd handle_;
     off_t lastSeekPosition_ = 0;
     std::int32_t access_ = -1;
     std::int32_t share_ = -1;

@@ -1,6 +1,6 @@
 #include "common/io/FdLog.h"
 
-#include "common/io/UniqueFd.h"
+#include "platform/UniqueFd.h"
 #include "platform/DataFolder.h"
 #include "common/text/Sjis.h"
 
@@ -73,7 +73,7 @@ int AppendLog(std::string_view fileName, std::string_view line)
     if (!name || name->empty())
         return 0;
     const auto path = sorvi::platform::DataFolder() / *name;
-    sorvi::io::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    sorvi::platform::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (!fd)
         return 0;
     // One write call, so that lines of several writers do not interleave.

@@ -7,18 +7,18 @@
 
 namespace sorvi::io {
 
-UniqueFd OpenRegularFile(const std::filesystem::path& path, int flags, mode_t mode)
+platform::UniqueFd OpenRegularFile(const std::filesystem::path& path, int flags, mode_t mode)
 {
     // Without O_NONBLOCK the open of a FIFO would wait for a writer. The kind
     // of entry is checked on the opened handle, so it cannot change between
     // the check and the use. On a failure the handle is closed with errno
     // kept.
-    UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode));
+    platform::UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode));
     if (!fd)
         return fd;
     const auto fail = [](int error) {
         errno = error;
-        return UniqueFd();
+        return platform::UniqueFd();
     };
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0)
@@ -35,7 +35,7 @@ UniqueFd OpenRegularFile(const std::filesystem::path& path, int flags, mode_t mo
 
 InputFile OpenInputFile(const std::filesystem::path& path)
 {
-    UniqueFd fd = OpenRegularFile(path, O_RDONLY);
+    platform::UniqueFd fd = OpenRegularFile(path, O_RDONLY);
     if (!fd)
         return nullptr;
     InputFile file(::fdopen(fd.Get(), "r"));

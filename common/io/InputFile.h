@@ -3,7 +3,7 @@
 // device or a socket as well as a file; reading a FIFO would wait for a
 // writer forever and a device may never end, so only a regular file is
 // opened. Every reader of outside files opens through here.
-#include "common/io/UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -17,14 +17,17 @@ namespace sorvi::io {
 // Never waits. The descriptor, or none with errno set: the error of the open
 // (ENOENT, EACCES, ELOOP, ...), EISDIR for a folder, ENXIO for any other
 // entry that is no regular file.
-UniqueFd OpenRegularFile(const std::filesystem::path& path, int flags, mode_t mode = 0);
+platform::UniqueFd OpenRegularFile(const std::filesystem::path& path, int flags, mode_t mode = 0);
 
 struct FileCloser {
     void operator()(std::FILE* file) const noexcept { std::fclose(file); }
 };
 
-// An open stdio file, closed when the handle goes.
-using InputFile = std::unique_ptr<std::FILE, FileCloser>;
+// An open stdio file, closed when the handle goes: the one owner of every
+// FILE* the programs open.
+using StdioFile = std::unique_ptr<std::FILE, FileCloser>;
+// A stdio file opened for reading.
+using InputFile = StdioFile;
 
 // Opens a regular file for reading (see OpenRegularFile); null with errno set
 // when it cannot be opened.

@@ -2,7 +2,7 @@
 
 #include "common/io/AtomicFile.h"
 #include "common/io/InputFile.h"
-#include "common/io/UniqueFd.h"
+#include "platform/UniqueFd.h"
 #include "platform/DataFolder.h"
 
 #include <cerrno>
@@ -39,7 +39,7 @@ public:
     bool Held() const { return static_cast<bool>(fd_); }
 
 private:
-    sorvi::io::UniqueFd fd_; // its close releases the lock
+    sorvi::platform::UniqueFd fd_; // its close releases the lock
 };
 
 } // namespace

@@ -4,7 +4,7 @@
 // It is a private file of this process: created with mode 0600 in the
 // temporary folder and unlinked at once, so no other program can open it
 // and nothing is left behind, whatever happens to the process.
-#include "common/io/UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 #include <cstdint>
 #include <string_view>
@@ -33,7 +33,7 @@ public:
 private:
     bool Fail(int error);
 
-    sorvi::io::UniqueFd fd_;
+    sorvi::platform::UniqueFd fd_;
     std::uint64_t end_ = 0;
     int error_ = 0;
 };

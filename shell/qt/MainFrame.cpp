@@ -22,7 +22,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 using namespace sorvi::startup;
 
@@ -142,7 +141,7 @@ void TQzMainFrame::BringToFront()
     if (const char* log = std::getenv("SORVIMAX_TEST_LOG")) {
         // The end-to-end test's witness that a second start reached this
         // window; nothing is written without the variable.
-        if (const std::unique_ptr<std::FILE, sorvi::io::FileCloser> f(std::fopen(log, "a")); f != nullptr)
+        if (const sorvi::io::StdioFile f(std::fopen(log, "a")); f != nullptr)
             std::fputs("raised\n", f.get());
     }
 }

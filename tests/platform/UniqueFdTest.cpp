@@ -1,4 +1,4 @@
-#include "common/io/UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <utility>
 
-using sorvi::io::UniqueFd;
+using sorvi::platform::UniqueFd;
 
 namespace {
 

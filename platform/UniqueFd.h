@@ -6,7 +6,7 @@
 // the first to report a failed write) calls Close.
 #include <utility>
 
-namespace sorvi::io {
+namespace sorvi::platform {
 
 class UniqueFd {
 public:
@@ -37,4 +37,4 @@ private:
     int fd_ = -1;
 };
 
-} // namespace sorvi::io
+} // namespace sorvi::platform

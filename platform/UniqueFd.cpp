@@ -1,9 +1,9 @@
-#include "common/io/UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 #include <cerrno>
 #include <unistd.h>
 
-namespace sorvi::io {
+namespace sorvi::platform {
 
 void UniqueFd::Reset(int fd) noexcept
 {
@@ -21,4 +21,4 @@ int UniqueFd::Close() noexcept
     return fd < 0 ? 0 : ::close(fd);
 }
 
-} // namespace sorvi::io
+} // namespace sorvi::platform
