@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 namespace sorvi::platform::qt {
@@ -52,15 +53,12 @@ protected:
 
 // The runner lives on the GUI thread: it is made there with the application
 // object, before any document thread can ask for it, and deleted with it.
-Runner* runner = nullptr;
+std::unique_ptr<Runner> runner;
 
 void MakeRunner()
 {
-    runner = new Runner;
-    qAddPostRoutine([] {
-        delete runner;
-        runner = nullptr;
-    });
+    runner = std::make_unique<Runner>();
+    qAddPostRoutine([] { runner.reset(); });
 }
 
 } // namespace
@@ -84,7 +82,7 @@ void RunOnGuiThread(const std::function<void()>& call)
     // taken here and freed on the GUI thread, is ordered too.
     std::unique_lock lock(handoverMutex);
     tasks.push_back(&task);
-    QCoreApplication::postEvent(runner, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(runner.get(), new QEvent(QEvent::User));
     answered.wait(lock, [&task] { return task.done; });
 }
 
