@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!value.empty()) {
         bool fromList = false;
         for (const std::string& line : list)
-            fromList = fromList || (line.size() >= value.size() && line.compare(line.size() - value.size(), value.size(), value) == 0);
+            fromList = fromList || (line.size() >= value.size() &&
+                                    line.compare(line.size() - value.size(), value.size(), value) == 0);
         if (!fromList)
             __builtin_trap();
     }

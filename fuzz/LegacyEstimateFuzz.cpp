@@ -20,7 +20,8 @@ using sorvi::fuzz::WholeCharacters;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const sorvi::fuzz::ScratchFolder folder;
-    const std::filesystem::path path = folder.Write("input.dat", std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::filesystem::path path =
+        folder.Write("input.dat", std::string_view(reinterpret_cast<const char*>(data), size));
 
     KojiInformation header;
     const int kind = header.Read(path);
@@ -44,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!row->inUse || row->hidden || row->level < 0 || row->level > KojiEstim::kMaxLevel || row->kind < 0 ||
             row->kind > RowTax || row->kind == RowExpense)
             __builtin_trap();
-        if (row->parentId != -1 && (row->parentId < 0 || row->parentId >= doc.RowCount() ||
-                                    doc.Row(row->parentId)->level != row->level - 1))
+        if (row->parentId != -1 &&
+            (row->parentId < 0 || row->parentId >= doc.RowCount() || doc.Row(row->parentId)->level != row->level - 1))
             __builtin_trap();
         if (!WholeCharacters(row->name, sizeof row->name) || !WholeCharacters(row->unit, sizeof row->unit) ||
             !WholeCharacters(row->remark, sizeof row->remark))

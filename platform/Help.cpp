@@ -18,12 +18,9 @@ std::filesystem::path HtmlHelpFolder::PageOf(int command, long data) const
 {
     const std::filesystem::path folder = folder_.empty() ? DataFolder() / "SorviHelp" : folder_;
     switch (command) {
-    case kHelpDisplayToc:
-        return folder / "index.html";
-    case kHelpContext:
-        return folder / (std::to_string(data) + ".html");
-    default:
-        return {};
+    case kHelpDisplayToc: return folder / "index.html";
+    case kHelpContext: return folder / (std::to_string(data) + ".html");
+    default: return {};
     }
 }
 

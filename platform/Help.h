@@ -14,9 +14,9 @@ namespace sorvi::platform {
 class Shell;
 
 // The help commands the program gives.
-inline constexpr int kHelpDisplayToc = 1;  // the table of contents; data 0
-inline constexpr int kHelpContext = 15;    // the topic whose number is data
-inline constexpr int kHelpCloseAll = 18;   // close the help windows; data -1
+inline constexpr int kHelpDisplayToc = 1; // the table of contents; data 0
+inline constexpr int kHelpContext = 15;   // the topic whose number is data
+inline constexpr int kHelpCloseAll = 18;  // close the help windows; data -1
 
 enum class HelpOutcome {
     Done,     // shown (or, for close-all, nothing left to do)

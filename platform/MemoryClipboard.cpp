@@ -1,6 +1,5 @@
 #include "platform/MemoryClipboard.h"
 
-
 namespace sorvi::platform {
 
 namespace {

@@ -20,14 +20,10 @@ constexpr const char* kKinds[] = {"message", "information", "warning", "error", 
 const char* NameOf(MessageAnswer answer)
 {
     switch (answer) {
-    case MessageAnswer::Ok:
-        return "OK";
-    case MessageAnswer::Cancel:
-        return "Cancel";
-    case MessageAnswer::Yes:
-        return "Yes";
-    case MessageAnswer::No:
-        return "No";
+    case MessageAnswer::Ok: return "OK";
+    case MessageAnswer::Cancel: return "Cancel";
+    case MessageAnswer::Yes: return "Yes";
+    case MessageAnswer::No: return "No";
     }
     return "";
 }
@@ -38,11 +34,9 @@ MessageAnswer FirstButton(MessageButtons buttons)
 {
     switch (buttons) {
     case MessageButtons::Ok:
-    case MessageButtons::OkCancel:
-        return MessageAnswer::Ok;
+    case MessageButtons::OkCancel: return MessageAnswer::Ok;
     case MessageButtons::YesNo:
-    case MessageButtons::YesNoCancel:
-        return MessageAnswer::Yes;
+    case MessageButtons::YesNoCancel: return MessageAnswer::Yes;
     }
     return MessageAnswer::Ok;
 }
@@ -50,23 +44,23 @@ MessageAnswer FirstButton(MessageButtons buttons)
 MessageAnswer UnattendedAnswer(MessageButtons buttons)
 {
     switch (buttons) {
-    case MessageButtons::Ok:
-        return MessageAnswer::Ok;
+    case MessageButtons::Ok: return MessageAnswer::Ok;
     case MessageButtons::OkCancel:
-    case MessageButtons::YesNoCancel:
-        return MessageAnswer::Cancel;
-    case MessageButtons::YesNo:
-        return MessageAnswer::No;
+    case MessageButtons::YesNoCancel: return MessageAnswer::Cancel;
+    case MessageButtons::YesNo: return MessageAnswer::No;
     }
     return MessageAnswer::Ok;
 }
 
-StandardErrorMessageBoxes::StandardErrorMessageBoxes(std::FILE* out) : out_(out) {}
+StandardErrorMessageBoxes::StandardErrorMessageBoxes(std::FILE* out) : out_(out)
+{
+}
 
 MessageAnswer StandardErrorMessageBoxes::Show(const MessageBoxRequest& request)
 {
     const MessageAnswer answer = FirstButton(request.buttons);
-    std::string line = ForTerminal(request.caption) + ": " + kKinds[static_cast<int>(request.icon)] + ": " + ForTerminal(request.text);
+    std::string line =
+        ForTerminal(request.caption) + ": " + kKinds[static_cast<int>(request.icon)] + ": " + ForTerminal(request.text);
     if (request.buttons != MessageButtons::Ok)
         line += std::string(" [") + NameOf(answer) + "]";
     line += '\n';

@@ -100,8 +100,8 @@ private:
 
 struct RecordedBeep {
     bool isTone = false;
-    int frequency = 0;  // tones only
-    int durationMs = 0; // tones only
+    int frequency = 0;                         // tones only
+    int durationMs = 0;                        // tones only
     SystemSound sound = SystemSound::Standard; // system sounds only
 
     friend bool operator==(const RecordedBeep&, const RecordedBeep&) = default;
@@ -116,7 +116,10 @@ public:
     std::vector<RecordedBeep> Beeps() const;
     void Clear();
 
-    static RecordedBeep ToneOf(int frequency, int durationMs) { return {true, frequency, durationMs, SystemSound::Standard}; }
+    static RecordedBeep ToneOf(int frequency, int durationMs)
+    {
+        return {true, frequency, durationMs, SystemSound::Standard};
+    }
     static RecordedBeep SoundOf(SystemSound sound) { return {false, 0, 0, sound}; }
 
 private:

@@ -62,23 +62,59 @@ Installed<FileDialogs, RecordingFileDialogs>& Dialogs()
 
 } // namespace
 
-std::shared_ptr<MessageBoxes> CurrentMessageBoxes() { return Boxes().Get(); }
-void InstallMessageBoxes(std::shared_ptr<MessageBoxes> boxes) { Boxes().Set(std::move(boxes)); }
+std::shared_ptr<MessageBoxes> CurrentMessageBoxes()
+{
+    return Boxes().Get();
+}
+void InstallMessageBoxes(std::shared_ptr<MessageBoxes> boxes)
+{
+    Boxes().Set(std::move(boxes));
+}
 
-std::shared_ptr<Beeper> CurrentBeeper() { return Beepers().Get(); }
-void InstallBeeper(std::shared_ptr<Beeper> beeper) { Beepers().Set(std::move(beeper)); }
+std::shared_ptr<Beeper> CurrentBeeper()
+{
+    return Beepers().Get();
+}
+void InstallBeeper(std::shared_ptr<Beeper> beeper)
+{
+    Beepers().Set(std::move(beeper));
+}
 
-std::shared_ptr<Pointer> CurrentPointer() { return Pointers().Get(); }
-void InstallPointer(std::shared_ptr<Pointer> pointer) { Pointers().Set(std::move(pointer)); }
+std::shared_ptr<Pointer> CurrentPointer()
+{
+    return Pointers().Get();
+}
+void InstallPointer(std::shared_ptr<Pointer> pointer)
+{
+    Pointers().Set(std::move(pointer));
+}
 
-std::shared_ptr<Shell> CurrentShell() { return Shells().Get(); }
-void InstallShell(std::shared_ptr<Shell> shell) { Shells().Set(std::move(shell)); }
+std::shared_ptr<Shell> CurrentShell()
+{
+    return Shells().Get();
+}
+void InstallShell(std::shared_ptr<Shell> shell)
+{
+    Shells().Set(std::move(shell));
+}
 
-std::shared_ptr<HelpViewer> CurrentHelpViewer() { return HelpViewers().Get(); }
-void InstallHelpViewer(std::shared_ptr<HelpViewer> viewer) { HelpViewers().Set(std::move(viewer)); }
+std::shared_ptr<HelpViewer> CurrentHelpViewer()
+{
+    return HelpViewers().Get();
+}
+void InstallHelpViewer(std::shared_ptr<HelpViewer> viewer)
+{
+    HelpViewers().Set(std::move(viewer));
+}
 
-std::shared_ptr<FileDialogs> CurrentFileDialogs() { return Dialogs().Get(); }
-void InstallFileDialogs(std::shared_ptr<FileDialogs> dialogs) { Dialogs().Set(std::move(dialogs)); }
+std::shared_ptr<FileDialogs> CurrentFileDialogs()
+{
+    return Dialogs().Get();
+}
+void InstallFileDialogs(std::shared_ptr<FileDialogs> dialogs)
+{
+    Dialogs().Set(std::move(dialogs));
+}
 
 ScopedRecordingServices::ScopedRecordingServices()
     : oldBoxes_(CurrentMessageBoxes()), oldBeeper_(CurrentBeeper()), oldPointer_(CurrentPointer()),

@@ -39,7 +39,8 @@ std::string ResolveProgram(const std::string& program)
         if (end == std::string_view::npos)
             end = path.size();
         const std::string_view dir = path.substr(start, end - start);
-        const std::string candidate = (std::filesystem::path(dir.empty() ? std::string_view(".") : dir) / program).string();
+        const std::string candidate =
+            (std::filesystem::path(dir.empty() ? std::string_view(".") : dir) / program).string();
         if (IsExecutableFile(candidate))
             return candidate;
         start = end + 1;

@@ -145,20 +145,14 @@ bool Apply(const calcWork& left, std::int32_t op, const calcWork& right, std::in
     const double b = static_cast<double>(right.value) * 0.0001;
     double r = 0;
     switch (op) {
-    case kMultiply:
-        r = a * b;
-        break;
+    case kMultiply: r = a * b; break;
     case kDivide:
         if (right.value == 0)
             return false;
         r = a / b;
         break;
-    case kAdd:
-        r = a + b;
-        break;
-    default:
-        r = a - b;
-        break;
+    case kAdd: r = a + b; break;
+    default: r = a - b; break;
     }
     return ToFixed(r, out);
 }
@@ -185,8 +179,7 @@ Step ReduceOnce(Tokens& tokens)
             tokens.Collapse(i, 2, -value);
             return Step::kProgress;
         }
-        if (!IsOperator(kind) || i == 0 || i + 1 >= n || tokens[i - 1].kind != kNumber ||
-            tokens[i + 1].kind != kNumber)
+        if (!IsOperator(kind) || i == 0 || i + 1 >= n || tokens[i - 1].kind != kNumber || tokens[i + 1].kind != kNumber)
             continue;
         if (i >= 2 && IsOperator(tokens[i - 2].kind) && Precedence(tokens[i - 2].kind) >= Precedence(kind))
             continue; // the operator on the left goes first

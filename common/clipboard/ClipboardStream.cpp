@@ -26,8 +26,8 @@ constexpr FormatEntry kFormats[sorvi::clip::kFormatCount] = {
 
 // Written by a put on a document thread, read by the idle handler's check on
 // the user-interface thread.
-std::atomic<int> formatIds[sorvi::clip::kFormatCount] = {
-    kFormats[0].initialId, kFormats[1].initialId, kFormats[2].initialId};
+std::atomic<int> formatIds[sorvi::clip::kFormatCount] = {kFormats[0].initialId, kFormats[1].initialId,
+                                                         kFormats[2].initialId};
 
 bool ValidIndex(int index)
 {
@@ -152,4 +152,3 @@ bool ClipboardHasFormat(int index)
     const OpenClipboard open(clipboard);
     return open.IsOpen() && clipboard.HasFormat(id);
 }
-

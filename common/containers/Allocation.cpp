@@ -7,7 +7,10 @@ namespace sorvi::containers {
 
 namespace {
 
-constexpr std::size_t RoundUp(std::size_t bytes, std::size_t step) { return (bytes + step - 1) / step * step; }
+constexpr std::size_t RoundUp(std::size_t bytes, std::size_t step)
+{
+    return (bytes + step - 1) / step * step;
+}
 
 } // namespace
 

@@ -59,7 +59,10 @@ inline void* Reallocate(void* block, std::size_t bytes)
     return std::realloc(block, bytes == 0 ? 1 : bytes);
 }
 
-inline void Release(void* block) { std::free(block); }
+inline void Release(void* block)
+{
+    std::free(block);
+}
 
 // Size of the system's large pages.
 inline constexpr std::size_t kLargePage = std::size_t{2} << 20;

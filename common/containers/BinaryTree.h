@@ -24,15 +24,15 @@ public:
     // is the result of Insert.
     using MergeFunction = std::function<int(void* record, const void* key)>;
 
-    int RecordSize;                  // bytes per record, header included
-    std::unique_ptr<_MArray> Pool;   // the records
+    int RecordSize;                // bytes per record, header included
+    std::unique_ptr<_MArray> Pool; // the records
     CompareFunction Compare;
-    MergeFunction Merge;             // may be empty
-    int Root = -1;                   // node index of the root, -1 when empty
-    int Current = -1;                // the walk's position, -1 before the first walk
-    int State = 0;                   // the walk's internal state
-    void* CurrentRecord = nullptr;   // record of Current as of the last UpdateCurrent
-    int NodeCount = 0;               // records linked into the tree
+    MergeFunction Merge;           // may be empty
+    int Root = -1;                 // node index of the root, -1 when empty
+    int Current = -1;              // the walk's position, -1 before the first walk
+    int State = 0;                 // the walk's internal state
+    void* CurrentRecord = nullptr; // record of Current as of the last UpdateCurrent
+    int NodeCount = 0;             // records linked into the tree
 
     BinaryRoot(int recordSize, CompareFunction compare, MergeFunction merge);
     virtual ~BinaryRoot();

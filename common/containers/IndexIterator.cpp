@@ -9,7 +9,10 @@
 
 namespace {
 
-constexpr std::size_t SlotBytes(long long n) { return static_cast<std::size_t>(n) * sizeof(int); }
+constexpr std::size_t SlotBytes(long long n)
+{
+    return static_cast<std::size_t>(n) * sizeof(int);
+}
 
 void FillEmpty(int* from, int* to)
 {
@@ -18,9 +21,15 @@ void FillEmpty(int* from, int* to)
 
 } // namespace
 
-TIndexIterator::TIndexIterator(int capacity) : IndexCnt(&Size) { Init(capacity); }
+TIndexIterator::TIndexIterator(int capacity) : IndexCnt(&Size)
+{
+    Init(capacity);
+}
 
-TIndexIterator::TIndexIterator(const TIndexIterator& other) : IndexCnt(&Size) { Assign(other); }
+TIndexIterator::TIndexIterator(const TIndexIterator& other) : IndexCnt(&Size)
+{
+    Assign(other);
+}
 
 TIndexIterator& TIndexIterator::operator=(const TIndexIterator& other)
 {
@@ -28,7 +37,10 @@ TIndexIterator& TIndexIterator::operator=(const TIndexIterator& other)
     return *this;
 }
 
-TIndexIterator::~TIndexIterator() { Free(); }
+TIndexIterator::~TIndexIterator()
+{
+    Free();
+}
 
 void TIndexIterator::Init(int capacity)
 {
@@ -98,7 +110,10 @@ bool TIndexIterator::RoomBehindAssigned()
     return Assigned < FreeTop;
 }
 
-void TIndexIterator::Append(int id) { InsertAt(Used, id); }
+void TIndexIterator::Append(int id)
+{
+    InsertAt(Used, id);
+}
 
 int TIndexIterator::InsertAt(int pos, int id)
 {

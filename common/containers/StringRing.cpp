@@ -2,7 +2,10 @@
 
 #include <cstring>
 
-STRING_RIGNGBUFF::~STRING_RIGNGBUFF() { Release(); }
+STRING_RIGNGBUFF::~STRING_RIGNGBUFF()
+{
+    Release();
+}
 
 void STRING_RIGNGBUFF::Release()
 {

@@ -7,10 +7,10 @@
 
 class STRING_RIGNGBUFF {
 public:
-    char* Block = nullptr;  // count x size bytes, owned
-    int NextSlot = 0;       // slot that Next hands out next
-    int SlotSize = 0;       // bytes per slot, terminating zero included
-    List<char*> Slots;      // slot addresses in block order; Count = slots
+    char* Block = nullptr; // count x size bytes, owned
+    int NextSlot = 0;      // slot that Next hands out next
+    int SlotSize = 0;      // bytes per slot, terminating zero included
+    List<char*> Slots;     // slot addresses in block order; Count = slots
 
     STRING_RIGNGBUFF() = default;
     ~STRING_RIGNGBUFF();

@@ -21,8 +21,8 @@ int _MArray::New()
     if ((Count & Mask) == 0 && Count >= Capacity) {
         if (Blocks.Capacity == 0 && Blocks.Alloc(InitialBlockSlots) == 0)
             return -1;
-        char* block = static_cast<char*>(
-            sorvi::containers::AllocateZeroed(static_cast<std::size_t>(BlockSize), static_cast<std::size_t>(ElementSize)));
+        char* block = static_cast<char*>(sorvi::containers::AllocateZeroed(static_cast<std::size_t>(BlockSize),
+                                                                           static_cast<std::size_t>(ElementSize)));
         if (block == nullptr)
             return -1;
         if (!Blocks.Push(block)) {

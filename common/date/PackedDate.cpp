@@ -55,15 +55,12 @@ bool IsSpace(char c)
 int DaysInMonthNoLeap(int month)
 {
     switch (month) {
-    case 2:
-        return 29; // 29 February is accepted in every year
+    case 2: return 29; // 29 February is accepted in every year
     case 4:
     case 6:
     case 9:
-    case 11:
-        return 30;
-    default:
-        return 31;
+    case 11: return 30;
+    default: return 31;
     }
 }
 
@@ -258,7 +255,7 @@ int DateSerial(PackedDate date)
     const int last = kDays[m - 1] + (m == 2 && IsLeapYear(y) ? 1 : 0);
     if (d > last)
         return 0;
-    const long long days = DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) -
-                           DaysFromCivil(1899, 12, 30);
+    const long long days =
+        DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) - DaysFromCivil(1899, 12, 30);
     return static_cast<int>(days);
 }

@@ -208,15 +208,9 @@ BitmapStatus DecodeBitmap(std::span<const std::uint8_t> bytes, DecodedBitmap& ou
         std::uint8_t* dst = out.rgba.data() + y * width * 4;
         for (std::size_t x = 0; x < width; ++x, dst += 4) {
             switch (info.bitCount) {
-            case 1:
-                paletteColor((src[x / 8] >> (7 - x % 8)) & 1u, dst);
-                break;
-            case 4:
-                paletteColor((src[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0Fu, dst);
-                break;
-            case 8:
-                paletteColor(src[x], dst);
-                break;
+            case 1: paletteColor((src[x / 8] >> (7 - x % 8)) & 1u, dst); break;
+            case 4: paletteColor((src[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0Fu, dst); break;
+            case 8: paletteColor(src[x], dst); break;
             case 24:
                 dst[0] = src[x * 3 + 2];
                 dst[1] = src[x * 3 + 1];

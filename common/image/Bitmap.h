@@ -49,15 +49,15 @@ struct BitmapInfo {
     std::uint32_t pixelOffset = 0; // where the rows start, from the start of the file image
     std::uint32_t headerSize = 0;  // 12, 40, 52, 56, 108 or 124
     std::int32_t width = 0;
-    std::int32_t height = 0;       // number of rows, always positive
-    bool topDown = false;          // first stored row is the top row
+    std::int32_t height = 0; // number of rows, always positive
+    bool topDown = false;    // first stored row is the top row
     std::uint16_t bitCount = 0;
     std::uint32_t compression = 0; // 0 plain, 3 bit fields
     std::uint32_t paletteOffset = 0;
     std::uint32_t paletteCount = 0;
-    std::uint32_t paletteEntrySize = 0; // 3 after a core header, else 4
+    std::uint32_t paletteEntrySize = 0;                                    // 3 after a core header, else 4
     std::uint32_t redMask = 0, greenMask = 0, blueMask = 0, alphaMask = 0; // 32-bit images
-    std::size_t stride = 0;        // bytes of one stored row, padded to 4
+    std::size_t stride = 0;                                                // bytes of one stored row, padded to 4
 };
 
 // Checks the bitmap file image at the start of bytes. The image may be
@@ -74,7 +74,10 @@ struct DecodedBitmap {
     bool hasAlpha = false;
     std::vector<std::uint8_t> rgba;
 
-    const std::uint8_t* Row(std::int32_t y) const { return rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4; }
+    const std::uint8_t* Row(std::int32_t y) const
+    {
+        return rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+    }
 };
 
 // Checks and decodes the bitmap file image at the start of bytes. Indexes

@@ -144,7 +144,9 @@ void SyncFolder(const std::filesystem::path& folder)
 
 } // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {}
+AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target))
+{
+}
 
 AtomicFile::~AtomicFile()
 {

@@ -101,13 +101,9 @@ bool TakeShareLocks(int fd, std::int32_t access, std::int32_t share)
         if (!wanted)
             continue;
         switch (HoldByte(fd, byte)) {
-        case LockResult::Held:
-            break;
-        case LockResult::Conflict:
-            errno = EBUSY;
-            return false;
-        case LockResult::Unsupported:
-            return true;
+        case LockResult::Held: break;
+        case LockResult::Conflict: errno = EBUSY; return false;
+        case LockResult::Unsupported: return true;
         }
     }
     const std::pair<bool, off_t> checked[] = {
@@ -124,7 +120,7 @@ bool TakeShareLocks(int fd, std::int32_t access, std::int32_t share)
 // Opens the path with the mode: a regular file only; truncated only after
 // the share check passed. None with errno set on failure.
 sorvi::platform::UniqueFd OpenWithMode(const std::filesystem::path& path, std::int32_t access, std::int32_t share,
-                                 std::int32_t disposition)
+                                       std::int32_t disposition)
 {
     if (access < 0 || share < 0 || (disposition != FD::CreateOrTruncate && disposition != FD::ExistingOnly)) {
         errno = EINVAL;
@@ -157,16 +153,16 @@ bool Lasting(int error)
     case EACCES:
     case EPERM:
     case EROFS:
-    case EINVAL:
-        return true;
-    default:
-        return false;
+    case EINVAL: return true;
+    default: return false;
     }
 }
 
 } // namespace
 
-FD::FD(std::filesystem::path name) : name_(std::move(name)) {}
+FD::FD(std::filesystem::path name) : name_(std::move(name))
+{
+}
 
 FD::~FD()
 {

@@ -22,7 +22,10 @@ inline std::int32_t LoadI32LE(const std::uint8_t* p)
     return static_cast<std::int32_t>(LoadU32LE(p)); // two's complement, defined since C++20
 }
 
-inline std::int16_t LoadI16LE(const std::uint8_t* p) { return static_cast<std::int16_t>(LoadU16LE(p)); }
+inline std::int16_t LoadI16LE(const std::uint8_t* p)
+{
+    return static_cast<std::int16_t>(LoadU16LE(p));
+}
 
 inline std::uint64_t LoadU64LE(const std::uint8_t* p)
 {
@@ -37,7 +40,10 @@ inline void StoreU32LE(std::uint8_t* p, std::uint32_t v)
     p[3] = static_cast<std::uint8_t>(v >> 24);
 }
 
-inline void StoreI32LE(std::uint8_t* p, std::int32_t v) { StoreU32LE(p, static_cast<std::uint32_t>(v)); }
+inline void StoreI32LE(std::uint8_t* p, std::int32_t v)
+{
+    StoreU32LE(p, static_cast<std::uint32_t>(v));
+}
 
 inline void AppendU32LE(std::string& out, std::uint32_t v)
 {
@@ -47,6 +53,9 @@ inline void AppendU32LE(std::string& out, std::uint32_t v)
     out.push_back(static_cast<char>((v >> 24) & 0xFF));
 }
 
-inline void AppendI32LE(std::string& out, std::int32_t v) { AppendU32LE(out, static_cast<std::uint32_t>(v)); }
+inline void AppendI32LE(std::string& out, std::int32_t v)
+{
+    AppendU32LE(out, static_cast<std::uint32_t>(v));
+}
 
 } // namespace sorvi::io

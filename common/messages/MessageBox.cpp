@@ -17,12 +17,14 @@ constexpr int kToneHz = 400;
 
 MessageAnswer Show(MessageIcon icon, MessageButtons buttons, std::string text, std::string caption)
 {
-    return sorvi::platform::CurrentMessageBoxes()->Show(MessageBoxRequest{icon, buttons, std::move(text), std::move(caption)});
+    return sorvi::platform::CurrentMessageBoxes()->Show(
+        MessageBoxRequest{icon, buttons, std::move(text), std::move(caption)});
 }
 
 int ShowCText(MessageIcon icon, const char* text, const char* caption)
 {
-    return static_cast<int>(Show(icon, MessageButtons::Ok, text ? text : "", caption ? caption : sorvi::messages::kDefaultCaption));
+    return static_cast<int>(
+        Show(icon, MessageButtons::Ok, text ? text : "", caption ? caption : sorvi::messages::kDefaultCaption));
 }
 
 std::string TitleOr(const std::string& caption)

@@ -4,6 +4,9 @@
 
 namespace sorvi::money {
 
-std::ostream& operator<<(std::ostream& out, Amount value) { return out << value.Raw(); }
+std::ostream& operator<<(std::ostream& out, Amount value)
+{
+    return out << value.Raw();
+}
 
 } // namespace sorvi::money

@@ -21,7 +21,10 @@ constexpr auto kPowersOfTen = [] {
     return p;
 }();
 
-std::int64_t PowerOfTen(int e) { return static_cast<std::int64_t>(kPowersOfTen[static_cast<std::size_t>(e)]); }
+std::int64_t PowerOfTen(int e)
+{
+    return static_cast<std::int64_t>(kPowersOfTen[static_cast<std::size_t>(e)]);
+}
 
 std::uint64_t Magnitude(std::int64_t value)
 {
@@ -52,8 +55,8 @@ Amount RoundFixedMode(Amount amount, int kind, int n)
         return Amount(base);
 
     std::int64_t result = 0;
-    const bool overflow = value > 0 ? __builtin_add_overflow(base, step, &result)
-                                    : __builtin_sub_overflow(base, step, &result);
+    const bool overflow =
+        value > 0 ? __builtin_add_overflow(base, step, &result) : __builtin_sub_overflow(base, step, &result);
     return Amount(overflow ? base : result); // no step beyond the 64-bit range
 }
 

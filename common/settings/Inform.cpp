@@ -16,10 +16,10 @@ namespace {
 // The fields in file order; the record is read and written field by field so
 // that the file stays little-endian whatever the layout of the struct.
 constexpr std::int32_t INFORM::*kFields[] = {
-    &INFORM::version,        &INFORM::fontSize,          &INFORM::screenRows,       &INFORM::taxRate,
-    &INFORM::priorityMode,   &INFORM::costRate,          &INFORM::adjustRate,       &INFORM::roundingKind,
-    &INFORM::amountUnit,     &INFORM::adjustedPriceUnit, &INFORM::quantityDecimals, &INFORM::unitPriceDecimals,
-    &INFORM::spareFlag,      &INFORM::noSubItems,        &INFORM::linkDorna,        &INFORM::labourColumns,
+    &INFORM::version,      &INFORM::fontSize,          &INFORM::screenRows,       &INFORM::taxRate,
+    &INFORM::priorityMode, &INFORM::costRate,          &INFORM::adjustRate,       &INFORM::roundingKind,
+    &INFORM::amountUnit,   &INFORM::adjustedPriceUnit, &INFORM::quantityDecimals, &INFORM::unitPriceDecimals,
+    &INFORM::spareFlag,    &INFORM::noSubItems,        &INFORM::linkDorna,        &INFORM::labourColumns,
 };
 static_assert(std::size(kFields) * 4 == INFORM::kFileSize);
 
@@ -73,9 +73,13 @@ std::filesystem::path INFORM::DefaultPath()
     return sorvi::platform::DataFolder() / kFileName;
 }
 
-INFORM::INFORM() : INFORM(DefaultPath()) {}
+INFORM::INFORM() : INFORM(DefaultPath())
+{
+}
 
-INFORM::INFORM(const std::filesystem::path& file) : INFORM(Load(file, nullptr)) {}
+INFORM::INFORM(const std::filesystem::path& file) : INFORM(Load(file, nullptr))
+{
+}
 
 INFORM INFORM::Load(const std::filesystem::path& file, int* error)
 {

@@ -19,22 +19,22 @@ struct INFORM {
     static constexpr std::size_t kFileSize = 64;
     static constexpr const char* kFileName = "_qzsys01.dat";
 
-    std::int32_t version = kVersion;          // written as 3000, not checked on reading
-    std::int32_t fontSize = 0;                // 6..14, else 8
+    std::int32_t version = kVersion;            // written as 3000, not checked on reading
+    std::int32_t fontSize = 0;                  // 6..14, else 8
     std::int32_t screenRows = kFreshScreenRows; // 17..38, else 23
-    std::int32_t taxRate = 0;                 // whole percent, 3..20, else 5
-    std::int32_t priorityMode = 0;            // 0 standard estimate first, 1 execution budget first
-    std::int32_t costRate = 0;                // whole percent, 50..150, else 80
-    std::int32_t adjustRate = 0;              // whole percent, 50..150, else 100
-    std::int32_t roundingKind = 0;            // 0 half up, 1 cut, 2 up; else 0
-    std::int32_t amountUnit = 0;              // 0..3: 1, 10, 100, 1000 yen; else 0
-    std::int32_t adjustedPriceUnit = 0;       // coded like amountUnit; else 3
-    std::int32_t quantityDecimals = 0;        // 0..3, else 2
-    std::int32_t unitPriceDecimals = 0;       // 0..3, else 0
-    std::int32_t spareFlag = 0;               // always 0 after a load
-    std::int32_t noSubItems = 0;              // 1: a picked item-master entry comes without its sub-items
-    std::int32_t linkDorna = 0;               // 1: vendor and work-type masters come from the Dorna folder
-    std::int32_t labourColumns = 0;           // 5..100, else 5
+    std::int32_t taxRate = 0;                   // whole percent, 3..20, else 5
+    std::int32_t priorityMode = 0;              // 0 standard estimate first, 1 execution budget first
+    std::int32_t costRate = 0;                  // whole percent, 50..150, else 80
+    std::int32_t adjustRate = 0;                // whole percent, 50..150, else 100
+    std::int32_t roundingKind = 0;              // 0 half up, 1 cut, 2 up; else 0
+    std::int32_t amountUnit = 0;                // 0..3: 1, 10, 100, 1000 yen; else 0
+    std::int32_t adjustedPriceUnit = 0;         // coded like amountUnit; else 3
+    std::int32_t quantityDecimals = 0;          // 0..3, else 2
+    std::int32_t unitPriceDecimals = 0;         // 0..3, else 0
+    std::int32_t spareFlag = 0;                 // always 0 after a load
+    std::int32_t noSubItems = 0;                // 1: a picked item-master entry comes without its sub-items
+    std::int32_t linkDorna = 0;                 // 1: vendor and work-type masters come from the Dorna folder
+    std::int32_t labourColumns = 0;             // 5..100, else 5
 
     using Bytes = std::array<unsigned char, kFileSize>;
 

@@ -72,8 +72,7 @@ bool RegReadBinary(std::string_view name, void* buffer, std::size_t size)
     const auto at = sorvi::settings::MapValueName(name);
     SettingValue value;
     switch (sorvi::settings::Store().Read(at.key, at.name, value)) {
-    case SettingsStore::ReadResult::Unreadable:
-        return false;
+    case SettingsStore::ReadResult::Unreadable: return false;
     case SettingsStore::ReadResult::Found:
         if (value.kind == SettingValue::Kind::Binary && value.bytes.size() == size) {
             if (size > 0)
@@ -81,8 +80,7 @@ bool RegReadBinary(std::string_view name, void* buffer, std::size_t size)
             return true;
         }
         break;
-    case SettingsStore::ReadResult::Missing:
-        break;
+    case SettingsStore::ReadResult::Missing: break;
     }
     if (size > 0)
         std::memset(buffer, 0, size);

@@ -37,10 +37,8 @@ bool IsReserved(char c)
     case ']':
     case '\\':
     case ';':
-    case '#':
-        return true;
-    default:
-        return false;
+    case '#': return true;
+    default: return false;
     }
 }
 
@@ -167,8 +165,7 @@ std::optional<SettingsEntry> ParseValue(std::string_view line)
         entry.value = SettingValue::Binary(bytes->data(), bytes->size());
         break;
     }
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
     return entry;
 }

@@ -49,7 +49,9 @@ std::filesystem::path DefaultSettingsFile()
     return ConfigHome() / "Sorvimax" / "settings.ini";
 }
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {}
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file))
+{
+}
 
 SettingsStore::LoadResult SettingsStore::Load(SettingsTree& tree, std::string* text) const
 {

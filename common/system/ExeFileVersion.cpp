@@ -45,7 +45,9 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b)
 
 } // namespace
 
-TExeFileVersion::TExeFileVersion() : TExeFileVersion(sorvi::version::ProgramVersionBlock()) {}
+TExeFileVersion::TExeFileVersion() : TExeFileVersion(sorvi::version::ProgramVersionBlock())
+{
+}
 
 TExeFileVersion::TExeFileVersion(std::span<const sorvi::version::VersionEntry> block)
 {

@@ -10,7 +10,8 @@
 bool GetFileWriteTime(const std::filesystem::path& path, std::filesystem::file_time_type& time)
 {
     struct stat st {};
-    if (const sorvi::platform::UniqueFd fd = sorvi::io::OpenRegularFile(path, O_RDONLY); !fd || ::fstat(fd.Get(), &st) != 0)
+    if (const sorvi::platform::UniqueFd fd = sorvi::io::OpenRegularFile(path, O_RDONLY);
+        !fd || ::fstat(fd.Get(), &st) != 0)
         return false;
     using namespace std::chrono;
     const sys_time<nanoseconds> written{seconds(st.st_mtim.tv_sec) + nanoseconds(st.st_mtim.tv_nsec)};

@@ -19,10 +19,10 @@ public:
     int SupportMessage = -1;     // ditto
     int ScrollLinesMessage = -1; // ditto
     int WheelSupport = 0;
-    int ScrollLines = 0;         // lines scrolled by one notch
+    int ScrollLines = 0; // lines scrolled by one notch
     void* DriverWindow = nullptr;
     bool WheelPresent = false;
-    bool Active = false;         // an older driver's roll message is in use
+    bool Active = false; // an older driver's roll message is in use
 };
 
 // The process-wide instance (used on the user-interface thread only).

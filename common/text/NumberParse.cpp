@@ -26,7 +26,10 @@ std::size_t SkipBlanks(std::string_view text)
     return i;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // An exponent beyond this puts any number out of range or below the last
 // decimal; larger ones are held here so that their digits cannot overflow.
@@ -82,8 +85,7 @@ bool ScanLeadingDecimal(std::string_view text, Exponent readExponent, DecimalDig
     return true;
 }
 
-sorvi::money::Amount ParseLeadingAmount(std::string_view text, int shift, Halves halves, Exponent exponent,
-                                        bool* fits)
+sorvi::money::Amount ParseLeadingAmount(std::string_view text, int shift, Halves halves, Exponent exponent, bool* fits)
 {
     using sorvi::money::Amount;
     if (fits != nullptr)
@@ -117,13 +119,13 @@ sorvi::money::Amount ParseLeadingAmount(std::string_view text, int shift, Halves
         // they all lie below the half of the last place.
         const char dropped = kept < 0 ? '0' : significant[keep];
         const bool beyondHalf = kept >= 0 && significant.find_first_not_of('0', keep + 1) != std::string_view::npos;
-        const bool up = dropped > '5' || (dropped == '5' && (beyondHalf || halves == Halves::AwayFromZero ||
-                                                             magnitude % 2 == 1));
+        const bool up =
+            dropped > '5' || (dropped == '5' && (beyondHalf || halves == Halves::AwayFromZero || magnitude % 2 == 1));
         if (up)
             ++magnitude;
     }
-    const std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) +
-                                (number.negative ? 1 : 0);
+    const std::uint64_t limit =
+        static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (number.negative ? 1 : 0);
     if (tooLarge || magnitude > limit) {
         if (fits != nullptr)
             *fits = false;

@@ -16,7 +16,10 @@ namespace {
 constexpr int kDefaultDecimals = 6; // what "%.*f" uses for a negative precision
 constexpr int kMaxDecimals = 500;   // more could not be shown in a slot anyway
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // digits: the plain decimal text of a magnitude, "123", "12.345" or
 // "0.0005". Returns it rounded to decimals places, halves away from zero,
@@ -84,7 +87,8 @@ void DropZeroFraction(std::string& text)
 void Align(std::string& text, int width)
 {
     const long long w = width;
-    const std::size_t magnitude = static_cast<std::size_t>(std::min<long long>(w < 0 ? -w : w, sorvi::text::kTempSlotTextMax));
+    const std::size_t magnitude =
+        static_cast<std::size_t>(std::min<long long>(w < 0 ? -w : w, sorvi::text::kTempSlotTextMax));
     if (text.size() >= magnitude)
         return;
     if (width < 0)
@@ -122,7 +126,8 @@ std::string DoubleText(double x, int decimals)
     const auto result = std::to_chars(digits, digits + sizeof digits, std::fabs(x), std::chars_format::fixed);
     if (result.ec != std::errc())
         return "nan";
-    return Signed(std::signbit(x), RoundMagnitude(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)), decimals));
+    return Signed(std::signbit(x),
+                  RoundMagnitude(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)), decimals));
 }
 
 // The fixed-point amount value / 10000 with decimals places, halves away from
@@ -131,7 +136,8 @@ std::string FixedText(sorvi::money::Amount amount, int decimals)
 {
     const std::int64_t value = amount.Raw();
     const bool negative = value < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::string digits = std::to_string(magnitude / 10000);
     const std::string fraction = std::to_string(magnitude % 10000);
     digits += '.';

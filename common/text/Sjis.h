@@ -21,7 +21,10 @@ constexpr bool IsLeadByte(unsigned char c)
 {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
-constexpr bool IsLeadByte(char c) { return IsLeadByte(static_cast<unsigned char>(c)); }
+constexpr bool IsLeadByte(char c)
+{
+    return IsLeadByte(static_cast<unsigned char>(c));
+}
 
 // Second byte of a double-byte character: 0x40..0x7E or 0x80..0xFC. It can be
 // an ASCII byte such as 0x5C ('\\'), so a scan must never look at a byte alone.
@@ -29,11 +32,20 @@ constexpr bool IsTrailByte(unsigned char c)
 {
     return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
 }
-constexpr bool IsTrailByte(char c) { return IsTrailByte(static_cast<unsigned char>(c)); }
+constexpr bool IsTrailByte(char c)
+{
+    return IsTrailByte(static_cast<unsigned char>(c));
+}
 
 // Half-width katakana and punctuation, single bytes 0xA1..0xDF.
-constexpr bool IsHalfWidthKana(unsigned char c) { return c >= 0xA1 && c <= 0xDF; }
-constexpr bool IsHalfWidthKana(char c) { return IsHalfWidthKana(static_cast<unsigned char>(c)); }
+constexpr bool IsHalfWidthKana(unsigned char c)
+{
+    return c >= 0xA1 && c <= 0xDF;
+}
+constexpr bool IsHalfWidthKana(char c)
+{
+    return IsHalfWidthKana(static_cast<unsigned char>(c));
+}
 
 // Length in bytes of the character that starts at text[pos] (1 or 2). A lead
 // byte at the very end, or followed by the terminating zero, counts as 1.
@@ -53,7 +65,7 @@ std::string_view SafeCut(std::string_view text, std::size_t maxBytes);
 // Result of a conversion that refuses what the target cannot hold.
 struct Conversion {
     bool ok = false;
-    std::string text;          // the converted text when ok
+    std::string text;            // the converted text when ok
     std::size_t errorOffset = 0; // byte offset in the input of the first refused character
 };
 

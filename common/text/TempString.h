@@ -31,8 +31,14 @@ char* CutSjis(char* buffer, int len);
 char* TempCutSjis(const char* text, int len);
 
 // A text pointer given where a C text is expected: returned unchanged.
-inline const char* AsCString(const char* p) { return p; }
-inline char* AsCString(char* p) { return p; }
+inline const char* AsCString(const char* p)
+{
+    return p;
+}
+inline char* AsCString(char* p)
+{
+    return p;
+}
 
 // Copies at most size - 1 bytes of src into dst and always terminates dst
 // within size bytes (nothing is written when size is 0). The copy ends

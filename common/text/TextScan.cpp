@@ -50,7 +50,8 @@ const char* ScanTo(const char* text, char stop)
 // end is dropped.
 char* SetField(const char* begin, const char* end)
 {
-    const std::size_t length = sorvi::sjis::SafeCutLength(std::string_view(begin, static_cast<std::size_t>(end - begin)), kScanTextMax);
+    const std::size_t length =
+        sorvi::sjis::SafeCutLength(std::string_view(begin, static_cast<std::size_t>(end - begin)), kScanTextMax);
     char* field = FieldBuffer();
     std::memcpy(field, begin, length);
     field[length] = '\0';

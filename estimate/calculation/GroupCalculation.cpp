@@ -19,8 +19,14 @@ namespace {
 
 constexpr fixed kOne = fixed::FromUnits(1);
 
-bool IsPricedKind(int kind) { return kind == RowItem || kind == RowExpense; }
-bool IsSummedKind(int kind) { return kind == RowItem || kind == RowExpense || kind == RowDiscount; }
+bool IsPricedKind(int kind)
+{
+    return kind == RowItem || kind == RowExpense;
+}
+bool IsSummedKind(int kind)
+{
+    return kind == RowItem || kind == RowExpense || kind == RowDiscount;
+}
 
 // The tax of a total at a whole-percent rate, rounded to 1 yen. The product
 // is formed in 128 bits, so totals beyond the 64-bit product still come out
@@ -82,9 +88,7 @@ void KojiEstim::CalculateGroupRows(int parentId, const std::vector<int>& childre
                 sinceRate[x] += amount;
             }
             break;
-        case RowTax:
-            taxRow = child;
-            break;
+        case RowTax: taxRow = child; break;
         case RowSubtotal:
             for (std::size_t x = 0; x < kAmountSets.size(); ++x) {
                 child->*kAmountSets[x].amount = sinceSubtotal[x];
@@ -96,8 +100,7 @@ void KojiEstim::CalculateGroupRows(int parentId, const std::vector<int>& childre
                 child->*kAmountSets[x].amount = groupTotal[x];
             lastTotalRow = child;
             break;
-        default:
-            break;
+        default: break;
         }
     }
 

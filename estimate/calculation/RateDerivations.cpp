@@ -21,7 +21,10 @@ constexpr fixed kNoGap = fixed::FromUnits(10000000000);
 constexpr double kMaxPercent = 1e9;
 
 // A percentage rate cut toward zero to a whole percent.
-fixed WholePercent(fixed rate) { return rate / fixed::kScale * fixed::kScale; }
+fixed WholePercent(fixed rate)
+{
+    return rate / fixed::kScale * fixed::kScale;
+}
 
 } // namespace
 
@@ -141,7 +144,8 @@ void KojiEstim::SetAdjustedAmount(int rowId)
         screen->ShowMessage(kBusyText);
     const fixed rate = WholePercent(Row(rowId)->adjustRate);
     BuildPricingList(*this, rowId);
-    Row(rowId)->submittedAmount = PartAmount(*this, [rate](const KojiEstim_Tag& row) { return AdjustedAmount(row, rate); });
+    Row(rowId)->submittedAmount =
+        PartAmount(*this, [rate](const KojiEstim_Tag& row) { return AdjustedAmount(row, rate); });
     if (screen != nullptr)
         screen->ClearMessage();
 }

@@ -16,7 +16,10 @@ namespace {
 
 using sorvi::estimate::CopyField;
 
-std::string_view Text(const char* field, std::size_t width) { return {field, strnlen(field, width)}; }
+std::string_view Text(const char* field, std::size_t width)
+{
+    return {field, strnlen(field, width)};
+}
 
 bool SameItemCode(const KojiEstim_Tag& a, const KojiEstim_Tag& b)
 {

@@ -13,7 +13,9 @@ namespace {
 constexpr int kCompactAfter = 1024;
 } // namespace
 
-BugakariArray::BugakariArray() : freeList_(300001) {}
+BugakariArray::BugakariArray() : freeList_(300001)
+{
+}
 
 BugakariArray::~BugakariArray() = default;
 

@@ -88,4 +88,7 @@ ItemParentContainer& ItemParentContainer::Chain(const char* code)
     return *this;
 }
 
-void ItemParentContainer::Clear() { records.Reset(); }
+void ItemParentContainer::Clear()
+{
+    records.Reset();
+}

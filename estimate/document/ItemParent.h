@@ -12,7 +12,7 @@
 struct ItemParent_Tag {
     static constexpr const char* kLineMark = "ItemName";
 
-    char code[32] = {};  // item path code; empty marks a free record
+    char code[32] = {}; // item path code; empty marks a free record
     char name[61] = {};
     char name2[61] = {};
 

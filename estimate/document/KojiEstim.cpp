@@ -143,7 +143,10 @@ int KojiEstim::NewRow(int level, int parentId, int kind, int sequence)
     return id;
 }
 
-int KojiEstim::UsedRowCount() const { return rows.Count - (Assigned - Used); }
+int KojiEstim::UsedRowCount() const
+{
+    return rows.Count - (Assigned - Used);
+}
 
 int KojiEstim::HasTaxRow() const
 {

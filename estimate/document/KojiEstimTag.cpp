@@ -16,12 +16,21 @@ using sorvi::money::Wide;
 namespace {
 
 // Rounded to 1 yen by the rounding kind of the settings record.
-fixed RoundYen(fixed value) { return RoundFixed(value, 3); }
+fixed RoundYen(fixed value)
+{
+    return RoundFixed(value, 3);
+}
 
-bool AmountsFollow(int kind) { return kind == RowItem || kind == RowExpense; }
+bool AmountsFollow(int kind)
+{
+    return kind == RowItem || kind == RowExpense;
+}
 
 // A rate as a fixed-point fraction: 80 % (800000) gives 8000 (0.8).
-fixed RateFactor(fixed rate) { return rate / 100; }
+fixed RateFactor(fixed rate)
+{
+    return rate / 100;
+}
 
 // The leading number of name2 after "B"/"b"; -1 when name2 is no such
 // reference (no digit right after the letter).
@@ -42,7 +51,10 @@ int LabourReference(const char* name2)
 
 } // namespace
 
-int KojiEstim_Tag::LabourColumns() { return BugakariArray::Global().ColumnCount(); }
+int KojiEstim_Tag::LabourColumns()
+{
+    return BugakariArray::Global().ColumnCount();
+}
 
 KojiEstim_Tag::KojiEstim_Tag()
 {
@@ -50,7 +62,10 @@ KojiEstim_Tag::KojiEstim_Tag()
     Clear();
 }
 
-KojiEstim_Tag::KojiEstim_Tag(const KojiEstim_Tag& other) : KojiEstimRowFields() { *this = other; }
+KojiEstim_Tag::KojiEstim_Tag(const KojiEstim_Tag& other) : KojiEstimRowFields()
+{
+    *this = other;
+}
 
 KojiEstim_Tag& KojiEstim_Tag::operator=(const KojiEstim_Tag& other)
 {
@@ -71,7 +86,10 @@ KojiEstim_Tag& KojiEstim_Tag::operator=(const KojiEstim_Tag& other)
     return *this;
 }
 
-KojiEstim_Tag::~KojiEstim_Tag() { BugakariArray::Global().Release(*this); }
+KojiEstim_Tag::~KojiEstim_Tag()
+{
+    BugakariArray::Global().Release(*this);
+}
 
 void KojiEstim_Tag::Clear()
 {
@@ -218,9 +236,15 @@ int KojiEstim_Tag::ExpenseRowKind() const
     return -1;
 }
 
-int KojiEstim_Tag::LabourColumn() const { return ExpenseRowKind() == 8 ? LabourReference(name2) - 1 : -1; }
+int KojiEstim_Tag::LabourColumn() const
+{
+    return ExpenseRowKind() == 8 ? LabourReference(name2) - 1 : -1;
+}
 
-void KojiEstim_Tag::SetLabourColumn(int column) { std::snprintf(name2, sizeof name2, "B%d", column + 1); }
+void KojiEstim_Tag::SetLabourColumn(int column)
+{
+    std::snprintf(name2, sizeof name2, "B%d", column + 1);
+}
 
 fixed KojiEstim_Tag::ExpenseRate() const
 {
@@ -389,9 +413,15 @@ ItemCodeKey::ItemCodeKey(const char* text)
     sorvi::estimate::CopyField(code, kSize, text != nullptr ? std::string_view(text) : std::string_view());
 }
 
-void ItemCodeKey::Clear() { std::memset(code, 0, kSize); }
+void ItemCodeKey::Clear()
+{
+    std::memset(code, 0, kSize);
+}
 
-bool ItemCodeKey::operator==(const ItemCodeKey& other) const { return std::strncmp(code, other.code, kSize) == 0; }
+bool ItemCodeKey::operator==(const ItemCodeKey& other) const
+{
+    return std::strncmp(code, other.code, kSize) == 0;
+}
 
 bool ItemCodeKey::operator>(const ItemCodeKey& other) const
 {

@@ -27,13 +27,13 @@ struct LegacyRecord;
 
 // Kind of a row.
 enum RowKind : std::int32_t {
-    RowItem = 0,      // the only kind that may have child rows
+    RowItem = 0, // the only kind that may have child rows
     RowSubtotal = 1,
     RowTotal = 2,
-    RowExpense = 3,   // expense, rate or labour-rate row (see ExpenseRowKind)
+    RowExpense = 3, // expense, rate or labour-rate row (see ExpenseRowKind)
     RowComment = 4,
     RowDiscount = 5,
-    RowTax = 6,       // only at level 0
+    RowTax = 6, // only at level 0
 };
 
 // The savedSequence of a row that has none: a row made after the vendor
@@ -43,32 +43,32 @@ inline constexpr std::int32_t kNoSavedSequence = INT32_MIN;
 // The plain fields of a row, in their order; the labour-rate block is held
 // by KojiEstim_Tag itself, so that a copy of these never shares it.
 struct KojiEstimRowFields {
-    std::int32_t parentId = -1;       // -1 at level 0; not stored in files
-    std::int32_t sequence = 0;        // order among siblings
-    std::int32_t savedSequence = 0;   // sequence kept while a vendor filter is on; kNoSavedSequence for none
-    std::int32_t inUse = 0;           // 1 live row, 0 free pool slot
+    std::int32_t parentId = -1;     // -1 at level 0; not stored in files
+    std::int32_t sequence = 0;      // order among siblings
+    std::int32_t savedSequence = 0; // sequence kept while a vendor filter is on; kNoSavedSequence for none
+    std::int32_t inUse = 0;         // 1 live row, 0 free pool slot
     std::int32_t isBreakdownSheet = 0;
     std::int32_t changed = 0;
     std::int32_t marked = 0;
     std::int32_t hidden = 0;
     std::int32_t pathCodeLent = 0;
-    std::int32_t kind = 0;            // RowKind
+    std::int32_t kind = 0; // RowKind
     std::int32_t childCount = 0;
-    fixed auxValue{};                 // carried through files and copies only
-    std::int32_t level = 0;           // 0..6; the root row has -1
+    fixed auxValue{};       // carried through files and copies only
+    std::int32_t level = 0; // 0..6; the root row has -1
     char name[61] = {};
-    char name2[61] = {};              // for kind 3 also the rate or labour-rate reference
+    char name2[61] = {}; // for kind 3 also the rate or labour-rate reference
     char unit[8] = {};
     fixed budgetQuantity{};
     fixed budgetUnitPrice{};
     fixed budgetAmount{};
-    fixed elementQuantity[4] = {};    // 0 material, 1 labour, 2 subcontract, 3 expenses
+    fixed elementQuantity[4] = {}; // 0 material, 1 labour, 2 subcontract, 3 expenses
     fixed elementUnitPrice[4] = {};
-    fixed costRate{};                 // percent
+    fixed costRate{}; // percent
     fixed standardQuantity{};
     fixed standardUnitPrice{};
     fixed standardAmount{};
-    fixed adjustRate{};               // percent
+    fixed adjustRate{}; // percent
     fixed submittedQuantity{};
     fixed submittedUnitPrice{};
     fixed submittedAmount{};
@@ -80,9 +80,9 @@ struct KojiEstimRowFields {
 };
 
 struct KojiEstim_Tag : KojiEstimRowFields {
-    std::int32_t labourSlot = -1;     // block id in the labour-rate pool, -1 for none
-    fixed* labourAmounts = nullptr;   // one amount per labour-rate column, or null
-    char bunruiCode[7] = {};          // vendor code
+    std::int32_t labourSlot = -1;   // block id in the labour-rate pool, -1 for none
+    fixed* labourAmounts = nullptr; // one amount per labour-rate column, or null
+    char bunruiCode[7] = {};        // vendor code
 
     // A cleared row with its own labour-rate block.
     KojiEstim_Tag();

@@ -12,7 +12,10 @@
 
 namespace {
 
-int CompareInts(int a, int b) { return (a > b) - (a < b); }
+int CompareInts(int a, int b)
+{
+    return (a > b) - (a < b);
+}
 
 } // namespace
 
@@ -124,8 +127,8 @@ void KojiEstim::OrderByTreePosition(int top)
     // grouping gives. Then, as for a tree whose levels do not follow its
     // links or a listed row that the walk does not reach, the list is sorted
     // with the comparison itself.
-    bool grouped = !siblingGroups_.TiedParents() && top >= -1 && top < rows.Count &&
-                   enter(top, top == -1 ? -1 : Row(top)->level);
+    bool grouped =
+        !siblingGroups_.TiedParents() && top >= -1 && top < rows.Count && enter(top, top == -1 ? -1 : Row(top)->level);
     for (std::size_t k = 0; grouped && k < visits_.size(); ++k) {
         const int id = visits_[k];
         if (siblingGroups_.InTieOrder(id))
@@ -390,8 +393,8 @@ int KojiEstim::FilterViewByVendor(const char* vendorCode)
         for (int deeper = level + 1; deeper <= kMaxLevel; ++deeper)
             lastItem[deeper] = -1;
         const std::string_view rowCode(row->bunruiCode, strnlen(row->bunruiCode, sizeof row->bunruiCode));
-        const bool matches = CompareByLength(rowCode, code) == 0 ||
-                             (!codeKnown && BunruiCodeIndex(row->bunruiCode) == -1);
+        const bool matches =
+            CompareByLength(rowCode, code) == 0 || (!codeKnown && BunruiCodeIndex(row->bunruiCode) == -1);
         if (!matches)
             continue;
         for (int above = level - 1; above >= 0; --above)

@@ -26,7 +26,10 @@ bool ReadHeadLine(std::FILE* file, std::string& line)
     return true;
 }
 
-std::int32_t DateWord(sorvi::date::PackedDate date) { return static_cast<std::int32_t>(date.Word()); }
+std::int32_t DateWord(sorvi::date::PackedDate date)
+{
+    return static_cast<std::int32_t>(date.Word());
+}
 
 } // namespace
 

@@ -37,11 +37,11 @@ struct KojiInformation {
     char notes[3][81] = {};
     char personInCharge[21] = {};
     char honorific[7] = {};
-    fixed costRate{};              // default cost rate of new rows, percent
-    fixed adjustRate{};            // default adjust rate of new rows, percent
-    std::int32_t rowCount = 0;     // rows written by the last save
-    std::int32_t priorityMode = 0; // 1 budget first, 0 standard first
-    std::int32_t taxRate = 0;      // whole percent
+    fixed costRate{};                  // default cost rate of new rows, percent
+    fixed adjustRate{};                // default adjust rate of new rows, percent
+    std::int32_t rowCount = 0;         // rows written by the last save
+    std::int32_t priorityMode = 0;     // 1 budget first, 0 standard first
+    std::int32_t taxRate = 0;          // whole percent
     std::int32_t lastInputScreen = -1; // 0..7, -1 for none
     fixed submittedTotal{};
     fixed submittedTax{};
@@ -51,7 +51,7 @@ struct KojiInformation {
     fixed budgetTax{};
     char validity[31] = {};
     char estimateClass[17] = {};
-    std::int32_t hasTaxRow = 0;    // the totals already include the tax
+    std::int32_t hasTaxRow = 0; // the totals already include the tax
     // The editor's restart state, not in the file: the depth and, per depth,
     // the parent row, top record, cell index and cursor line.
     std::int32_t restartDepth = 0;

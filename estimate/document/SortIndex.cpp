@@ -65,7 +65,8 @@ void SiblingGroups::Build(const KojiEstim& doc, std::span<const int> tieOrder)
     for (std::size_t k = 0; k + 1 < start_.size(); ++k) {
         const auto first = static_cast<std::size_t>(start_[k]);
         const auto last = static_cast<std::size_t>(start_[k + 1]);
-        std::sort(keys_.begin() + static_cast<std::ptrdiff_t>(first), keys_.begin() + static_cast<std::ptrdiff_t>(last));
+        std::sort(keys_.begin() + static_cast<std::ptrdiff_t>(first),
+                  keys_.begin() + static_cast<std::ptrdiff_t>(last));
         int parentsOfSequence = 0; // rows with rows below them in the run of one sequence so far
         for (std::size_t i = first; i < last; ++i) {
             const std::int64_t tie = keys_[i] & 0xFFFFFFFF;

@@ -40,9 +40,9 @@ public:
 
 private:
     int rowCount_ = 0;
-    std::vector<int> rank_;           // place of each row in the tie order, -1 when not in it
-    std::vector<int> start_;          // group of parent p: ids_[start_[p + 1]] .. ids_[start_[p + 2] - 1]
-    std::vector<std::int64_t> keys_;  // sequence in the high half, tie rank in the low
+    std::vector<int> rank_;          // place of each row in the tie order, -1 when not in it
+    std::vector<int> start_;         // group of parent p: ids_[start_[p + 1]] .. ids_[start_[p + 2] - 1]
+    std::vector<std::int64_t> keys_; // sequence in the high half, tie rank in the low
     std::vector<int> ids_;
     bool tiedParents_ = false;
 };

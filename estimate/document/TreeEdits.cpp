@@ -196,9 +196,8 @@ int KojiEstim::SortByLevel(TIndexIterator& list)
                 found.push_back(tagSortIndex{row->parentId, id, row->sequence});
         }
         // Stable: records that compare equal stay in ascending row id.
-        std::stable_sort(found.begin(), found.end(), [](const tagSortIndex& a, const tagSortIndex& b) {
-            return CompareSortIndex(&a, &b) < 0;
-        });
+        std::stable_sort(found.begin(), found.end(),
+                         [](const tagSortIndex& a, const tagSortIndex& b) { return CompareSortIndex(&a, &b) < 0; });
         for (const tagSortIndex& record : found) {
             list.Append(record.rowId);
             listed[static_cast<std::size_t>(record.rowId)] = 1;

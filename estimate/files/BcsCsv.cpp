@@ -79,9 +79,15 @@ struct _tagDDDD {
     int deepest;
 };
 
-bool IsOneOf(char letter, const char* letters) { return letter != '\0' && std::strchr(letters, letter) != nullptr; }
+bool IsOneOf(char letter, const char* letters)
+{
+    return letter != '\0' && std::strchr(letters, letter) != nullptr;
+}
 
-std::string_view Text(const char* field, std::size_t width) { return std::string_view(field, strnlen(field, width)); }
+std::string_view Text(const char* field, std::size_t width)
+{
+    return std::string_view(field, strnlen(field, width));
+}
 
 // The text cut to bytes without splitting a double-byte character.
 std::string Cut(std::string_view text, int bytes)
@@ -96,7 +102,8 @@ std::string Cut(std::string_view text, int bytes)
 void AppendCsvText(std::string& line, std::string_view text)
 {
     std::string oneLine(text);
-    std::replace_if(oneLine.begin(), oneLine.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        oneLine.begin(), oneLine.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     AppendCsvFieldEscaped(line, oneLine);
 }
 
@@ -133,15 +140,11 @@ bool ReadBoundedLine(std::FILE* file, char* buffer)
 int KindOfLetter(char letter)
 {
     switch (letter) {
-    case 'A':
-        return RowComment;
+    case 'A': return RowComment;
     case 'T':
-    case 'N':
-        return RowTotal;
-    case 'S':
-        return RowSubtotal;
-    default:
-        return RowItem;
+    case 'N': return RowTotal;
+    case 'S': return RowSubtotal;
+    default: return RowItem;
     }
 }
 
@@ -239,8 +242,8 @@ void MarkSheetsAndClose(const MArray<KojiEstim_Tag>& rows, BCSControl& control)
         }
     }
     tagBCSControl& last = control.Last();
-    if (last.rowId == -1 || (validId(last.rowId) && rows.Item(last.rowId)->kind == RowTotal &&
-                             rows.Item(last.rowId)->level == 0))
+    if (last.rowId == -1 ||
+        (validId(last.rowId) && rows.Item(last.rowId)->kind == RowTotal && rows.Item(last.rowId)->level == 0))
         last.letter = 'Z';
     else
         control.Append(-1, 'Z', -1);
@@ -410,8 +413,7 @@ int HideCutBreakdownSheets(KojiEstim& doc)
 
 } // namespace
 
-void sorvi::estimate::BuildBcsControl(const MArray<KojiEstim_Tag>& rows, std::span<const int> view,
-                                      BCSControl& control)
+void sorvi::estimate::BuildBcsControl(const MArray<KojiEstim_Tag>& rows, std::span<const int> view, BCSControl& control)
 {
     const ViewShape shape = ShapeOfView(rows, view);
     control.Append(-1, 'P', -1);
@@ -571,7 +573,8 @@ int KojiEstim::ReadBcsCsv(std::FILE* file, int level, int parent, int sequence, 
         long long lineLevel = static_cast<long long>(sorvi::text::ParseLeadingInt(ReadCsvFieldEscaped(cursor))) - 1;
         ReadCsvFieldEscaped(cursor); // the sequence within the level: not used
         const unsigned char first = static_cast<unsigned char>(*ReadCsvFieldEscaped(cursor));
-        const char letter = (first >= 'a' && first <= 'z') ? static_cast<char>(first - 'a' + 'A') : static_cast<char>(first);
+        const char letter =
+            (first >= 'a' && first <= 'z') ? static_cast<char>(first - 'a' + 'A') : static_cast<char>(first);
         CopyField(scratch.name, sizeof scratch.name, ReadCsvFieldEscaped(cursor));
         CopyField(scratch.name2, sizeof scratch.name2, ReadCsvFieldEscaped(cursor));
         const fixed quantity = sorvi::text::ParseLeadingFixed(ReadCsvFieldEscaped(cursor));

@@ -87,7 +87,8 @@ public:
             const char* start = block_.get() + pos_;
             const std::size_t available = size_ - pos_;
             const void* lf = std::memchr(start, '\n', available);
-            const std::size_t take = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : available;
+            const std::size_t take =
+                lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : available;
             if (!overLong) {
                 if (line_.size() + take > KojiEstim::kMaxFileLine) {
                     overLong = true;
@@ -141,13 +142,16 @@ int ClampSequence(long long value)
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-std::string CodeOf(const char* code, std::size_t width) { return std::string(code, strnlen(code, width)); }
+std::string CodeOf(const char* code, std::size_t width)
+{
+    return std::string(code, strnlen(code, width));
+}
 
 // What a read of row lines passed over, for a load to tell whether it took
 // the whole file.
 struct RowLineCounts {
-    int skipped = 0;   // damaged row lines passed over one by one
-    int notRead = 0;   // row lines after the point where the rows ended early
+    int skipped = 0;         // damaged row lines passed over one by one
+    int notRead = 0;         // row lines after the point where the rows ended early
     bool endedEarly = false; // the rows ended before the rows of the file did
 };
 
@@ -352,8 +356,8 @@ int KojiEstim::ReadRows(std::FILE* file, int baseLevel, int parentId, int insert
     return ReadRowLines(*this, lines, baseLevel, parentId, insertBefore, changedValue, newRows);
 }
 
-int KojiEstim::ReadRowsFromText(std::string_view text, int baseLevel, int parentId, int insertBefore,
-                                int changedValue, std::vector<int>* newRows)
+int KojiEstim::ReadRowsFromText(std::string_view text, int baseLevel, int parentId, int insertBefore, int changedValue,
+                                std::vector<int>* newRows)
 {
     if (newRows != nullptr)
         newRows->clear();
@@ -454,8 +458,8 @@ int KojiEstim::LoadOpenFile(std::FILE* file, const std::filesystem::path& path)
         // save asks where to write.
         changed = 1;
         fileName.clear();
-        const std::string text = std::string(kNotReadWhole) + std::to_string(read.held) + kRowsOf +
-                                 std::to_string(read.read) + kRowsRead;
+        const std::string text =
+            std::string(kNotReadWhole) + std::to_string(read.held) + kRowsOf + std::to_string(read.read) + kRowsRead;
         MsgWarning(text.c_str(), kLoadCaption);
     }
     return 1;

@@ -38,11 +38,20 @@ std::string_view TabFieldReader::Next()
     return field;
 }
 
-int TabFieldReader::NextInt() { return ParseLeadingInt(Next()); }
+int TabFieldReader::NextInt()
+{
+    return ParseLeadingInt(Next());
+}
 
-sorvi::money::Amount TabFieldReader::NextFixed() { return ParseFixed(Next()); }
+sorvi::money::Amount TabFieldReader::NextFixed()
+{
+    return ParseFixed(Next());
+}
 
-void TabFieldReader::NextText(char* field, std::size_t width) { CopyField(field, width, Next()); }
+void TabFieldReader::NextText(char* field, std::size_t width)
+{
+    CopyField(field, width, Next());
+}
 
 namespace {
 
@@ -55,7 +64,10 @@ std::string_view SkipBlanks(std::string_view text)
     return text.substr(i);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 
@@ -120,7 +132,8 @@ sorvi::money::Amount ParseFixed(std::string_view text)
     // Up to 13 whole digits the value x 100000 stays below 10^18: 64 bits
     // hold every step, and the result is the same as in 128 bits.
     if (wholeDigits <= 13) {
-        const auto scaled = static_cast<std::int64_t>((whole64 * 100000 + static_cast<std::uint64_t>(fraction) + 5) / 10);
+        const auto scaled =
+            static_cast<std::int64_t>((whole64 * 100000 + static_cast<std::uint64_t>(fraction) + 5) / 10);
         return sorvi::money::Amount(negative ? -scaled : scaled);
     }
     // The magnitude in units of 1/100000, capped well above the 64-bit range
@@ -131,7 +144,7 @@ sorvi::money::Amount ParseFixed(std::string_view text)
         if (whole < kCap)
             whole = whole * 10 + (text[k] - '0');
     Wide scaled = whole * 100000 + fraction; // value x 100000
-    scaled = (scaled + 5) / 10;                  // to x 10000, halves away from zero
+    scaled = (scaled + 5) / 10;              // to x 10000, halves away from zero
     return sorvi::money::Amount::Saturated(negative ? -scaled : scaled);
 }
 
@@ -202,7 +215,10 @@ void TabFieldWriter::Int(long long value)
     end_ = std::to_chars(at, at + kMaxNumberText, value).ptr;
 }
 
-void TabFieldWriter::Fixed(sorvi::money::Amount value) { end_ = WriteFixed(Field(kMaxNumberText), value); }
+void TabFieldWriter::Fixed(sorvi::money::Amount value)
+{
+    end_ = WriteFixed(Field(kMaxNumberText), value);
+}
 
 void TabFieldWriter::Text(const char* field, std::size_t width)
 {

@@ -24,7 +24,10 @@ sorvi::money::Amount RealToFixed(double value)
 
 } // namespace
 
-std::int32_t Int32At(const std::uint8_t* block, std::size_t offset) { return sorvi::io::LoadI32LE(block + offset); }
+std::int32_t Int32At(const std::uint8_t* block, std::size_t offset)
+{
+    return sorvi::io::LoadI32LE(block + offset);
+}
 
 std::string_view TextAt(const std::uint8_t* block, std::size_t offset, std::size_t size)
 {

@@ -21,7 +21,10 @@ namespace {
 
 constexpr const char* kSaveCaption = "Sorvi 見積書の保存"_sj;
 
-std::string_view Text(const char* field, std::size_t width) { return {field, strnlen(field, width)}; }
+std::string_view Text(const char* field, std::size_t width)
+{
+    return {field, strnlen(field, width)};
+}
 
 // The item-name records a copy needs, in the order they were first asked
 // for. Rows of one branch ask for the same records again and again; a set of
@@ -97,7 +100,8 @@ int KojiEstim::CopyViewToClipboard(const std::filesystem::path& copyFile)
             continue;
         }
         ancestors.clear();
-        for (int above = row->parentId; above >= 0 && above < rows.Count && ancestors.size() <= static_cast<std::size_t>(kMaxLevel);
+        for (int above = row->parentId;
+             above >= 0 && above < rows.Count && ancestors.size() <= static_cast<std::size_t>(kMaxLevel);
              above = Row(above)->parentId) {
             ancestors.push_back(above);
             if (Row(above)->itemPathCode[0] != '\0')

@@ -33,7 +33,10 @@ constexpr const char* kColumnTitles =
 // up to 9999 rows fits before them.
 constexpr int kPasteRoom = 10000;
 
-bool StartsWithDigit(const char* line) { return line[0] >= '0' && line[0] <= '9'; }
+bool StartsWithDigit(const char* line)
+{
+    return line[0] >= '0' && line[0] <= '9';
+}
 
 // The lines that may become rows: those that begin with a digit, up to the
 // first empty line, which ends the import.

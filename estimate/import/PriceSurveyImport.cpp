@@ -38,8 +38,9 @@ bool AskYesNo(const std::string& text, const char* caption)
 int KojiEstim::ImportPriceFloppy(int publisher)
 {
     const bool bukka = publisher == ReadKeizaiFD::kBukka;
-    const std::string question = std::string(bukka ? "建設物価調査会"_sj : "経済調査会"_sj) +
-                                 "のデータフロッピーをドライブにセットし\n準備が出来ましたら\"はい\"をクリックしてください."_sj;
+    const std::string question =
+        std::string(bukka ? "建設物価調査会"_sj : "経済調査会"_sj) +
+        "のデータフロッピーをドライブにセットし\n準備が出来ましたら\"はい\"をクリックしてください."_sj;
     if (!AskYesNo(question, kQuestionCaption))
         return 0;
 

@@ -31,7 +31,10 @@ constexpr const char* kUnitFileBukka = "物価調査会単位.txt"_sj;
 // the fixed-width files of type 0 (128 bytes) and type 1 (152 bytes).
 constexpr std::size_t kLongFirstLine = 135;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 template <std::size_t N>
 void CopyText(char (&field)[N], std::string_view text)
@@ -48,7 +51,10 @@ void CopyUnit(char (&unit)[N], char* text)
     CopyText(unit, text);
 }
 
-std::size_t TextLength(const char* text, std::size_t limit) { return strnlen(text, limit); }
+std::size_t TextLength(const char* text, std::size_t limit)
+{
+    return strnlen(text, limit);
+}
 
 // The price of a record: the number at the start of text (an exponent read
 // as strtod would) times 10^shift yen, taken exactly from its digits and
@@ -101,7 +107,10 @@ bool ReadKeizaiFD::ReadLine(std::FILE* file, bool* ended)
     return true;
 }
 
-char* ReadKeizaiFD::CsvField(const char*& cursor) { return ReadCsvField(cursor); }
+char* ReadKeizaiFD::CsvField(const char*& cursor)
+{
+    return ReadCsvField(cursor);
+}
 
 char* ReadKeizaiFD::FixedField(const char*& cursor, int n)
 {
@@ -133,7 +142,7 @@ int ReadKeizaiFD::ReadDataType(std::FILE* file, const std::filesystem::path& fil
     }
     const std::string_view first = std::string_view(code).substr(0, 2);
     static constexpr std::string_view kType0[] = {"11", "13", "21", "23", "22", "31", "32",
-                                                   "71", "72", "81", "82", "91", "92"};
+                                                  "71", "72", "81", "82", "91", "92"};
     static constexpr std::string_view kType2[] = {"S1", "S2", "S3", "SE"};
     if (std::find(std::begin(kType0), std::end(kType0), first) != std::end(kType0))
         dataType = 0;
@@ -269,11 +278,20 @@ int ReadKeizaiFD::ParseQuoted(bool categoryField)
     return 1;
 }
 
-int ReadKeizaiFD::ParseType0() { return fixedWidth ? ParseFixedWidth(128, 24, false) : ParseQuoted(false); }
+int ReadKeizaiFD::ParseType0()
+{
+    return fixedWidth ? ParseFixedWidth(128, 24, false) : ParseQuoted(false);
+}
 
-int ReadKeizaiFD::ParseType1() { return fixedWidth ? ParseFixedWidth(152, 48, false) : ParseQuoted(false); }
+int ReadKeizaiFD::ParseType1()
+{
+    return fixedWidth ? ParseFixedWidth(152, 48, false) : ParseQuoted(false);
+}
 
-int ReadKeizaiFD::ParseType2() { return fixedWidth ? ParseFixedWidth(256, 48, true) : ParseQuoted(true); }
+int ReadKeizaiFD::ParseType2()
+{
+    return fixedWidth ? ParseFixedWidth(256, 48, true) : ParseQuoted(true);
+}
 
 int ReadKeizaiFD::ParseType3()
 {
@@ -325,20 +343,11 @@ int ReadKeizaiFD::ReadRecord(std::FILE* file)
     current = tagRecord{};
     int parsed = 0;
     switch (dataType) {
-    case 0:
-        parsed = ParseType0();
-        break;
-    case 1:
-        parsed = ParseType1();
-        break;
-    case 2:
-        parsed = ParseType2();
-        break;
-    case 3:
-        parsed = ParseType3();
-        break;
-    default:
-        break;
+    case 0: parsed = ParseType0(); break;
+    case 1: parsed = ParseType1(); break;
+    case 2: parsed = ParseType2(); break;
+    case 3: parsed = ParseType3(); break;
+    default: break;
     }
     if (parsed == 0)
         return 0;

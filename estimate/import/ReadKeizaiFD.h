@@ -38,9 +38,9 @@ struct tagRecord {
     char itemCode[5];
     char categoryName[51];
     char name[51];
-    char grade[58];         // grade or size (規格); becomes the second name
+    char grade[58];                 // grade or size (規格); becomes the second name
     sorvi::money::Amount unitPrice; // yen
-    char unit[5];           // at most 4 bytes
+    char unit[5];                   // at most 4 bytes
 };
 
 // One unit name of the unit file; unit number n is entry n - 1.
@@ -63,18 +63,18 @@ public:
     static constexpr int kMaxUnits = 10000;
 
     KojiEstim* document;
-    Array<char> line;  // the line last read, zero-terminated
-    Array<char> field; // the last fixed-width field, zero-terminated
+    Array<char> line;           // the line last read, zero-terminated
+    Array<char> field;          // the last fixed-width field, zero-terminated
     TIndexIterator order{1024}; // record indexes in code order
     MArray<tagRecord> records;
     MArray<tagDaichu> categories;
     MArray<KeizaiUnit> units;
     tagRecord current{};
-    int publisher;          // kKeizai or kBukka
-    int dataType = -1;      // -1 unknown, 0 to 3
-    int fixedWidth = 1;     // 1 fixed-width lines, 0 quoted CSV
-    int documentFull = 0;   // 1 when the insertion stopped for want of rows
-    int openFailed = 0;     // 1 when Read could not open the data file
+    int publisher;        // kKeizai or kBukka
+    int dataType = -1;    // -1 unknown, 0 to 3
+    int fixedWidth = 1;   // 1 fixed-width lines, 0 quoted CSV
+    int documentFull = 0; // 1 when the insertion stopped for want of rows
+    int openFailed = 0;   // 1 when Read could not open the data file
 
     // A reader for the document and publisher (any value but kBukka reads
     // as kKeizai).

@@ -24,7 +24,10 @@ std::atomic<BUGAKARI*> g_instance{nullptr};
 
 } // namespace
 
-BUGAKARI::BUGAKARI() : lines_(std::make_shared<const Lines>()) { g_instance.store(this); }
+BUGAKARI::BUGAKARI() : lines_(std::make_shared<const Lines>())
+{
+    g_instance.store(this);
+}
 
 BUGAKARI::~BUGAKARI()
 {
@@ -32,15 +35,30 @@ BUGAKARI::~BUGAKARI()
     g_instance.compare_exchange_strong(self, nullptr);
 }
 
-BUGAKARI* BUGAKARI::Instance() { return g_instance.load(); }
+BUGAKARI* BUGAKARI::Instance()
+{
+    return g_instance.load();
+}
 
-std::filesystem::path BUGAKARI::FilePath() { return LayoutFolderFile(kFileName); }
+std::filesystem::path BUGAKARI::FilePath()
+{
+    return LayoutFolderFile(kFileName);
+}
 
-std::shared_ptr<const BUGAKARI::Lines> BUGAKARI::Snapshot() const { return lines_.Snapshot(); }
+std::shared_ptr<const BUGAKARI::Lines> BUGAKARI::Snapshot() const
+{
+    return lines_.Snapshot();
+}
 
-void BUGAKARI::Replace(std::shared_ptr<const Lines> lines) { lines_.Replace(std::move(lines)); }
+void BUGAKARI::Replace(std::shared_ptr<const Lines> lines)
+{
+    lines_.Replace(std::move(lines));
+}
 
-int BUGAKARI::LineCount() const { return static_cast<int>(Snapshot()->size()); }
+int BUGAKARI::LineCount() const
+{
+    return static_cast<int>(Snapshot()->size());
+}
 
 void BUGAKARI::Clear()
 {
@@ -53,13 +71,9 @@ int BUGAKARI::Load(int force)
     const std::filesystem::path path = FilePath();
     std::filesystem::file_time_type time;
     switch (fileTime_.Check(path, force, time)) {
-    case LoadedFileTime::Need::Unreadable:
-        Clear();
-        return 0;
-    case LoadedFileTime::Need::Current:
-        return 1;
-    case LoadedFileTime::Need::Reload:
-        break;
+    case LoadedFileTime::Need::Unreadable: Clear(); return 0;
+    case LoadedFileTime::Need::Current: return 1;
+    case LoadedFileTime::Need::Reload: break;
     }
     Clear();
     const auto file = sorvi::io::OpenInputFile(path);
@@ -161,6 +175,12 @@ const char* BUGAKARI::LongName(int column) const
     return name.empty() ? DefaultLongName(column) : TempStr(name.c_str());
 }
 
-fixed BUGAKARI::BudgetUnitPrice(int column) const { return sorvi::text::ParseLeadingFixed(Field(column, 2)); }
+fixed BUGAKARI::BudgetUnitPrice(int column) const
+{
+    return sorvi::text::ParseLeadingFixed(Field(column, 2));
+}
 
-fixed BUGAKARI::EstimateUnitPrice(int column) const { return sorvi::text::ParseLeadingFixed(Field(column, 3)); }
+fixed BUGAKARI::EstimateUnitPrice(int column) const
+{
+    return sorvi::text::ParseLeadingFixed(Field(column, 3));
+}

@@ -51,7 +51,10 @@ std::string_view NextCsvField(std::string_view& rest)
 
 } // namespace
 
-int BunruiTable::CodeIndex(const char* code) const { return FindCodeIndex(entries, code); }
+int BunruiTable::CodeIndex(const char* code) const
+{
+    return FindCodeIndex(entries, code);
+}
 
 void BunruiTable::Format(int id, char* out) const
 {
@@ -96,7 +99,10 @@ BUNRUI::~BUNRUI()
     g_instance.compare_exchange_strong(self, nullptr);
 }
 
-BUNRUI* BUNRUI::Instance() { return g_instance.load(); }
+BUNRUI* BUNRUI::Instance()
+{
+    return g_instance.load();
+}
 
 std::filesystem::path BUNRUI::VendorFile(const std::filesystem::path& layoutFolder,
                                          const std::filesystem::path& dornaFolder)
@@ -106,7 +112,10 @@ std::filesystem::path BUNRUI::VendorFile(const std::filesystem::path& layoutFold
     return (dorna ? dornaFolder : layoutFolder) / sorvi::sjis::PathFromSjis(name).value_or(std::filesystem::path());
 }
 
-std::shared_ptr<const BunruiTable> BUNRUI::Snapshot() const { return table_.Snapshot(); }
+std::shared_ptr<const BunruiTable> BUNRUI::Snapshot() const
+{
+    return table_.Snapshot();
+}
 
 void BUNRUI::RebuildIndex(TIndexIterator& list) const
 {
@@ -133,13 +142,9 @@ void BUNRUI::Load(int force, const std::filesystem::path& layoutFolder, const st
     const std::filesystem::path path = VendorFile(layoutFolder, dornaFolder);
     std::filesystem::file_time_type time;
     switch (fileTime_.Check(path, force, time)) {
-    case LoadedFileTime::Need::Unreadable:
-        Clear();
-        return;
-    case LoadedFileTime::Need::Current:
-        return;
-    case LoadedFileTime::Need::Reload:
-        break;
+    case LoadedFileTime::Need::Unreadable: Clear(); return;
+    case LoadedFileTime::Need::Current: return;
+    case LoadedFileTime::Need::Reload: break;
     }
     const auto file = sorvi::io::OpenInputFile(path);
     if (file == nullptr) {

@@ -49,7 +49,10 @@ const DNKOSHU_TAG& DnKoshuTable::At(int id) const
     return IsValid(id) ? entries[static_cast<std::size_t>(id)] : empty;
 }
 
-int DnKoshuTable::CodeIndex(const char* code) const { return FindCodeIndex(entries, code); }
+int DnKoshuTable::CodeIndex(const char* code) const
+{
+    return FindCodeIndex(entries, code);
+}
 
 void DnKoshuTable::Format(int id, char* out) const
 {
@@ -99,14 +102,20 @@ DNKOSHU::~DNKOSHU()
     g_instance.compare_exchange_strong(self, nullptr);
 }
 
-DNKOSHU* DNKOSHU::Instance() { return g_instance.load(); }
+DNKOSHU* DNKOSHU::Instance()
+{
+    return g_instance.load();
+}
 
 std::filesystem::path DNKOSHU::WorkTypeFile(const std::filesystem::path& dornaFolder)
 {
     return dornaFolder / sorvi::sjis::PathFromSjis("Dorna工種.txt"_sj).value_or(std::filesystem::path());
 }
 
-std::shared_ptr<const DnKoshuTable> DNKOSHU::Snapshot() const { return table_.Snapshot(); }
+std::shared_ptr<const DnKoshuTable> DNKOSHU::Snapshot() const
+{
+    return table_.Snapshot();
+}
 
 void DNKOSHU::RebuildIndex(TIndexIterator& list) const
 {

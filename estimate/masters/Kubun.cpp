@@ -45,7 +45,10 @@ std::shared_ptr<const TanniTable> TanniTable::Read(std::FILE* file)
     return table;
 }
 
-KUBUN::KUBUN() : table_(std::make_shared<TanniTable>()) { g_instance.store(this); }
+KUBUN::KUBUN() : table_(std::make_shared<TanniTable>())
+{
+    g_instance.store(this);
+}
 
 KUBUN::~KUBUN()
 {
@@ -53,14 +56,20 @@ KUBUN::~KUBUN()
     g_instance.compare_exchange_strong(self, nullptr);
 }
 
-KUBUN* KUBUN::Instance() { return g_instance.load(); }
+KUBUN* KUBUN::Instance()
+{
+    return g_instance.load();
+}
 
 std::filesystem::path KUBUN::UnitFile(const std::filesystem::path& layoutFolder)
 {
     return layoutFolder / sorvi::sjis::PathFromSjis("単位.txt"_sj).value_or(std::filesystem::path());
 }
 
-std::shared_ptr<const TanniTable> KUBUN::Snapshot() const { return table_.Snapshot(); }
+std::shared_ptr<const TanniTable> KUBUN::Snapshot() const
+{
+    return table_.Snapshot();
+}
 
 void KUBUN::Replace(std::shared_ptr<const TanniTable> table)
 {
@@ -68,20 +77,19 @@ void KUBUN::Replace(std::shared_ptr<const TanniTable> table)
     MastersChanged = 1;
 }
 
-void KUBUN::Clear() { Replace(std::make_shared<TanniTable>()); }
+void KUBUN::Clear()
+{
+    Replace(std::make_shared<TanniTable>());
+}
 
 void KUBUN::Load(int force, const std::filesystem::path& layoutFolder)
 {
     const std::filesystem::path path = UnitFile(layoutFolder);
     std::filesystem::file_time_type time;
     switch (fileTime_.Check(path, force, time)) {
-    case LoadedFileTime::Need::Unreadable:
-        Clear();
-        return;
-    case LoadedFileTime::Need::Current:
-        return;
-    case LoadedFileTime::Need::Reload:
-        break;
+    case LoadedFileTime::Need::Unreadable: Clear(); return;
+    case LoadedFileTime::Need::Current: return;
+    case LoadedFileTime::Need::Reload: break;
     }
     const auto file = sorvi::io::OpenInputFile(path);
     if (file == nullptr) {

@@ -294,9 +294,26 @@ bool EstimFormData::Write(std::string& out)
         return false;
     std::memcpy(magic, kMagic, sizeof kMagic);
     out.append(magic, sizeof magic);
-    for (const std::int32_t v : {page, static_cast<std::int32_t>(kind), zOrder, left, top, right, bottom, insertType, formatIndex, fontColor,
-                                 fontSize, bold, italic, underline, alignment, lineWidthIndex, lineStyleIndex,
-                                 lineColor, paint, paintColor})
+    for (const std::int32_t v : {page,
+                                 static_cast<std::int32_t>(kind),
+                                 zOrder,
+                                 left,
+                                 top,
+                                 right,
+                                 bottom,
+                                 insertType,
+                                 formatIndex,
+                                 fontColor,
+                                 fontSize,
+                                 bold,
+                                 italic,
+                                 underline,
+                                 alignment,
+                                 lineWidthIndex,
+                                 lineStyleIndex,
+                                 lineColor,
+                                 paint,
+                                 paintColor})
         sorvi::io::AppendI32LE(out, v);
     if (kind == LayoutObjectKind::FreeString || kind == LayoutObjectKind::InsertData)
         WriteStrings(out);

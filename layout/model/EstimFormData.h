@@ -29,39 +29,39 @@ struct EstimFormData {
     static constexpr int FontNameWindow = 40;             // a face name is at most 39 bytes and its NUL
 
     // The stored record, field by field.
-    char magic[4] = {};             // "Chk" once written
-    std::int32_t page = 0;          // layout page 0 (cover) or 1 (breakdown)
+    char magic[4] = {};    // "Chk" once written
+    std::int32_t page = 0; // layout page 0 (cover) or 1 (breakdown)
     LayoutObjectKind kind = LayoutObjectKind::FreeString;
-    std::int32_t zOrder = 0;        // higher lies above lower
-    std::int32_t left = 0;          // 0.1 mm; a line runs from (left, top) to (right, bottom)
+    std::int32_t zOrder = 0; // higher lies above lower
+    std::int32_t left = 0;   // 0.1 mm; a line runs from (left, top) to (right, bottom)
     std::int32_t top = 0;
     std::int32_t right = 0;
     std::int32_t bottom = 0;
-    std::int32_t insertType = 0;    // 1..43, 0 none
-    std::int32_t formatIndex = 0;   // into the type's format group, -1 none
-    std::int32_t fontColor = 0;     // 0x00BBGGRR
-    std::int32_t fontSize = 0;      // 0.1 point
-    std::int32_t bold = 0;          // 0 regular, 1 bold
+    std::int32_t insertType = 0;  // 1..43, 0 none
+    std::int32_t formatIndex = 0; // into the type's format group, -1 none
+    std::int32_t fontColor = 0;   // 0x00BBGGRR
+    std::int32_t fontSize = 0;    // 0.1 point
+    std::int32_t bold = 0;        // 0 regular, 1 bold
     std::int32_t italic = 0;
     std::int32_t underline = 0;
-    std::int32_t alignment = 0;     // 0 left, 1 centre, 2 right
+    std::int32_t alignment = 0;      // 0 left, 1 centre, 2 right
     std::int32_t lineWidthIndex = 0; // 0..7
     std::int32_t lineStyleIndex = 0; // 0..4
     std::int32_t lineColor = 0;
-    std::int32_t paint = 0;         // 0 hollow, else filled
+    std::int32_t paint = 0; // 0 hollow, else filled
     std::int32_t paintColor = 0;
 
-    std::int32_t live = 0;          // 1 for an object of the layout, 0 for a deleted or unread slot
+    std::int32_t live = 0; // 1 for an object of the layout, 0 for a deleted or unread slot
     // The object's text. Its Size is non-zero exactly for objects that carry
     // text; everything that treats an object as text tests that Size.
     Array<char> text;
-    Array<char> fontName;           // the face name
+    Array<char> fontName; // the face name
     // The picture of a kind-5 object: the bytes of a checked bitmap file,
     // empty for none.
     std::vector<std::uint8_t> picture;
-    Array<char> spareText;          // kept with the object, filled by neither program
+    Array<char> spareText; // kept with the object, filled by neither program
     std::int32_t reserved = 0;
-    std::int32_t lineIndex = -1;    // numbering of the fields of one type while an estimate prints
+    std::int32_t lineIndex = -1; // numbering of the fields of one type while an estimate prints
 
     EstimFormData() = default;
     // Copies hold buffers of their own of the same sizes.
@@ -101,9 +101,9 @@ struct EstimFormData {
     // Stores a face name cut to 39 bytes.
     void SetFontName(std::string_view value);
 
-    std::int32_t FontWeight() const;    // 400 regular, 700 bold
-    std::int32_t PenWidth() const;      // 1, 2, 3, 4, 5, 7, 9 or 12 (1 for an index out of range)
-    LayoutPenStyle PenStyle() const;    // solid for an index out of range
+    std::int32_t FontWeight() const; // 400 regular, 700 bold
+    std::int32_t PenWidth() const;   // 1, 2, 3, 4, 5, 7, 9 or 12 (1 for an index out of range)
+    LayoutPenStyle PenStyle() const; // solid for an index out of range
 
     // The insert-data type; a type outside 1..43 is stored as 0.
     std::int32_t InsertType();

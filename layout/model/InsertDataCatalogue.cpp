@@ -121,7 +121,7 @@ constexpr int CountFormats(const InsertDataFormat* list)
 }
 
 constexpr int kFormatCounts[InsertDataCatalogue::MaxFormatGroup + 1] = {
-    CountFormats(kDateFormats), CountFormats(kHeaderAmountFormats), CountFormats(kRowAmountFormats),
+    CountFormats(kDateFormats),     CountFormats(kHeaderAmountFormats), CountFormats(kRowAmountFormats),
     CountFormats(kQuantityFormats), CountFormats(kUnitPriceFormats),
 };
 

@@ -8,11 +8,11 @@
 
 // One type of insert-data field.
 struct InsertDataType {
-    const char* name;            // shown in the designer's type list
-    const char* sample;          // shown in the field while it is designed and no format applies
-    std::int32_t rowField;       // 0: from the project header, totals or page; 1: from an estimate row
-    std::int32_t formatGroup;    // 0..4, -1 when the type has no formats
-    std::int32_t rowFieldIndex;  // 1..17 for row fields, 0 for header fields
+    const char* name;           // shown in the designer's type list
+    const char* sample;         // shown in the field while it is designed and no format applies
+    std::int32_t rowField;      // 0: from the project header, totals or page; 1: from an estimate row
+    std::int32_t formatGroup;   // 0..4, -1 when the type has no formats
+    std::int32_t rowFieldIndex; // 1..17 for row fields, 0 for header fields
 };
 
 // One display format of a format group.

@@ -13,17 +13,17 @@ struct LayoutHeader {
     static constexpr std::size_t Version1Size = 172; // the first version's record, without margins
     static constexpr std::int32_t CurrentVersion = 6;
     static constexpr int TitleCount = 5;
-    static constexpr std::size_t TitleSize = 31;     // 30 bytes and a NUL
+    static constexpr std::size_t TitleSize = 31; // 30 bytes and a NUL
     // Titles of the summary, summary detail, breakdown and unit-price
     // breakdown sheets; the fifth is always empty.
     enum Title { SummaryTitle = 0, SummaryDetailTitle = 1, BreakdownTitle = 2, UnitPriceTitle = 3, FifthTitle = 4 };
 
-    char magic[4] = {};             // "Hdr" once written
-    std::int32_t version = 0;       // 1..6 as read; 6 once written
-    std::int32_t paperType = 0;     // PaperType
-    std::int32_t leftMargin = 0;    // 0.1 mm
-    std::int32_t topMargin = 0;     // 0.1 mm
-    std::int32_t reserved = 0;      // kept as read and written back unchanged
+    char magic[4] = {};                      // "Hdr" once written
+    std::int32_t version = 0;                // 1..6 as read; 6 once written
+    std::int32_t paperType = 0;              // PaperType
+    std::int32_t leftMargin = 0;             // 0.1 mm
+    std::int32_t topMargin = 0;              // 0.1 mm
+    std::int32_t reserved = 0;               // kept as read and written back unchanged
     char titles[TitleCount][TitleSize] = {}; // NUL-terminated within 31 bytes, bytes after the NUL kept
 
     // A fresh header: all zero with the four default titles.

@@ -12,7 +12,9 @@ PrinterManager* sorvi::screen::CurrentPrinterManager()
 // Placeholder until the printing code exists: there is no print job engine
 // type to make yet, so both calls leave the pointer null and every screen
 // carries a null PrintEngine. The printing code replaces these two bodies.
-void CreatePrinterManager() {}
+void CreatePrinterManager()
+{
+}
 
 void DestroyPrinterManager()
 {

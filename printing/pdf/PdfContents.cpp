@@ -180,23 +180,12 @@ void TagPDFContents::ApplyDash()
     if (!Changed(writtenDash_, dash_))
         return;
     switch (dash_) {
-    case 0:
-        buffer_ += "[] 0 d\n";
-        break;
-    case 1:
-        buffer_ += "[5 2] 0 d\n";
-        break;
-    case 2:
-        buffer_ += "[2 2] 0 d\n";
-        break;
-    case 3:
-        buffer_ += "[4 2 1 2] 0 d\n";
-        break;
-    case 4:
-        buffer_ += "[4 2 2 2 2 2] 0 d\n";
-        break;
-    default:
-        break; // recorded, nothing to write
+    case 0: buffer_ += "[] 0 d\n"; break;
+    case 1: buffer_ += "[5 2] 0 d\n"; break;
+    case 2: buffer_ += "[2 2] 0 d\n"; break;
+    case 3: buffer_ += "[4 2 1 2] 0 d\n"; break;
+    case 4: buffer_ += "[4 2 2 2 2 2] 0 d\n"; break;
+    default: break; // recorded, nothing to write
     }
     writtenDash_ = dash_;
 }

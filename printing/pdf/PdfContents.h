@@ -26,8 +26,8 @@ public:
     void SetLineWidth(double millimetres);
     void SetFillColor(std::uint32_t colour);   // 0x00BBGGRR
     void SetStrokeColor(std::uint32_t colour); // 0x00BBGGRR
-    void SetDash(int style); // 0 solid, 1 dashed, 2 dotted, 3 dash-dot, 4 dash-dot-dot
-    void SetFillMode(int mode); // 0 filled, 1 outline only
+    void SetDash(int style);                   // 0 solid, 1 dashed, 2 dotted, 3 dash-dot, 4 dash-dot-dot
+    void SetFillMode(int mode);                // 0 filled, 1 outline only
     void SetUnderline(bool on);
 
     void DrawLine(double x1, double y1, double x2, double y2);

@@ -98,8 +98,7 @@ TagPDFPages* TagPDFDocument::SetPaper(int paperCode, int orientation)
         shortSide = 182;
         longSide = 257;
         break;
-    default:
-        break;
+    default: break;
     }
     if (orientation == 1) {
         PageWidth = shortSide;

@@ -102,7 +102,7 @@ private:
     TagPDFCatalog catalog_;
     TagPDFInfo info_;
     TagPDFOutLines outlines_;
-    MArray<TagPDFPages> pageNodes_;      // elements never move
+    MArray<TagPDFPages> pageNodes_;                    // elements never move
     MArray<std::unique_ptr<TagPDFContents>> contents_; // in page order
     MArray<std::unique_ptr<TagPDFFont>> fonts_;
     MArray<std::unique_ptr<TagPDFXObject>> images_;

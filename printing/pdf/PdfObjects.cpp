@@ -52,7 +52,9 @@ std::string_view TextOf(const std::string* text)
 
 } // namespace
 
-void TagPDFObject::Write(PdfOutput&) {}
+void TagPDFObject::Write(PdfOutput&)
+{
+}
 
 void TagPDFCatalog::Write(PdfOutput& out)
 {
@@ -300,7 +302,8 @@ void TagPDFBitmap::Write(PdfOutput& out)
     if (Image.Indexed) {
         s += "/ColorSpace [/Indexed /DeviceRGB 255 <";
         for (std::size_t i = 0; i < 256; ++i) {
-            const sorvi::pdf::PdfImageData::Colour c = i < Image.Palette.size() ? Image.Palette[i] : sorvi::pdf::PdfImageData::Colour{};
+            const sorvi::pdf::PdfImageData::Colour c =
+                i < Image.Palette.size() ? Image.Palette[i] : sorvi::pdf::PdfImageData::Colour{};
             for (const std::uint8_t b : {c.red, c.green, c.blue}) {
                 s += kHex[b >> 4];
                 s += kHex[b & 0x0F];

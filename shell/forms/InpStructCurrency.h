@@ -8,8 +8,8 @@
 
 class InpStructCurrency : public InpStruct {
 public:
-    InpStructCurrency(int column, int rowOffset, int width, int decimals, const int* exitKeys,
-                      RecordAmount valueField, const char* prompt, int required);
+    InpStructCurrency(int column, int rowOffset, int width, int decimals, const int* exitKeys, RecordAmount valueField,
+                      const char* prompt, int required);
 
     // Points value at the bound record's amount (a per-record field only).
     void Bind() override;

@@ -218,8 +218,7 @@ void InpStructManager::Move(int key)
             redraw = 1;
         }
         return;
-    default:
-        return; // function keys and the rest go back to the caller
+    default: return; // function keys and the rest go back to the caller
     }
 }
 
@@ -272,16 +271,11 @@ int InpStructManager::CheckStuck()
     }
     const int cf = currentField;
     switch (n) {
-    case 10:
-        return nextOnUp[cf] == cf || atEdge != 0 ? Key::Down : Key::Up;
-    case 20:
-        return nextOnDown[cf] == cf || atEdge != 0 ? Key::Up : Key::Down;
-    case 30:
-        return nextOnLeft[cf] == cf ? Key::Right : Key::Left;
-    case 40:
-        return nextOnRight[cf] == cf ? Key::Left : Key::Right;
-    default:
-        return 0; // the caller simply steps again
+    case 10: return nextOnUp[cf] == cf || atEdge != 0 ? Key::Down : Key::Up;
+    case 20: return nextOnDown[cf] == cf || atEdge != 0 ? Key::Up : Key::Down;
+    case 30: return nextOnLeft[cf] == cf ? Key::Right : Key::Left;
+    case 40: return nextOnRight[cf] == cf ? Key::Left : Key::Right;
+    default: return 0; // the caller simply steps again
     }
 }
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-InpStructString::InpStructString(int column_, int rowOffset_, int length_, const int* exitKeys_,
-                                 RecordText textField_, const char* prompt_, int displayWidth_)
-    : InpStruct(column_, rowOffset_, exitKeys_, 0), textField(std::move(textField_)), length(length_),
-      prompt(prompt_), displayWidth(displayWidth_ == -1 ? length_ : displayWidth_)
+InpStructString::InpStructString(int column_, int rowOffset_, int length_, const int* exitKeys_, RecordText textField_,
+                                 const char* prompt_, int displayWidth_)
+    : InpStruct(column_, rowOffset_, exitKeys_, 0), textField(std::move(textField_)), length(length_), prompt(prompt_),
+      displayWidth(displayWidth_ == -1 ? length_ : displayWidth_)
 {
     // The line editor writes up to length bytes and a zero into the text.
     if (textField.Capacity() > 0)

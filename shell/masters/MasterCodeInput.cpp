@@ -21,8 +21,7 @@ const char* WorkTypePrompt()
     return (master != nullptr ? master->Prompt() : fallback).Text();
 }
 
-int InputVendor(BunruiIndexI& list, WinManager& screen, int column, int row, const int* exitKeys, int* id,
-                int required)
+int InputVendor(BunruiIndexI& list, WinManager& screen, int column, int row, const int* exitKeys, int* id, int required)
 {
     const int key = list.InputCode(screen, column, row, list.Table().longestCode, exitKeys, id, VendorPrompt(),
                                    "業者"_sj, required, 1);

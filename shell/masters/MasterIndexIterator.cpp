@@ -11,13 +11,23 @@
 #include <cstring>
 #include <string>
 
-MasterIndexIterator::MasterIndexIterator(int capacity) : IndexIterator(capacity) {}
+MasterIndexIterator::MasterIndexIterator(int capacity) : IndexIterator(capacity)
+{
+}
 
-int MasterIndexIterator::NumericKey(int) { return -1; }
+int MasterIndexIterator::NumericKey(int)
+{
+    return -1;
+}
 
-const char* MasterIndexIterator::CodeText(int) { return ""; }
+const char* MasterIndexIterator::CodeText(int)
+{
+    return "";
+}
 
-void MasterIndexIterator::Rebuild() {}
+void MasterIndexIterator::Rebuild()
+{
+}
 
 int MasterIndexIterator::FindCodeChecked(WinManager* screen, const char* text, int* id)
 {

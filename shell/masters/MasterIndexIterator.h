@@ -49,8 +49,8 @@ public:
     // "省略できません." and keeps editing. Returns the key that ended the
     // input; 13 after a choice from the list, 27 when the list was left
     // without one. FieldChanged tells whether the input changed the code.
-    int InputCode(WinManager& screen, int column, int row, int width, const int* exitKeys, int* id,
-                  const char* prompt, const char* title, int required, int allowList);
+    int InputCode(WinManager& screen, int column, int row, int width, const int* exitKeys, int* id, const char* prompt,
+                  const char* title, int required, int allowList);
     // Shows the pick list of the listed entries under the title, with a
     // search field width columns wide, and a function-key set of no keys
     // while it is open; 1 with the chosen id in *id, or 0 with *id
@@ -62,7 +62,7 @@ public:
     // is the close command; else 0.
     static int IsListExitKey(WinManager& screen, int key);
 
-    int ListOpen = 0;              // 1 while this list's pick list is on the screen
-    int BoxWidth = kBoxWidth;      // columns of the pick list
-    const char* KeySet = nullptr;  // characters of a code; null: numeric keys
+    int ListOpen = 0;             // 1 while this list's pick list is on the screen
+    int BoxWidth = kBoxWidth;     // columns of the pick list
+    const char* KeySet = nullptr; // characters of a code; null: numeric keys
 };

@@ -5,7 +5,9 @@
 #include "common/text/SjisLiteral.h"
 #include "common/text/TempString.h"
 
-TanniIndexI::TanniIndexI(int capacity) : MasterIndexIterator(capacity), table_(std::make_shared<TanniTable>()) {}
+TanniIndexI::TanniIndexI(int capacity) : MasterIndexIterator(capacity), table_(std::make_shared<TanniTable>())
+{
+}
 
 void TanniIndexI::Take(std::shared_ptr<const TanniTable> table)
 {
@@ -22,7 +24,10 @@ void TanniIndexI::Rebuild()
     Take(master != nullptr ? master->Snapshot() : nullptr);
 }
 
-int TanniIndexI::NumericKey(int id) { return id + 1; }
+int TanniIndexI::NumericKey(int id)
+{
+    return id + 1;
+}
 
 const char* TanniIndexI::DisplayText(int id)
 {
@@ -31,7 +36,10 @@ const char* TanniIndexI::DisplayText(int id)
     return out;
 }
 
-int TanniIndexI::IsValid(int id) { return id >= 0 && id < TanniTable::kUnits ? 1 : 0; }
+int TanniIndexI::IsValid(int id)
+{
+    return id >= 0 && id < TanniTable::kUnits ? 1 : 0;
+}
 
 int TanniIndexI::FindCode(WinManager*, const char* text, int* id, int warn)
 {

@@ -16,8 +16,7 @@ public:
     // keys: ScreenKeyCode values ending with -1 (null: none); labels and
     // shiftLabels: null or ten C strings. Without shift labels the set has
     // no shifted labels.
-    DispFuncKeyManager(WinManager* screen, const int* keys, const char* const* labels,
-                       const char* const* shiftLabels);
+    DispFuncKeyManager(WinManager* screen, const int* keys, const char* const* labels, const char* const* shiftLabels);
     DispFuncKeyManager(const DispFuncKeyManager&) = delete;
     DispFuncKeyManager& operator=(const DispFuncKeyManager&) = delete;
 

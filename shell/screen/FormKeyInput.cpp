@@ -22,7 +22,9 @@ bool IsTrailRecord(const GETKEY& key)
 
 } // namespace
 
-FormKeyInput::FormKeyInput(WinManager& screen, RetryTimer& timer) : TextScreen(screen), Timer2(timer) {}
+FormKeyInput::FormKeyInput(WinManager& screen, RetryTimer& timer) : TextScreen(screen), Timer2(timer)
+{
+}
 
 void FormKeyInput::QueueKey(const GETKEY& key)
 {
@@ -108,6 +110,9 @@ void FormKeyInput::PostMappedKey(int menuId)
     QueueKey(key);
 }
 
-bool FormKeyInput::ThreadReady() const { return TextScreen.Ready.load() != 0; }
+bool FormKeyInput::ThreadReady() const
+{
+    return TextScreen.Ready.load() != 0;
+}
 
 } // namespace sorvi::screen

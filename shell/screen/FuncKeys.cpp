@@ -9,8 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-DispFuncKeyManager* WinManager::PushFuncKeys(const int* keys, const char* const* labels,
-                                             const char* const* shiftLabels)
+DispFuncKeyManager* WinManager::PushFuncKeys(const int* keys, const char* const* labels, const char* const* shiftLabels)
 {
     auto set = std::make_unique<DispFuncKeyManager>(this, keys, labels, shiftLabels);
     if (FuncKeys != nullptr)

@@ -24,9 +24,15 @@ int MappedMenuKey(int menuId)
     return -1;
 }
 
-bool IsSpecialKey(int virtualKey) { return InList(SpecialKeyTable, virtualKey); }
+bool IsSpecialKey(int virtualKey)
+{
+    return InList(SpecialKeyTable, virtualKey);
+}
 
-bool IsSystemKey(int virtualKey) { return InList(SystemKeyList, virtualKey); }
+bool IsSystemKey(int virtualKey)
+{
+    return InList(SystemKeyList, virtualKey);
+}
 
 void AppendSpecialKeyBytes(const GETKEY& key, std::string& out)
 {

@@ -24,14 +24,14 @@ enum GetKeyKind : std::uint8_t {
 } // namespace sorvi::screen
 
 // Command ids carried by records of kind 10.
-inline constexpr int CMD_MOUSE_CLICK = 513;      // x, y: where the left button was pressed
-inline constexpr int CMD_MOUSE_DRAG = 2058;      // x, y: the current drag position
+inline constexpr int CMD_MOUSE_CLICK = 513; // x, y: where the left button was pressed
+inline constexpr int CMD_MOUSE_DRAG = 2058; // x, y: the current drag position
 inline constexpr int CMD_MOUSE_DRAG_END = 2059;
-inline constexpr int CMD_VSCROLL = 277;          // y: new position of the vertical bar
-inline constexpr int CMD_HSCROLL = 276;          // x: new position of the horizontal bar
+inline constexpr int CMD_VSCROLL = 277; // y: new position of the vertical bar
+inline constexpr int CMD_HSCROLL = 276; // x: new position of the horizontal bar
 inline constexpr int CMD_DEACTIVATE = 1088;
 inline constexpr int CMD_CLOSE_REQUEST = 2039;
-inline constexpr int CMD_MENU_FIRST = 1025;      // the main window's menu commands
+inline constexpr int CMD_MENU_FIRST = 1025; // the main window's menu commands
 inline constexpr int CMD_MENU_LAST = 1150;
 
 // Virtual keys the window turns into records.
@@ -56,9 +56,9 @@ inline constexpr int VK_F20 = 131;
 inline constexpr int SystemKeyList[] = {112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122,
                                         123, 124, 125, 126, 127, 128, 129, 130, 131, -1};
 // The keys queued as kind 1, in this order.
-inline constexpr int SpecialKeyTable[] = {112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125,
-                                          126, 127, 128, 129, 130, 131, 38,  40,  37,  39,  45,  36,  33,  46,
-                                          35,  34,  27,  -1};
+inline constexpr int SpecialKeyTable[] = {112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122,
+                                          123, 124, 125, 126, 127, 128, 129, 130, 131, 38,  40,
+                                          37,  39,  45,  36,  33,  46,  35,  34,  27,  -1};
 
 // Menu movement ids of the main window and the key code each is sent as.
 struct MenuKeyEntry {
@@ -86,11 +86,10 @@ struct ScreenKeyMapEntry {
     bool escaped;
 };
 inline constexpr ScreenKeyMapEntry ScreenKeyMap[] = {
-    {112, 129, 139, true}, {113, 130, 140, true}, {114, 131, 141, true}, {115, 132, 142, true},
-    {116, 133, 143, true}, {117, 134, 144, true}, {118, 135, 145, true}, {119, 136, 146, true},
-    {120, 137, 147, true}, {121, 138, 148, true}, {35, 151, 151, true},  {36, 150, 150, true},
-    {45, 149, 149, true},  {38, 5, 5, false},     {40, 24, 24, false},   {37, 1, 1, false},
-    {39, 4, 4, false},     {33, 18, 18, false},   {46, 7, 7, false},     {34, 22, 22, false},
+    {112, 129, 139, true}, {113, 130, 140, true}, {114, 131, 141, true}, {115, 132, 142, true}, {116, 133, 143, true},
+    {117, 134, 144, true}, {118, 135, 145, true}, {119, 136, 146, true}, {120, 137, 147, true}, {121, 138, 148, true},
+    {35, 151, 151, true},  {36, 150, 150, true},  {45, 149, 149, true},  {38, 5, 5, false},     {40, 24, 24, false},
+    {37, 1, 1, false},     {39, 4, 4, false},     {33, 18, 18, false},   {46, 7, 7, false},     {34, 22, 22, false},
 };
 
 // The values the line editor returns to document routines.
@@ -108,7 +107,7 @@ inline constexpr int WheelUp = 23;
 inline constexpr int Down = 24;
 inline constexpr int WheelDown = 26;
 inline constexpr int Esc = 27;
-inline constexpr int F1 = 129; // F1 .. F10 are 129 .. 138
+inline constexpr int F1 = 129;      // F1 .. F10 are 129 .. 138
 inline constexpr int ShiftF1 = 139; // Shift+F1 .. Shift+F10 are 139 .. 148
 inline constexpr int Insert = 149;
 inline constexpr int Home = 150;

@@ -2,7 +2,9 @@
 
 namespace sorvi::screen {
 
-KeyRecordRing::KeyRecordRing(int places) : Size(places), queue_(places) {}
+KeyRecordRing::KeyRecordRing(int places) : Size(places), queue_(places)
+{
+}
 
 bool KeyRecordRing::Put(const GETKEY& key)
 {

@@ -9,7 +9,10 @@
 namespace sorvi::screen {
 namespace {
 
-bool IsLead(char c) { return sorvi::sjis::IsLeadByte(c); }
+bool IsLead(char c)
+{
+    return sorvi::sjis::IsLeadByte(c);
+}
 
 // Bytes of the character that starts at pos of t: a lead byte with nothing
 // behind it is a character of one byte.

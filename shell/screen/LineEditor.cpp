@@ -39,9 +39,15 @@ bool InList(const int* keys, int key)
 }
 
 // A key that, typed over a number, hands the field to the calculator.
-bool IsCalculatorKey(int key) { return key == '+' || key == '-' || key == '*' || key == '/'; }
+bool IsCalculatorKey(int key)
+{
+    return key == '+' || key == '-' || key == '*' || key == '/';
+}
 
-bool IsLead(char c) { return sorvi::sjis::IsLeadByte(c); }
+bool IsLead(char c)
+{
+    return sorvi::sjis::IsLeadByte(c);
+}
 
 // Whether a record joins the read that began with first: typed characters
 // join characters and special keys join special keys, as long as the
@@ -173,8 +179,9 @@ int WinManager::EditLine(int column, int row, int width, EditMode mode, char* te
         // its trail byte the same way.
         const bool onlyHalf = leadPutBack && TypedAhead.size() == 1;
         if ((TypedAhead.empty() || onlyHalf) && KeyRing.Empty()) {
-            PostToForm(UM_IME, static_cast<std::uintptr_t>(CursorX * CharWidth) << 16 |
-                                   static_cast<std::uint16_t>(CursorY * LineHeight + TextOffset),
+            PostToForm(UM_IME,
+                       static_cast<std::uintptr_t>(CursorX * CharWidth) << 16 |
+                           static_cast<std::uint16_t>(CursorY * LineHeight + TextOffset),
                        1);
             if (x != 0)
                 ShowCursor(1);
@@ -265,8 +272,7 @@ int WinManager::EditLine(int column, int row, int width, EditMode mode, char* te
         AltDown = first.Alt;
 
         // A calculator key over a value goes to the caller.
-        if (number && !bytes.empty() && bytes[0] != 0 && line.Text() != "0" &&
-            std::strchr("+-*/", bytes[0]) != nullptr)
+        if (number && !bytes.empty() && bytes[0] != 0 && line.Text() != "0" && std::strchr("+-*/", bytes[0]) != nullptr)
             return finish(static_cast<unsigned char>(bytes[0]));
 
         const int s = ShiftDown != 0 ? Key::ShiftOffset : 0;
@@ -308,22 +314,17 @@ int WinManager::EditLine(int column, int row, int width, EditMode mode, char* te
             case Key::Up:
             case Key::PageUp:
             case Key::PageDown:
-            case Key::Down:
-                return finish(b + modifier);
+            case Key::Down: return finish(b + modifier);
             case Key::WheelUp:
-            case Key::WheelDown:
-                return finish(b + wheelModifier);
-            case Key::Enter:
-                return finish(Key::Enter);
+            case Key::WheelDown: return finish(b + wheelModifier);
+            case Key::Enter: return finish(Key::Enter);
             case Key::Esc:
                 // A special key comes as Esc and its code in one record; an
                 // Esc typed before other keys is an Esc of its own.
                 if (i + 1 < n && origin[static_cast<std::size_t>(i + 1)] == acting)
                     return finish(static_cast<unsigned char>(bytes[static_cast<std::size_t>(i + 1)]));
                 return finish(Key::Esc + s);
-            case Key::Delete:
-                line.Delete();
-                continue;
+            case Key::Delete: line.Delete(); continue;
             case Key::BackSpace:
                 if (x != 0)
                     line.BackSpace();
@@ -342,8 +343,7 @@ int WinManager::EditLine(int column, int row, int width, EditMode mode, char* te
             case 25: // Ctrl+Y: empty the text
                 line.Clear();
                 continue;
-            default:
-                break;
+            default: break;
             }
 
             // ---- A character --------------------------------------------

@@ -126,15 +126,12 @@ int WinManager::MenuSelect(const char* title, int count, const PopupMenuItem* it
         const sorvi::screen::MenuStep step = sorvi::screen::StepMenu(state, key, Command, pointed, hotBytes);
         state = step.state;
         switch (step.action) {
-        case MenuAction::Stay:
-            break;
+        case MenuAction::Stay: break;
         case MenuAction::Choose:
             if (choose(step.item))
                 return step.item;
             break;
-        case MenuAction::Cancel:
-            RestoreArea(0);
-            return cancel;
+        case MenuAction::Cancel: RestoreArea(0); return cancel;
         }
     }
 }

@@ -173,8 +173,7 @@ int WinManager::PickList(const char* title, int* const& values, int count, const
             sorvi::screen::StepPickList(state, key, Command, TextChanged != 0, text[0] == '\0');
         state = step.state;
         switch (step.action) {
-        case PickAction::Stay:
-            break;
+        case PickAction::Stay: break;
         case PickAction::Choose:
             leave(true, false);
             PickValue = values[state.top + state.bar];
@@ -197,12 +196,8 @@ int WinManager::PickList(const char* title, int* const& values, int count, const
             }
             break;
         }
-        case PickAction::Cancel:
-            leave(true, true);
-            return 0;
-        case PickAction::Close:
-            leave(false, false);
-            return 0;
+        case PickAction::Cancel: leave(true, true); return 0;
+        case PickAction::Close: leave(false, false); return 0;
         }
     }
 }

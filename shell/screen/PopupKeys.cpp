@@ -61,24 +61,17 @@ MenuStep StepMenu(const MenuState& state, int key, int command, int pointed, std
     MenuStep step{state};
     const int last = state.count - 1;
     switch (key) {
-    case ScreenKeyCode::Up:
-        step.state.current = state.current == 0 ? last : state.current - 1;
-        return step;
-    case ScreenKeyCode::Down:
-        step.state.current = state.current == last ? 0 : state.current + 1;
-        return step;
-    case ScreenKeyCode::Enter:
-        return {state, MenuAction::Choose, state.current};
-    case ScreenKeyCode::Esc:
-        return {state, MenuAction::Cancel};
+    case ScreenKeyCode::Up: step.state.current = state.current == 0 ? last : state.current - 1; return step;
+    case ScreenKeyCode::Down: step.state.current = state.current == last ? 0 : state.current + 1; return step;
+    case ScreenKeyCode::Enter: return {state, MenuAction::Choose, state.current};
+    case ScreenKeyCode::Esc: return {state, MenuAction::Cancel};
     case ScreenKeyCode::Command:
         if (command == CMD_CLOSE_REQUEST)
             return {state, MenuAction::Cancel};
         if (command == CMD_MOUSE_CLICK && pointed >= 0 && pointed < state.count)
             step.state.current = pointed;
         return step;
-    default:
-        break;
+    default: break;
     }
     if (hotBytes.empty() || key <= 0 || key > 255)
         return step;
@@ -170,14 +163,12 @@ PickStep StepPickList(const PickListState& state, int key, int command, bool typ
             return {KeepInList(s), PickAction::Search};
         }
         break;
-    case ScreenKeyCode::Esc:
-        return {state, PickAction::Cancel};
+    case ScreenKeyCode::Esc: return {state, PickAction::Cancel};
     case ScreenKeyCode::Command:
         if (command == CMD_CLOSE_REQUEST)
             return {state, PickAction::Close};
         break;
-    default:
-        break;
+    default: break;
     }
     return {KeepInList(s), PickAction::Stay};
 }

@@ -6,7 +6,10 @@ QzAppThread::QzAppThread(DocumentRoutine routine, WinManager* screen) : Routine(
 {
 }
 
-QzAppThread::~QzAppThread() { Join(); }
+QzAppThread::~QzAppThread()
+{
+    Join();
+}
 
 void QzAppThread::Resume()
 {

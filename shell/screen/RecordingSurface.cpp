@@ -4,7 +4,9 @@
 
 namespace sorvi::screen {
 
-RecordingSurface::RecordingSurface(int charWidth, int height) : charWidth_(charWidth), height_(height) {}
+RecordingSurface::RecordingSurface(int charWidth, int height) : charWidth_(charWidth), height_(height)
+{
+}
 
 FontMetrics RecordingSurface::CreateScreenFont(int pixelHeight)
 {
@@ -98,8 +100,8 @@ std::vector<SurfaceCall> RecordingSurface::CallsOf(SurfaceCall::Kind kind) const
 
 int RecordingSurface::CountOf(SurfaceCall::Kind kind) const
 {
-    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(),
-                                          [kind](const SurfaceCall& c) { return c.kind == kind; }));
+    return static_cast<int>(
+        std::count_if(calls_.begin(), calls_.end(), [kind](const SurfaceCall& c) { return c.kind == kind; }));
 }
 
 } // namespace sorvi::screen

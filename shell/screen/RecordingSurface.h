@@ -15,9 +15,9 @@ struct SurfaceCall {
     int y = 0; // text position, or top of a rectangle
     int right = 0;
     int bottom = 0;
-    std::string bytes;               // text
-    std::vector<PixelPoint> points;  // polyline
-    Rgb colour{};                    // text colour, background, line or fill
+    std::string bytes;              // text
+    std::vector<PixelPoint> points; // polyline
+    Rgb colour{};                   // text colour, background, line or fill
     bool toWindow = false;
 };
 

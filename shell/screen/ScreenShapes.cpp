@@ -21,8 +21,8 @@ namespace {
 
 std::int16_t Pixel16(int v)
 {
-    return static_cast<std::int16_t>(std::clamp<int>(v, std::numeric_limits<std::int16_t>::min(),
-                                                     std::numeric_limits<std::int16_t>::max()));
+    return static_cast<std::int16_t>(
+        std::clamp<int>(v, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
 long long FloorDiv(long long a, long long b)
@@ -75,8 +75,7 @@ int WinManager::PaintShape(int x1, int y1, int x2, int y2, int colour, int kind,
         UpdateBackMap(x1, y1, x2, y2, colour);
         return drawn;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -94,8 +93,8 @@ int WinManager::PaintPolyline(const PixelPoint* points, int count, int colour, i
 
 int WinManager::FillBox(int left, int top, int right, int bottom, int colour)
 {
-    Surface->FillRectangle(left, top, right, bottom, ScreenPalette[static_cast<std::size_t>(IsPaletteIndex(colour) ? colour : 0)],
-                           ToWindow());
+    Surface->FillRectangle(left, top, right, bottom,
+                           ScreenPalette[static_cast<std::size_t>(IsPaletteIndex(colour) ? colour : 0)], ToWindow());
     return 1;
 }
 
@@ -149,9 +148,11 @@ void WinManager::ReplayLines()
             const PixelPoint line[2] = {{record.x1, record.y1}, {record.x2, record.y2}};
             PaintPolyline(line, 2, record.colour, 0);
         } else {
-            const PixelPoint frame[5] = {
-                {record.x1, record.y1}, {record.x2, record.y1}, {record.x2, record.y2}, {record.x1, record.y2},
-                {record.x1, record.y1}};
+            const PixelPoint frame[5] = {{record.x1, record.y1},
+                                         {record.x2, record.y1},
+                                         {record.x2, record.y2},
+                                         {record.x1, record.y2},
+                                         {record.x1, record.y1}};
             PaintPolyline(frame, 5, record.colour, 0);
         }
     }

@@ -37,7 +37,7 @@ constexpr std::size_t PromptBufferSize = 104;
 Rgb PaletteColour(int index)
 {
     return index >= 0 && index < static_cast<int>(ScreenPalette.size()) ? ScreenPalette[static_cast<std::size_t>(index)]
-                                                                         : ScreenPalette[0];
+                                                                        : ScreenPalette[0];
 }
 
 // True when pattern occurs in text at a character boundary (a byte search
@@ -55,8 +55,8 @@ bool ContainsSjis(std::string_view text, std::string_view pattern)
 // width, on the right for a negative one ("%*s").
 std::string PadField(std::string_view text, int width)
 {
-    const std::size_t w = width < 0 ? static_cast<std::size_t>(-static_cast<long long>(width))
-                                    : static_cast<std::size_t>(width);
+    const std::size_t w =
+        width < 0 ? static_cast<std::size_t>(-static_cast<long long>(width)) : static_cast<std::size_t>(width);
     std::string out;
     if (text.size() >= w)
         return std::string(text);
@@ -233,8 +233,8 @@ int WinManager::Flush()
     while (TextRuns.Get(run)) {
         if (!InScreen(run.x, run.y) || run.length <= 0)
             continue;
-        const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(run.length),
-                                                         static_cast<std::size_t>(TextXLength - run.x));
+        const std::size_t length =
+            std::min<std::size_t>(static_cast<std::size_t>(run.length), static_cast<std::size_t>(TextXLength - run.x));
         const std::size_t cell = CellIndex(run.x, run.y);
         const unsigned char backByte = CellAttrs[cell * 2 + 1];
         const Rgb fore = PaletteColour(CellAttrs[cell * 2]);

@@ -216,8 +216,7 @@ public:
     // first). Esc and a close request return -1, or count - 1 when
     // cancelLast is set. An item's callback, when it has one, decides
     // whether its choice is taken; a refusal keeps the menu open.
-    int MenuSelect(const char* title, int count, const sorvi::screen::PopupMenuItem* items, int cancelLast,
-                   int start);
+    int MenuSelect(const char* title, int count, const sorvi::screen::PopupMenuItem* items, int cancelLast, int start);
     // Shows the count values of the caller's array (values; the search may
     // refill it and the caller may let the pointer change) in a pop-up of
     // listWidth columns and 10 rows, each drawn by draw, with a search field
@@ -225,8 +224,8 @@ public:
     // the bytes of extra. Returns 1 with the chosen value in PickValue, or 0
     // when cancelled. The list's position is remembered, keyed by the
     // address of the array, and restored when it is shown again.
-    int PickList(const char* title, int* const& values, int count, const sorvi::screen::PickDraw& draw,
-                 int searchWidth, const sorvi::screen::PickSearch& search, int listWidth, const char* extra);
+    int PickList(const char* title, int* const& values, int count, const sorvi::screen::PickDraw& draw, int searchWidth,
+                 const sorvi::screen::PickSearch& search, int listWidth, const char* extra);
 
     // ---- Fields -----------------------------------------------------------
     int LineCount = 0;

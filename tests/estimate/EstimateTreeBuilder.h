@@ -7,7 +7,10 @@
 
 namespace sorvi::estimate::test {
 
-inline constexpr fixed Yen(long long yen) { return fixed::FromUnits(yen); }
+inline constexpr fixed Yen(long long yen)
+{
+    return fixed::FromUnits(yen);
+}
 
 class TreeBuilder {
 public:

@@ -28,16 +28,20 @@ inline std::string FixedLine(const std::vector<std::pair<std::string_view, std::
 
 // 128 bytes: codes 5, 4, 3, name 48, grade 24, price 10, 2 passed, unit 8.
 inline std::string Type0Line(std::string_view major, std::string_view middle, std::string_view item,
-                             std::string_view name, std::string_view grade, std::string_view price, std::string_view unit)
+                             std::string_view name, std::string_view grade, std::string_view price,
+                             std::string_view unit)
 {
-    return FixedLine({{major, 5}, {middle, 4}, {item, 3}, {name, 48}, {grade, 24}, {price, 10}, {"", 2}, {unit, 8}}, 128);
+    return FixedLine({{major, 5}, {middle, 4}, {item, 3}, {name, 48}, {grade, 24}, {price, 10}, {"", 2}, {unit, 8}},
+                     128);
 }
 
 // 152 bytes: as type 0 with a grade of 48.
 inline std::string Type1Line(std::string_view major, std::string_view middle, std::string_view item,
-                             std::string_view name, std::string_view grade, std::string_view price, std::string_view unit)
+                             std::string_view name, std::string_view grade, std::string_view price,
+                             std::string_view unit)
 {
-    return FixedLine({{major, 5}, {middle, 4}, {item, 3}, {name, 48}, {grade, 48}, {price, 10}, {"", 2}, {unit, 8}}, 152);
+    return FixedLine({{major, 5}, {middle, 4}, {item, 3}, {name, 48}, {grade, 48}, {price, 10}, {"", 2}, {unit, 8}},
+                     152);
 }
 
 // 256 bytes: codes, category name 48, name 48, grade 48, price 10, 2 passed, unit 8.
@@ -45,9 +49,9 @@ inline std::string Type2Line(std::string_view major, std::string_view middle, st
                              std::string_view category, std::string_view name, std::string_view grade,
                              std::string_view price, std::string_view unit)
 {
-    return FixedLine({{major, 5}, {middle, 4}, {item, 3}, {category, 48}, {name, 48}, {grade, 48}, {price, 10},
-                      {"", 2}, {unit, 8}},
-                     256);
+    return FixedLine(
+        {{major, 5}, {middle, 4}, {item, 3}, {category, 48}, {name, 48}, {grade, 48}, {price, 10}, {"", 2}, {unit, 8}},
+        256);
 }
 
 // 100 bytes: codes 4, 2, 4, name 30, grade 30, 3 passed, unit
@@ -56,9 +60,9 @@ inline std::string Type3Line(std::string_view major, std::string_view middle, st
                              std::string_view name, std::string_view grade, std::string_view unitNumber,
                              std::string_view price)
 {
-    return FixedLine({{major, 4}, {middle, 2}, {item, 4}, {name, 30}, {grade, 30}, {"", 3}, {unitNumber, 2}, {"", 6},
-                      {price, 11}},
-                     100);
+    return FixedLine(
+        {{major, 4}, {middle, 2}, {item, 4}, {name, 30}, {grade, 30}, {"", 3}, {unitNumber, 2}, {"", 6}, {price, 11}},
+        100);
 }
 
 using sorvi::test::Lines;

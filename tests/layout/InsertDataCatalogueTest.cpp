@@ -52,7 +52,8 @@ TEST(InsertDataCatalogue, RowsAndFormatGroupsKeepTheirStoredOrder)
     EXPECT_EQ(InsertDataCatalogue::FormatCount(-1), 0);
 
     EXPECT_EQ(InsertDataCatalogue::FormatLabel(0, 7), "9999/99/99");
-    EXPECT_EQ(InsertDataCatalogue::FormatLabel(1, 3), "\x5C" "999,999,999-"); // the yen sign's byte
+    EXPECT_EQ(InsertDataCatalogue::FormatLabel(1, 3), "\x5C"
+                                                      "999,999,999-"); // the yen sign's byte
     EXPECT_EQ(InsertDataCatalogue::FormatSample(1, 0), "￥９９，９９９，９９９，９９９－"_sj);
     EXPECT_EQ(InsertDataCatalogue::FormatSample(2, 5), "￥９，９９９，９９９，９９９－"_sj);
     EXPECT_EQ(InsertDataCatalogue::FormatLabel(3, 0), "999,999.__(.00省略)"_sj);
@@ -75,13 +76,13 @@ TEST(InsertDataCatalogue, FieldTextRule)
         {44, 0, ""},
         {-3, -1, ""},
         {1, -1, "<見積書No>"_sj},
-        {24, 3, "<担当者>"_sj},              // no group: the format does not count
+        {24, 3, "<担当者>"_sj}, // no group: the format does not count
         {5, 0, "99年99月99日"_sj},
         {5, -1, "99 年 99 月 99 日"_sj},
         {6, 4, "99,999,999,999"},
         {32, 5, " 99999900"},
         {36, 2, " 999,999,999.0"},
-        {34, 6, "999,999,999"},              // beyond the group: the type's sample
+        {34, 6, "999,999,999"}, // beyond the group: the type's sample
         {34, -7, "999,999,999"},
     };
     for (const auto& c : cases)

@@ -98,9 +98,16 @@ inline Bytes Rec(const Record& r, std::string_view magic = "Chk")
 {
     Bytes b;
     b.Fixed(magic, 4);
-    for (const std::int32_t v : {r.page, static_cast<std::int32_t>(r.kind), r.z, r.left, r.top, r.right, r.bottom, r.type, r.format, r.fontColor,
-                                 r.fontSize, r.bold, r.italic, r.underline, r.alignment, r.lineWidth, r.lineStyle,
-                                 r.lineColor, r.paint, r.paintColor})
+    for (const std::int32_t v : {r.page,      static_cast<std::int32_t>(r.kind),
+                                 r.z,         r.left,
+                                 r.top,       r.right,
+                                 r.bottom,    r.type,
+                                 r.format,    r.fontColor,
+                                 r.fontSize,  r.bold,
+                                 r.italic,    r.underline,
+                                 r.alignment, r.lineWidth,
+                                 r.lineStyle, r.lineColor,
+                                 r.paint,     r.paintColor})
         b.I32(v);
     return b;
 }
@@ -110,9 +117,9 @@ inline Bytes Rec1(const Record& r)
 {
     Bytes b;
     b.Fixed("Chk", 4);
-    for (const std::int32_t v : {r.page, static_cast<std::int32_t>(r.kind), r.z, r.left, r.top, r.right, r.bottom, r.type, r.fontColor,
-                                 r.fontSize, r.bold, r.italic, r.underline, r.alignment, r.lineWidth, r.lineStyle,
-                                 r.lineColor, r.paint, r.paintColor})
+    for (const std::int32_t v : {r.page, static_cast<std::int32_t>(r.kind), r.z, r.left, r.top, r.right, r.bottom,
+                                 r.type, r.fontColor, r.fontSize, r.bold, r.italic, r.underline, r.alignment,
+                                 r.lineWidth, r.lineStyle, r.lineColor, r.paint, r.paintColor})
         b.I32(v);
     return b;
 }

@@ -64,7 +64,8 @@ TEST(LayoutReader, HeaderRefusedOrTruncatedLeavesAFreshHeader)
     truncated.resize(178);
     std::string truncated1 = Header1(1, 0, kTitles).Str();
     truncated1.resize(171);
-    const Case cases[] = {{"empty", ""}, {"foreign magic", foreignMagic}, {"truncated", truncated}, {"truncated v1", truncated1}};
+    const Case cases[] = {
+        {"empty", ""}, {"foreign magic", foreignMagic}, {"truncated", truncated}, {"truncated v1", truncated1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Read r(Bytes().Raw(c.bytes));
@@ -161,10 +162,10 @@ TEST(LayoutReader, Version2And3UpgradesOfTypesAndNarrowFields)
         return Rec(f).Cstr("").Cstr("");
     };
     Bytes v2 = Header(2, 0, 0, 0, 0, kTitles);
-    v2.Append(field(8, 0, 100, 0));   // 8 -> 11 -> 14
-    v2.Append(field(32, 0, 100, 0));  // 32 -> 32 -> 35
+    v2.Append(field(8, 0, 100, 0));    // 8 -> 11 -> 14
+    v2.Append(field(32, 0, 100, 0));   // 32 -> 32 -> 35
     v2.Append(field(21, 100, 150, 2)); // 21 -> 24, narrow: widened, then 24 -> 26
-    v2.Append(field(34, 0, 100, 0));  // 34 -> 34 -> 37
+    v2.Append(field(34, 0, 100, 0));   // 34 -> 34 -> 37
     Read a(v2);
     ASSERT_EQ(a.live.size(), 4u);
     EXPECT_EQ(a.live[0]->insertType, 14);
@@ -178,12 +179,12 @@ TEST(LayoutReader, Version2And3UpgradesOfTypesAndNarrowFields)
     // Version 3: a type-24 field narrower than 70 grows by half its width
     // away from its alignment; the type then becomes 26.
     Bytes v3 = Header(3, 0, 0, 0, 0, kTitles);
-    v3.Append(field(24, 100, 150, 2));  // right-aligned: left moves left by 25
-    v3.Append(field(24, 100, 150, 0));  // left-aligned: right moves right by 25
-    v3.Append(field(24, 100, 170, 0));  // 70 wide: unchanged
-    v3.Append(field(24, 100, 169, 1));  // 69 wide: right + 34
-    v3.Append(field(24, 150, 100, 0));  // reversed: -50 / 2 = -25 on the right, then normalised
-    v3.Append(field(23, 100, 150, 0));  // another type: unchanged, 23 -> 25
+    v3.Append(field(24, 100, 150, 2)); // right-aligned: left moves left by 25
+    v3.Append(field(24, 100, 150, 0)); // left-aligned: right moves right by 25
+    v3.Append(field(24, 100, 170, 0)); // 70 wide: unchanged
+    v3.Append(field(24, 100, 169, 1)); // 69 wide: right + 34
+    v3.Append(field(24, 150, 100, 0)); // reversed: -50 / 2 = -25 on the right, then normalised
+    v3.Append(field(23, 100, 150, 0)); // another type: unchanged, 23 -> 25
     Read b(v3);
     ASSERT_EQ(b.live.size(), 6u);
     const std::int32_t expected[][3] = {

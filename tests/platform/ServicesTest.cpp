@@ -57,12 +57,16 @@ TEST(Services, WithoutAnInstalledInterfaceBoxesGoToStandardError)
         MessageAnswer answer;
         const char8_t* line;
     } const cases[] = {
-        {{MessageIcon::Error, MessageButtons::Ok, "保存できません"_sj, "Sorvi 見積書の保存"_sj}, MessageAnswer::Ok,
+        {{MessageIcon::Error, MessageButtons::Ok, "保存できません"_sj, "Sorvi 見積書の保存"_sj},
+         MessageAnswer::Ok,
          u8"Sorvi 見積書の保存: error: 保存できません\n"},
-        {{MessageIcon::Question, MessageButtons::YesNo, "置き換えますか"_sj, "Sorvimax"}, MessageAnswer::Yes,
+        {{MessageIcon::Question, MessageButtons::YesNo, "置き換えますか"_sj, "Sorvimax"},
+         MessageAnswer::Yes,
          u8"Sorvimax: question: 置き換えますか [Yes]\n"},
         {{MessageIcon::Warning, MessageButtons::OkCancel, "w", "c"}, MessageAnswer::Ok, u8"c: warning: w [OK]\n"},
-        {{MessageIcon::Question, MessageButtons::YesNoCancel, "q", "c"}, MessageAnswer::Yes, u8"c: question: q [Yes]\n"},
+        {{MessageIcon::Question, MessageButtons::YesNoCancel, "q", "c"},
+         MessageAnswer::Yes,
+         u8"c: question: q [Yes]\n"},
         {{MessageIcon::Information, MessageButtons::Ok, "i", "c"}, MessageAnswer::Ok, u8"c: information: i\n"},
     };
     for (const Case& c : cases) {

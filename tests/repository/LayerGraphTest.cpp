@@ -46,8 +46,10 @@ const std::vector<Layer>& Layers()
         {"shell/startup", false, {"estimate", "common", "platform"}},
         // Windows and programs.
         {"platform/qt", true, {"platform", "common"}},
-        {"shell/qt", true, {"shell/docwindow", "shell/startup", "shell/screen", "shell/forms", "shell/masters",
-                            "platform/qt", "estimate", "layout/model", "printing", "common", "platform"}},
+        {"shell/qt",
+         true,
+         {"shell/docwindow", "shell/startup", "shell/screen", "shell/forms", "shell/masters", "platform/qt", "estimate",
+          "layout/model", "printing", "common", "platform"}},
         {"apps", true, {"platform/qt", "shell", "estimate", "layout", "printing", "common", "platform"}},
     };
     return layers;
@@ -124,8 +126,8 @@ void CheckFile(const std::string& file, const std::string& text, Exists exists, 
 {
     const Layer* from = LayerOf(file);
     const bool inTable = from != nullptr;
-    const bool freeFolder = Within(file, "tests") || Within(file, "fuzz") || Within(file, "bench") ||
-                            Within(file, "tools");
+    const bool freeFolder =
+        Within(file, "tests") || Within(file, "fuzz") || Within(file, "bench") || Within(file, "tools");
     if (!inTable && !freeFolder) {
         problems.push_back(file + ": its folder is not in the layer table");
         return;
@@ -191,8 +193,8 @@ TEST(LayerGraphCheck, RepositoryFollowsTheLayerGraph)
     const fs::path root = SORVI_SOURCE_DIR;
     const auto exists = [&](const std::string& p) { return fs::is_regular_file(root / p); };
     std::vector<std::string> problems;
-    for (const char* folder : {"common", "estimate", "shell", "editor", "layout", "printing", "explorer",
-                               "platform", "apps", "tests", "fuzz", "bench", "tools"}) {
+    for (const char* folder : {"common", "estimate", "shell", "editor", "layout", "printing", "explorer", "platform",
+                               "apps", "tests", "fuzz", "bench", "tools"}) {
         if (!fs::is_directory(root / folder))
             continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {

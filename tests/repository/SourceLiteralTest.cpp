@@ -103,8 +103,8 @@ void Scan(const std::string& file, const std::string& src, std::vector<Finding>&
 std::vector<Finding> ScanTree(const std::filesystem::path& root)
 {
     std::vector<Finding> findings;
-    for (const char* folder : {"common", "estimate", "shell", "editor", "layout", "printing", "explorer",
-                               "platform", "apps", "tests", "fuzz", "bench", "tools"}) {
+    for (const char* folder : {"common", "estimate", "shell", "editor", "layout", "printing", "explorer", "platform",
+                               "apps", "tests", "fuzz", "bench", "tools"}) {
         const auto dir = root / folder;
         if (!std::filesystem::is_directory(dir))
             continue;
@@ -126,14 +126,15 @@ TEST(SourceLiteralCheck, ScannerFindsOnlyBareNonAsciiNarrowLiterals)
 {
     // Written as u8 text with \x22 for the quotes, so that this file itself
     // holds nothing that looks like a bare literal.
-    const std::u8string sample8 = u8"const char* a = \x22見積\x22;\n"      // bare: found
-                                  u8"const char* b = \x22見積\x22_sj;\n"   // converted
-                                  u8"auto c = u8\x22見積\x22;\n"           // meant as Unicode
+    const std::u8string sample8 = u8"const char* a = \x22見積\x22;\n"    // bare: found
+                                  u8"const char* b = \x22見積\x22_sj;\n" // converted
+                                  u8"auto c = u8\x22見積\x22;\n"         // meant as Unicode
                                   u8"// \x22見積\x22 in a comment\n"
                                   u8"/* \x22見積\x22 */ auto d = \x22plain\x22;\n"
-                                  u8"auto e = R\x22x(見積)x\x22;\n"         // raw and bare: found
+                                  u8"auto e = R\x22x(見積)x\x22;\n" // raw and bare: found
                                   u8"char f = '\x22'; auto g = \x22ok\x22;\n"
-                                  u8"auto h = \x22" u8"a\\\x22見\x22;\n"; // escaped quote inside: found
+                                  u8"auto h = \x22"
+                                  u8"a\\\x22見\x22;\n"; // escaped quote inside: found
     const std::string sample(sample8.begin(), sample8.end());
     std::vector<Finding> findings;
     Scan("sample.cpp", sample, findings);

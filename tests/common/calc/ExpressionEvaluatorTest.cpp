@@ -26,6 +26,7 @@ TEST(ExpressionEvaluatorTest, PrecedenceAndOrder)
         const char* text;
         double expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"1+2*3*4", 25},     {"2*3*4+1", 25},  {"(1+2)*3", 9},      {"8/2/2", 2},     {"10-2-3", 5},
         {"2-3*4", -10},      {"2*(3+4)*5", 70}, {"((7))", 7},       {"1+2-3+4", 4},  {"12/4*3", 9},
@@ -39,6 +40,7 @@ TEST(ExpressionEvaluatorTest, PrecedenceAndOrder)
         {"-(8)/(2)", -4},    {"(-(4)+1)*2", -6}, {"--(3)", -3},   {"-(1/3)*3", -0.9999},
         {"-(1-3)", 2},       {"-(0)", 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const auto r = Eval(c.text);
         EXPECT_EQ(r.ok, 1) << c.text;
@@ -57,6 +59,7 @@ TEST(ExpressionEvaluatorTest, EveryStepIsRoundedToFourDecimals)
 
 TEST(ExpressionEvaluatorTest, RefusedExpressionsLeaveTheResult)
 {
+    // clang-format off
     const std::string refused[] = {
         "5/0", "5/(1-1)", "3+", "(3", "3)", "", "12 34", "2*-3", "*3", "3**4", "()", "2(3)",
         "(3)(4)", "1 ", "-", "+", "3+)", "-()", "-(", "-(3", "2-(3)(4)", "-(2)3", "2*-(3)",
@@ -64,6 +67,7 @@ TEST(ExpressionEvaluatorTest, RefusedExpressionsLeaveTheResult)
         "999999999999999*999999999999999",
         std::string(400, '9'),
     };
+    // clang-format on
     for (const std::string& text : refused) {
         const auto r = Eval(text);
         EXPECT_EQ(r.ok, 0) << text;
@@ -91,13 +95,13 @@ TEST(ExpressionEvaluatorTest, AtMostFiftyTokens)
     const auto r49 = Eval(sum(25));
     EXPECT_EQ(r49.ok, 1);
     EXPECT_DOUBLE_EQ(r49.value, 25);
-    EXPECT_EQ(Eval("-" + sum(25)).ok, 1); // a unary minus stores no token
+    EXPECT_EQ(Eval("-" + sum(25)).ok, 1);                    // a unary minus stores no token
     EXPECT_DOUBLE_EQ(Eval("(" + sum(23) + ")*2").value, 46); // 49 tokens
-    EXPECT_EQ(Eval("(" + sum(25) + ")").ok, 0); // 51 tokens
-    EXPECT_EQ(Eval(sum(26)).ok, 0);            // 51 tokens
+    EXPECT_EQ(Eval("(" + sum(25) + ")").ok, 0);              // 51 tokens
+    EXPECT_EQ(Eval(sum(26)).ok, 0);                          // 51 tokens
     // A negation of a group is a token of its own.
     EXPECT_DOUBLE_EQ(Eval("-(" + sum(24) + ")").value, -24); // 50 tokens
-    EXPECT_EQ(Eval("-(" + sum(24) + ")*2").ok, 0);             // 52 tokens
+    EXPECT_EQ(Eval("-(" + sum(24) + ")*2").ok, 0);           // 52 tokens
 }
 
 } // namespace

@@ -10,9 +10,15 @@ using sorvi::containers::AllocationFailureScope;
 
 namespace {
 
-struct Record8 { int a, b; };          // e.g. a text colour entry
-struct Record12 { int a, b, c; };      // e.g. a line-history entry
-struct Record40 { char bytes[40]; };   // e.g. a saved cell area
+struct Record8 {
+    int a, b;
+}; // e.g. a text colour entry
+struct Record12 {
+    int a, b, c;
+}; // e.g. a line-history entry
+struct Record40 {
+    char bytes[40];
+}; // e.g. a saved cell area
 
 // Each element size with the capacity a list reaches on its first push.
 template <class T, int Step>
@@ -22,7 +28,8 @@ struct Growth {
 };
 
 template <class G>
-class ListGrowth : public testing::Test {};
+class ListGrowth : public testing::Test {
+};
 
 using Growths = testing::Types<Growth<char, 4096>, Growth<int, 1024>,
                                Growth<void*, 4096 / sizeof(void*)>, // 512 with 8-byte pointers
@@ -66,7 +73,9 @@ TEST(Array, SetSizeWithinCapacityNeverReallocatesAndKeepsElementsBeyond)
     int* const data = a.Data;
 
     AllocationFailureScope noAllocation(0);
-    struct Case { int n; };
+    struct Case {
+        int n;
+    };
     for (Case c : {Case{3}, Case{1024}, Case{0}, Case{7}}) {
         EXPECT_EQ(a.SetSize(c.n), c.n);
         EXPECT_EQ(a.Size, c.n);
@@ -78,7 +87,10 @@ TEST(Array, SetSizeWithinCapacityNeverReallocatesAndKeepsElementsBeyond)
 
 TEST(Array, SetSizeRoundsToWholeStepsAndKeepsContents)
 {
-    struct Case { int n; int capacity; };
+    struct Case {
+        int n;
+        int capacity;
+    };
     Array<int> a;
     for (Case c : {Case{1, 1024}, Case{1025, 2048}, Case{2048, 2048}, Case{5000, 5120}}) {
         EXPECT_EQ(a.SetSize(c.n), c.n);
@@ -199,7 +211,10 @@ TEST(Array, AssignCopiesNothingWhenTheCopyCannotGrow)
 TEST(IndexCnt, CursorIsValidWithinTheBound)
 {
     Array<int> a(3);
-    struct Case { int index; bool valid; };
+    struct Case {
+        int index;
+        bool valid;
+    };
     for (Case c : {Case{-1, false}, Case{0, true}, Case{2, true}, Case{3, false}}) {
         a.Index = c.index;
         EXPECT_EQ(a.IsValid(), c.valid) << c.index;

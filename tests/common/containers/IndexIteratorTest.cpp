@@ -46,7 +46,10 @@ std::unique_ptr<IndexIterator> Build(std::vector<int> listed, std::vector<int> s
     return list;
 }
 
-int Ascending(const int* a, const int* b) { return *a - *b; }
+int Ascending(const int* a, const int* b)
+{
+    return *a - *b;
+}
 
 TEST(IndexIterator, GrowsInBlocksOf1024Slots)
 {
@@ -65,7 +68,10 @@ TEST(IndexIterator, GrowsInBlocksOf1024Slots)
 
 TEST(IndexIterator, ReserveRoundsToWholeBlocks)
 {
-    struct Case { int n; int size; };
+    struct Case {
+        int n;
+        int size;
+    };
     IndexIterator list(10);
     EXPECT_EQ(list.Size, 10);
     for (Case c : {Case{1, 1024}, Case{1024, 1024}, Case{1025, 2048}, Case{3000, 3072}, Case{5, 3072}}) {
@@ -95,6 +101,7 @@ TEST_P(IndexListEdits, KeepTheLayout)
     EXPECT_EQ(Layout(*list), e.layout);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     IndexIterator, IndexListEdits,
     testing::Values(
@@ -121,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
             ; return 0; },
              0, "4 7 8|3 6 9 5|"}),
     [](const testing::TestParamInfo<Edit>& p) { return std::string(p.param.name); });
+// clang-format on
 
 TEST(IndexIterator, EditResults)
 {
@@ -159,7 +167,10 @@ TEST(IndexIterator, ClearedListTakesFreeIdsBehindTheListOnSort)
 TEST(IndexIterator, FindLooksOnlyAtTheList)
 {
     auto list = Build({7, 8, 7}, {3}, {5});
-    struct Case { int id; int pos; };
+    struct Case {
+        int id;
+        int pos;
+    };
     for (Case c : {Case{7, 0}, Case{8, 1}, Case{3, -1}, Case{5, -1}, Case{-1, -1}})
         EXPECT_EQ(list->Find(c.id), c.pos) << c.id;
 }
@@ -232,12 +243,15 @@ TEST(IndexIterator, PreShuffleOf1001Ids)
     std::vector<int> slots(1001);
     std::iota(slots.begin(), slots.end(), 0);
     sorvi::containers::PreShuffleIds(slots.data(), 1001);
-    struct Case { int slot; int id; };
-    for (Case c : {Case{0, 20}, Case{1, 981}, Case{2, 18}, Case{9, 989}, Case{10, 970}, Case{11, 31},
-                   Case{29, 9}, Case{30, 950}, Case{239, 759}, Case{240, 780}, Case{249, 229}, Case{250, 750},
-                   Case{251, 251}, Case{499, 499}, Case{500, 500}, Case{502, 498}, Case{750, 230},
-                   Case{769, 249}, Case{770, 210}, Case{779, 799}, Case{780, 240}, Case{970, 10},
-                   Case{989, 969}, Case{990, 990}, Case{999, 19}, Case{1000, 0}})
+    struct Case {
+        int slot;
+        int id;
+    };
+    for (Case c : {Case{0, 20},    Case{1, 981},   Case{2, 18},    Case{9, 989},   Case{10, 970},  Case{11, 31},
+                   Case{29, 9},    Case{30, 950},  Case{239, 759}, Case{240, 780}, Case{249, 229}, Case{250, 750},
+                   Case{251, 251}, Case{499, 499}, Case{500, 500}, Case{502, 498}, Case{750, 230}, Case{769, 249},
+                   Case{770, 210}, Case{779, 799}, Case{780, 240}, Case{970, 10},  Case{989, 969}, Case{990, 990},
+                   Case{999, 19},  Case{1000, 0}})
         EXPECT_EQ(slots[c.slot], c.id) << "slot " << c.slot;
     std::sort(slots.begin(), slots.end());
     for (int i = 0; i < 1001; ++i)
@@ -325,6 +339,7 @@ TEST_P(IndexListAssign, BindsTheCopysOwnCounters)
     EXPECT_TRUE(copy.IsValid());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     IndexIterator, IndexListAssign,
     testing::Values(CursorCase{"ListCursor", [](TIndexIterator& l) { l.First(); l.SetIndex(2); },
@@ -334,6 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CursorCase{"SlotCursor", [](TIndexIterator& l) { l.SetIndex(1); },
                                &TIndexIterator::Size, false, 1}),
     [](const testing::TestParamInfo<CursorCase>& p) { return std::string(p.param.name); });
+// clang-format on
 
 TEST(IndexIterator, AssignToALargerListKeepsItsSizeAndItsStackAtTheEnd)
 {

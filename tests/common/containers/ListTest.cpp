@@ -15,7 +15,10 @@ struct SortIndex {
     int spare = 0;
 };
 
-int ByLevel(const SortIndex& a, const SortIndex& b) { return a.level - b.level; }
+int ByLevel(const SortIndex& a, const SortIndex& b)
+{
+    return a.level - b.level;
+}
 
 std::vector<int> Arrivals(const List<SortIndex>& list)
 {

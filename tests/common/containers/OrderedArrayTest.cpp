@@ -14,7 +14,10 @@ struct Material {
     int arrival;
 };
 
-int ByCode(const Material* key, const Material* record) { return key->code - record->code; }
+int ByCode(const Material* key, const Material* record)
+{
+    return key->code - record->code;
+}
 
 int AddCount(Material* record, const Material* key)
 {
@@ -36,14 +39,16 @@ std::vector<std::pair<int, int>> Order(const Materials& materials)
 TEST(OrderedArray, InsertsInKeyOrderAndReturnsThePositions)
 {
     Materials materials(ByCode, AddCount);
-    struct Case { int code; int pos; };
+    struct Case {
+        int code;
+        int pos;
+    };
     int arrival = 0;
     for (Case c : {Case{5, 0}, Case{3, 0}, Case{9, 2}, Case{4, 1}, Case{10, 4}, Case{1, 0}}) {
         Material m{c.code, 1, arrival++};
         EXPECT_EQ(materials.Insert(&m), c.pos) << c.code;
     }
-    EXPECT_EQ(Order(materials),
-              (std::vector<std::pair<int, int>>{{1, 5}, {3, 1}, {4, 3}, {5, 0}, {9, 2}, {10, 4}}));
+    EXPECT_EQ(Order(materials), (std::vector<std::pair<int, int>>{{1, 5}, {3, 1}, {4, 3}, {5, 0}, {9, 2}, {10, 4}}));
     EXPECT_EQ(materials.ElementCount, 6);
     std::vector<int> walked;
     for (materials.First(); materials.IsValid(); materials.Next())

@@ -31,7 +31,10 @@ TEST(Queue, InterleavedPutsAndTakesWrapAround)
 {
     Queue<int> ring(3);
     // (put these, take this many, expected items taken)
-    struct Step { std::vector<int> put; std::vector<int> taken; };
+    struct Step {
+        std::vector<int> put;
+        std::vector<int> taken;
+    };
     const Step steps[] = {
         {{1, 2}, {1}},
         {{3, 4}, {2, 3}},

@@ -32,12 +32,11 @@ TEST(PackedDateTest, ValidityTable)
         bool valid;
     };
     const Case cases[] = {
-        {"07.01.05", true},    {"070105", true},      {"2007.01.05", true}, {"20070105", true},
-        {"07/01/05", true},    {"07.02.29", true},    {"07.02.30", false},  {"07.04.31", false},
-        {"07.04.30", true},    {"07.01.31", true},    {"07.13.01", false},  {"07.00.01", false},
-        {"07.01.00", false},   {"07.01", false},      {"07.01.050", false}, {"", false},
-        {"2007/1/35", false},  // day 35
-        {"12345678", false},   // month 56
+        {"07.01.05", true},  {"070105", true},     {"2007.01.05", true}, {"20070105", true}, {"07/01/05", true},
+        {"07.02.29", true},  {"07.02.30", false},  {"07.04.31", false},  {"07.04.30", true}, {"07.01.31", true},
+        {"07.13.01", false}, {"07.00.01", false},  {"07.01.00", false},  {"07.01", false},   {"07.01.050", false},
+        {"", false},         {"2007/1/35", false}, // day 35
+        {"12345678", false},                       // month 56
         {"abcdef", false},
     };
     for (const auto& c : cases)
@@ -51,14 +50,9 @@ TEST(PackedDateTest, ParseTable)
         PackedDate expected;
     };
     const Case cases[] = {
-        {"07.01.05", Date(7, 1, 5)},
-        {"070105", Date(7, 1, 5)},
-        {"2007.01.05", Date(2007, 1, 5)},
-        {"20070105", Date(2007, 1, 5)},
-        {"07.01", Date(7, 1, 0)},
-        {"", PackedDate{}},
-        {"./.", PackedDate{}},
-        {"07.1x", Date(7, 1, 0)},
+        {"07.01.05", Date(7, 1, 5)},    {"070105", Date(7, 1, 5)}, {"2007.01.05", Date(2007, 1, 5)},
+        {"20070105", Date(2007, 1, 5)}, {"07.01", Date(7, 1, 0)},  {"", PackedDate{}},
+        {"./.", PackedDate{}},          {"07.1x", Date(7, 1, 0)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseDate(c.text), c.expected) << c.text;
@@ -78,26 +72,21 @@ TEST(PackedDateTest, SeparatedTextIsReadPartByPart)
         bool valid;
     };
     const Case cases[] = {
-        {"2007/1/5", Date(2007, 1, 5), true},
-        {"7.1.5", Date(7, 1, 5), true},
-        {"07/1/05", Date(7, 1, 5), true},
-        {"2007.12.31", Date(2007, 12, 31), true},
+        {"2007/1/5", Date(2007, 1, 5), true},   {"7.1.5", Date(7, 1, 5), true},
+        {"07/1/05", Date(7, 1, 5), true},       {"2007.12.31", Date(2007, 12, 31), true},
         {"2007/1.5", Date(2007, 1, 5), true},   // both separators count
         {" 19. 4. 1", Date(19, 4, 1), true},    // blanks are dropped
         {"2007/2/29", Date(2007, 2, 29), true}, // no leap-year check
-        {"7.4.31", Date(7, 4, 31), false},
-        {"7.13.1", Date(7, 13, 1), false},
-        {"7.0.1", Date(7, 0, 1), false},
-        {"7.1.0", Date(7, 1, 0), false},
-        {"7.1", Date(7, 1, 0), false},        // two parts
-        {"7.1.5.", Date(7, 1, 5), false},     // four parts
-        {"7..5", Date(7, 0, 5), false},       // empty month
-        {"/1/5", Date(0, 1, 5), false},       // empty year
-        {"7.1.", Date(7, 1, 0), false},       // empty day
-        {"207/1/5", Date(207, 1, 5), false},  // three-digit year
-        {"20071/1/5", Date(2007, 1, 5), false},
-        {"7.001.5", Date(7, 0, 5), false},    // three-digit month
-        {"7.1.050", Date(7, 1, 5), false},    // three-digit day
+        {"7.4.31", Date(7, 4, 31), false},      {"7.13.1", Date(7, 13, 1), false},
+        {"7.0.1", Date(7, 0, 1), false},        {"7.1.0", Date(7, 1, 0), false},
+        {"7.1", Date(7, 1, 0), false},                                             // two parts
+        {"7.1.5.", Date(7, 1, 5), false},                                          // four parts
+        {"7..5", Date(7, 0, 5), false},                                            // empty month
+        {"/1/5", Date(0, 1, 5), false},                                            // empty year
+        {"7.1.", Date(7, 1, 0), false},                                            // empty day
+        {"207/1/5", Date(207, 1, 5), false},                                       // three-digit year
+        {"20071/1/5", Date(2007, 1, 5), false}, {"7.001.5", Date(7, 0, 5), false}, // three-digit month
+        {"7.1.050", Date(7, 1, 5), false},                                         // three-digit day
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsValidDateText(c.text), c.valid) << c.text;

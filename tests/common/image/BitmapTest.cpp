@@ -80,6 +80,7 @@ struct DecodeCase {
 
 std::vector<DecodeCase> DecodeCases()
 {
+    // clang-format off
     std::vector<DecodeCase> cases;
     // 1 bit, 3 x 2, bottom-up: stored bottom row 1,0,1 then top row 0,1,1.
     cases.push_back({"1 bit bottom-up", MakeBitmap(3, 2, 1, {0x000000, 0xFFFFFF}, {0xA0, 0, 0, 0, 0x60, 0, 0, 0}), 3, 2,
@@ -98,6 +99,7 @@ std::vector<DecodeCase> DecodeCases()
     // 32 bits plain: the fourth byte is not alpha.
     cases.push_back({"32 bits plain", MakeBitmap(2, 1, 32, {}, {0, 0, 0xFF, 0x00, 0xFF, 0, 0, 0x80}), 2, 1, {kRed, kBlue}});
     return cases;
+    // clang-format on
 }
 
 } // namespace
@@ -179,6 +181,7 @@ TEST(BitmapTest, RefusesInvalidHeaders)
         std::function<void(Bytes&)> spoil;
         BitmapStatus expected;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"empty", [](Bytes& b) { b.clear(); }, BitmapStatus::TooShort},
         {"short", [](Bytes& b) { b.resize(17); }, BitmapStatus::TooShort},
@@ -206,6 +209,7 @@ TEST(BitmapTest, RefusesInvalidHeaders)
         {"offset past end", [](Bytes& b) { Put32(b, 10, 0xFFFFFFFF); }, BitmapStatus::BadPixelOffset},
         {"rows past end", [](Bytes& b) { Put32(b, 22, 3); }, BitmapStatus::PixelDataOutsideFile},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes b = good;

@@ -322,8 +322,8 @@ TEST_F(FDTest, ReadAndWriteOnAClosedHandleFailAndAreLogged)
     char buf[4];
     EXPECT_EQ(fd.Read(buf, 3), 0u);
     EXPECT_EQ(fd.Write("abc", 3), 0u);
-    EXPECT_EQ(LogEvents(path), (std::vector<std::string>{"FD.Read error INVALID_HANDLE_VALUE",
-                                                         "FD.Write error INVALID_HANDLE_VALUE"}));
+    EXPECT_EQ(LogEvents(path),
+              (std::vector<std::string>{"FD.Read error INVALID_HANDLE_VALUE", "FD.Write error INVALID_HANDLE_VALUE"}));
 }
 
 TEST_F(FDTest, FailedReadIsRetriedFromWhereItStarted)
@@ -378,8 +378,8 @@ TEST_F(FDTest, FailedWriteIsRetriedFromWhereItStartedAndGivesUpAfterTenAttempts)
     }
     EXPECT_EQ(Read(path), "0123abc789");
     const std::string full = FormatLastError(ENOSPC);
-    EXPECT_EQ(LogEvents(path), (std::vector<std::string>{"FD.Write !result error=" + full + " cnt=0",
-                                                         "FD.Write success cnt=1"}));
+    EXPECT_EQ(LogEvents(path),
+              (std::vector<std::string>{"FD.Write !result error=" + full + " cnt=0", "FD.Write success cnt=1"}));
     fs::remove(dir_ / "FD error.txt");
     calls = 0;
     failFirst = 100;

@@ -25,9 +25,8 @@ TEST(InputFileTest, OpensRegularFilesOnlyAndNeverWaits)
         int error; // 0: opens
     };
     const Case cases[] = {
-        {folder / "file.txt", 0},     {folder / "link.txt", 0}, {folder / "missing", ENOENT},
-        {folder / "folder", EISDIR},  {folder / "fifo", ENXIO}, {"/dev/null", ENXIO},
-        {folder / "loop", ELOOP},
+        {folder / "file.txt", 0}, {folder / "link.txt", 0}, {folder / "missing", ENOENT}, {folder / "folder", EISDIR},
+        {folder / "fifo", ENXIO}, {"/dev/null", ENXIO},     {folder / "loop", ELOOP},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());

@@ -23,14 +23,20 @@ struct BoxCase {
     std::optional<RecordedBeep> beep; // none: silent
 };
 
-void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BoxCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MessageBoxFamilies : public testing::TestWithParam<BoxCase> {
 protected:
     ScopedRecordingServices services_;
 };
 
-std::string CaseName(const testing::TestParamInfo<BoxCase>& info) { return info.param.name; }
+std::string CaseName(const testing::TestParamInfo<BoxCase>& info)
+{
+    return info.param.name;
+}
 
 } // namespace
 
@@ -65,11 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // C-text boxes: a 400 Hz tone; a null caption is the default caption,
         // an empty one stays empty.
-        BoxCase{"MsgInfoNullCaption", [] { return MsgInfo(kText); }, MessageIcon::Information, "Sorvimax", std::nullopt},
-        BoxCase{"MsgInfoCaption", [] { return MsgInfo(kText, kCaption); }, MessageIcon::Information, kCaption, std::nullopt},
-        BoxCase{"MsgWarningNullCaption", [] { return MsgWarning(kText, nullptr); }, MessageIcon::Warning, "Sorvimax", kWarningTone},
+        BoxCase{"MsgInfoNullCaption", [] { return MsgInfo(kText); }, MessageIcon::Information, "Sorvimax",
+                std::nullopt},
+        BoxCase{"MsgInfoCaption", [] { return MsgInfo(kText, kCaption); }, MessageIcon::Information, kCaption,
+                std::nullopt},
+        BoxCase{"MsgWarningNullCaption", [] { return MsgWarning(kText, nullptr); }, MessageIcon::Warning, "Sorvimax",
+                kWarningTone},
         BoxCase{"MsgWarningEmptyCaption", [] { return MsgWarning(kText, ""); }, MessageIcon::Warning, "", kWarningTone},
-        BoxCase{"MsgWarningBox", [] { return MsgWarningBox(kText, kCaption); }, MessageIcon::Warning, kCaption, kWarningTone},
+        BoxCase{"MsgWarningBox", [] { return MsgWarningBox(kText, kCaption); }, MessageIcon::Warning, kCaption,
+                kWarningTone},
         BoxCase{"MsgError", [] { return MsgError(kText); }, MessageIcon::Error, "Sorvimax", kErrorTone},
         BoxCase{"MsgErrorBox", [] { return MsgErrorBox(kText, kCaption); }, MessageIcon::Error, kCaption, kErrorTone},
         // String boxes: the desktop's sound; an empty caption is the title.

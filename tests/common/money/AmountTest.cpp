@@ -84,14 +84,12 @@ TEST(AmountTest, ProductsAndQuotientsOfTwoAmountsAreCutTowardZero)
         std::int64_t quotient; // a x 10000 / b
     };
     const Case cases[] = {
-        {25000, 12345, 30862, 20251},          // 2.5 x 1.2345 = 3.08625; 2.5 / 1.2345 = 2.02511...
-        {-25000, 12345, -30862, -20251},
-        {10000, 3, 3, 33333333},               // 1 x 0.0003; 1 / 0.0003
-        {10000, 30000, 30000, 3333},           // 1 / 3 = 0.3333
-        {kMax, 20000, kMax, kMax / 2},         // the product is held at the top
-        {kMax, 10000, kMax, kMax},             // a 128-bit intermediate: no wrap
-        {kMin, 10000, kMin, kMin},
-        {kMax, -5000, -(kMax / 2), kMin},
+        {25000, 12345, 30862, 20251},                             // 2.5 x 1.2345 = 3.08625; 2.5 / 1.2345 = 2.02511...
+        {-25000, 12345, -30862, -20251}, {10000, 3, 3, 33333333}, // 1 x 0.0003; 1 / 0.0003
+        {10000, 30000, 30000, 3333},                              // 1 / 3 = 0.3333
+        {kMax, 20000, kMax, kMax / 2},                            // the product is held at the top
+        {kMax, 10000, kMax, kMax},                                // a 128-bit intermediate: no wrap
+        {kMin, 10000, kMin, kMin},       {kMax, -5000, -(kMax / 2), kMin},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MultiplyTruncated(Amount(c.a), Amount(c.b)).Raw(), c.product) << c.a << " x " << c.b;

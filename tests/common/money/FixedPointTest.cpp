@@ -79,7 +79,7 @@ TEST_F(FixedPointTest, RoundFixedModeTable)
         // 10, 100 and 1000 yen
         {1250000, 0, 4, 1300000},
         {1249999, 0, 4, 1200000},
-        {1250000, 0, 5, 1000000},   // 125 yen at 100 yen
+        {1250000, 0, 5, 1000000}, // 125 yen at 100 yen
         {1500000, 0, 5, 2000000},
         {1250000, 1, 5, 1000000},
         {1250000, 2, 5, 2000000},
@@ -135,8 +135,7 @@ TEST_F(FixedPointTest, MultiplyFixedRoundsToTheAmountUnit)
         {0, 3, 15000, 10000000, 20000000}, // 1.5 x 1000 = 1500 -> 2000 at 1000 yen
         {0, 3, 8000, 10000000, 8000000},   // 800 yen stays below one 1000-yen step
         {0, 0, -25000, 1234500, -3090000}, // negative: half up goes away from zero
-        {2, 0, 25000, -1234500, -3090000},
-        {0, 0, 0, 1234500, 0},
+        {2, 0, 25000, -1234500, -3090000}, {0, 0, 0, 1234500, 0},
     };
     for (const auto& c : cases) {
         UseRounding(c.kind, c.unit);

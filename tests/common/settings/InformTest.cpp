@@ -135,30 +135,30 @@ TEST_F(InformTest, FileIsSixteenLittleEndianWordsInFieldOrder)
 TEST_F(InformTest, ValidationReplacesEachFieldOutsideItsRange)
 {
     struct Case {
-        std::size_t word;   // index in the file
+        std::size_t word; // index in the file
         std::int32_t stored;
         std::int32_t loaded;
     };
     const Case cases[] = {
-        {1, 5, 8},     {1, 6, 6},       {1, 14, 14},    {1, 15, 8},   // font size
-        {2, 16, 23},   {2, 17, 17},     {2, 38, 38},    {2, 39, 23},  // screen rows
-        {3, 2, 5},     {3, 25, 5},      {3, 3, 3},      {3, 20, 20},  // tax
-        {5, 49, 80},   {5, 120, 120},   {5, 150, 150},  {5, 151, 80}, // cost
-        {6, 49, 100},  {6, 50, 50},     {6, 151, 100},                // adjust
-        {7, 3, 0},     {7, -1, 0},      {7, 2, 2},                    // rounding kind
-        {8, 4, 0},     {8, 3, 3},                                     // amount unit
-        {9, 4, 3},     {9, -1, 3},      {9, 0, 0},                    // adjusted-price unit
-        {10, 4, 2},    {10, 0, 0},                                    // quantity decimals
-        {11, 4, 0},    {11, 3, 3},                                    // unit-price decimals
-        {15, 4, 5},    {15, 101, 5},    {15, 100, 100},               // labour-rate columns
+        {1, 5, 8},       {1, 6, 6},     {1, 14, 14},    {1, 15, 8},   // font size
+        {2, 16, 23},     {2, 17, 17},   {2, 38, 38},    {2, 39, 23},  // screen rows
+        {3, 2, 5},       {3, 25, 5},    {3, 3, 3},      {3, 20, 20},  // tax
+        {5, 49, 80},     {5, 120, 120}, {5, 150, 150},  {5, 151, 80}, // cost
+        {6, 49, 100},    {6, 50, 50},   {6, 151, 100},                // adjust
+        {7, 3, 0},       {7, -1, 0},    {7, 2, 2},                    // rounding kind
+        {8, 4, 0},       {8, 3, 3},                                   // amount unit
+        {9, 4, 3},       {9, -1, 3},    {9, 0, 0},                    // adjusted-price unit
+        {10, 4, 2},      {10, 0, 0},                                  // quantity decimals
+        {11, 4, 0},      {11, 3, 3},                                  // unit-price decimals
+        {15, 4, 5},      {15, 101, 5},  {15, 100, 100},               // labour-rate columns
         {0, 1234, 1234}, {4, 77, 77},   {13, -9, -9},   {14, 5, 5},   // not validated
-        {12, 1, 0},    {12, -7, 0},                                   // spare flag always 0
+        {12, 1, 0},      {12, -7, 0},                                 // spare flag always 0
     };
     for (const auto& c : cases) {
         auto words = ValidWords();
         words[c.word] = c.stored;
-        const INFORM r = INFORM::FromFileBytes(
-            std::span(reinterpret_cast<const unsigned char*>(Bytes(words).data()), 64));
+        const INFORM r =
+            INFORM::FromFileBytes(std::span(reinterpret_cast<const unsigned char*>(Bytes(words).data()), 64));
         const auto out = r.ToFileBytes();
         const std::uint32_t loaded = std::uint32_t(out[c.word * 4]) | std::uint32_t(out[c.word * 4 + 1]) << 8 |
                                      std::uint32_t(out[c.word * 4 + 2]) << 16 |

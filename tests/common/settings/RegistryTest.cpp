@@ -56,10 +56,8 @@ TEST_F(RegistryTest, BinaryValuesOfTheWrongSizeOrKindReadAsMissing)
         std::size_t size;
         bool found;
     } const cases[] = {
-        {"Twenty", 20, true},
-        {"Twenty", 44, false}, // other size
-        {"Twenty", 19, false},
-        {"Text", 3, false},    // a text value read as binary
+        {"Twenty", 20, true},   {"Twenty", 44, false}, // other size
+        {"Twenty", 19, false},  {"Text", 3, false},    // a text value read as binary
         {"Missing", 44, false},
     };
     for (const auto& c : cases) {
@@ -141,8 +139,8 @@ TEST_F(RegistryTest, EnvironmentFlagIsTrueOnlyForLowerCaseTrue)
                                 SettingValue::String(c.stored)));
         EXPECT_EQ(ReadEnvironmentFlag("UseWMF"), c.flag);
     }
-    ASSERT_TRUE(store.Write("HKEY_CLASSES_ROOT\\Sorvimax.Application\\Environment", "UseWMF",
-                            SettingValue::Integer(1)));
+    ASSERT_TRUE(
+        store.Write("HKEY_CLASSES_ROOT\\Sorvimax.Application\\Environment", "UseWMF", SettingValue::Integer(1)));
     EXPECT_FALSE(ReadEnvironmentFlag("UseWMF"));
 }
 
@@ -154,10 +152,10 @@ TEST_F(RegistryTest, DeletingTheSettingsKeyTakesItsSubKeysAndLeavesOtherKeys)
     sorvi::settings::UseLayoutDesignerKey(true);
     ASSERT_TRUE(RegWriteString("Directory", "/d/"));
     sorvi::settings::UseLayoutDesignerKey(false);
-    ASSERT_TRUE(store.Write("HKEY_CLASSES_ROOT\\Sorvimax.Application\\Environment", "UseWMF",
-                            SettingValue::String("true")));
-    ASSERT_TRUE(store.Write("HKEY_CURRENT_USER\\Software\\Ranvik\\Sorvimax\\3.0x", "Other",
-                            SettingValue::String("kept")));
+    ASSERT_TRUE(
+        store.Write("HKEY_CLASSES_ROOT\\Sorvimax.Application\\Environment", "UseWMF", SettingValue::String("true")));
+    ASSERT_TRUE(
+        store.Write("HKEY_CURRENT_USER\\Software\\Ranvik\\Sorvimax\\3.0x", "Other", SettingValue::String("kept")));
 
     EXPECT_TRUE(DeleteSettingsKey());
     EXPECT_FALSE(store.KeyExists(kKey));

@@ -94,7 +94,8 @@ TEST_F(SettingsStoreTest, ProcessesAndThreadsWritingAtOnceLoseNothing)
             SettingsStore store(file_);
             bool ok = true;
             for (int i = 0; i < kValues; ++i)
-                ok = store.Write("K", "p" + std::to_string(p) + "-" + std::to_string(i), SettingValue::Integer(i)) && ok;
+                ok =
+                    store.Write("K", "p" + std::to_string(p) + "-" + std::to_string(i), SettingValue::Integer(i)) && ok;
             ::_exit(ok ? 0 : 1);
         }
         children.push_back(child);
@@ -104,7 +105,8 @@ TEST_F(SettingsStoreTest, ProcessesAndThreadsWritingAtOnceLoseNothing)
         threads.emplace_back([this, t] {
             SettingsStore store(file_);
             for (int i = 0; i < kValues; ++i)
-                EXPECT_TRUE(store.Write("K", "t" + std::to_string(t) + "-" + std::to_string(i), SettingValue::Integer(i)));
+                EXPECT_TRUE(
+                    store.Write("K", "t" + std::to_string(t) + "-" + std::to_string(i), SettingValue::Integer(i)));
         });
     }
     for (auto& t : threads)

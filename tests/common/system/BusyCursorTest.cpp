@@ -19,9 +19,8 @@ TEST(BusyCursor, BeginAndEndSwitchTheMainWindowFromAnyThread)
     EXPECT_TRUE(services.pointer->MainWindowBusy());
     EXPECT_EQ(EndBusyCursor(), 1);
     EXPECT_FALSE(services.pointer->MainWindowBusy());
-    EXPECT_EQ(services.pointer->Events(),
-              (std::vector<Event>{{Event::MainWindowBusy, CursorShape::Default, true},
-                                  {Event::MainWindowBusy, CursorShape::Default, false}}));
+    EXPECT_EQ(services.pointer->Events(), (std::vector<Event>{{Event::MainWindowBusy, CursorShape::Default, true},
+                                                              {Event::MainWindowBusy, CursorShape::Default, false}}));
 }
 
 TEST(BusyCursor, SetCursorShowsTheHourglassUntilRestoredOrDestroyed)

@@ -83,7 +83,7 @@ TEST(CompareByLength, ShorterFirstThenWithoutCaseInCodeOrder)
         {"b", "A", 1},
         {"", "", 0},
         {"ビ"_sj, "コ"_sj, 1},
-        {"_", "a", 1}, // letters compare upper-cased: 'A' (0x41) before '_' (0x5F)
+        {"_", "a", 1},               // letters compare upper-cased: 'A' (0x41) before '_' (0x5F)
         {"\xE0\x40", "\x81\x40", 1}, // bytes compare unsigned
     };
     for (const Case& c : cases)
@@ -119,8 +119,17 @@ TEST(StrToIntDefault, AcceptsOnlyWholeDecimalNumbers)
         const char* text;
         int value;
     };
-    const Case cases[] = {{"12", 12}, {"0", 0}, {"007", 7}, {"12abc", -9}, {"-5", -9}, {"+5", -9},
-                          {" 5", -9}, {"5 ", -9}, {"", -9}, {"99999999999", -9}, {"2147483647", 2147483647}};
+    const Case cases[] = {{"12", 12},
+                          {"0", 0},
+                          {"007", 7},
+                          {"12abc", -9},
+                          {"-5", -9},
+                          {"+5", -9},
+                          {" 5", -9},
+                          {"5 ", -9},
+                          {"", -9},
+                          {"99999999999", -9},
+                          {"2147483647", 2147483647}};
     for (const Case& c : cases)
         EXPECT_EQ(StrToIntDefault(c.text, -9), c.value) << c.text;
 }

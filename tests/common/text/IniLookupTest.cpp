@@ -133,8 +133,8 @@ TEST(GetIniSection, CollectsTheLinesOfEveryMatchingBlock)
 {
     TStringList out = ListOf({"stale"});
     GetIniSection(kUpdateList, "SECTION", out);
-    EXPECT_EQ(LinesOf(out), (Lines{"empty=", "URL=first", "", "Key= spaced", "key3==doubled", "tab=\t \tx", "", "",
-                                   "empty=later"}));
+    EXPECT_EQ(LinesOf(out),
+              (Lines{"empty=", "URL=first", "", "Key= spaced", "key3==doubled", "tab=\t \tx", "", "", "empty=later"}));
     GetIniSection(kUpdateList, "", out);
     EXPECT_EQ(LinesOf(out), (Lines{"top=before"}));
     GetIniSection(kUpdateList, "none", out);

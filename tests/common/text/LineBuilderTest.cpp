@@ -14,12 +14,9 @@ TEST(AppendCsvField, QuotesTextsWithSpacesCommasOrQuotes)
         std::string appended;
     };
     const std::vector<Case> cases = {
-        {"plain", "plain,"},
-        {"a b", "\"a b\","},
-        {"a,b", "\"a,b\","},
-        {"say \"x\"", "\"say \"x\"\","}, // inner quotes are not doubled
-        {"", ","},
-        {"表ソ"_sj, std::string("表ソ"_sj) + ","},
+        {"plain", "plain,"}, {"a b", "\"a b\","},
+        {"a,b", "\"a,b\","}, {"say \"x\"", "\"say \"x\"\","}, // inner quotes are not doubled
+        {"", ","},           {"表ソ"_sj, std::string("表ソ"_sj) + ","},
     };
     for (const Case& c : cases) {
         std::string line = "x,";

@@ -21,7 +21,10 @@ struct DoubleCase {
 
 class FormatDoubleTable : public testing::TestWithParam<DoubleCase> {};
 
-void PrintTo(const DoubleCase& c, std::ostream* os) { *os << c.x << " w" << c.width << " d" << c.decimals; }
+void PrintTo(const DoubleCase& c, std::ostream* os)
+{
+    *os << c.x << " w" << c.width << " d" << c.decimals;
+}
 
 struct FixedCase {
     std::int64_t value;
@@ -32,7 +35,10 @@ struct FixedCase {
 
 class FormatFixedTable : public testing::TestWithParam<FixedCase> {};
 
-void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.value << " w" << c.width << " d" << c.decimals; }
+void PrintTo(const FixedCase& c, std::ostream* os)
+{
+    *os << c.value << " w" << c.width << " d" << c.decimals;
+}
 
 } // namespace
 
@@ -42,34 +48,26 @@ TEST_P(FormatDoubleTable, Formats)
     EXPECT_STREQ(FormatDouble(c.x, c.width, c.decimals), c.expected) << c.x << " " << c.width << " " << c.decimals;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, FormatDoubleTable,
-    testing::Values(DoubleCase{12.0, 6, 2, "    12"},   // all-zero fraction dropped with its point
-                    DoubleCase{12.5, 6, 2, " 12.50"},
-                    DoubleCase{-3.0, 1, 1, "-3"},
-                    DoubleCase{0.0, 0, 0, "0"},
-                    DoubleCase{1234567.891, 0, 2, "1234567.89"},
-                    // Halves go away from zero, where printf would go to even.
-                    DoubleCase{2.5, 1, 0, "3"},
-                    DoubleCase{-2.5, 1, 0, "-3"},
-                    DoubleCase{0.125, 1, 2, "0.13"},
-                    DoubleCase{-0.125, 1, 2, "-0.13"},
-                    DoubleCase{1.005, 1, 2, "1.01"},  // the decimal value the user typed
-                    DoubleCase{9.995, 1, 2, "10"},    // carry into a new digit, then 10.00 -> 10
-                    DoubleCase{99.96, 1, 1, "100"},
-                    DoubleCase{0.994, 1, 2, "0.99"},
-                    // A value that rounds to zero has no sign.
-                    DoubleCase{-0.001, 1, 2, "0"},
-                    DoubleCase{-0.0, 1, 2, "0"},
-                    // Widths: "%*s" pads, never cuts; a negative width left-aligns.
-                    DoubleCase{123.25, 3, 2, "123.25"},
-                    DoubleCase{7.5, -5, 1, "7.5  "},
-                    // A negative count of decimals means six.
-                    DoubleCase{1.0 / 3.0, 1, -1, "0.333333"},
-                    DoubleCase{1e20, 1, 0, "100000000000000000000"},
-                    DoubleCase{std::numeric_limits<double>::infinity(), 5, 2, "  inf"},
-                    DoubleCase{-std::numeric_limits<double>::infinity(), 1, 2, "-inf"},
-                    DoubleCase{std::nan(""), 1, 2, "nan"}));
+INSTANTIATE_TEST_SUITE_P(Values, FormatDoubleTable,
+                         testing::Values(DoubleCase{12.0, 6, 2, "    12"}, // all-zero fraction dropped with its point
+                                         DoubleCase{12.5, 6, 2, " 12.50"}, DoubleCase{-3.0, 1, 1, "-3"},
+                                         DoubleCase{0.0, 0, 0, "0"}, DoubleCase{1234567.891, 0, 2, "1234567.89"},
+                                         // Halves go away from zero, where printf would go to even.
+                                         DoubleCase{2.5, 1, 0, "3"}, DoubleCase{-2.5, 1, 0, "-3"},
+                                         DoubleCase{0.125, 1, 2, "0.13"}, DoubleCase{-0.125, 1, 2, "-0.13"},
+                                         DoubleCase{1.005, 1, 2, "1.01"}, // the decimal value the user typed
+                                         DoubleCase{9.995, 1, 2, "10"},   // carry into a new digit, then 10.00 -> 10
+                                         DoubleCase{99.96, 1, 1, "100"}, DoubleCase{0.994, 1, 2, "0.99"},
+                                         // A value that rounds to zero has no sign.
+                                         DoubleCase{-0.001, 1, 2, "0"}, DoubleCase{-0.0, 1, 2, "0"},
+                                         // Widths: "%*s" pads, never cuts; a negative width left-aligns.
+                                         DoubleCase{123.25, 3, 2, "123.25"}, DoubleCase{7.5, -5, 1, "7.5  "},
+                                         // A negative count of decimals means six.
+                                         DoubleCase{1.0 / 3.0, 1, -1, "0.333333"},
+                                         DoubleCase{1e20, 1, 0, "100000000000000000000"},
+                                         DoubleCase{std::numeric_limits<double>::infinity(), 5, 2, "  inf"},
+                                         DoubleCase{-std::numeric_limits<double>::infinity(), 1, 2, "-inf"},
+                                         DoubleCase{std::nan(""), 1, 2, "nan"}));
 
 TEST_P(FormatFixedTable, Formats)
 {
@@ -80,26 +78,14 @@ TEST_P(FormatFixedTable, Formats)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FormatFixedTable,
-    testing::Values(FixedCase{125000, 1, 2, "12.50"},
-                    FixedCase{120000, 1, 2, "12"},
-                    FixedCase{120000, 6, 2, "    12"},
-                    FixedCase{12345, 1, 0, "1"},
-                    FixedCase{15000, 1, 0, "2"},          // halves away from zero
-                    FixedCase{25000, 1, 0, "3"},
-                    FixedCase{-15000, 1, 0, "-2"},
-                    FixedCase{-25000, 1, 0, "-3"},
-                    FixedCase{10050, 1, 2, "1.01"},       // 1.005 exactly, no binary detour
-                    FixedCase{12345, 1, 3, "1.235"},
-                    FixedCase{12344, 1, 3, "1.234"},
-                    FixedCase{-12345, 1, 3, "-1.235"},
-                    FixedCase{99995, 1, 2, "10"},
-                    FixedCase{-49, 1, 2, "0"},            // rounds to zero: no sign
-                    FixedCase{-50, 1, 2, "-0.01"},
-                    FixedCase{1, 1, 4, "0.0001"},
-                    FixedCase{1, 1, 6, "0.000100"},
-                    FixedCase{10000, 1, 6, "1"},
-                    FixedCase{0, 0, 0, "0"},
-                    FixedCase{98765430000, 0, 0, "9876543"},
+    testing::Values(FixedCase{125000, 1, 2, "12.50"}, FixedCase{120000, 1, 2, "12"}, FixedCase{120000, 6, 2, "    12"},
+                    FixedCase{12345, 1, 0, "1"}, FixedCase{15000, 1, 0, "2"}, // halves away from zero
+                    FixedCase{25000, 1, 0, "3"}, FixedCase{-15000, 1, 0, "-2"}, FixedCase{-25000, 1, 0, "-3"},
+                    FixedCase{10050, 1, 2, "1.01"}, // 1.005 exactly, no binary detour
+                    FixedCase{12345, 1, 3, "1.235"}, FixedCase{12344, 1, 3, "1.234"}, FixedCase{-12345, 1, 3, "-1.235"},
+                    FixedCase{99995, 1, 2, "10"}, FixedCase{-49, 1, 2, "0"}, // rounds to zero: no sign
+                    FixedCase{-50, 1, 2, "-0.01"}, FixedCase{1, 1, 4, "0.0001"}, FixedCase{1, 1, 6, "0.000100"},
+                    FixedCase{10000, 1, 6, "1"}, FixedCase{0, 0, 0, "0"}, FixedCase{98765430000, 0, 0, "9876543"},
                     FixedCase{std::numeric_limits<std::int64_t>::max(), 1, 4, "922337203685477.5807"},
                     FixedCase{std::numeric_limits<std::int64_t>::min(), 1, 4, "-922337203685477.5808"},
                     FixedCase{std::numeric_limits<std::int64_t>::min(), 1, 0, "-922337203685478"}));
@@ -161,10 +147,20 @@ TEST(InsertThousands, PutsACommaEveryThreeDigits)
         const char* text;
         const char* expected;
     } cases[] = {
-        {"1234567", "1,234,567"}, {"123", "123"},      {"123456", "123,456"}, {"1234", "1,234"},
-        {"-1234", "-1,234"},      {"-123", "-123"},    {"-0", "0"},           {"", "0"},
-        {"0", "0"},               {"   98765", "98,765"}, {"   -98765", "-98,765"},
-        {"abc", "0"},             {"-", "0"},          {"12345678901234567890", "12,345,678,901,234,567,890"},
+        {"1234567", "1,234,567"},
+        {"123", "123"},
+        {"123456", "123,456"},
+        {"1234", "1,234"},
+        {"-1234", "-1,234"},
+        {"-123", "-123"},
+        {"-0", "0"},
+        {"", "0"},
+        {"0", "0"},
+        {"   98765", "98,765"},
+        {"   -98765", "-98,765"},
+        {"abc", "0"},
+        {"-", "0"},
+        {"12345678901234567890", "12,345,678,901,234,567,890"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(InsertThousands(c.text), c.expected) << c.text;

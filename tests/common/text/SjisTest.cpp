@@ -25,9 +25,9 @@ std::string Utf8(const char8_t* s)
 // The literal operator and the run-time conversion must agree byte for byte,
 // including the codes that trip up naive Shift-JIS handling.
 struct TrickyChar {
-    const char* literal;     // via _sj
-    const char8_t* unicode;  // the same text as UTF-8
-    std::string cp932;       // expected bytes
+    const char* literal;    // via _sj
+    const char8_t* unicode; // the same text as UTF-8
+    std::string cp932;      // expected bytes
 };
 
 class TrickyCharacters : public testing::TestWithParam<TrickyChar> {};
@@ -44,16 +44,16 @@ TEST_P(TrickyCharacters, LiteralAndConversionGiveTheSameBytes)
     EXPECT_EQ(back.text, Utf8(t.unicode));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cp932, TrickyCharacters,
-    testing::Values(TrickyChar{"表"_sj, u8"表", Bytes({0x95, 0x5C})},          // 0x5C trail byte
-                    TrickyChar{"ソ"_sj, u8"ソ", Bytes({0x83, 0x5C})},          // 0x5C trail byte
-                    TrickyChar{"ｱｲｳ"_sj, u8"ｱｲｳ", Bytes({0xB1, 0xB2, 0xB3})}, // half-width katakana
-                    TrickyChar{"①"_sj, u8"①", Bytes({0x87, 0x40})},           // NEC row 13
-                    TrickyChar{"㈱"_sj, u8"㈱", Bytes({0x87, 0x8A})},          // NEC row 13
-                    TrickyChar{"髙"_sj, u8"髙", Bytes({0xFB, 0xFC})},          // IBM extension
-                    TrickyChar{"～"_sj, u8"～", Bytes({0x81, 0x60})},          // full-width tilde
-                    TrickyChar{"a見b"_sj, u8"a見b", Bytes({'a', 0x8C, 0xA9, 'b'})}));
+INSTANTIATE_TEST_SUITE_P(Cp932, TrickyCharacters,
+                         testing::Values(TrickyChar{"表"_sj, u8"表", Bytes({0x95, 0x5C})}, // 0x5C trail byte
+                                         TrickyChar{"ソ"_sj, u8"ソ", Bytes({0x83, 0x5C})}, // 0x5C trail byte
+                                         TrickyChar{"ｱｲｳ"_sj, u8"ｱｲｳ",
+                                                    Bytes({0xB1, 0xB2, 0xB3})},            // half-width katakana
+                                         TrickyChar{"①"_sj, u8"①", Bytes({0x87, 0x40})},   // NEC row 13
+                                         TrickyChar{"㈱"_sj, u8"㈱", Bytes({0x87, 0x8A})}, // NEC row 13
+                                         TrickyChar{"髙"_sj, u8"髙", Bytes({0xFB, 0xFC})}, // IBM extension
+                                         TrickyChar{"～"_sj, u8"～", Bytes({0x81, 0x60})}, // full-width tilde
+                                         TrickyChar{"a見b"_sj, u8"a見b", Bytes({'a', 0x8C, 0xA9, 'b'})}));
 
 TEST(SjisLiteral, IsZeroTerminatedAndUsableInConstantTables)
 {
@@ -100,8 +100,8 @@ TEST(SjisCut, NeverSplitsADoubleByteCharacter)
         std::size_t max;
         std::size_t expected;
     };
-    for (const Case c : {Case{0, 0}, Case{2, 2}, Case{3, 2}, Case{4, 4}, Case{5, 5}, Case{6, 5}, Case{7, 7},
-                         Case{100, 7}}) {
+    for (const Case c :
+         {Case{0, 0}, Case{2, 2}, Case{3, 2}, Case{4, 4}, Case{5, 5}, Case{6, 5}, Case{7, 7}, Case{100, 7}}) {
         EXPECT_EQ(SafeCutLength(s, c.max), c.expected) << "max " << c.max;
     }
     EXPECT_EQ(SafeCut(s, 3), "ab");
@@ -120,14 +120,14 @@ TEST(SjisConversion, RefusesWhatCp932CannotHold)
     const std::string text = Utf8(u8"見積😀書");
     const Conversion c = FromUtf8(text);
     EXPECT_FALSE(c.ok);
-    EXPECT_EQ(c.errorOffset, 6u); // after the two three-byte characters
-    EXPECT_FALSE(FromUtf8("\xE8\xA1").ok);  // truncated UTF-8
-    EXPECT_FALSE(FromUtf8("\xFF").ok);      // not UTF-8 at all
+    EXPECT_EQ(c.errorOffset, 6u);          // after the two three-byte characters
+    EXPECT_FALSE(FromUtf8("\xE8\xA1").ok); // truncated UTF-8
+    EXPECT_FALSE(FromUtf8("\xFF").ok);     // not UTF-8 at all
 }
 
 TEST(SjisConversion, RefusesInvalidCp932)
 {
-    EXPECT_FALSE(ToUtf8(std::string("ab\x95")).ok); // lone lead byte
+    EXPECT_FALSE(ToUtf8(std::string("ab\x95")).ok);         // lone lead byte
     const Conversion c = ToUtf8(std::string("ab\x85\x40")); // unassigned row
     EXPECT_FALSE(c.ok);
     EXPECT_EQ(c.errorOffset, 2u);

@@ -13,7 +13,10 @@
 
 namespace {
 
-std::string Bytes(std::initializer_list<unsigned char> b) { return std::string(b.begin(), b.end()); }
+std::string Bytes(std::initializer_list<unsigned char> b)
+{
+    return std::string(b.begin(), b.end());
+}
 
 struct CutCase {
     std::string text;
@@ -21,7 +24,10 @@ struct CutCase {
     std::string expected;
 };
 
-void PrintTo(const CutCase& c, std::ostream* os) { *os << c.text.size() << " bytes to " << c.len; }
+void PrintTo(const CutCase& c, std::ostream* os)
+{
+    *os << c.text.size() << " bytes to " << c.len;
+}
 
 class CutSjisTable : public testing::TestWithParam<CutCase> {};
 
@@ -39,20 +45,14 @@ TEST_P(CutSjisTable, CutsWithoutSplittingADoubleByteCharacter)
 
 INSTANTIATE_TEST_SUITE_P(
     Cuts, CutSjisTable,
-    testing::Values(
-        CutCase{"表示"_sj, 3, Bytes({0x95, 0x5C, ' '})},                  // split character becomes a space
-        CutCase{"表示"_sj, 4, "表示"_sj},                                 // exactly the length: unchanged
-        CutCase{"表示"_sj, 2, "表"_sj},                                   // 0x5C trail byte kept with its lead
-        CutCase{"ABCDEFGHIJ", 4, "ABCD"},
-        CutCase{"ABC", 10, "ABC"},                                         // shorter: unchanged
-        CutCase{"ソソソ"_sj, 5, Bytes({0x83, 0x5C, 0x83, 0x5C, ' '})},   // 0x5C trails are not lead bytes
-        CutCase{"aソ"_sj, 2, "a "},
-        CutCase{"ｱｲｳｴ"_sj, 3, "ｱｲｳ"_sj},                                  // half-width kana are single bytes
-        CutCase{"ｱ表"_sj, 2, "ｱ "_sj},
-        CutCase{"ｱ表"_sj, 3, "ｱ表"_sj},
-        CutCase{"abc", 0, ""},
-        CutCase{"abc", -1, ""},
-        CutCase{"", 3, ""}));
+    testing::Values(CutCase{"表示"_sj, 3, Bytes({0x95, 0x5C, ' '})},               // split character becomes a space
+                    CutCase{"表示"_sj, 4, "表示"_sj},                              // exactly the length: unchanged
+                    CutCase{"表示"_sj, 2, "表"_sj},                                // 0x5C trail byte kept with its lead
+                    CutCase{"ABCDEFGHIJ", 4, "ABCD"}, CutCase{"ABC", 10, "ABC"},   // shorter: unchanged
+                    CutCase{"ソソソ"_sj, 5, Bytes({0x83, 0x5C, 0x83, 0x5C, ' '})}, // 0x5C trails are not lead bytes
+                    CutCase{"aソ"_sj, 2, "a "}, CutCase{"ｱｲｳｴ"_sj, 3, "ｱｲｳ"_sj},   // half-width kana are single bytes
+                    CutCase{"ｱ表"_sj, 2, "ｱ "_sj}, CutCase{"ｱ表"_sj, 3, "ｱ表"_sj}, CutCase{"abc", 0, ""},
+                    CutCase{"abc", -1, ""}, CutCase{"", 3, ""}));
 
 TEST(TempStr, CopiesIntoASlotAndNullGivesEmpty)
 {

@@ -220,8 +220,8 @@ TEST(ReadTabNumbers, ReadIntegersAndFixedPointAmounts)
         const char* field;
         int value;
     };
-    const IntCase ints[] = {{"12", 12}, {" 7", 7}, {"-3", -3}, {"+4", 4}, {"12abc", 12},
-                            {"", 0}, {"abc", 0}, {"--1", 0}, {"99999999999", 0}, {"2147483647", 2147483647}};
+    const IntCase ints[] = {{"12", 12}, {" 7", 7},  {"-3", -3}, {"+4", 4},          {"12abc", 12},
+                            {"", 0},    {"abc", 0}, {"--1", 0}, {"99999999999", 0}, {"2147483647", 2147483647}};
     for (const IntCase& c : ints) {
         const std::string text = std::string(c.field) + "\tnext";
         const char* cursor = text.c_str();
@@ -233,14 +233,29 @@ TEST(ReadTabNumbers, ReadIntegersAndFixedPointAmounts)
         std::int64_t value;
     };
     const FixedCase fixeds[] = {
-        {"1.5", 15000}, {"-0.25", -2500}, {"12.3456", 123456}, {" 3", 30000}, {"+2", 20000},
-        {"7.5kg", 75000}, {"", 0}, {"x1", 0}, {"1e3", 10000000}, {"nan", 0}, {"inf", 0},
-        {"1e300", 0}, {"123456789.1234", 1234567891234},
+        {"1.5", 15000},
+        {"-0.25", -2500},
+        {"12.3456", 123456},
+        {" 3", 30000},
+        {"+2", 20000},
+        {"7.5kg", 75000},
+        {"", 0},
+        {"x1", 0},
+        {"1e3", 10000000},
+        {"nan", 0},
+        {"inf", 0},
+        {"1e300", 0},
+        {"123456789.1234", 1234567891234},
         // Halves after scaling go to even.
-        {"0.00025", 2}, {"0.00035", 4}, {"-0.00025", -2}, {"0.00125", 12},
+        {"0.00025", 2},
+        {"0.00035", 4},
+        {"-0.00025", -2},
+        {"0.00125", 12},
         // Taken from the digits: halves a double would miss, and more
         // digits than a double holds.
-        {"1.00005", 10000}, {"0.00015", 2}, {"900719925474.0993", 9007199254740993},
+        {"1.00005", 10000},
+        {"0.00015", 2},
+        {"900719925474.0993", 9007199254740993},
     };
     for (const FixedCase& c : fixeds) {
         const char* cursor = c.field;

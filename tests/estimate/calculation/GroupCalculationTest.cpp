@@ -229,9 +229,9 @@ TEST_F(GroupCalculationTest, EffectiveQuantityThroughCostBreakdownSheets)
         fixed expected;
     };
     const Case cases[] = {
-        {Yen(3), Yen(6), Yen(2), Yen(1)},    // ratio 0.5
-        {Yen(3), {}, Yen(2), Yen(6)},       // a breakdown quantity of 0 counts as 1
-        {Yen(3), Yen(4), Yen(2), Yen(2)},    // 1.5 rounded on the amount step
+        {Yen(3), Yen(6), Yen(2), Yen(1)}, // ratio 0.5
+        {Yen(3), {}, Yen(2), Yen(6)},     // a breakdown quantity of 0 counts as 1
+        {Yen(3), Yen(4), Yen(2), Yen(2)}, // 1.5 rounded on the amount step
     };
     for (const Case& c : cases) {
         TreeBuilder fresh(doc);

@@ -12,7 +12,10 @@ namespace {
 
 using sorvi::estimate::test::RowTreeTest;
 
-constexpr fixed Yen(long long yen) { return fixed::FromUnits(yen); }
+constexpr fixed Yen(long long yen)
+{
+    return fixed::FromUnits(yen);
+}
 
 class RateTest : public RowTreeTest {};
 
@@ -169,8 +172,8 @@ struct FitCase {
     long long itemYen;     // standard amount of the one priced item
     long long discountYen; // submitted amount of a discount row (0: none)
     long long targetYen;
-    fixed rate;            // found
-    long long resultYen;   // the row's submitted amount afterwards
+    fixed rate;          // found
+    long long resultYen; // the row's submitted amount afterwards
 };
 
 class FitTest : public RateTest, public testing::WithParamInterface<FitCase> {};
@@ -193,24 +196,23 @@ TEST_P(FitTest, FindsTheClosestWholePercent)
     EXPECT_EQ(line.events.back(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FitTest,
-    testing::Values(
-        // Start at 81 % (999,999 yen); 82 % is further off: 81 % stays.
-        FitCase{"start rate", 1234567, 0, 1000000, fixed(810000), 999999},
-        // The discount does not scale: from the start at 80 % up to 90 %.
-        FitCase{"steps up", 1000000, -500000, 400000, fixed(900000), 400000},
-        // From the start at 200 % down by at most 50 points.
-        FitCase{"step limit", 1000000, -999000, 2000, fixed(1500000), 501000},
-        // Exactly the standard amounts.
-        FitCase{"standard", 1000, 0, 1000, fixed(1000000), 1000}),
-    [](const testing::TestParamInfo<FitCase>& param) {
-        std::string name = param.param.what;
-        for (char& ch : name)
-            if (ch == ' ')
-                ch = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, FitTest,
+                         testing::Values(
+                             // Start at 81 % (999,999 yen); 82 % is further off: 81 % stays.
+                             FitCase{"start rate", 1234567, 0, 1000000, fixed(810000), 999999},
+                             // The discount does not scale: from the start at 80 % up to 90 %.
+                             FitCase{"steps up", 1000000, -500000, 400000, fixed(900000), 400000},
+                             // From the start at 200 % down by at most 50 points.
+                             FitCase{"step limit", 1000000, -999000, 2000, fixed(1500000), 501000},
+                             // Exactly the standard amounts.
+                             FitCase{"standard", 1000, 0, 1000, fixed(1000000), 1000}),
+                         [](const testing::TestParamInfo<FitCase>& param) {
+                             std::string name = param.param.what;
+                             for (char& ch : name)
+                                 if (ch == ' ')
+                                     ch = '_';
+                             return name;
+                         });
 
 TEST_F(RateTest, APartWorthNothingCannotBeFitted)
 {

@@ -108,10 +108,10 @@ TEST_F(SameItemsTest, SelectSameItems)
     const int top = Coded(-1, 0, "A1", "X-Y");
     const int mid = Coded(top, 0, "B2");
     const int row = Coded(mid, 0, "C3");
-    const int twin = Coded(mid, 1, "C3");            // same code, same path
-    const int elsewhere = Coded(top, 1, "C3");       // same code, path X-Y-A1
+    const int twin = Coded(mid, 1, "C3");      // same code, same path
+    const int elsewhere = Coded(top, 1, "C3"); // same code, path X-Y-A1
     const int cousinMid = Coded(top, 2, "B2");
-    const int cousin = Coded(cousinMid, 0, "C3");    // same path through another parent
+    const int cousin = Coded(cousinMid, 0, "C3");        // same path through another parent
     const int ownPath = Coded(-1, 1, "C3", "X-Y-A1-B2"); // its own code gives the same path
     const int freed = Coded(mid, 2, "C3");
     Free(freed);

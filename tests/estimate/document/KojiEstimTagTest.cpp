@@ -27,7 +27,10 @@ std::vector<std::string> SplitTabs(const std::string& line)
     }
 }
 
-constexpr fixed Yen(long long y) { return fixed::FromUnits(y); }
+constexpr fixed Yen(long long y)
+{
+    return fixed::FromUnits(y);
+}
 
 class RowTest : public EstimateTest {};
 
@@ -37,9 +40,9 @@ TEST_F(RowTest, ClearedRowFormatsAsThirtyEightFields)
     const std::string line = row.FormatLine();
     ASSERT_FALSE(line.empty());
     EXPECT_NE(line.back(), '\t');
-    const std::vector<std::string> expected = {"0", "0", "0", "", "", "", "", "0", "0", "0", "80", "0", "0",
-                                               "0", "100", "0", "0", "0", "0", "0", "", "", "", "", "0", "0",
-                                               "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
+    const std::vector<std::string> expected = {"0", "0",   "0", "",  "",  "",  "",  "0", "0", "0", "80", "0", "0",
+                                               "0", "100", "0", "0", "0", "0", "0", "",  "",  "",  "",   "0", "0",
+                                               "0", "0",   "0", "0", "0", "0", "0", "0", "0", "0", "0",  "0"};
     EXPECT_EQ(SplitTabs(line), expected);
 }
 
@@ -54,10 +57,9 @@ TEST_F(RowTest, EveryWrittenFieldSurvivesFormatThenParse)
     std::strcpy(row.remark, "remark");
     std::strcpy(row.unit, "式"_sj);
     fixed v(1);
-    for (fixed* f : {&row.budgetQuantity, &row.budgetUnitPrice, &row.budgetAmount, &row.costRate,
-                     &row.standardQuantity, &row.standardUnitPrice, &row.standardAmount, &row.adjustRate,
-                     &row.submittedQuantity, &row.submittedUnitPrice, &row.submittedAmount, &row.breakdownQuantity,
-                     &row.auxValue}) {
+    for (fixed* f : {&row.budgetQuantity, &row.budgetUnitPrice, &row.budgetAmount, &row.costRate, &row.standardQuantity,
+                     &row.standardUnitPrice, &row.standardAmount, &row.adjustRate, &row.submittedQuantity,
+                     &row.submittedUnitPrice, &row.submittedAmount, &row.breakdownQuantity, &row.auxValue}) {
         *f = v * 12345 - fixed(7);
         v = -v * 3;
     }
@@ -201,10 +203,10 @@ TEST_F(RowTest, ExpenseRowKindsAndRates)
         int column;
         fixed rate;
     } cases[] = {
-        {"B3", 8, 2, fixed(0)},     {"B6", -1, -1, fixed(0)},    {"b2", 8, 1, fixed(0)},
-        {"10%", 7, -1, fixed(1000)}, {"Bx", -1, -1, fixed(0)},   {"0.1", 7, -1, fixed(1000)},
+        {"B3", 8, 2, fixed(0)},       {"B6", -1, -1, fixed(0)},  {"b2", 8, 1, fixed(0)},
+        {"10%", 7, -1, fixed(1000)},  {"Bx", -1, -1, fixed(0)},  {"0.1", 7, -1, fixed(1000)},
         {"10", 7, -1, fixed(100000)}, {"5%", 7, -1, fixed(500)}, {"0.05", 7, -1, fixed(500)},
-        {"B0", -1, -1, fixed(0)},    {"", -1, -1, fixed(0)},
+        {"B0", -1, -1, fixed(0)},     {"", -1, -1, fixed(0)},
     };
     for (const Case& c : cases) {
         std::strcpy(row.name2, c.name2);

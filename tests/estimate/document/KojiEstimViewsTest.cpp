@@ -174,8 +174,8 @@ TEST_F(ViewTest, RenumberChildrenAndCountChildren)
 
 TEST_F(ViewTest, FilterViewByKindLevelAndQuantity)
 {
-    const int parent = Item(0, -1, 0);               // children, standard quantity 0: kept
-    const int leaf = Item(1, parent, 0);             // no children, standard quantity 0: removed
+    const int parent = Item(0, -1, 0);   // children, standard quantity 0: kept
+    const int leaf = Item(1, parent, 0); // no children, standard quantity 0: removed
     const int priced = Item(1, parent, 1);
     doc.Row(priced)->standardQuantity = fixed(10000);
     const int comment = doc.NewRow(1, parent, RowComment, 2);
@@ -192,10 +192,10 @@ TEST_F(ViewTest, FilterViewByKindLevelAndQuantity)
 
 // How a random tree is drawn.
 enum class Shape {
-    LeafTies,     // equal sequences only among rows without children
-    AnyTies,      // equal sequences anywhere, also among parents
-    HiddenParts,  // whole subtrees hidden, some leaves freed
-    Damaged,      // single hidden rows, wrong levels, parents that are free
+    LeafTies,    // equal sequences only among rows without children
+    AnyTies,     // equal sequences anywhere, also among parents
+    HiddenParts, // whole subtrees hidden, some leaves freed
+    Damaged,     // single hidden rows, wrong levels, parents that are free
 };
 
 struct RandomTree {
@@ -234,8 +234,7 @@ void DrawTree(KojiEstim& doc, const RandomTree& tree, std::mt19937& random)
             if (hasChildren(id))
                 doc.Row(id)->sequence = tree.sequenceSpan + id;
         break;
-    case Shape::AnyTies:
-        break;
+    case Shape::AnyTies: break;
     case Shape::HiddenParts:
         for (int id : ids) {
             const int parent = doc.Row(id)->parentId;
@@ -268,8 +267,8 @@ void DrawTree(KojiEstim& doc, const RandomTree& tree, std::mt19937& random)
 TEST_F(ViewTest, OrdersAreThoseOfTheComparisonSortOnRandomTrees)
 {
     const RandomTree trees[] = {
-        {40, 3, Shape::LeafTies},    {40, 3, Shape::AnyTies},    {40, 1000, Shape::AnyTies},
-        {40, 3, Shape::HiddenParts}, {40, 3, Shape::Damaged},    {2500, 4, Shape::LeafTies},
+        {40, 3, Shape::LeafTies},    {40, 3, Shape::AnyTies},       {40, 1000, Shape::AnyTies},
+        {40, 3, Shape::HiddenParts}, {40, 3, Shape::Damaged},       {2500, 4, Shape::LeafTies},
         {2500, 50, Shape::AnyTies},  {2500, 4, Shape::HiddenParts}, {2500, 4, Shape::Damaged},
     };
     for (const RandomTree& tree : trees) {
@@ -327,38 +326,45 @@ TEST_F(KeptOrderTest, EveryEditShowsInTheNextFullOrder)
     const Edit edits[] = {
         {"NewRow", nothing, [&] { doc.NewRow(0, -1, RowItem, -1); }},
         {"NewRowId", nothing, [&] { doc.NewRowId(); }},
-        {"InsertRow", nothing, [&] {
+        {"InsertRow", nothing,
+         [&] {
              doc.BuildChildOrder(a, 1);
              doc.InsertRow(0, 1, a);
          }},
-        {"MoveViewRowDown", nothing, [&] {
+        {"MoveViewRowDown", nothing,
+         [&] {
              doc.BuildChildOrder(a, 1);
              doc.MoveViewRowDown(0);
          }},
-        {"MoveViewRowUp", nothing, [&] {
+        {"MoveViewRowUp", nothing,
+         [&] {
              doc.BuildChildOrder(a, 1);
              doc.MoveViewRowUp(1);
          }},
         {"ShiftSiblings", nothing, [&] { doc.ShiftSiblings(a2, -5); }},
-        {"RepairLinks", [&] {
+        {"RepairLinks",
+         [&] {
              doc.Row(x)->level = 4;
              doc.NoteRowEdit();
-         }, [&] { doc.RepairLinks(); }},
+         },
+         [&] { doc.RepairLinks(); }},
         {"SetHiddenAll", nothing, [&] { doc.SetHiddenAll(1); }},
         {"RenumberChildren", [&] { doc.ShiftSiblings(a1, 3); }, [&] { doc.RenumberChildren(a); }},
         {"BuildTreeOrder renumbering", [&] { doc.ShiftSiblings(a1, 3); }, [&] { doc.BuildTreeOrder(1, 1); }},
         {"FilterViewByVendor", nothing, [&] { doc.FilterViewByVendor(""); }},
-        {"RestoreSequences", [&] {
+        {"RestoreSequences",
+         [&] {
              doc.SaveSequences();
              doc.ShiftSiblings(a2, -5);
-         }, [&] { doc.RestoreSequences(); }},
+         },
+         [&] { doc.RestoreSequences(); }},
         {"Clear", nothing, [&] { doc.Clear(); }},
         {"ClearRows", nothing, [&] { doc.ClearRows(); }},
         {"GrowPool", nothing, [&] { doc.GrowPool(7); }},
-        {"ReadRowsFromText", nothing, [&] {
-             EXPECT_EQ(doc.ReadRowsFromText(doc.Row(x)->FormatLine() + "\n", 1, b, 0, 1, nullptr), 1);
-         }},
-        {"ReadRows from a file", nothing, [&] {
+        {"ReadRowsFromText", nothing,
+         [&] { EXPECT_EQ(doc.ReadRowsFromText(doc.Row(x)->FormatLine() + "\n", 1, b, 0, 1, nullptr), 1); }},
+        {"ReadRows from a file", nothing,
+         [&] {
              std::FILE* rows = std::tmpfile();
              ASSERT_NE(rows, nullptr);
              std::fputs((doc.Row(x)->FormatLine() + "\n").c_str(), rows);
@@ -366,23 +372,29 @@ TEST_F(KeptOrderTest, EveryEditShowsInTheNextFullOrder)
              EXPECT_EQ(doc.ReadRows(rows, 1, b, 0, 1, nullptr), 1);
              std::fclose(rows);
          }},
-        {"ReadRows from the clipboard", [&] {
+        {"ReadRows from the clipboard",
+         [&] {
              sorvi::io::MemoryStream stream;
              stream.Write(doc.Row(x)->FormatLine() + "\n");
              ASSERT_TRUE(ClipboardPutStream(stream, sorvi::clip::kEstimDataFormat));
-         }, [&] { EXPECT_EQ(doc.ReadRows(nullptr, 1, b, 0, 1, nullptr), 1); }},
-        {"Load", [&] {
+         },
+         [&] { EXPECT_EQ(doc.ReadRows(nullptr, 1, b, 0, 1, nullptr), 1); }},
+        {"Load",
+         [&] {
              ASSERT_EQ(doc.Save(file), 1);
              doc.NewRow(0, -1, RowItem, 9);
-         }, [&] { EXPECT_EQ(doc.Load(file), 1); }},
+         },
+         [&] { EXPECT_EQ(doc.Load(file), 1); }},
         {"Save", [&] { doc.ShiftSiblings(a1, 3); }, [&] { EXPECT_EQ(doc.Save(file), 1); }},
         {"PasteSimpleText", [&] { PutText("1\tpasted\n"); }, [&] { doc.PasteSimpleText(1, a, 0); }},
-        {"UpdateSameItems", [&] {
+        {"UpdateSameItems",
+         [&] {
              doc.Row(a1)->isBreakdownSheet = 1;
              doc.Row(a1)->breakdownQuantity = fixed(10000);
              std::strcpy(doc.Row(a1)->itemCode, "K1");
              std::strcpy(doc.Row(b1)->itemCode, "K1");
-         }, [&] {
+         },
+         [&] {
              doc.BuildChildOrder(a1, 1);
              doc.UpdateSameItems();
          }},

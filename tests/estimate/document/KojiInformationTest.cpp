@@ -62,8 +62,8 @@ TEST_F(HeaderTest, ResetHeaderWritesTwentyEightFieldsEachWithATab)
     });
     KojiInformation header;
     header.Reset();
-    const std::vector<std::string> expected = {"", "", "", "", "", "", "0", "0", "0", "", "", "", "", "", "0",
-                                               "80", "100", "1", "5", "-1", "0", "0", "0", "0", "0", "0", "", ""};
+    const std::vector<std::string> expected = {"",  "",   "",    "",  "",  "",   "0", "0", "0", "",  "",  "",  "", "",
+                                               "0", "80", "100", "1", "5", "-1", "0", "0", "0", "0", "0", "0", "", ""};
     EXPECT_EQ(FieldsWithTrailingTab(header.Write()), expected);
 }
 

@@ -167,7 +167,8 @@ protected:
     void SetUp() override
     {
         TreeEditTest::SetUp();
-        sorvi::test::WriteWholeFile(BUNRUI::VendorFile(vendors.Path(), vendors.Path()), "V1,Vendor one\nV2,Vendor two\n");
+        sorvi::test::WriteWholeFile(BUNRUI::VendorFile(vendors.Path(), vendors.Path()),
+                                    "V1,Vendor one\nV2,Vendor two\n");
         master.Load(1, vendors.Path(), vendors.Path());
         ASSERT_EQ(master.Count(), 2);
     }
@@ -254,7 +255,7 @@ TEST_F(VendorFilterEditTest, MovesUnderTheFilterAreUndoneAroundNewRows)
     ASSERT_EQ(View(), (std::vector<int>{a, b}));
     const int n = doc.InsertRow(1, 0, -1); // between a and b
     doc.RenumberChildren(-1);
-    doc.MoveViewRowUp(1);                  // n above a
+    doc.MoveViewRowUp(1); // n above a
     doc.SetVendorFilter("");
     // a and b go back to their saved order; n came after nothing saved now
     // that it stands first, so it stays first.
@@ -309,8 +310,9 @@ std::vector<int> SortByLevelReference(const KojiEstim& doc, std::vector<int> lis
         for (int id = 0; id < doc.RowCount(); ++id) {
             const KojiEstim_Tag* row = doc.Row(id);
             if (row->inUse && row->level == level && listed.Find(row->parentId) >= 0)
-                sorted.InsertSorted(tagSortIndex{row->parentId, id, row->sequence},
-                                    [](const tagSortIndex& a, const tagSortIndex& b) { return CompareSortIndex(&a, &b); });
+                sorted.InsertSorted(
+                    tagSortIndex{row->parentId, id, row->sequence},
+                    [](const tagSortIndex& a, const tagSortIndex& b) { return CompareSortIndex(&a, &b); });
         }
         for (int k = 0; k < sorted.Count; ++k) {
             listed.Append(sorted[k].rowId);

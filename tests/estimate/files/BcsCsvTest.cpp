@@ -33,7 +33,7 @@ struct RowShape {
     int kind;
     std::string name;
     std::string parent;
-    std::int64_t quantity = 0;  // raw fixed-point values
+    std::int64_t quantity = 0; // raw fixed-point values
     std::int64_t unitPrice = 0;
 
     friend bool operator==(const RowShape&, const RowShape&) = default;
@@ -198,11 +198,10 @@ TEST_F(BcsCsvTest, ControlRecordsFollowTheTree)
     const std::vector<Case> cases = {
         {"the small estimate",
          [&] { BuildSmallEstimate(); },
-         {"P -1 -", "P 0 "s + "仮設工事"_sj, "D 1 "s + "足場"_sj, "D 1 "s + "養生, 清掃"_sj,
-          "T 1 "s + "仮設工事"_sj, "P 0 "s + "躯体工事"_sj, "A 1 "s + "注記: 別途"_sj,
-          "D 1 "s + "H形鋼 \"SS400\""_sj, "E 1 "s + "型枠"_sj, "D 2 "s + "合板"_sj, "D 2 "s + "桟木"_sj,
-          "N 2 "s + "型枠"_sj, "D 1 "s + "鉄筋"_sj, "T 1 "s + "躯体工事"_sj, "P 0 "s + "消費税"_sj,
-          "T 1 "s + "消費税"_sj, "Z 0 -"}},
+         {"P -1 -", "P 0 "s + "仮設工事"_sj, "D 1 "s + "足場"_sj, "D 1 "s + "養生, 清掃"_sj, "T 1 "s + "仮設工事"_sj,
+          "P 0 "s + "躯体工事"_sj, "A 1 "s + "注記: 別途"_sj, "D 1 "s + "H形鋼 \"SS400\""_sj, "E 1 "s + "型枠"_sj,
+          "D 2 "s + "合板"_sj, "D 2 "s + "桟木"_sj, "N 2 "s + "型枠"_sj, "D 1 "s + "鉄筋"_sj, "T 1 "s + "躯体工事"_sj,
+          "P 0 "s + "消費税"_sj, "T 1 "s + "消費税"_sj, "Z 0 -"}},
         {"a drop of two levels closes both groups",
          [&] {
              const int g = Item(0, -1, 0, "G", 10000, "", 0);
@@ -247,13 +246,13 @@ TEST_F(BcsCsvTest, LinesOfRecords)
     std::strcpy(doc.Row(note)->remark, "r");
     BCSControl control;
     for (const tagBCSControl& r : std::vector<tagBCSControl>{{-1, -1, 'P'},
-                                                              {g, 0, 'P'},
-                                                              {sheet, 1, 'Q'},
-                                                              {note, 2, 'A'},
-                                                              {sheet, 2, 'T'}, // inside the sheet: no line
-                                                              {sheet, 2, 'N'},
-                                                              {g, 1, 'T'},
-                                                              {-1, 0, 'Z'}})
+                                                             {g, 0, 'P'},
+                                                             {sheet, 1, 'Q'},
+                                                             {note, 2, 'A'},
+                                                             {sheet, 2, 'T'}, // inside the sheet: no line
+                                                             {sheet, 2, 'N'},
+                                                             {g, 1, 'T'},
+                                                             {-1, 0, 'Z'}})
         control.Append(r.rowId, r.letter, r.level);
     EXPECT_EQ(sorvi::estimate::FormatBcsLines(control, doc.rows, doc.header, 1),
               (std::vector<std::string>{
@@ -415,10 +414,10 @@ TEST_F(BcsCsvTest, LinesThatDoNotFitTheInsertionAreSkipped)
     const std::string longLine = "1,,,,,,,2,1,D,long,,1,m,100," + std::string(2000, 'x');
     WriteWholeFile(file, Lines({
                              "1,,,,,,,2,1,D,first,,1,m,100,,,,",
-                             "1,,,,,,,1,1,D,above,,1,m,100,,,,",  // above the insertion level
-                             "1,,,,,,,4,1,D,jump,,1,m,100,,,,",   // two levels deeper
-                             "1,,,,,,,9,1,D,nine,,1,m,100,,,,",   // beyond the levels of a file
-                             "1,,,,,,,,1,D,none,,1,m,100,,,,",    // no level
+                             "1,,,,,,,1,1,D,above,,1,m,100,,,,", // above the insertion level
+                             "1,,,,,,,4,1,D,jump,,1,m,100,,,,",  // two levels deeper
+                             "1,,,,,,,9,1,D,nine,,1,m,100,,,,",  // beyond the levels of a file
+                             "1,,,,,,,,1,D,none,,1,m,100,,,,",   // no level
                              "1,,,,,,,2,2,A,note,,rem,,,,,,",
                              "1,,,,,,,3,1,D,under a comment,,1,m,100,,,,",
                              "1,,,,,,,2,2,d,\"a \"\"quoted\"\" name\",,1,m,100,,,,",
@@ -588,7 +587,9 @@ TEST_F(BcsCsvTest, NothingToWriteAndFailedWritesSaySo)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].icon, MessageIcon::Information);
     EXPECT_EQ(boxes[0].caption, "BCS.CSV形式で保存"_sj);
-    EXPECT_EQ(boxes[0].text, "単価に小数点を使用していますので,受け取り側で誤差が発生する恐れがあります\n小数点を送りたくない場合は,システム情報で単価の小数点を０に設定してください."_sj);
+    EXPECT_EQ(
+        boxes[0].text,
+        "単価に小数点を使用していますので,受け取り側で誤差が発生する恐れがあります\n小数点を送りたくない場合は,システム情報で単価の小数点を０に設定してください."_sj);
 
     // A write that fails half way keeps the former file.
     const std::string former = ReadWholeFile(file);

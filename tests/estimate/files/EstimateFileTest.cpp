@@ -143,8 +143,8 @@ TEST_F(EstimateFileTest, LoadingGrowsThePoolForTheRowsTheHeaderAnnounces)
         int rows;
         int pool;
     };
-    const Case cases[] = {{0, 0, 100},    {250, 250, 400}, {300, 300, 400},    {301, 301, 500},
-                          {0, 250, 400},  {-7, 3, 200},    {5000, 3, 5100},    {99999, 3, KojiEstim::kMaxRows}};
+    const Case cases[] = {{0, 0, 100},   {250, 250, 400}, {300, 300, 400}, {301, 301, 500},
+                          {0, 250, 400}, {-7, 3, 200},    {5000, 3, 5100}, {99999, 3, KojiEstim::kMaxRows}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.announced << " announced, " << c.rows << " rows");
         KojiInformation header;
@@ -167,9 +167,9 @@ TEST_F(EstimateFileTest, RowsHangUnderTheRowBeforeThemOneLevelUp)
 {
     // Levels 0, 1, 2, 1, 0; then a line two levels deeper is dropped and the
     // next level-1 line hangs under the level-0 row again.
-    const fs::path path = WriteEstimate("tree.qzDat", {RowLine(0, 0, "A"), RowLine(1, 0, "A1"), RowLine(2, 0, "A1a"),
-                                                       RowLine(1, 0, "A2"), RowLine(0, 0, "B"), RowLine(2, 0, "lost"),
-                                                       RowLine(1, 0, "B1")});
+    const fs::path path =
+        WriteEstimate("tree.qzDat", {RowLine(0, 0, "A"), RowLine(1, 0, "A1"), RowLine(2, 0, "A1a"), RowLine(1, 0, "A2"),
+                                     RowLine(0, 0, "B"), RowLine(2, 0, "lost"), RowLine(1, 0, "B1")});
     ASSERT_EQ(doc.Load(path), 1);
     const std::vector<int> top = Children(-1);
     ASSERT_EQ(Names(top), (std::vector<std::string>{"A", "B"}));
@@ -188,9 +188,8 @@ TEST_F(EstimateFileTest, DamagedLinesAreSkippedOneByOneAndAnyOtherLineEndsTheRow
     std::strcpy(record.name, "Named");
     std::string kindSeven = RowLine(0, 7, "kind7");
     std::string levelEight = RowLine(8, 0, "level8");
-    const fs::path path =
-        WriteEstimate("damaged.qzDat", {RowLine(0, 0, "A"), kindSeven, levelEight, RowLine(0, 0, "B"),
-                                        record.FormatLine(), RowLine(0, 0, "after names")});
+    const fs::path path = WriteEstimate("damaged.qzDat", {RowLine(0, 0, "A"), kindSeven, levelEight, RowLine(0, 0, "B"),
+                                                          record.FormatLine(), RowLine(0, 0, "after names")});
     ASSERT_EQ(doc.Load(path), 1);
     EXPECT_EQ(Names(Children(-1)), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(doc.itemParents.Find("X"), 0);
@@ -305,11 +304,15 @@ TEST_F(EstimateFileTest, AFileReadInPartIsReportedWithItsCountsAndKeepsNoName)
     }
     // A document filled by the file's last row still reads the item names.
     doc.maxRows = 200;
-    ASSERT_EQ(doc.Load(WriteEstimate("exactly.qzDat", [&] {
-        std::vector<std::string> lines = NumberedRows(200);
-        lines.push_back(record.FormatLine());
-        return lines;
-    }(), 200)), 1);
+    ASSERT_EQ(doc.Load(WriteEstimate(
+                  "exactly.qzDat",
+                  [&] {
+                      std::vector<std::string> lines = NumberedRows(200);
+                      lines.push_back(record.FormatLine());
+                      return lines;
+                  }(),
+                  200)),
+              1);
     EXPECT_EQ(services.boxes->Count(), 0u);
     EXPECT_EQ(doc.UsedRowCount(), 200);
     EXPECT_EQ(doc.itemParents.Find("X"), 0);
@@ -410,8 +413,8 @@ TEST_F(EstimateFileTest, PastedRowsGoBeforeTheCursorRowAtTheEditingLevel)
     tree.Finish();
 
     // Copied at levels 2, 3, 3, 2, pasted at level 1 before sequence 5.
-    const std::string copied = RowLine(2, 0, "first") + "\n" + RowLine(3, 0, "c1") + "\n" + RowLine(3, 0, "c2") +
-                               "\n" + RowLine(2, 0, "second") + "\n";
+    const std::string copied = RowLine(2, 0, "first") + "\n" + RowLine(3, 0, "c1") + "\n" + RowLine(3, 0, "c2") + "\n" +
+                               RowLine(2, 0, "second") + "\n";
     std::vector<int> added;
     EXPECT_EQ(doc.ReadRowsFromText(copied, 1, p, 5, 1, &added), 4);
     ASSERT_EQ(added.size(), 4u);

@@ -62,7 +62,8 @@ public:
     Bytes& Double(std::size_t offset, double v)
     {
         const auto u = std::bit_cast<std::uint64_t>(v);
-        return I32(offset, static_cast<std::int32_t>(u & 0xFFFFFFFFu)).I32(offset + 4, static_cast<std::int32_t>(u >> 32));
+        return I32(offset, static_cast<std::int32_t>(u & 0xFFFFFFFFu))
+            .I32(offset + 4, static_cast<std::int32_t>(u >> 32));
     }
     Bytes& Float(std::size_t offset, float v) { return I32(offset, std::bit_cast<std::int32_t>(v)); }
 
@@ -260,8 +261,8 @@ TEST_F(LegacyImportTest, RecordFlagsKindsAndNumbersAreConverted)
     EXPECT_STREQ(row.name, "Item");
     EXPECT_STREQ(row.unit, "m2");
     EXPECT_STREQ(row.remark, "Remark");
-    EXPECT_STREQ(row.name2, "");    // the legacy format has no second name
-    EXPECT_STREQ(row.itemCode, ""); // nor codes
+    EXPECT_STREQ(row.name2, "");                  // the legacy format has no second name
+    EXPECT_STREQ(row.itemCode, "");               // nor codes
     EXPECT_EQ(row.budgetQuantity, fixed(125000)); // 12.5
     EXPECT_EQ(row.budgetUnitPrice, fixed(10000000));
     EXPECT_EQ(row.budgetAmount, fixed(125000000));
@@ -295,7 +296,7 @@ TEST_F(LegacyImportTest, RecordFlagsKindsAndNumbersAreConverted)
 TEST_F(LegacyImportTest, KindIndexesMapToTheCurrentKindsAndStrangersBecomeComments)
 {
     const std::vector<std::pair<std::uint8_t, int>> cases = {
-        {0, RowItem}, {1, RowSubtotal}, {2, RowTotal},  {3, RowComment}, {4, RowDiscount},
+        {0, RowItem}, {1, RowSubtotal}, {2, RowTotal},      {3, RowComment},    {4, RowDiscount},
         {5, RowTax},  {6, RowComment},  {0x7F, RowComment}, {0xFF, RowComment}, {0x80, RowComment},
     };
     for (const auto& [index, kind] : cases) {
@@ -309,8 +310,15 @@ TEST_F(LegacyImportTest, NumbersThatAreNoNumberOrTooBigBecomeZero)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<std::pair<double, std::int64_t>> cases = {
-        {std::numeric_limits<double>::quiet_NaN(), 0}, {inf, 0}, {-inf, 0}, {1e300, 0}, {-1e16, 0},
-        {9e14, 9000000000000000000}, {0.00004, 0}, {-1.23456, -12346}, {123.45678, 1234568},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {inf, 0},
+        {-inf, 0},
+        {1e300, 0},
+        {-1e16, 0},
+        {9e14, 9000000000000000000},
+        {0.00004, 0},
+        {-1.23456, -12346},
+        {123.45678, 1234568},
     };
     for (const auto& [value, expected] : cases) {
         Bytes b = RecordBytes(-1, 0, 0, kInUse, "");
@@ -355,7 +363,7 @@ TEST_F(LegacyImportTest, LoadReadsEveryWholeRecordIntoThePoolRowOfItsIndex)
     child.Number(rec::kBudgetQuantity, 12, 5000).Number(rec::kBudgetUnitPrice, 1000, 0);
     file += child.str();
     file += RecordBytes(0, 1, 3, kInUse | 1, "Comment").str();
-    file += RecordBytes(0, 2, 0, 0x01, "Free").str();            // not in use
+    file += RecordBytes(0, 2, 0, 0x01, "Free").str();             // not in use
     file += RecordBytes(3, 0, 0, kInUse | 2, "Under free").str(); // its parent is free
     file += RecordBytes(-1, 1, 0, kInUse, "Second").str();
     file += std::string(100, '\x11'); // a short last record ends the reading
@@ -394,7 +402,8 @@ TEST_F(LegacyImportTest, TheRecordsReadShowInTheNextFullOrder)
                              RecordBytes(-1, 0, 0, kInUse, "B").str() + RecordBytes(0, 0, 0, kInUse | 1, "C").str();
     KojiEstim doc;
     doc.Clear();
-    sorvi::estimate::test::ExpectEditShowsInFullOrder(doc, [&] { ASSERT_EQ(doc.LoadLegacy(Write("few.dat", file)), 1); });
+    sorvi::estimate::test::ExpectEditShowsInFullOrder(doc,
+                                                      [&] { ASSERT_EQ(doc.LoadLegacy(Write("few.dat", file)), 1); });
     EXPECT_EQ(std::vector<int>(doc.Items, doc.Items + doc.Used), (std::vector<int>{1, 0, 2}));
 }
 

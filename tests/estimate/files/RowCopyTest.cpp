@@ -93,15 +93,14 @@ TEST_F(RowCopyTest, StoredPathCodesBringTheirRecords)
     const int own = Coded(-1, 1, "", "X-Y", "Own");
     ViewOf({row});
     EXPECT_EQ(doc.CopyViewToClipboard({}), 1);
-    EXPECT_EQ(Copied(), LineWithPath(row, "X-Y-5") + "\n" + NameLine("X", "Xname", "") +
-                            NameLine("X-Y", "XYname", "") + NameLine("X-Y-5", "Group", "Group'") +
-                            std::string(1, '\0'));
+    EXPECT_EQ(Copied(), LineWithPath(row, "X-Y-5") + "\n" + NameLine("X", "Xname", "") + NameLine("X-Y", "XYname", "") +
+                            NameLine("X-Y-5", "Group", "Group'") + std::string(1, '\0'));
 
     // A row with its own code takes its chain along, shortest code first.
     ViewOf({own});
     EXPECT_EQ(doc.CopyViewToClipboard({}), 1);
-    EXPECT_EQ(Copied(), doc.Row(own)->FormatLine() + "\n" + NameLine("X", "Xname", "") +
-                            NameLine("X-Y", "XYname", "") + std::string(1, '\0'));
+    EXPECT_EQ(Copied(), doc.Row(own)->FormatLine() + "\n" + NameLine("X", "Xname", "") + NameLine("X-Y", "XYname", "") +
+                            std::string(1, '\0'));
     EXPECT_STREQ(doc.Row(own)->itemPathCode, "X-Y");
     EXPECT_EQ(doc.Row(own)->pathCodeLent, 0);
 }
@@ -204,8 +203,8 @@ protected:
             if (!parents.empty() && random() % 8 != 0) {
                 // Half of the time one of the newest parents: deeper branches.
                 const std::size_t recent = std::min<std::size_t>(parents.size(), 4);
-                parent = random() % 2 ? parents[parents.size() - 1 - random() % recent]
-                                      : parents[random() % parents.size()];
+                parent =
+                    random() % 2 ? parents[parents.size() - 1 - random() % recent] : parents[random() % parents.size()];
             }
             const int level = parent < 0 ? 0 : doc.Row(parent)->level + 1;
             const bool canHaveChildren = level < KojiEstim::kMaxLevel && random() % 3 == 0;

@@ -45,7 +45,10 @@ protected:
         text.pop_back();
         return Split(text, '\n');
     }
-    static std::string Field(const std::string& line, int n) { return Split(line, '\t').at(static_cast<std::size_t>(n)); }
+    static std::string Field(const std::string& line, int n)
+    {
+        return Split(line, '\t').at(static_cast<std::size_t>(n));
+    }
     // Pasted rows of a paste into an empty level-0 list, in id order.
     std::vector<int> Live() const
     {
@@ -253,16 +256,16 @@ TEST_F(SimpleTextTest, PasteSkipsLinesThatDoNotFit)
 {
     const int p = Add(-1, 0);
     PutText("2\tfirst\n"
-            "4\tjump\n"         // two levels down: skipped
-            "5\tjump child\n"   // still jumping: skipped
+            "4\tjump\n"       // two levels down: skipped
+            "5\tjump child\n" // still jumping: skipped
             "3\tchild\n"
-            "1\tabove\n"        // above the paste level: skipped
+            "1\tabove\n" // above the paste level: skipped
             "3\tsecond child\n"
             "2\tkind 7\t\t\t\t\t\t7\n"
             "-1\tnegative\n"
             "9\ttoo deep\n"
             "2\tlast\n"
-            "\n"                 // the end of the import
+            "\n" // the end of the import
             "2\tafter the end\n");
     EXPECT_EQ(doc.PasteSimpleText(1, p, -1), 4);
     std::vector<std::string> names;
@@ -284,7 +287,9 @@ TEST_F(SimpleTextTest, PasteReadsOverlongLinesAndTheRowsAfterThem)
 {
     const std::string longName(2500, 'n');
     PutText("1\tfirst\n"
-            "1\t" + longName + "\tspec\t2\tm\t0\t300\t0\n"
+            "1\t" +
+            longName +
+            "\tspec\t2\tm\t0\t300\t0\n"
             "2\tchild\n"
             "1\tlast\n");
     EXPECT_EQ(doc.PasteSimpleText(0, -1, 100000), 4);

@@ -127,13 +127,11 @@ TEST_F(TransferFilesTest, DornaFileHoldsThePricedRowsInCreationOrder)
     // not go, its priced rows do (hidden rows too), in the order they were
     // made: exp before a, the hidden h before X. The third field is the budget unit price
     // with the quantity decimals, the fourth with the unit-price decimals.
-    EXPECT_EQ(ReadWholeFile(temp / "dorna" / "SorviData.txt"),
-              kDornaHeader +
-                  "K01\tV1\t5000\t5000\t10000\r\n"
-                  "K03\tV3\t1234\t1234\t1234\r\n"
-                  "K02\tV2\t1234.50\t1234.5\t3704\r\n"
-                  "\t\t0\t0\t0\r\n"
-                  "\t\t0\t0\t0\r\n");
+    EXPECT_EQ(ReadWholeFile(temp / "dorna" / "SorviData.txt"), kDornaHeader + "K01\tV1\t5000\t5000\t10000\r\n"
+                                                                              "K03\tV3\t1234\t1234\t1234\r\n"
+                                                                              "K02\tV2\t1234.50\t1234.5\t3704\r\n"
+                                                                              "\t\t0\t0\t0\r\n"
+                                                                              "\t\t0\t0\t0\r\n");
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].icon, MessageIcon::Information);
@@ -157,7 +155,9 @@ TEST_F(TransferFilesTest, DornaFailuresSayWhyAndKeepTheOldFile)
     auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].icon, MessageIcon::Warning);
-    EXPECT_EQ(boxes[0].text, "Dornaフォルダに接続できませんでした.\n接続するにはシステム情報の設定でDornaフォルダを再指定してください."_sj);
+    EXPECT_EQ(
+        boxes[0].text,
+        "Dornaフォルダに接続できませんでした.\n接続するにはシステム情報の設定でDornaフォルダを再指定してください."_sj);
     EXPECT_EQ(boxes[0].caption, "Sorvimax Dornaフォルダへの接続"_sj);
     EXPECT_FALSE(fs::exists(temp / "missing"));
 
@@ -206,9 +206,8 @@ TEST_F(TransferFilesTest, PeltoFileHoldsTheItemsOfOneLevelInTreeOrder)
     // row), each with its parent's name; the sheet's item comes first
     // because the sheet stands first in the tree.
     EXPECT_EQ(doc.TransferToPelto(1), 1);
-    EXPECT_EQ(ReadWholeFile(pelto / "SorviLink.txt"), kPeltoHeader +
-                                                          "c1\tS\t5000\t\r\n"
-                                                          "a\tG\t3703.5\t\r\n");
+    EXPECT_EQ(ReadWholeFile(pelto / "SorviLink.txt"), kPeltoHeader + "c1\tS\t5000\t\r\n"
+                                                                     "a\tG\t3703.5\t\r\n");
     auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Peltoへデータを転送しました."_sj);
@@ -217,10 +216,9 @@ TEST_F(TransferFilesTest, PeltoFileHoldsTheItemsOfOneLevelInTreeOrder)
 
     // Level 0: no parent names.
     EXPECT_EQ(doc.TransferToPelto(0), 1);
-    EXPECT_EQ(ReadWholeFile(pelto / "SorviLink.txt"), kPeltoHeader +
-                                                          "S\t\t10000\t\r\n"
-                                                          "G\t\t4937.5\t\r\n"
-                                                          "X\t\t0\t\r\n");
+    EXPECT_EQ(ReadWholeFile(pelto / "SorviLink.txt"), kPeltoHeader + "S\t\t10000\t\r\n"
+                                                                     "G\t\t4937.5\t\r\n"
+                                                                     "X\t\t0\t\r\n");
     EXPECT_EQ(View(), viewBefore);
 }
 

@@ -57,7 +57,8 @@ TEST_F(PriceSurveyImportTest, AsksForTheFloppyThenTheFileAndReportsTheCount)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].icon, MessageIcon::Question);
     EXPECT_EQ(boxes[0].buttons, MessageButtons::YesNo);
-    EXPECT_EQ(boxes[0].text, "経済調査会のデータフロッピーをドライブにセットし\n準備が出来ましたら\"はい\"をクリックしてください."_sj);
+    EXPECT_EQ(boxes[0].text,
+              "経済調査会のデータフロッピーをドライブにセットし\n準備が出来ましたら\"はい\"をクリックしてください."_sj);
     EXPECT_EQ(boxes[0].caption, "単価ＦＤの読み込み"_sj);
     EXPECT_EQ(boxes[1].icon, MessageIcon::Information);
     EXPECT_EQ(boxes[1].text, "2 データ読み込みました."_sj);

@@ -202,16 +202,13 @@ TEST_F(ReadKeizaiFDTest, EachDataTypeImports)
                 Type3Line("0101", "02", "0003", "Gravel", "40mm", "02", "00000123456")}),
          "砂利"_sj, "Gravel", "40mm", "m3", 12345600},
         {"quoted0.csv", 0,
-         Lines({"\"11\",\"header\"",
-                "\"110010001001\",\"Cement\",\"  25kg\",\"\\1234.5\",\"x\",\"bag  \""}),
+         Lines({"\"11\",\"header\"", "\"110010001001\",\"Cement\",\"  25kg\",\"\\1234.5\",\"x\",\"bag  \""}),
          "Earthwork", "Cement", "  25kg", "bag", 12345000},
         {"quoted2.csv", 0,
-         Lines({"\"S2\",\"header\"",
-                "\"S20010001001\",\"Cat\",\"Name\",\"Grade\",\"abc99\",\"x\",\"t\""}),
-         "Cat", "Name", "Grade", "t", 990000},
+         Lines({"\"S2\",\"header\"", "\"S20010001001\",\"Cat\",\"Name\",\"Grade\",\"abc99\",\"x\",\"t\""}), "Cat",
+         "Name", "Grade", "t", 990000},
         {"quoted3.csv", 1,
-         Lines({"\"0101\",\"header\"",
-                "\"0101020003\",\"Gravel\",\"20mm\",\"p\",\"1\",\"q\",\"\\\\12345\""}),
+         Lines({"\"0101\",\"header\"", "\"0101020003\",\"Gravel\",\"20mm\",\"p\",\"1\",\"q\",\"\\\\12345\""}),
          "砂利"_sj, "Gravel", "20mm", "t", 1234500},
     };
     for (const auto& c : cases) {
@@ -327,9 +324,9 @@ TEST_F(ReadKeizaiFDTest, ALineThatDoesNotParseEndsTheImportThere)
     other.Clear();
     other.BuildChildOrder(-1, 1);
     ReadKeizaiFD reader(&other, ReadKeizaiFD::kKeizai);
-    EXPECT_EQ(reader.Read(Write("q.csv", Lines({"\"11\"", "\"110010001001\",\"A\",\"B\",\"none\",\"x\",\"u\""})),
-                          nullptr),
-              0);
+    EXPECT_EQ(
+        reader.Read(Write("q.csv", Lines({"\"11\"", "\"110010001001\",\"A\",\"B\",\"none\",\"x\",\"u\""})), nullptr),
+        0);
 }
 
 TEST_F(ReadKeizaiFDTest, TheRestOfAnOverlongLineIsPassedOverNotReadAsTheNextRecord)
@@ -425,9 +422,9 @@ TEST_F(ReadKeizaiFDTest, AMissingCategoryFileOrAnUnknownTypeImportsNothing)
     // The second body needs its own category file.
     services_.boxes->Clear();
     WriteKeizaiCategories(folder_.Path());
-    EXPECT_EQ(Read(Write("b", Lines({Type3Line("0101", "01", "0001", "A", "", "01", "00000000100")})),
-                   ReadKeizaiFD::kBukka),
-              0);
+    EXPECT_EQ(
+        Read(Write("b", Lines({Type3Line("0101", "01", "0001", "A", "", "01", "00000000100")})), ReadKeizaiFD::kBukka),
+        0);
     shown = services_.boxes->Shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].text.find("物価調査会大項目.txt"_sj), std::string::npos);

@@ -30,7 +30,10 @@ protected:
     }
     fs::path File() const { return data / "Bugakari.txt"; }
     // Moves the file time forward so that a load without force sees a newer file.
-    void Touch(int seconds) { fs::last_write_time(File(), fs::last_write_time(File()) + std::chrono::seconds(seconds)); }
+    void Touch(int seconds)
+    {
+        fs::last_write_time(File(), fs::last_write_time(File()) + std::chrono::seconds(seconds));
+    }
 
     sorvi::test::TempFolder folder{"sorvi-bugakari"};
     fs::path data = folder / "data";
@@ -58,15 +61,16 @@ TEST_F(LabourRateColumnsTest, WithoutAFileEveryColumnHasItsDefaultNamesAndNoPric
 TEST_F(LabourRateColumnsTest, LoadKeepsLinesWholeAndReadsNamesAndPrices)
 {
     WriteWholeFile(File(), std::string("ShortNam\tA long name of more than twenty bytes\t1500.5\tabc\r\n"
-                           "\t\t  -20\t3e2\n"
-                           "a") + std::string("あいう"_sj) + "\n"); // a cut at 6 bytes would split う
+                                       "\t\t  -20\t3e2\n"
+                                       "a") +
+                               std::string("あいう"_sj) + "\n"); // a cut at 6 bytes would split う
     EXPECT_EQ(table.Load(0), 3);
     EXPECT_EQ(table.LineCount(), 3);
     EXPECT_STREQ(table.ShortName(0), "ShortN");
     EXPECT_STREQ(table.LongName(0), "A long name of more than twenty bytes");
     EXPECT_EQ(table.BudgetUnitPrice(0), fixed(15005000));
     EXPECT_EQ(table.EstimateUnitPrice(0), fixed(0)); // letters only
-    EXPECT_STREQ(table.ShortName(1), " 歩  2"_sj); // empty fields take the defaults
+    EXPECT_STREQ(table.ShortName(1), " 歩  2"_sj);   // empty fields take the defaults
     EXPECT_STREQ(table.LongName(1), "歩掛り   2"_sj);
     EXPECT_EQ(table.BudgetUnitPrice(1), fixed(-200000));
     EXPECT_EQ(table.EstimateUnitPrice(1), fixed(3000000));
@@ -140,7 +144,7 @@ TEST_F(LabourRateColumnsTest, AFailedSaveReportsItAndLeavesTheOldFile)
     EXPECT_NE(services.boxes->Shown()[0].text.find("Bugakari.txt"), std::string::npos);
     for (const auto& entry : fs::directory_iterator(data))
         EXPECT_EQ(entry.path().filename(), "Bugakari.txt"); // no temporary file left
-    EXPECT_EQ(table.LineCount(), 100); // the edited table stays in memory
+    EXPECT_EQ(table.LineCount(), 100);                      // the edited table stays in memory
 }
 
 } // namespace

@@ -63,7 +63,8 @@ TEST_F(VendorMasterTest, LoadReadsCodesAndNames)
                  "\"C,1\",Quoted\n"
                  "  X2\n"
                  "1,Duplicate\n"
-                 "L," + longName + "\n");
+                 "L," +
+                 longName + "\n");
     MastersChanged = 0;
     master.Load(0, layout, dorna);
     EXPECT_EQ(MastersChanged.load(), 1);
@@ -209,9 +210,9 @@ TEST_F(VendorMasterTest, VendorIdsSortInMasterOrderWithIdsOfNoVendorLast)
     const struct {
         int a, b, expected;
     } cases[] = {
-        {0, 0, 0}, {0, 1, -1}, {2, 1, 1}, {0, 2, -1}, // by place in the file, not by code
-        {2, -1, -1}, {-1, 0, 1}, {3, 1, 1},           // no vendor after every vendor
-        {-1, -1, 0}, {-1, 3, 0}, {99, -5, 0},         // and equal to each other
+        {0, 0, 0},   {0, 1, -1}, {2, 1, 1},   {0, 2, -1}, // by place in the file, not by code
+        {2, -1, -1}, {-1, 0, 1}, {3, 1, 1},               // no vendor after every vendor
+        {-1, -1, 0}, {-1, 3, 0}, {99, -5, 0},             // and equal to each other
     };
     for (const auto& c : cases)
         EXPECT_EQ(CompareBunruiEntries(&c.a, &c.b), c.expected) << c.a << " " << c.b;

@@ -46,9 +46,8 @@ TEST_F(WorkTypeMasterTest, NamesFollowTheNameRule)
                    "104,鉄筋,\n"_sj
                    "123456789,Nine\n"
                    ",no code\n"
-                   "\"1,5\",\"Quoted, name\"\n"
-                   + std::string("106,ABCDEFGHIJK") + "漢"_sj + ",second\n" +
-                   "107," + std::string(40, 'n') + "\n" +
+                   "\"1,5\",\"Quoted, name\"\n" +
+                   std::string("106,ABCDEFGHIJK") + "漢"_sj + ",second\n" + "107," + std::string(40, 'n') + "\n" +
                    "108," + std::string(29, 'n') + "漢"_sj + "\n");
     DNKOSHU& m = Make();
     ASSERT_EQ(m.Count(), 9);
@@ -71,7 +70,8 @@ TEST_F(WorkTypeMasterTest, NamesFollowTheNameRule)
 
 TEST_F(WorkTypeMasterTest, FormatAlignsAndCutsToThirtyEightBytes)
 {
-    WriteWorkTypes("1,Short\n" "1234,基礎工事,掘削\n"_sj);
+    WriteWorkTypes("1,Short\n"
+                   "1234,基礎工事,掘削\n"_sj);
     DNKOSHU& m = Make();
     ASSERT_EQ(m.LongestCode(), 4);
     EXPECT_EQ(std::string(m.Format(0)), "   1 Short" + std::string(27, ' ')); // 4 + 1 + 32 bytes
@@ -152,8 +152,8 @@ TEST_F(WorkTypeMasterTest, WorkTypeIdsSortInMasterOrderWithIdsOfNoWorkTypeLast)
     const struct {
         int a, b, expected;
     } cases[] = {
-        {1, 1, 0}, {0, 2, -1}, {2, 0, 1},    // by place in the file, not by code
-        {2, -1, -1}, {3, 0, 1}, {-1, 3, 0},  // no work type last, all equal
+        {1, 1, 0},   {0, 2, -1}, {2, 0, 1},  // by place in the file, not by code
+        {2, -1, -1}, {3, 0, 1},  {-1, 3, 0}, // no work type last, all equal
     };
     for (const auto& c : cases)
         EXPECT_EQ(CompareDnKoshuEntries(&c.a, &c.b), c.expected) << c.a << " " << c.b;

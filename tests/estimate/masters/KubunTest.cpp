@@ -16,7 +16,10 @@ namespace {
 
 class UnitMasterTest : public sorvi::estimate::test::EstimateTest {
 protected:
-    void WriteUnits(const std::string& content) { sorvi::test::WriteWholeFile(KUBUN::UnitFile(layout.Path()), content); }
+    void WriteUnits(const std::string& content)
+    {
+        sorvi::test::WriteWholeFile(KUBUN::UnitFile(layout.Path()), content);
+    }
     void ShiftFileTime(std::chrono::seconds by)
     {
         const fs::path file = KUBUN::UnitFile(layout.Path());

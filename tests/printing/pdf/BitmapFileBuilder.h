@@ -55,15 +55,11 @@ inline std::vector<std::uint8_t> BuildBitmapFile(int width, int height, int bitC
         for (int x = 0; x < width; ++x) {
             const std::uint32_t v = pixel(x, row);
             switch (bitCount) {
-            case 1:
-                line[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>((v & 1u) << (7 - x % 8));
-                break;
+            case 1: line[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>((v & 1u) << (7 - x % 8)); break;
             case 4:
                 line[static_cast<std::size_t>(x / 2)] |= static_cast<std::uint8_t>((v & 15u) << (x % 2 == 0 ? 4 : 0));
                 break;
-            case 8:
-                line[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(v);
-                break;
+            case 8: line[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(v); break;
             default:
                 line[static_cast<std::size_t>(x) * 3] = static_cast<std::uint8_t>(v);
                 line[static_cast<std::size_t>(x) * 3 + 1] = static_cast<std::uint8_t>(v >> 8);

@@ -110,8 +110,8 @@ TEST_F(PdfDocumentTest, TwoPageFileIsWrittenByteForByte)
         ASSERT_EQ(std::string(entry).size(), 20u);
         expected += entry;
     }
-    expected += "trailer\n<<\n/Size 15\n/Root 1 0 R \n/Info 14 0 R \n>>\nstartxref\n" + std::to_string(xref) +
-                "\n%%EOF\n";
+    expected +=
+        "trailer\n<<\n/Size 15\n/Root 1 0 R \n/Info 14 0 R \n>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     EXPECT_EQ(pdf, expected);
     EXPECT_EQ(pdf.rfind("%PDF-1.3\n", 0), 0u);
     EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");

@@ -44,12 +44,13 @@ TEST(PdfImageTest, DeeperBitmapsBecomeRgb)
     EXPECT_FALSE(image8->Indexed);
     EXPECT_EQ(image8->Pixels, (std::vector<std::uint8_t>{0, 0, 0, 0x11, 0x22, 0x33, 0, 0, 0, 0, 0, 0}));
 
-    const auto rgb = BuildBitmapFile(3, 2, 24, {}, [](int x, int y) { return y == 0 ? 0xFF0000u >> (8 * x) : 0x808080u; });
+    const auto rgb =
+        BuildBitmapFile(3, 2, 24, {}, [](int x, int y) { return y == 0 ? 0xFF0000u >> (8 * x) : 0x808080u; });
     const auto image24 = ImageFromBitmapFile(rgb);
     ASSERT_TRUE(image24.has_value());
     EXPECT_FALSE(image24->Indexed);
-    EXPECT_EQ(image24->Pixels, (std::vector<std::uint8_t>{255, 0, 0, 0, 255, 0, 0, 0, 255, 128, 128, 128, 128, 128,
-                                                          128, 128, 128, 128}));
+    EXPECT_EQ(image24->Pixels, (std::vector<std::uint8_t>{255, 0, 0, 0, 255, 0, 0, 0, 255, 128, 128, 128, 128, 128, 128,
+                                                          128, 128, 128}));
 }
 
 TEST(PdfImageTest, RefusedBitmapsGiveNothing)

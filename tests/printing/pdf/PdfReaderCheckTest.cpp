@@ -80,10 +80,11 @@ TEST_F(PdfReaderCheckTest, DrawingsTextAndBookmarksPassTheChecks)
             palette[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 0x40};
         const auto checker = [](int x, int y) { return static_cast<std::uint32_t>((x / 4 + y / 4) % 2); };
         const auto one = pdftest::BuildBitmapFile(33, 17, 1, {palette[0], palette[200]}, checker);
-        const auto four = pdftest::BuildBitmapFile(31, 9, 4, {palette.begin(), palette.begin() + 16},
-                                                   [](int x, int y) { return static_cast<std::uint32_t>((x + y) % 16); });
-        const auto eight = pdftest::BuildBitmapFile(17, 5, 8, palette,
-                                                    [](int x, int y) { return static_cast<std::uint32_t>(x * 15 + y); });
+        const auto four = pdftest::BuildBitmapFile(31, 9, 4, {palette.begin(), palette.begin() + 16}, [](int x, int y) {
+            return static_cast<std::uint32_t>((x + y) % 16);
+        });
+        const auto eight = pdftest::BuildBitmapFile(
+            17, 5, 8, palette, [](int x, int y) { return static_cast<std::uint32_t>(x * 15 + y); });
         const auto rgb = pdftest::BuildBitmapFile(
             7, 7, 24, {}, [](int x, int y) { return static_cast<std::uint32_t>(x * 0x240000 + y * 0x2400 + 0x80); });
         EXPECT_TRUE(page->DrawBitmap(20, 180, 30, 15, one));
@@ -109,9 +110,9 @@ TEST_F(PdfReaderCheckTest, DrawingsTextAndBookmarksPassTheChecks)
         return;
     // Bookmark titles and the information read back as the Japanese texts.
     const auto outlines = pdftest::RunTool(pdftest::FindTool("qpdf"), {"--json", "--json-key=outlines", file.string()});
-    for (const char8_t* title : {u8"\x22title\x22: \x22見積書\x22", u8"\x22title\x22: \x22工事\x22",
-                                 u8"\x22title\x22: \x22内訳\x22", u8"\x22title\x22: \x22ｺｳｼﾞ\x22",
-                                 u8"\x22title\x22: \x22Plain\x22"})
+    for (const char8_t* title :
+         {u8"\x22title\x22: \x22見積書\x22", u8"\x22title\x22: \x22工事\x22", u8"\x22title\x22: \x22内訳\x22",
+          u8"\x22title\x22: \x22ｺｳｼﾞ\x22", u8"\x22title\x22: \x22Plain\x22"})
         EXPECT_NE(outlines.output.find(Utf8(title)), std::string::npos) << outlines.output;
     if (pdftest::FindTool("pdftotext").empty())
         GTEST_SKIP() << "pdftotext is not installed (Debian package poppler-utils): text check skipped";

@@ -167,8 +167,7 @@ protected:
     // A click on the cell (column, row).
     GETKEY ClickAt(int column, int row) const
     {
-        return CommandRecord(CMD_MOUSE_CLICK, (column - 1) * screen->CharWidth + 2,
-                             (row - 1) * screen->LineHeight + 3);
+        return CommandRecord(CMD_MOUSE_CLICK, (column - 1) * screen->CharWidth + 2, (row - 1) * screen->LineHeight + 3);
     }
 
     std::vector<std::unique_ptr<InpStruct>> table;
@@ -313,7 +312,7 @@ TEST_F(InputForm, ClicksPickAFieldOnARecordRowOrAStandaloneField)
     StartForm(3);
     Feed(ClickAt(16, 5)); // the amount of slot 2
     EXPECT_EQ(Position(), (std::vector<int>{0, 1, 2}));
-    Feed(ClickAt(2, 8)); // slot 5: beyond the append row
+    Feed(ClickAt(2, 8));  // slot 5: beyond the append row
     Feed(ClickAt(60, 3)); // outside every field
     Feed(ClickAt(41, 1));
     EXPECT_EQ(results, (std::vector<int>{0, -CMD_MOUSE_CLICK, -CMD_MOUSE_CLICK, 7}));

@@ -247,8 +247,8 @@ TEST_F(MasterCodeInput, ALowerCaseCodeIsNotFound)
     StartVendorInput(-1, 1);
     Feed(Chars("ab1\r"));
     EXPECT_TRUE(results.empty());
-    EXPECT_EQ(Warnings(), (std::vector<std::pair<std::string, std::string>>{
-                              {"該当する業者がありません."_sj, "業者の検索"_sj}}));
+    EXPECT_EQ(Warnings(),
+              (std::vector<std::pair<std::string, std::string>>{{"該当する業者がありません."_sj, "業者の検索"_sj}}));
     EXPECT_EQ(id, -1);
     Feed(Char(25));
     Feed(Chars("AB1\r"));
@@ -260,8 +260,8 @@ TEST_F(MasterCodeInput, FiftyUnitsByNumber)
 {
     LoadUnits(50);
     StartInput(-1, [](WinManager& s, int* current) {
-        return TanniSearchList().InputCode(s, FieldColumn, FieldRow, 2, ExitKeys, current, "単位を入力"_sj,
-                                           "単位"_sj, 1, 1);
+        return TanniSearchList().InputCode(s, FieldColumn, FieldRow, 2, ExitKeys, current, "単位を入力"_sj, "単位"_sj,
+                                           1, 1);
     });
     Feed(Chars("51\r"));
     EXPECT_EQ(Warnings(), (std::vector<std::pair<std::string, std::string>>{
@@ -299,9 +299,8 @@ TEST_F(MasterCodeInput, AnEmptyMasterGivesAFieldOfNoWidth)
 TEST_F(MasterCodeInput, CodeCellsKeepTheChosenCodeOrNone)
 {
     char code[7] = "XX";
-    StartInput(-1, [&code](WinManager& s, int*) {
-        return BunruiCodeInput(code, s, FieldColumn, FieldRow, ExitKeys, 0);
-    });
+    StartInput(-1,
+               [&code](WinManager& s, int*) { return BunruiCodeInput(code, s, FieldColumn, FieldRow, ExitKeys, 0); });
     // An unknown code starts empty and stays empty.
     EXPECT_EQ(Field(3), "   ");
     Feed(Char(13));
@@ -317,9 +316,8 @@ TEST_F(MasterCodeInput, CodeCellsKeepTheChosenCodeOrNone)
 TEST_F(MasterCodeInput, WorkTypeCells)
 {
     char code[9] = "102";
-    StartInput(-1, [&code](WinManager& s, int*) {
-        return DnKoshuCodeInput(code, s, FieldColumn, FieldRow, ExitKeys, 1);
-    });
+    StartInput(-1,
+               [&code](WinManager& s, int*) { return DnKoshuCodeInput(code, s, FieldColumn, FieldRow, ExitKeys, 1); });
     const std::string prompt = "Dorna工種コードを入力してください.(一覧:End)"_sj;
     EXPECT_EQ(MessageRow(prompt.size()), prompt);
     EXPECT_EQ(Field(3), "102");
@@ -368,8 +366,7 @@ struct Outcome {
 };
 void PrintTo(const Outcome& outcome, std::ostream* out)
 {
-    *out << "key " << outcome.key << ", chosen " << outcome.chosen << ", text of " << outcome.text.size()
-         << " bytes";
+    *out << "key " << outcome.key << ", chosen " << outcome.chosen << ", text of " << outcome.text.size() << " bytes";
 }
 using Target = std::function<Outcome(WinManager&)>;
 

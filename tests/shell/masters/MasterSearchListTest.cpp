@@ -126,8 +126,7 @@ TEST_F(MasterSearchList, VendorCodesMatchByteForByte)
     EXPECT_EQ(services.boxes->Count(), 0u);
     EXPECT_EQ(list.FindCodeChecked(screen.get(), "ab1", &id), 0);
     EXPECT_EQ(id, 0);
-    EXPECT_EQ(LastWarning(),
-              std::make_pair(std::string("該当する業者がありません."_sj), std::string("業者の検索"_sj)));
+    EXPECT_EQ(LastWarning(), std::make_pair(std::string("該当する業者がありません."_sj), std::string("業者の検索"_sj)));
 
     EXPECT_EQ(list.NumericKey(0), 0);
     EXPECT_EQ(list.NumericKey(1), 12);
@@ -151,8 +150,8 @@ TEST_F(MasterSearchList, WorkTypeCodesMatchByteForByte)
     EXPECT_EQ(list.FindCodeChecked(screen.get(), "101", &id), 1);
     EXPECT_EQ(id, 1);
     EXPECT_EQ(list.FindCodeChecked(screen.get(), "k01", &id), 0);
-    EXPECT_EQ(LastWarning(), std::make_pair(std::string("該当するDorna工種がありません."_sj),
-                                            std::string("Dorna工種の検索"_sj)));
+    EXPECT_EQ(LastWarning(),
+              std::make_pair(std::string("該当するDorna工種がありません."_sj), std::string("Dorna工種の検索"_sj)));
     EXPECT_EQ(list.NumericKey(1), 101);
     EXPECT_STREQ(list.CodeText(0), "K01");
     EXPECT_EQ(std::string(list.DisplayText(1)), std::string(workTypes.Format(1)));

@@ -66,7 +66,8 @@ TEST_F(FuncKeys, AcceptedKeysGiveCaptionsAndEnabledButtons)
     EXPECT_EQ(normal.captions[1], Off('2'));
     EXPECT_EQ(normal.captions[2], "3 Find");
     EXPECT_EQ(normal.captions[9], Off('0'));
-    EXPECT_EQ(normal.enabled, (std::array<bool, 10>{true, false, true, false, false, false, false, false, false, false}));
+    EXPECT_EQ(normal.enabled,
+              (std::array<bool, 10>{true, false, true, false, false, false, false, false, false, false}));
     EXPECT_EQ(set->NormalLabels().Enabled[2], 1);
 
     screen->ShiftDown = 1;
@@ -75,7 +76,8 @@ TEST_F(FuncKeys, AcceptedKeysGiveCaptionsAndEnabledButtons)
     EXPECT_EQ(shifted.captions[0], "1 ShHelp");
     EXPECT_EQ(shifted.captions[1], Off('2')); // F2 is accepted only without Shift
     EXPECT_EQ(shifted.captions[2], Off('3'));
-    EXPECT_EQ(shifted.enabled, (std::array<bool, 10>{true, false, false, false, false, false, false, false, false, false}));
+    EXPECT_EQ(shifted.enabled,
+              (std::array<bool, 10>{true, false, false, false, false, false, false, false, false, false}));
 
     // Drawn for this Shift state already: nothing more to do.
     const int version = screen->FuncBar.Version();

@@ -17,7 +17,7 @@ namespace {
 using Step = std::function<void(LineBuffer&)>;
 
 const std::string Kanji = "漢"_sj;
-const std::string Kana = "ア"_sj;     // its trail byte reads as "A" on its own
+const std::string Kana = "ア"_sj;      // its trail byte reads as "A" on its own
 const std::string WideBlank = "　"_sj; // the double-byte blank
 
 // Types each character of text, a double-byte character as one.
@@ -59,6 +59,7 @@ struct EditCase {
 std::vector<EditCase> EditCases()
 {
     const EditMode T = EditMode::Text;
+    // clang-format off
     return {
         // Insert and the width.
         {"insert keeps the width", T, 5, "", 0, {Type("abcdef")}, "abcde", 5},
@@ -117,6 +118,7 @@ std::vector<EditCase> EditCases()
          "b"},
         {"text without a set takes every character", T, 8, "", 0, {Type("-a" + Kana)}, "-a" + Kana, 4},
     };
+    // clang-format on
 }
 
 TEST(LineBuffer, EditCases)

@@ -25,7 +25,7 @@ struct EditCase {
     std::vector<std::vector<GETKEY>> batches; // one transfer each
     std::vector<int> results;                 // keys returned, in order
     std::string text;
-    int caret; // -1: not checked
+    int caret;         // -1: not checked
     std::string cells; // the field's cells, "" not checked
     const char* extra = nullptr;
     bool straight = false; // hand each batch straight into the screen's ring
@@ -36,6 +36,7 @@ const std::string KatakanaA = "ア"_sj; // its trail byte reads as "A" on its ow
 
 std::vector<EditCase> EditCases()
 {
+    // clang-format off
     return {
         {"insert mode keeps the width", 10, 5, EditMode::Text, "", {Chars("abcdef")}, {}, "abcde", 5, "abcde"},
         {"comma types three zeros", 10, 8, EditMode::Whole, "", {Chars("1"), Chars(",")}, {}, "1000", -1, "    1000"},
@@ -92,6 +93,7 @@ std::vector<EditCase> EditCases()
         {"each special key acts with its own modifiers", 10, 6, EditMode::Text, "xy",
          {{Special(VK_RIGHT), Special(VK_LEFT, true), Special(VK_RIGHT)}}, {257}, "xy", 2, ""},
     };
+    // clang-format on
 }
 
 TEST_F(LineEditor, BatchesGiveKeysTextAndCaret)
@@ -320,7 +322,9 @@ TEST_F(LineEditor, RecordsPushedWhileTheReaderIsBusyAreCappedAtTheRingSize)
     std::vector<int> read;
     thread = std::make_unique<QzAppThread>(
         [&](WinManager* s) {
-            { std::lock_guard wait(gate); } // busy until the test lets go
+            {
+                std::lock_guard wait(gate);
+            } // busy until the test lets go
             for (;;) {
                 const int key = s->EditLine(0, 0, 0, EditMode::Text, nullptr, nullptr);
                 if (key == ScreenKeyCode::Command)

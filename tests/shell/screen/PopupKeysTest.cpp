@@ -28,7 +28,7 @@ TEST(PopupKeys, MenuHotLetters)
     using Bytes = std::vector<unsigned char>;
     EXPECT_EQ(HotBytes({"1.one", "2.two", "x"}), (Bytes{'1', '2', 'x'}));
     EXPECT_EQ(HotBytes({"a.one", "漢字"_sj, ""}), (Bytes{'a', 0, 0})); // a double-byte first character is none
-    EXPECT_EQ(HotBytes({"one", "2.two"}), Bytes{});                   // the first item decides
+    EXPECT_EQ(HotBytes({"one", "2.two"}), Bytes{});                    // the first item decides
     EXPECT_EQ(HotBytes({"", "2.two"}), Bytes{});
     EXPECT_EQ(HotBytes({nullptr}), Bytes{});
     EXPECT_EQ(MenuHotSet(Bytes{'a', '1', 0, 'B'}), "Aa1Bb");
@@ -84,7 +84,10 @@ struct Place {
     friend bool operator==(const Place&, const Place&) = default;
 };
 
-Place PlaceOf(const PickListState& state) { return {state.top, state.bar}; }
+Place PlaceOf(const PickListState& state)
+{
+    return {state.top, state.bar};
+}
 
 TEST(PopupKeys, PickListOpensWhereTheUserLeftItAndStaysInside)
 {
@@ -142,14 +145,20 @@ TEST(PopupKeys, PickListSteps)
         {"enter after typing searches", 25, {4, 3}, Key::Enter, {4, 3}, PickAction::Search, true, false},
         {"enter after typing and deleting cancels", 25, {4, 3}, Key::Enter, {4, 3}, PickAction::Cancel, true, true},
         {"esc cancels", 25, {4, 3}, Key::Esc, {4, 3}, PickAction::Cancel},
-        {"the close request closes", 25, {4, 3}, Key::Command, {4, 3}, PickAction::Close, false, true,
+        {"the close request closes",
+         25,
+         {4, 3},
+         Key::Command,
+         {4, 3},
+         PickAction::Close,
+         false,
+         true,
          CMD_CLOSE_REQUEST},
         {"another command stays", 25, {4, 3}, Key::Command, {4, 3}, PickAction::Stay, false, true, 1079},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PickStep step =
-            StepPickList({c.count, c.from.top, c.from.bar}, c.key, c.command, c.typed, c.textEmpty);
+        const PickStep step = StepPickList({c.count, c.from.top, c.from.bar}, c.key, c.command, c.typed, c.textEmpty);
         EXPECT_EQ(step.action, c.action);
         EXPECT_EQ(PlaceOf(step.state), c.to);
         EXPECT_EQ(step.state.count, c.count);

@@ -545,7 +545,8 @@ TEST_F(ScreenTest, KeyRingIsHandedOverUnderTheMutexAndSemaphore)
             // A deadline on the system clock: ThreadSanitizer understands the
             // wait behind it (it does not see the steady-clock wait of
             // try_lock_for and would report false races).
-            std::unique_lock lock(screen->ScreenMutex, std::chrono::system_clock::now() + std::chrono::milliseconds(20));
+            std::unique_lock lock(screen->ScreenMutex,
+                                  std::chrono::system_clock::now() + std::chrono::milliseconds(20));
             if (!lock.owns_lock())
                 continue;
             GETKEY key{};
