@@ -139,6 +139,11 @@ bool TAppForm::ThreadReady() const
     return logic_->ThreadReady();
 }
 
+bool TAppForm::RoutineFinished() const
+{
+    return logic_->RoutineState() == QzAppThread::ThreadState::Finished;
+}
+
 QMdiSubWindow* TAppForm::SubWindow() const
 {
     return qobject_cast<QMdiSubWindow*>(parentWidget());

@@ -59,6 +59,8 @@ public:
     WinManager* TextScreen() const;
     // Set once the document thread first waited for input.
     bool ThreadReady() const;
+    // Set once the document routine has returned.
+    bool RoutineFinished() const;
     // The sub-window that holds this window, or null.
     QMdiSubWindow* SubWindow() const;
     // The screen font.

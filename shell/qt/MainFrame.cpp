@@ -1,5 +1,6 @@
 #include "shell/qt/MainFrame.h"
 
+#include "shell/qt/DocumentWindowsHost.h"
 #include "shell/qt/StartupWindows.h"
 #include "shell/screen/ScreenPalette.h"
 #include "common/io/InputFile.h"
@@ -93,9 +94,11 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
     setCentralWidget(mdiArea_);
     toolBar1_ = MakeToolBar(*this, "ToolBar1");
     toolBar2_ = MakeToolBar(*this, "ToolBar2");
+    documents_ = new sorvi::shellqt::DocumentWindowsHost(*mdiArea_, session_.Objects().RecentFiles());
     popupMenu_ = new QMenu(this);
     popupMenu_->setObjectName("MainFramePopupMenu");
     RebuildPopupMenu();
+    setAcceptDrops(true);
 
     // The creation steps: a reset asked for in the last run and the
     // switches, then the toolbars where they were left.
@@ -179,16 +182,12 @@ void TQzMainFrame::Timer1Timer()
 void TQzMainFrame::RebuildPopupMenu()
 {
     popupMenu_->clear();
-    // Estimate windows open with the estimate editor; until it is part of
-    // the program the commands that open one are shown disabled.
-    popupMenu_->addAction(StartupText("見積書の新規作成(&N)"_sj))->setEnabled(false);
-    popupMenu_->addAction(StartupText("既存の見積書を開く(&O)"_sj))->setEnabled(false);
+    connect(popupMenu_->addAction(StartupText("見積書の新規作成(&N)"_sj)), &QAction::triggered, this,
+            &TQzMainFrame::FileNewClick);
+    connect(popupMenu_->addAction(StartupText("既存の見積書を開く(&O)"_sj)), &QAction::triggered, this,
+            &TQzMainFrame::FileOpenClick);
     popupMenu_->addSeparator();
-    const auto& recent = session_.Objects().RecentFiles();
-    for (std::size_t i = 0; i < recent.size() && i < static_cast<std::size_t>(kStoredRecentFiles); ++i) {
-        const QString path = QFile::decodeName(recent[i].c_str());
-        popupMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path))->setEnabled(false);
-    }
+    documents_->AttachRecentMenu(popupMenu_, sorvi::commands::kStartMenuRecentPosition);
 }
 
 void TQzMainFrame::closeEvent(QCloseEvent* event)
@@ -236,14 +235,14 @@ void TQzMainFrame::CloseSplash()
         sorvi::platform::CurrentPointer()->SetMainWindowBusy(false);
         busyCursor_ = false;
     }
-    RebuildPopupMenu();
+    // The recent files were read by the start-up: only the menus are built.
+    AddRecentFile({});
 }
 
-void TQzMainFrame::OpenFile(const std::string&)
+void TQzMainFrame::OpenFile(const std::string& path)
 {
-    // Estimate windows open with the estimate editor, which is not part of
-    // the program yet: the file stays unopened, as a file that cannot be
-    // opened from the command line does.
+    // A file of the command line that cannot be opened shows nothing.
+    OpenFiles({std::filesystem::path(path)});
 }
 
 void TQzMainFrame::PopupStartMenu()

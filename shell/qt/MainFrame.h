@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 class TOpeningSplashForm;
+
+namespace sorvi::shellqt {
+class DocumentWindowsHost;
+}
 
 class TQzMainFrame : public QMainWindow, private sorvi::startup::StartupHost {
     Q_OBJECT
@@ -51,6 +56,22 @@ public:
     // The placement record of the window as it is now.
     sorvi::startup::WindowPlacement CurrentPlacement() const;
 
+    // The document windows, the recent files and the window menu
+    // (MainFrameDocuments.cpp). The host's routine factory makes each
+    // window's document routine.
+    sorvi::shellqt::DocumentWindowsHost& Documents() const { return *documents_; }
+    void OpenFiles(std::vector<std::filesystem::path> paths);
+    void AddRecentFile(const std::string& path);
+    void FileNewClick();
+    void FileOpenClick();
+    void FileCloseClick();
+    void FileSaveClick();
+    void FileSaveAsClick();
+    void FileExitClick();
+    void OpendFileClick(int tag);
+    void WindowSelectClick(int tag);
+    void MenuW1Click();
+
 signals:
     // The start-up sequence is complete.
     void StartupComplete();
@@ -58,6 +79,8 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void Timer1Timer();
@@ -78,6 +101,7 @@ private:
     QToolBar* toolBar1_ = nullptr;
     QToolBar* toolBar2_ = nullptr;
     QMenu* popupMenu_ = nullptr;
+    sorvi::shellqt::DocumentWindowsHost* documents_ = nullptr; // a child of the MDI area
     QTimer timer1_;
     bool painted_ = false;
     bool busyCursor_ = false;

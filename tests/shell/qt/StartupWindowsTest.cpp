@@ -79,7 +79,7 @@ TEST_F(MainFrameTest, StartsWithTheSplashThenInitialisesAndOffersTheStartMenu)
     const auto actions = menu->actions();
     ASSERT_EQ(actions.size(), 4);
     EXPECT_EQ(actions[3]->text(), "&1 /work/a.qzDat");
-    EXPECT_FALSE(actions[0]->isEnabled()); // new estimate needs the estimate editor
+    EXPECT_TRUE(actions[0]->isEnabled());
     menu->hide();
 
     EXPECT_TRUE(frame.close());

@@ -1,0 +1,302 @@
+#include "shell/qt/DocumentWindowsHost.h"
+
+#include "common/messages/MessageBox.h"
+#include "common/settings/GlobalInform.h"
+#include "common/settings/Registry.h"
+#include "common/text/Sjis.h"
+#include "common/text/SjisLiteral.h"
+#include "estimate/document/KojiEstim.h"
+#include "platform/Services.h"
+#include "platform/qt/QtText.h"
+#include "shell/qt/AppForm.h"
+#include "shell/qt/SaveDialog.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+#include <algorithm>
+
+using sorvi::commands::DocumentWindow;
+using sorvi::platform::qt::ToQString;
+
+namespace sorvi::shellqt {
+
+namespace {
+
+// Between two looks at a new window's screen, and at `Opening`.
+constexpr int kLookMs = 100;
+constexpr int kScreenColumns = 100;
+
+// The caption of an estimate window: its file, or "新規見積-" and the number
+// of the new estimate; an item-master file says so.
+std::string WindowCaption(const std::filesystem::path& file, int newNumber)
+{
+    if (file.empty())
+        return "新規見積-"_sj + std::to_string(newNumber);
+    std::string text = sorvi::sjis::PathToSjis(file).value_or(file.string());
+    if (file.extension() == ".qzItm")
+        text += "  [項目マスターファイル]"_sj;
+    return text;
+}
+
+void RemoveItems(QMenu* menu, std::vector<QPointer<QAction>>& items)
+{
+    // An item may be the one whose click is running: it goes later.
+    for (const QPointer<QAction>& item : items) {
+        if (item.isNull())
+            continue;
+        if (menu != nullptr)
+            menu->removeAction(item);
+        item->deleteLater();
+    }
+    items.clear();
+}
+
+} // namespace
+
+// A TAppForm as the list sees it, with the document its routine keeps.
+class AppFormDocumentWindow final : public DocumentWindow {
+public:
+    AppFormDocumentWindow(QMdiArea& area, TAppForm* form, std::filesystem::path file, std::string caption,
+                          std::shared_ptr<EstimateDocumentSlot> slot)
+        : area_(area), form_(form), rawForm_(form), file_(std::move(file)), slot_(std::move(slot))
+    {
+        SetCaption(std::move(caption));
+    }
+
+    const TAppForm* RawForm() const { return rawForm_; }
+
+    std::filesystem::path FileName() const override { return file_; }
+    std::string Caption() const override { return caption_; }
+    bool ScreenReady() const override { return !form_.isNull() && form_->ThreadReady(); }
+    bool RoutineFinished() const override { return !form_.isNull() && form_->RoutineFinished(); }
+
+    void BringToFront() override
+    {
+        if (form_.isNull())
+            return;
+        QMdiSubWindow* sub = form_->SubWindow();
+        if (sub == nullptr) {
+            form_->show();
+            form_->raise();
+            return;
+        }
+        if (sub->isMinimized()) {
+            const QMdiSubWindow* active = area_.currentSubWindow();
+            if (active != nullptr && active != sub && active->isMaximized())
+                sub->showMaximized();
+            else
+                sub->showNormal();
+        }
+        sub->show();
+        area_.setActiveSubWindow(sub);
+        sub->raise();
+    }
+
+    void Close() override
+    {
+        if (!form_.isNull())
+            form_->RequestClose();
+    }
+
+    bool HasDocument() const override
+    {
+        std::unique_lock lock(slot_->mutex, std::try_to_lock);
+        return !lock.owns_lock() || slot_->estim != nullptr;
+    }
+
+    bool SaveDocument(const std::filesystem::path& path) override
+    {
+        // The document thread holds the document while it works on it; the
+        // user-interface thread never waits for it.
+        std::unique_lock lock(slot_->mutex, std::try_to_lock);
+        if (!lock.owns_lock() || slot_->estim == nullptr || slot_->estim->Save(path) == 0) {
+            ErrorMessage(sorvi::sjis::PathToSjis(path).value_or(path.string()) + " の保存に失敗しました.\n"_sj,
+                         "Sorvi 見積書の保存"_sj);
+            return false;
+        }
+        file_ = path;
+        SetCaption(WindowCaption(path, 0));
+        return true;
+    }
+
+private:
+    void SetCaption(std::string caption)
+    {
+        caption_ = std::move(caption);
+        if (form_.isNull())
+            return;
+        form_->setWindowTitle(ToQString(caption_));
+        if (QMdiSubWindow* sub = form_->SubWindow())
+            sub->setWindowTitle(ToQString(caption_));
+    }
+
+    QMdiArea& area_;
+    QPointer<TAppForm> form_;
+    const TAppForm* rawForm_; // to find the window while its form is destroyed
+    std::filesystem::path file_;
+    std::string caption_;
+    std::shared_ptr<EstimateDocumentSlot> slot_;
+};
+
+DocumentWindowsHost::DocumentWindowsHost(QMdiArea& area, std::vector<std::string>& recentFiles)
+    : QObject(&area), area_(area), list_(*this, recentFiles)
+{
+    openingTimer_.setInterval(kLookMs);
+    connect(&openingTimer_, &QTimer::timeout, this, &DocumentWindowsHost::OpeningTick);
+    connect(&area_, &QMdiArea::subWindowActivated, this, [this] { WindowListChanged(); });
+}
+
+DocumentWindowsHost::~DocumentWindowsHost() = default;
+
+void DocumentWindowsHost::AttachRecentMenu(QMenu* menu, int position)
+{
+    recentMenus_.push_back({menu, position, {}});
+    RecentFilesChanged();
+}
+
+void DocumentWindowsHost::AttachWindowMenu(QMenu* menu)
+{
+    RemoveItems(windowMenu_, windowItems_);
+    windowMenu_ = menu;
+    WindowListChanged();
+}
+
+AppFormDocumentWindow* DocumentWindowsHost::WindowOf(const TAppForm* form) const
+{
+    for (const auto& window : windows_)
+        if (window->RawForm() == form)
+            return window.get();
+    return nullptr;
+}
+
+DocumentWindow* DocumentWindowsHost::CreateDocumentWindow(const std::filesystem::path& path)
+{
+    auto slot = std::make_shared<EstimateDocumentSlot>();
+    // 100 columns, the rows and the font size of the settings.
+    const INFORM inform = sorvi::settings::CurrentInform();
+    const int rows = inform.screenRows >= 17 && inform.screenRows <= 38 ? inform.screenRows : 23;
+    const int fontSize = inform.fontSize >= 6 && inform.fontSize <= 14 ? inform.fontSize : 8;
+    auto* form = new TAppForm(&area_, factory_(path, slot), kScreenColumns, rows, fontSize);
+    windows_.push_back(std::make_unique<AppFormDocumentWindow>(
+        area_, form, path, WindowCaption(path, path.empty() ? ++newCount_ : 0), std::move(slot)));
+    connect(form, &TAppForm::closing, this, [this, form] { Forget(WindowOf(form)); });
+    connect(form, &QObject::destroyed, this, [this, form] { Forget(WindowOf(form)); });
+    if (QMdiSubWindow* sub = form->SubWindow())
+        area_.setActiveSubWindow(sub);
+    return windows_.back().get();
+}
+
+void DocumentWindowsHost::Forget(AppFormDocumentWindow* window)
+{
+    if (window == nullptr)
+        return;
+    list_.RemoveDocumentWindow(window);
+    const auto at = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.get() == window; });
+    if (at != windows_.end())
+        windows_.erase(at);
+}
+
+void DocumentWindowsHost::RunEventsUntil(const std::function<bool()>& done)
+{
+    // The event loop runs meanwhile: other handlers run inside the wait,
+    // and `Opening` keeps the file commands from starting another window.
+    openingTimer_.start();
+    if (done())
+        return;
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(kLookMs);
+    connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    look.start();
+    loop.exec();
+}
+
+DocumentWindow* DocumentWindowsHost::ActiveWindow() const
+{
+    const QMdiSubWindow* sub = area_.currentSubWindow();
+    return sub != nullptr ? WindowOf(qobject_cast<const TAppForm*>(sub->widget())) : nullptr;
+}
+
+bool DocumentWindowsHost::ReadHeader(const std::filesystem::path& path)
+{
+    return sorvi::commands::ReadEstimateHeader(path);
+}
+
+void DocumentWindowsHost::OpeningTick()
+{
+    list_.OpeningIdle();
+    if (!list_.Opening())
+        openingTimer_.stop();
+}
+
+void DocumentWindowsHost::WindowListChanged()
+{
+    if (windowMenu_.isNull())
+        return;
+    RemoveItems(windowMenu_, windowItems_);
+    for (const sorvi::commands::WindowMenuItem& item : list_.WindowMenu()) {
+        auto* action = new QAction(ToQString(item.caption), windowMenu_);
+        action->setData(item.tag);
+        action->setCheckable(true);
+        action->setChecked(item.checked);
+        connect(action, &QAction::triggered, this, [this, tag = item.tag] { list_.WindowSelectClick(tag); });
+        windowMenu_->addAction(action);
+        windowItems_.emplace_back(action);
+    }
+}
+
+void DocumentWindowsHost::RecentFilesChanged()
+{
+    const std::vector<std::string> captions = list_.RecentFileCaptions();
+    for (RecentMenu& recent : recentMenus_) {
+        RemoveItems(recent.menu, recent.items);
+        if (recent.menu.isNull())
+            continue;
+        for (std::size_t i = 0; i < captions.size(); ++i) {
+            auto* action = new QAction(QFile::decodeName(captions[i].c_str()), recent.menu);
+            action->setData(static_cast<int>(i));
+            connect(action, &QAction::triggered, this, [this, i] { list_.OpendFileClick(static_cast<int>(i)); });
+            const QList<QAction*> present = recent.menu->actions();
+            const qsizetype at = recent.position + static_cast<qsizetype>(i);
+            recent.menu->insertAction(at < present.size() ? present[at] : nullptr, action);
+            recent.items.emplace_back(action);
+        }
+    }
+}
+
+void DocumentWindowsHost::ShowExplorer()
+{
+    if (explorer_) {
+        explorer_();
+        return;
+    }
+    sorvi::platform::FileDialogRequest request;
+    request.title = "既存の見積書を開く"_sj;
+    request.filter = "Sorvi見積書データファイル|*.qzDat|Sorvi見積書項目マスターファイル|*.qzItm"_sj;
+    request.initialFolder = RegReadString("dataFolder");
+    if (const std::optional<std::filesystem::path> path = sorvi::platform::CurrentFileDialogs()->OpenFile(request))
+        list_.OpenFiles({*path});
+}
+
+std::optional<sorvi::commands::SaveChoice> DocumentWindowsHost::AskSaveName(const DocumentWindow& window)
+{
+    const std::filesystem::path file = window.FileName();
+    SaveDialogRequest request;
+    request.title = "Sorvi見積書データファイル名を付けて保存"_sj;
+    request.filters = {"Sorvi見積書データファイル (*.qzDat)"_sj, "Sorvi見積書項目マスターファイル (*.qzItm)"_sj};
+    request.extensions = sorvi::commands::EstimateSaveExtensions();
+    request.initialFolder = RegReadString("dataFolder");
+    request.fileName = sorvi::sjis::PathToSjis(file.stem()).value_or(std::string());
+    request.filterIndex = file.extension() == ".qzItm" ? 2 : 1;
+    return TSaveDialog::Ask(area_.window(), request);
+}
+
+} // namespace sorvi::shellqt

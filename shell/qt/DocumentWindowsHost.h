@@ -1,0 +1,88 @@
+#pragma once
+// The main window's document windows on Qt: each is a TAppForm in a
+// sub-window of the MDI area running the document routine the factory
+// makes; the list, the limit, the recent files and the commands are the
+// Qt-free sorvi::commands::DocumentWindows. This host carries out what the
+// list asks: creating windows, the event-loop wait for a new screen
+// (QEventLoop on a timer, never a sleep), the window menu's items and the
+// recent-file items of the menus attached to it, and the save dialog.
+#include "shell/commands/DocumentWindows.h"
+#include "shell/qt/EstimateViewRoutine.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class TAppForm;
+
+namespace sorvi::shellqt {
+
+class AppFormDocumentWindow;
+
+class DocumentWindowsHost final : public QObject, public sorvi::commands::DocumentWindowHost {
+    Q_OBJECT
+
+public:
+    // recentFiles: the start-up objects' list, newest first.
+    DocumentWindowsHost(QMdiArea& area, std::vector<std::string>& recentFiles);
+    ~DocumentWindowsHost() override;
+
+    sorvi::commands::DocumentWindows& List() { return list_; }
+
+    // The routine of each new window; the read-only estimate routine unless
+    // set.
+    void SetRoutineFactory(DocumentRoutineFactory factory) { factory_ = std::move(factory); }
+    // What "open" shows (the estimate file explorer, which later calls
+    // OpenFiles); until it is set the desktop's file dialog asks for one
+    // estimate file.
+    void SetExplorer(std::function<void()> explorer) { explorer_ = std::move(explorer); }
+
+    // A menu that shows the recent files from position on (the file menu
+    // 11, the start menu 3, the open button's drop-down 0).
+    void AttachRecentMenu(QMenu* menu, int position);
+    // The window menu: its own items ("すべて閉じる(&L)", a separator) come
+    // first; the window list follows them.
+    void AttachWindowMenu(QMenu* menu);
+
+    // The window of a form, or null.
+    AppFormDocumentWindow* WindowOf(const TAppForm* form) const;
+
+    // DocumentWindowHost.
+    sorvi::commands::DocumentWindow* CreateDocumentWindow(const std::filesystem::path& path) override;
+    void RunEventsUntil(const std::function<bool()>& done) override;
+    sorvi::commands::DocumentWindow* ActiveWindow() const override;
+    bool ReadHeader(const std::filesystem::path& path) override;
+    void WindowListChanged() override;
+    void RecentFilesChanged() override;
+    void ShowExplorer() override;
+    std::optional<sorvi::commands::SaveChoice> AskSaveName(const sorvi::commands::DocumentWindow& window) override;
+
+private:
+    struct RecentMenu {
+        QPointer<QMenu> menu;
+        int position = 0;
+        std::vector<QPointer<QAction>> items;
+    };
+    void Forget(AppFormDocumentWindow* window);
+    void OpeningTick();
+
+    QMdiArea& area_;
+    sorvi::commands::DocumentWindows list_;
+    DocumentRoutineFactory factory_ = EstimateViewRoutine;
+    std::function<void()> explorer_;
+    int newCount_ = 0; // new estimates of this run, for their captions
+    std::vector<std::unique_ptr<AppFormDocumentWindow>> windows_;
+    std::vector<RecentMenu> recentMenus_;
+    QPointer<QMenu> windowMenu_;
+    std::vector<QPointer<QAction>> windowItems_;
+    QTimer openingTimer_;
+};
+
+} // namespace sorvi::shellqt

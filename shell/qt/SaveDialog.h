@@ -1,0 +1,41 @@
+#pragma once
+// The main window's save dialog: a file dialog that, before it closes on a
+// chosen name, checks it with the extension of its selected filter and asks
+// before an existing file is overwritten ("No" keeps it open). Each use
+// gives its own filters and their extensions, so that the check takes the
+// extension of the dialog in use.
+#include "shell/commands/DocumentWindows.h"
+
+#include <QFileDialog>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SaveDialogRequest {
+    std::string title;                   // CP932
+    std::vector<std::string> filters;    // CP932, "description (*.ext)" for each
+    std::vector<std::string> extensions; // the filters' extensions, with their dots
+    std::filesystem::path initialFolder;
+    std::string fileName; // CP932: the name proposed
+    int filterIndex = 1;  // 1-based
+};
+
+class TSaveDialog : public QFileDialog {
+    Q_OBJECT
+
+public:
+    explicit TSaveDialog(QWidget* parent, const SaveDialogRequest& request);
+
+    // The dialog shown modally: the name as chosen (without the extension the
+    // check added) and the filter; nothing when cancelled.
+    static std::optional<sorvi::commands::SaveChoice> Ask(QWidget* parent, const SaveDialogRequest& request);
+
+    int FilterIndex() const;
+
+    void accept() override;
+
+private:
+    std::vector<std::string> extensions_;
+};

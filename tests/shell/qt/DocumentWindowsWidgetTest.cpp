@@ -1,0 +1,273 @@
+// The main window's document windows as a person meets them (offscreen):
+// the limit of ten from new, a recent item and a drop, a file already open
+// brought to the front, the recent files after a save as, a recent file that
+// has gone, the window menu after a close, the save dialog's overwrite
+// question and dropped files that stop at one that cannot be read. The
+// windows run the read-only estimate routine, counted by the factory.
+#include "tests/shell/startup/StartupTestSupport.h"
+#include "tests/support/qt/ModalWidgets.h"
+
+#include "shell/qt/AppForm.h"
+#include "shell/qt/DocumentWindowsHost.h"
+#include "shell/qt/MainFrame.h"
+#include "shell/qt/SaveDialog.h"
+#include "common/text/SjisLiteral.h"
+#include "estimate/document/KojiEstim.h"
+#include "platform/qt/QtText.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace fs = std::filesystem;
+using sorvi::platform::MessageBoxRequest;
+using sorvi::platform::qt::ToQString;
+using sorvi::test::ProcessEventsUntil;
+
+namespace {
+
+constexpr int Wait = 10000; // ms; only a fault reaches it
+
+class DocumentWindowsWidget : public sorvi::test::StartupTest {
+protected:
+    void SetUp() override
+    {
+        frame_ = std::make_unique<TQzMainFrame>(std::vector<std::string>{}, Environment(1280));
+        QSignalSpy complete(frame_.get(), &TQzMainFrame::StartupComplete);
+        frame_->Show();
+        ASSERT_TRUE(complete.wait(5000));
+        frame_->MainFramePopupMenu()->hide();
+        frame_->Documents().SetRoutineFactory([this](const fs::path& path, auto slot) {
+            const std::lock_guard lock(mutex_);
+            routines_.push_back(path);
+            return sorvi::shellqt::EstimateViewRoutine(path, std::move(slot));
+        });
+        windowMenu_.addAction(ToQString("すべて閉じる(&L)"_sj));
+        windowMenu_.addSeparator();
+        frame_->Documents().AttachWindowMenu(&windowMenu_);
+    }
+
+    void TearDown() override
+    {
+        frame_->MenuW1Click();
+        EXPECT_TRUE(ProcessEventsUntil([this] { return Area().subWindowList().isEmpty(); }, Wait));
+        frame_->close();
+        frame_.reset();
+    }
+
+    QMdiArea& Area() const { return *frame_->MdiArea(); }
+    int Windows() const { return static_cast<int>(Area().subWindowList().size()); }
+    sorvi::commands::DocumentWindows& List() const { return frame_->Documents().List(); }
+
+    // Waits until no window is being opened.
+    void Settle()
+    {
+        ASSERT_TRUE(ProcessEventsUntil([this] { return !List().Opening(); }, Wait));
+    }
+    void New()
+    {
+        frame_->FileNewClick();
+        Settle();
+    }
+    // An empty estimate saved under name.
+    fs::path Estimate(const std::string& name)
+    {
+        const fs::path path = root_ / name;
+        KojiEstim estim;
+        EXPECT_EQ(estim.Save(path), 1);
+        return path;
+    }
+    void Drop(const std::vector<fs::path>& paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const fs::path& path : paths)
+            urls << QUrl::fromLocalFile(QString::fromStdString(path.string()));
+        data.setUrls(urls);
+        // The drop goes to the widget that accepted the drag's entry.
+        QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame_.get(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame_.get(), &drop);
+        Settle();
+    }
+    std::vector<fs::path> Routines()
+    {
+        const std::lock_guard lock(mutex_);
+        return routines_;
+    }
+    std::vector<std::string> Boxes() const
+    {
+        std::vector<std::string> texts;
+        for (const MessageBoxRequest& box : services_.boxes->Shown())
+            texts.push_back(box.text + " | " + box.caption);
+        return texts;
+    }
+    // The window items of the window menu: tag and caption.
+    std::vector<std::pair<int, QString>> WindowItems() const
+    {
+        std::vector<std::pair<int, QString>> items;
+        const QList<QAction*> actions = windowMenu_.actions();
+        for (qsizetype i = 2; i < actions.size(); ++i)
+            items.emplace_back(actions[i]->data().toInt(), actions[i]->text());
+        return items;
+    }
+
+    std::unique_ptr<TQzMainFrame> frame_;
+    QMenu windowMenu_;
+    std::mutex mutex_;
+    std::vector<fs::path> routines_;
+};
+
+const std::string kTooMany = std::string("これ以上見積書は開けません."_sj) + " | " + "見積書のオープン"_sj;
+
+std::string CannotOpen(const fs::path& path)
+{
+    return path.string() + " がオープンできません."_sj + " | Sorvimax";
+}
+
+} // namespace
+
+TEST_F(DocumentWindowsWidget, WithTenWindowsNewARecentItemAndADropAreRefusedAndAnOpenFileComesToTheFront)
+{
+    const fs::path a = Estimate("a.qzDat");
+    const fs::path b = Estimate("b.qzDat");
+    frame_->OpenFiles({a});
+    Settle();
+    while (Windows() < 10)
+        New();
+    frame_->AddRecentFile(b.string());
+    services_.boxes->Clear();
+
+    frame_->FileNewClick();
+    Settle();
+    frame_->OpendFileClick(0);
+    Settle();
+    Drop({b});
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{kTooMany, kTooMany, CannotOpen(b), kTooMany}));
+    EXPECT_EQ(Windows(), 10);
+    EXPECT_EQ(List().DocumentCount(), 10);
+
+    // The file of the first window is shown again, not read again.
+    services_.boxes->Clear();
+    frame_->OpenFiles({a});
+    EXPECT_EQ(Area().currentSubWindow(), Area().subWindowList().first());
+    EXPECT_EQ(Windows(), 10);
+    EXPECT_TRUE(Boxes().empty());
+    const std::vector<fs::path> routines = Routines();
+    EXPECT_EQ(std::count(routines.begin(), routines.end(), a), 1);
+}
+
+TEST_F(DocumentWindowsWidget, AFileAlreadyOpenIsBroughtToTheFrontAndReadOnce)
+{
+    const fs::path a = Estimate("a.qzDat");
+    const fs::path b = Estimate("b.qzDat");
+    frame_->OpenFiles({a, b});
+    Settle();
+    ASSERT_EQ(Windows(), 2);
+    EXPECT_EQ(Area().currentSubWindow(), Area().subWindowList()[1]);
+    frame_->OpenFiles({root_ / "sub" / ".." / "a.qzDat"});
+    EXPECT_EQ(Windows(), 2);
+    EXPECT_EQ(Area().currentSubWindow(), Area().subWindowList()[0]);
+    EXPECT_EQ(Routines(), (std::vector<fs::path>{a, b}));
+    // The window shows the estimate it holds.
+    EXPECT_EQ(Area().subWindowList()[0]->windowTitle(), QString::fromStdString(a.string()));
+}
+
+TEST_F(DocumentWindowsWidget, SaveAsOfANewEstimatePutsItFirstInTheRecentFiles)
+{
+    frame_->AddRecentFile("/e/older.qzDat");
+    New();
+    const fs::path target = root_ / "a.qzDat";
+    sorvi::test::WhenModalShown<TSaveDialog>([&](TSaveDialog& dialog) {
+        dialog.setDirectory(QString::fromStdString(root_.string()));
+        dialog.selectFile("a.qzDat");
+        dialog.accept();
+    });
+    frame_->FileSaveAsClick();
+    EXPECT_TRUE(fs::exists(target));
+    const QList<QAction*> start = frame_->MainFramePopupMenu()->actions();
+    ASSERT_GE(start.size(), 5);
+    EXPECT_EQ(start[3]->text(), QString::fromStdString("&1 " + target.string()));
+    EXPECT_EQ(start[4]->text(), "&2 /e/older.qzDat");
+    EXPECT_EQ(Area().currentSubWindow()->windowTitle(), QString::fromStdString(target.string()));
+    EXPECT_EQ(WindowItems()[0].second, QString::fromStdString(target.string()));
+}
+
+TEST_F(DocumentWindowsWidget, ARecentFileThatWasDeletedWarnsAndStays)
+{
+    const fs::path gone = Estimate("gone.qzDat");
+    frame_->AddRecentFile(gone.string());
+    fs::remove(gone);
+    services_.boxes->Clear();
+    frame_->MainFramePopupMenu()->actions()[3]->trigger();
+    Settle();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{CannotOpen(gone)});
+    EXPECT_EQ(List().RecentFiles(), std::vector<std::string>{gone.string()});
+    EXPECT_EQ(frame_->MainFramePopupMenu()->actions()[3]->text(), QString::fromStdString("&1 " + gone.string()));
+    EXPECT_EQ(Windows(), 0);
+}
+
+TEST_F(DocumentWindowsWidget, ClosingTheSecondOfThreeWindowsLeavesTagsZeroAndOne)
+{
+    New();
+    New();
+    New();
+    ASSERT_EQ(WindowItems().size(), 3u);
+    QPointer<QMdiSubWindow> second = Area().subWindowList()[1];
+    second->close();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return second.isNull(); }, Wait));
+    const auto items = WindowItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0], std::make_pair(0, ToQString("新規見積-1"_sj)));
+    EXPECT_EQ(items[1], std::make_pair(1, ToQString("新規見積-3"_sj)));
+    // The item of a window shows it.
+    windowMenu_.actions()[2]->trigger();
+    EXPECT_EQ(Area().currentSubWindow(), Area().subWindowList()[0]);
+}
+
+TEST_F(DocumentWindowsWidget, TheOverwriteQuestionNamesTheFileAndNoKeepsTheDialogOpen)
+{
+    const fs::path existing = Estimate("est.qzDat");
+    const std::uintmax_t size = fs::file_size(existing);
+    New();
+    bool stayedOpen = false;
+    sorvi::test::WhenModalShown<TSaveDialog>([&](TSaveDialog& dialog) {
+        dialog.setDirectory(QString::fromStdString(root_.string()));
+        dialog.selectFile("est");
+        dialog.accept(); // the recording boxes answer the question with No
+        stayedOpen = dialog.isVisible();
+        dialog.reject();
+    });
+    EXPECT_FALSE(frame_->Documents().List().FileSaveAsClick());
+    EXPECT_TRUE(stayedOpen);
+    const auto shown = services_.boxes->Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "est.qzDat は既に存在します。\n上書きしますか?"_sj);
+    EXPECT_EQ(shown[0].caption, std::string("保存するファイルの指定"_sj));
+    EXPECT_EQ(fs::file_size(existing), size);
+}
+
+TEST_F(DocumentWindowsWidget, OfThreeDroppedFilesWhoseSecondCannotBeReadOnlyTheFirstOpens)
+{
+    const fs::path first = Estimate("first.qzDat");
+    const fs::path broken = root_ / "broken.qzDat";
+    sorvi::test::WriteWholeFile(broken, "no estimate here");
+    const fs::path third = Estimate("third.qzDat");
+    Drop({first, broken, third});
+    EXPECT_EQ(Windows(), 1);
+    EXPECT_EQ(Routines(), std::vector<fs::path>{first});
+    EXPECT_TRUE(Boxes().empty());
+}
