@@ -36,7 +36,7 @@ public:
     MArray<KojiEstim_Tag> rows;
     int labourColumnCount;
     ItemParentContainer itemParents;
-    int changed = 0;
+    std::atomic<int> changed{0}; // read by the main window while the document thread edits
     fixed budgetGrandTotal{};
     fixed standardGrandTotal{};
     fixed submittedGrandTotal{};

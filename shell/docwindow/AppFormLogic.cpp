@@ -256,16 +256,14 @@ void AppFormLogic::QueueKey(const GETKEY& key)
         Input().QueueKey(key);
 }
 
-void AppFormLogic::PostCommand(int id)
+bool AppFormLogic::PostCommand(int id)
 {
-    if (input_)
-        Input().PostCommand(id);
+    return input_ && Input().PostCommand(id);
 }
 
-void AppFormLogic::PostMappedKey(int menuId)
+bool AppFormLogic::PostMappedKey(int menuId)
 {
-    if (input_)
-        Input().PostMappedKey(menuId);
+    return input_ && Input().PostMappedKey(menuId);
 }
 
 void AppFormLogic::KeyDown(int virtualKey, Modifiers modifiers)

@@ -151,10 +151,12 @@ public:
     // ---- Input ------------------------------------------------------------
     // Appends the record to the window's ring and hands it over at once.
     void QueueKey(const GETKEY& key);
-    // Queues the command {id, kind 10} unless the screen's ring is full.
-    void PostCommand(int id);
-    // Queues a menu movement as its mapped key unless the ring is full.
-    void PostMappedKey(int menuId);
+    // Queues the command {id, kind 10} unless the screen's ring is full;
+    // true when it was queued.
+    bool PostCommand(int id);
+    // Queues a menu movement as its mapped key unless the ring is full; true
+    // when it was queued.
+    bool PostMappedKey(int menuId);
     // A key went down / up, with the virtual key and the modifiers held.
     void KeyDown(int virtualKey, Modifiers modifiers);
     void KeyUp(int virtualKey, Modifiers modifiers);

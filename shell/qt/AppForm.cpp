@@ -164,14 +164,14 @@ void TAppForm::QueueKey(const GETKEY& key)
     logic_->QueueKey(key);
 }
 
-void TAppForm::PostCommand(int id)
+bool TAppForm::PostCommand(int id)
 {
-    logic_->PostCommand(id);
+    return logic_->PostCommand(id);
 }
 
-void TAppForm::PostMappedKey(int menuId)
+bool TAppForm::PostMappedKey(int menuId)
 {
-    logic_->PostMappedKey(menuId);
+    return logic_->PostMappedKey(menuId);
 }
 
 void TAppForm::FormKeyPress(char key)

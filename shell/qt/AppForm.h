@@ -70,10 +70,10 @@ public:
     // full).
     void QueueKey(const GETKEY& key);
     // Queues the command {id, kind 10} unless the screen's ring is full
-    // (the main window's menu commands).
-    void PostCommand(int id);
-    // Queues a menu movement as its mapped key.
-    void PostMappedKey(int menuId);
+    // (the main window's menu commands); true when it was queued.
+    bool PostCommand(int id);
+    // Queues a menu movement as its mapped key; true when it was queued.
+    bool PostMappedKey(int menuId);
     // Queues a typed character, as if typed (an estimate window closes an
     // open pick list with 27).
     void FormKeyPress(char key);

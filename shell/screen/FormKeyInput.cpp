@@ -87,27 +87,27 @@ void FormKeyInput::Timer2Timer()
     TextScreen.ScreenSemaphore.release();
 }
 
-void FormKeyInput::PostCommand(int id)
+bool FormKeyInput::PostCommand(int id)
 {
-    if (TextScreen.KeyRing.Full())
-        return;
+    if (TextScreen.KeyRing.Full() || FormKeyRing.Full())
+        return false;
     GETKEY key{};
     key.code = id;
     key.kind = KindCommand;
     QueueKey(key);
+    return true;
 }
 
-void FormKeyInput::PostMappedKey(int menuId)
+bool FormKeyInput::PostMappedKey(int menuId)
 {
-    if (TextScreen.KeyRing.Full())
-        return;
     const int code = MappedMenuKey(menuId);
-    if (code < 0)
-        return;
+    if (code < 0 || TextScreen.KeyRing.Full() || FormKeyRing.Full())
+        return false;
     GETKEY key{};
     key.code = code;
     key.kind = KindMapped;
     QueueKey(key);
+    return true;
 }
 
 bool FormKeyInput::ThreadReady() const

@@ -68,12 +68,13 @@ public:
     // The transfer; also the handler of the retry timer's tick.
     void Timer2Timer();
 
-    // Queues the command {id, kind 10} when KeyRing is not full.
-    void PostCommand(int id);
+    // Queues the command {id, kind 10} when neither KeyRing nor FormKeyRing
+    // is full; true when it was queued.
+    bool PostCommand(int id);
 
-    // Queues the mapped key of a menu movement id {code, kind 3} when KeyRing
-    // is not full; an id outside MenuKeyTable queues nothing.
-    void PostMappedKey(int menuId);
+    // Queues the mapped key of a menu movement id {code, kind 3} as
+    // PostCommand does; an id outside MenuKeyTable queues nothing.
+    bool PostMappedKey(int menuId);
 
     // Set once the document thread first waited for input.
     bool ThreadReady() const;

@@ -44,13 +44,13 @@ const std::vector<Layer>& Layers()
         {"shell/masters", false, {"shell/screen", "shell/forms", "estimate", "common", "platform"}},
         {"shell/docwindow", false, {"shell/screen", "shell/forms", "common", "platform", "printing/engine"}},
         {"shell/startup", false, {"estimate", "common", "platform"}},
-        {"shell/commands", false, {"shell/startup", "estimate", "common", "platform"}},
+        {"shell/commands", false, {"shell/startup", "shell/screen", "estimate", "common", "platform"}},
         // Windows and programs.
         {"platform/qt", true, {"platform", "common"}},
         {"shell/qt",
          true,
-         {"shell/docwindow", "shell/startup", "shell/commands", "shell/screen", "shell/forms", "shell/masters", "platform/qt", "estimate",
-          "layout/model", "printing", "common", "platform"}},
+         {"shell/docwindow", "shell/startup", "shell/commands", "shell/screen", "shell/forms", "shell/masters",
+          "platform/qt", "estimate", "layout/model", "printing", "common", "platform"}},
         {"apps", true, {"platform/qt", "shell", "estimate", "layout", "printing", "common", "platform"}},
     };
     return layers;

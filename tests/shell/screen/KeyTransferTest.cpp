@@ -58,10 +58,10 @@ TEST_F(KeyTransfer, MovesEveryRecordInOrderAndWakesTheReaderOnce)
 
 TEST_F(KeyTransfer, MenuMovementsAreSentAsMappedKeys)
 {
-    input->PostMappedKey(1057);
-    input->PostMappedKey(1061);
-    input->PostMappedKey(1059);
-    input->PostMappedKey(1063); // not a movement: nothing
+    EXPECT_TRUE(input->PostMappedKey(1057));
+    EXPECT_TRUE(input->PostMappedKey(1061));
+    EXPECT_TRUE(input->PostMappedKey(1059));
+    EXPECT_FALSE(input->PostMappedKey(1063)); // not a movement: nothing
     std::vector<int> kinds;
     GETKEY key{};
     std::vector<int> codes;
@@ -78,8 +78,10 @@ TEST_F(KeyTransfer, AFullRingDropsCommandsAndKeys)
     for (int i = 0; i < 128; ++i)
         input->QueueKey(Char('x'));
     EXPECT_TRUE(screen->KeyRing.Full());
-    input->PostCommand(CMD_CLOSE_REQUEST);
-    input->PostMappedKey(1057);
+    // The caller learns that nothing was queued (the main window sets the
+    // hourglass of a print command only for a queued one).
+    EXPECT_FALSE(input->PostCommand(CMD_CLOSE_REQUEST));
+    EXPECT_FALSE(input->PostMappedKey(1057));
     input->QueueKey(Char('y'));
     EXPECT_TRUE(input->FormKeyRing.Empty());
     const std::vector<int> codes = Codes(screen->KeyRing);
