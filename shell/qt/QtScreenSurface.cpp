@@ -121,9 +121,25 @@ void QtScreenSurface::DrawText(int x, int y, std::string_view bytes, bool toWind
         painter.setClipRect(run);
         painter.setFont(font_);
         painter.setPen(text_);
+        const QFontMetrics metrics(font_);
         for (std::size_t i = 0; i < chars.size(); ++i) {
-            if (!texts[i].isEmpty())
-                painter.drawText(QPoint(x + static_cast<int>(chars[i].offset) * cellWidth_, y + ascent_), texts[i]);
+            if (texts[i].isEmpty())
+                continue;
+            const QPoint origin(x + static_cast<int>(chars[i].offset) * cellWidth_, y + ascent_);
+            // A character keeps to its cells (one a byte): a glyph the font
+            // makes wider, such as IPAGothic's full-width yen sign shown for
+            // 0x5C, is narrowed to them instead of being cut by the next cell.
+            const int room = static_cast<int>(chars[i].size) * cellWidth_;
+            const int advance = metrics.horizontalAdvance(texts[i]);
+            if (advance > room) {
+                painter.save();
+                painter.translate(origin);
+                painter.scale(static_cast<double>(room) / advance, 1.0);
+                painter.drawText(QPoint(0, 0), texts[i]);
+                painter.restore();
+            } else {
+                painter.drawText(origin, texts[i]);
+            }
         }
         painter.end();
         if (toWindow)

@@ -189,9 +189,26 @@ TEST_F(AppFormWidget, ShowsTheScreenInItsCells)
     EXPECT_EQ(Cells(shot, 3, 2, 2), Drawn(font, QString::fromUtf16(u"漢"), 2));
     EXPECT_FALSE(Blank(Cells(shot, 4, 2)));
     EXPECT_TRUE(Blank(Cells(shot, 5, 2)));
-    // 0x5C is the yen sign.
-    EXPECT_EQ(Cells(shot, 6, 2), Drawn(font, QString(QChar(0xA5)), 1));
-    EXPECT_NE(Cells(shot, 6, 2), Drawn(font, "\\", 1));
+    // 0x5C is the yen sign, whole in its one cell: the font's yen sign is
+    // full-width, so drawn as it comes only its left half would show, its
+    // stem at the cell's right edge.
+    const QImage yen = Cells(shot, 6, 2);
+    EXPECT_NE(yen, Drawn(font, "\\", 1));
+    EXPECT_FALSE(Blank(yen));
+    EXPECT_TRUE(Blank(Cells(shot, 7, 2)));
+    int stem = 0;
+    int most = -1;
+    for (int x = 0; x < yen.width(); ++x) {
+        int ink = 0;
+        for (int y = 0; y < yen.height(); ++y)
+            ink += yen.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+        if (ink > most) {
+            most = ink;
+            stem = x;
+        }
+    }
+    EXPECT_GE(stem, 2);
+    EXPECT_LE(stem, 5);
 }
 
 TEST_F(AppFormWidget, AnMdiOwnerGetsTheWindowAsASubWindow)
