@@ -11,11 +11,13 @@
 #include "shell/screen/WindowMessages.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -519,6 +521,22 @@ void TAppForm::wheelEvent(QWheelEvent* event)
         wheelRest_ -= notch;
     }
     event->accept();
+}
+
+void TAppForm::SetPopupMenu(QMenu* menu)
+{
+    popupMenu_ = menu;
+}
+
+QMenu* TAppForm::PopupMenu() const
+{
+    return popupMenu_;
+}
+
+void TAppForm::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (popupMenu_)
+        popupMenu_->popup(event->globalPos());
 }
 
 // ---- Closing ------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "shell/screen/QzAppThread.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +23,7 @@
 #include <memory>
 
 class QMdiSubWindow;
+class QMenu;
 class QPushButton;
 class QScrollBar;
 class TAppForm;
@@ -87,6 +89,11 @@ public:
     // none answers 0.
     void SetDocumentRequests(DocumentRequests* requests) { requests_ = requests; }
 
+    // The menu a right click pops up; none shows nothing. The main window's
+    // idle turn sets it.
+    void SetPopupMenu(QMenu* menu);
+    QMenu* PopupMenu() const;
+
     // Whether the document may be closed; asked before the routine is asked
     // to end. The base allows it; an estimate window asks whether to save.
     bool CloseQuery() override;
@@ -113,6 +120,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     friend class sorvi::shellqt::AppFormHost;
@@ -153,6 +161,7 @@ private:
     QScrollBar* verticalBar_ = nullptr;
     QScrollBar* horizontalBar_ = nullptr;
     DocumentRequests* requests_ = nullptr;
+    QPointer<QMenu> popupMenu_;
     QPoint pointer_;    // where the mouse was last seen
     int wheelRest_ = 0; // wheel turn not yet given as a record
     QString preedit_;   // the input method's text being composed

@@ -109,6 +109,22 @@ public:
         return !lock.owns_lock() || slot_->estim != nullptr;
     }
 
+    std::optional<sorvi::commands::DocumentWords> Words()
+    {
+        std::unique_lock lock(slot_->mutex, std::try_to_lock);
+        if (!lock.owns_lock()) {
+            if (!lastWords_)
+                return std::nullopt;
+            sorvi::commands::DocumentWords busy = *lastWords_;
+            busy.commandsAllowed = 0;
+            return busy;
+        }
+        if (slot_->estim == nullptr)
+            return std::nullopt;
+        lastWords_ = sorvi::commands::ReadDocumentWords(*slot_->estim);
+        return lastWords_;
+    }
+
     bool SaveDocument(const std::filesystem::path& path) override
     {
         // The document thread holds the document while it works on it; the
@@ -141,6 +157,7 @@ private:
     std::filesystem::path file_;
     std::string caption_;
     std::shared_ptr<EstimateDocumentSlot> slot_;
+    std::optional<sorvi::commands::DocumentWords> lastWords_;
 };
 
 DocumentWindowsHost::DocumentWindowsHost(QMdiArea& area, std::vector<std::string>& recentFiles)
@@ -172,6 +189,12 @@ AppFormDocumentWindow* DocumentWindowsHost::WindowOf(const TAppForm* form) const
         if (window->RawForm() == form)
             return window.get();
     return nullptr;
+}
+
+std::optional<sorvi::commands::DocumentWords> DocumentWindowsHost::DocumentWordsOf(const TAppForm* form) const
+{
+    AppFormDocumentWindow* window = WindowOf(form);
+    return window != nullptr ? window->Words() : std::nullopt;
 }
 
 DocumentWindow* DocumentWindowsHost::CreateDocumentWindow(const std::filesystem::path& path)

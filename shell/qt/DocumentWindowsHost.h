@@ -6,6 +6,7 @@
 // list asks: creating windows, the event-loop wait for a new screen
 // (QEventLoop on a timer, never a sleep), the window menu's items and the
 // recent-file items of the menus attached to it, and the save dialog.
+#include "shell/commands/ActionState.h"
 #include "shell/commands/DocumentWindows.h"
 #include "shell/qt/EstimateViewRoutine.h"
 
@@ -53,6 +54,11 @@ public:
 
     // The window of a form, or null.
     AppFormDocumentWindow* WindowOf(const TAppForm* form) const;
+    // What the main window's idle turn reads of the document of a form's
+    // window: none without one. The user-interface thread only tries the
+    // document: while its thread holds it, the words last read are given
+    // with commands not allowed.
+    std::optional<sorvi::commands::DocumentWords> DocumentWordsOf(const TAppForm* form) const;
 
     // DocumentWindowHost.
     sorvi::commands::DocumentWindow* CreateDocumentWindow(const std::filesystem::path& path) override;

@@ -1,6 +1,7 @@
 #include "shell/qt/MainFrame.h"
 
 #include "shell/qt/DocumentWindowsHost.h"
+#include "shell/qt/MainActions.h"
 #include "shell/qt/StartupWindows.h"
 #include "shell/screen/ScreenPalette.h"
 #include "common/io/InputFile.h"
@@ -97,6 +98,9 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
     documents_ = new sorvi::shellqt::DocumentWindowsHost(*mdiArea_, session_.Objects().RecentFiles());
     popupMenu_ = new QMenu(this);
     popupMenu_->setObjectName("MainFramePopupMenu");
+    actions_ = new sorvi::shellqt::MainActions(*this, *toolBar1_, *toolBar2_, *popupMenu_, *this,
+                                               [this] { return documents_->List().Opening(); });
+    ConnectActions();
     RebuildPopupMenu();
     setAcceptDrops(true);
 
@@ -111,6 +115,9 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
     timer1_.setInterval(200);
     connect(&timer1_, &QTimer::timeout, this, &TQzMainFrame::Timer1Timer);
     timer1_.start();
+    idleTimer_.setInterval(100);
+    connect(&idleTimer_, &QTimer::timeout, this, &TQzMainFrame::OnIdle);
+    idleTimer_.start();
 }
 
 TQzMainFrame::~TQzMainFrame()
@@ -181,13 +188,17 @@ void TQzMainFrame::Timer1Timer()
 
 void TQzMainFrame::RebuildPopupMenu()
 {
-    popupMenu_->clear();
-    connect(popupMenu_->addAction(StartupText("見積書の新規作成(&N)"_sj)), &QAction::triggered, this,
-            &TQzMainFrame::FileNewClick);
-    connect(popupMenu_->addAction(StartupText("既存の見積書を開く(&O)"_sj)), &QAction::triggered, this,
-            &TQzMainFrame::FileOpenClick);
-    popupMenu_->addSeparator();
-    documents_->AttachRecentMenu(popupMenu_, sorvi::commands::kStartMenuRecentPosition);
+    // The recent files go where the menus place them (the file menu, the
+    // start menu, the open button's drop-down); the window list follows the
+    // window menu's own items.
+    using sorvi::commands::ItemKind;
+    for (const auto& place : actions_->Places(ItemKind::RecentFiles))
+        documents_->AttachRecentMenu(place.menu, place.before
+                                                     ? static_cast<int>(place.menu->actions().indexOf(place.before))
+                                                     : static_cast<int>(place.menu->actions().size()));
+    documents_->AttachRecentMenu(actions_->OpendFileListPopup(), sorvi::commands::kOpenButtonRecentPosition);
+    for (const auto& place : actions_->Places(ItemKind::WindowList))
+        documents_->AttachWindowMenu(place.menu);
 }
 
 void TQzMainFrame::closeEvent(QCloseEvent* event)
@@ -202,6 +213,7 @@ void TQzMainFrame::closeEvent(QCloseEvent* event)
     SaveToolBarPlacement("ToolBar1", ToolBarPlacementOf(*toolBar1_));
     SaveToolBarPlacement("ToolBar2", ToolBarPlacementOf(*toolBar2_));
     timer1_.stop();
+    idleTimer_.stop();
     splash_.reset();
     session_.Close(CurrentPlacement());
     event->accept();

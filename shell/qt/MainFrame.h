@@ -5,6 +5,7 @@
 // the window's placement and the recent files. The decisions are the
 // start-up session's (shell/startup); this window turns its events into the
 // session's calls.
+#include "shell/commands/ActionState.h"
 #include "shell/startup/RecentFiles.h"
 #include "shell/startup/StartupSession.h"
 
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,13 +22,15 @@
 class QMdiArea;
 class QMenu;
 class QToolBar;
+class TAppForm;
 class TOpeningSplashForm;
 
 namespace sorvi::shellqt {
 class DocumentWindowsHost;
-}
+class MainActions;
+} // namespace sorvi::shellqt
 
-class TQzMainFrame : public QMainWindow, private sorvi::startup::StartupHost {
+class TQzMainFrame : public QMainWindow, private sorvi::startup::StartupHost, private sorvi::commands::CommandTarget {
     Q_OBJECT
 
 public:
@@ -72,6 +76,27 @@ public:
     void WindowSelectClick(int tag);
     void MenuW1Click();
 
+    // The menus, toolbars and pop-up menus with their actions
+    // (MainFrameActions.cpp).
+    sorvi::shellqt::MainActions& Actions() const { return *actions_; }
+    // The active document window, or null.
+    TAppForm* ActiveForm() const;
+    // Queue a command id / the mapped key of a menu movement for the active
+    // document window; true when it was queued (false without a document
+    // window or with its ring full).
+    bool PostCommand(int id) override;
+    bool PostMappedKey(int menuId) override;
+    // The idle turn: enables and checks the actions from the state of the
+    // active document window; runs every 100 ms.
+    void OnIdle();
+    // Run first by the idle turn while set: the estimate file explorer's
+    // idle update.
+    void SetExplorerIdle(std::function<void()> hook) { explorerIdle_ = std::move(hook); }
+    // Carries out the actions of the main window's tools (settings, layout
+    // and master editing, transfers, charts, BCS.CSV, project information,
+    // the support page, the reset); without one they do nothing.
+    void SetToolHandler(std::function<void(sorvi::commands::Action)> handler) { toolHandler_ = std::move(handler); }
+
 signals:
     // The start-up sequence is complete.
     void StartupComplete();
@@ -85,6 +110,8 @@ protected:
 private:
     void Timer1Timer();
     void RebuildPopupMenu();
+    void ConnectActions();
+    void SetHourglass() override;
 
     // StartupHost
     void CreateSharedResources() override;
@@ -102,7 +129,11 @@ private:
     QToolBar* toolBar2_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     sorvi::shellqt::DocumentWindowsHost* documents_ = nullptr; // a child of the MDI area
+    sorvi::shellqt::MainActions* actions_ = nullptr;           // a child of this window
+    std::function<void()> explorerIdle_;
+    std::function<void(sorvi::commands::Action)> toolHandler_;
     QTimer timer1_;
+    QTimer idleTimer_;
     bool painted_ = false;
     bool busyCursor_ = false;
     bool quitRequested_ = false;

@@ -5,6 +5,7 @@
 // question and dropped files that stop at one that cannot be read. The
 // windows run the read-only estimate routine, counted by the factory.
 #include "tests/shell/startup/StartupTestSupport.h"
+#include "tests/shell/qt/StartedMainFrame.h"
 #include "tests/support/qt/ModalWidgets.h"
 
 #include "shell/qt/AppForm.h"
@@ -43,11 +44,7 @@ class DocumentWindowsWidget : public sorvi::test::StartupTest {
 protected:
     void SetUp() override
     {
-        frame_ = std::make_unique<TQzMainFrame>(std::vector<std::string>{}, Environment(1280));
-        QSignalSpy complete(frame_.get(), &TQzMainFrame::StartupComplete);
-        frame_->Show();
-        ASSERT_TRUE(complete.wait(5000));
-        frame_->MainFramePopupMenu()->hide();
+        frame_ = sorvi::test::StartedMainFrame(Environment(1280));
         frame_->Documents().SetRoutineFactory([this](const fs::path& path, auto slot) {
             const std::lock_guard lock(mutex_);
             routines_.push_back(path);

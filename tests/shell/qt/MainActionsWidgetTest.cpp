@@ -1,0 +1,303 @@
+// The main window's menus, toolbars and actions as a person meets them
+// (offscreen): the commands a menu item queues for the active document
+// window, the hourglass of the print commands, what an opening window
+// refuses, and the idle turn's enabled and checked states and pop-up menu.
+// The document windows run a scripted routine that keeps a document and
+// records what it receives.
+#include "tests/shell/startup/StartupTestSupport.h"
+#include "tests/shell/qt/StartedMainFrame.h"
+#include "tests/support/qt/ModalWidgets.h"
+
+#include "shell/qt/AppForm.h"
+#include "shell/qt/DocumentWindowsHost.h"
+#include "shell/qt/ExComboBox.h"
+#include "shell/qt/MainActions.h"
+#include "shell/qt/MainFrame.h"
+#include "shell/screen/KeyCodes.h"
+#include "shell/screen/WinManager.h"
+#include "common/text/SjisLiteral.h"
+#include "estimate/document/KojiEstim.h"
+#include "platform/qt/QtText.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace sorvi::commands;
+using enum sorvi::commands::Action;
+using sorvi::platform::CursorShape;
+using sorvi::platform::qt::ToQString;
+using sorvi::test::ProcessEventsUntil;
+using Record = std::array<int, 4>; // code, kind, x, y
+
+namespace {
+
+constexpr int Wait = 10000; // ms; only a fault reaches it
+
+// What one window's routine received, shared with the test.
+struct Script {
+    std::mutex mutex;
+    std::vector<Record> records;
+    std::atomic<KojiEstim*> estim{nullptr};
+    std::atomic<bool> holdStart{false};     // waits for release before its first input
+    std::atomic<bool> stallOnRecalc{false}; // stops reading at command 1041 until released
+    std::atomic<bool> released{false};
+
+    std::vector<Record> Records()
+    {
+        std::lock_guard lock(mutex);
+        return records;
+    }
+    void WaitForRelease() const
+    {
+        while (!released.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+};
+
+DocumentRoutine ScriptedRoutine(std::shared_ptr<Script> script,
+                                std::shared_ptr<sorvi::shellqt::EstimateDocumentSlot> slot)
+{
+    return [script, slot](WinManager* s) {
+        if (script->holdStart.load())
+            script->WaitForRelease();
+        {
+            const std::lock_guard lock(slot->mutex);
+            slot->estim = std::make_unique<KojiEstim>();
+            script->estim.store(slot->estim.get());
+        }
+        char none[2] = {};
+        for (;;) {
+            const int key = s->EditLine(0, 0, 0, sorvi::screen::EditMode::Text, none, nullptr);
+            const bool command = key == ScreenKeyCode::Command;
+            {
+                std::lock_guard lock(script->mutex);
+                script->records.push_back(
+                    command ? Record{s->Command, sorvi::screen::KindCommand, s->CommandX.load(), s->CommandY.load()}
+                            : Record{key, sorvi::screen::KindMapped, 0, 0});
+            }
+            if (command && s->Command == CMD_CLOSE_REQUEST)
+                return 0;
+            if (command && s->Command == 1041 && script->stallOnRecalc.load())
+                script->WaitForRelease();
+        }
+    };
+}
+
+class MainActionsWidget : public sorvi::test::StartupTest {
+protected:
+    void SetUp() override
+    {
+        frame_ = sorvi::test::StartedMainFrame(Environment(1280));
+        frame_->Documents().SetRoutineFactory([this](const fs::path&, auto slot) {
+            auto script = std::make_shared<Script>();
+            script->holdStart.store(holdNext_);
+            scripts_.push_back(script);
+            return ScriptedRoutine(script, std::move(slot));
+        });
+    }
+
+    void TearDown() override
+    {
+        for (const auto& script : scripts_)
+            script->released.store(true);
+        frame_->MenuW1Click();
+        EXPECT_TRUE(ProcessEventsUntil([this] { return frame_->MdiArea()->subWindowList().isEmpty(); }, Wait));
+        frame_->close();
+        frame_.reset();
+    }
+
+    sorvi::shellqt::MainActions& Actions() const { return frame_->Actions(); }
+    QAction* Get(Action a) const { return Actions().Get(a); }
+
+    // A new window whose routine waits for input with its document made;
+    // the idle turn has seen it.
+    Script& NewWindow()
+    {
+        frame_->FileNewClick();
+        EXPECT_TRUE(ProcessEventsUntil([this] { return !frame_->Documents().List().Opening(); }, Wait));
+        Script& script = *scripts_.back();
+        EXPECT_TRUE(
+            ProcessEventsUntil([&] { return script.estim.load() != nullptr && Get(FilePrint)->isEnabled(); }, Wait));
+        return script;
+    }
+
+    // The action of a caption in the main menu.
+    QAction* ByCaption(const char* caption) const
+    {
+        for (QAction* a : frame_->findChildren<QAction*>())
+            if (a->text() == ToQString(caption))
+                return a;
+        return nullptr;
+    }
+
+    int Hourglasses() const
+    {
+        int n = 0;
+        for (const auto& e : services_.pointer->Events())
+            n += e.kind == sorvi::platform::RecordingPointer::Event::Shape && e.shape == CursorShape::Hourglass;
+        return n;
+    }
+
+    std::unique_ptr<TQzMainFrame> frame_;
+    std::vector<std::shared_ptr<Script>> scripts_;
+    bool holdNext_ = false;
+};
+
+} // namespace
+
+TEST_F(MainActionsWidget, MenuItemsQueueTheirCommandsAndMappedKeysForTheActiveWindow)
+{
+    Script& script = NewWindow();
+    const int before = Hourglasses();
+    struct Case {
+        QAction* action;
+        Record record;
+    };
+    const Case cases[] = {
+        {ByCaption("見積書の印刷(&P)"_sj), {1083, 10, 0, 0}},
+        {ByCaption("PDF形式で出力/メール送信"_sj), {1110, 10, 0, 0}},
+        {ByCaption("消 費 税 行(&T)"_sj), {1150, 10, 0, 0}},
+        {Get(GoDown), {280, 3, 0, 0}},
+        {Get(GoPrevBrother), {132, 3, 0, 0}},
+    };
+    std::vector<Record> expected;
+    for (const Case& c : cases) {
+        ASSERT_NE(c.action, nullptr);
+        EXPECT_TRUE(c.action->isEnabled()) << c.action->objectName().toStdString();
+        c.action->trigger();
+        expected.push_back(c.record);
+        EXPECT_TRUE(ProcessEventsUntil([&] { return script.Records().size() == expected.size(); }, Wait));
+    }
+    EXPECT_EQ(script.Records(), expected);
+    // The two print commands set the hourglass; the document thread's print
+    // code sets the normal cursor again.
+    EXPECT_EQ(Hourglasses() - before, 2);
+}
+
+TEST_F(MainActionsWidget, TheHourglassIsSetOnlyWhenThePrintCommandWasQueued)
+{
+    // No document window: nothing is queued and the cursor stays.
+    int before = Hourglasses();
+    emit Get(FilePrint)->triggered();
+    EXPECT_EQ(Hourglasses(), before);
+
+    // A window that does not read its keys: once its ring is full the print
+    // command is dropped and the cursor stays as it is.
+    Script& script = NewWindow();
+    script.stallOnRecalc.store(true);
+    ASSERT_TRUE(frame_->PostCommand(1041));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !script.Records().empty(); }, Wait));
+    int posted = 0;
+    while (frame_->PostCommand(1042) && posted < 1000)
+        ++posted;
+    EXPECT_GT(posted, 0);
+    EXPECT_LT(posted, 1000);
+    before = Hourglasses();
+    emit Get(FilePrint)->triggered();
+    emit Get(FilePrintDataZairyoulist)->triggered();
+    EXPECT_EQ(Hourglasses(), before);
+    // The routine reads again: everything queued before arrives, the print
+    // commands never do.
+    script.released.store(true);
+    EXPECT_TRUE(
+        ProcessEventsUntil([&] { return script.Records().size() == static_cast<std::size_t>(posted) + 1; }, Wait));
+    for (const Record& r : script.Records())
+        EXPECT_NE(r[0], 1083);
+}
+
+TEST_F(MainActionsWidget, WhileAWindowIsOpeningPrintQueuesNothingAndLeavesTheCursorAlone)
+{
+    Script& first = NewWindow();
+    int before = -1;
+    int after = -2;
+    holdNext_ = true;
+    bool opening = false;
+    QTimer::singleShot(300, [&] {
+        opening = frame_->Documents().List().Opening();
+        before = Hourglasses();
+        emit Get(FilePrint)->triggered();
+        emit Get(FilePDFPrint)->triggered();
+        after = Hourglasses();
+        scripts_.back()->released.store(true);
+    });
+    frame_->FileNewClick();
+    ASSERT_TRUE(ProcessEventsUntil([this] { return !frame_->Documents().List().Opening(); }, Wait));
+    EXPECT_TRUE(opening);
+    EXPECT_EQ(after, before);
+    // A command queued now reaches the new window, and only it.
+    ASSERT_TRUE(ProcessEventsUntil([&] { return scripts_.back()->estim.load() != nullptr; }, Wait));
+    Get(GoDown)->trigger();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !scripts_.back()->Records().empty(); }, Wait));
+    EXPECT_EQ(scripts_.back()->Records(), (std::vector<Record>{{280, 3, 0, 0}}));
+    EXPECT_TRUE(first.Records().empty());
+}
+
+TEST_F(MainActionsWidget, TheIdleTurnEnablesChecksAndChoosesThePopUpMenu)
+{
+    // No document window.
+    ASSERT_TRUE(ProcessEventsUntil([this] { return Get(FileNew)->isEnabled(); }, Wait));
+    EXPECT_FALSE(Get(FilePrint)->isEnabled());
+    EXPECT_FALSE(Get(WindowCloseAll)->isEnabled());
+    QMenu* priceSurvey = Actions().SubMenu("MenuPriceSurvey");
+    ASSERT_NE(priceSurvey, nullptr);
+    EXPECT_EQ(priceSurvey->title(), ToQString("単価FDの読み込み(&P)"_sj));
+    EXPECT_FALSE(priceSurvey->menuAction()->isEnabled());
+    EXPECT_TRUE(Get(ToolReadKeicho)->isEnabled());
+    EXPECT_TRUE(Actions().ItemMasterFileComboBox()->isEnabled());
+
+    // An idle document: its commands, the edit pop-up menu.
+    Script& script = NewWindow();
+    TAppForm* form = frame_->ActiveForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(Get(WindowCloseAll)->isEnabled());
+    EXPECT_TRUE(priceSurvey->menuAction()->isEnabled());
+    EXPECT_TRUE(Get(SetLineTypeData)->isChecked() || script.estim.load()->CurrentRowKind() != 0);
+    EXPECT_EQ(form->PopupMenu(), Actions().Popup(Bar::EditPopupMenu));
+
+    // The outline opens: its pop-up menu and the outline as the checked
+    // screen.
+    script.estim.load()->outlineShown.store(1);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return form->PopupMenu() == Actions().Popup(Bar::DispTreePopup); }, Wait));
+    EXPECT_TRUE(Get(ShowTree)->isChecked());
+    EXPECT_FALSE(Get(ShowInputYosan)->isChecked());
+
+    // The editor executes a command: the file commands go off.
+    script.estim.load()->commandsAllowed.store(0);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !Get(FilePrint)->isEnabled(); }, Wait));
+    EXPECT_TRUE(Get(EditFind)->isEnabled()); // the outline keeps find
+}
+
+TEST_F(MainActionsWidget, TheMenusAndToolbarsAreBuiltFromTheTable)
+{
+    QMenuBar* bar = Actions().MainMenu1();
+    ASSERT_NE(bar, nullptr);
+    QStringList titles;
+    for (QAction* a : bar->actions())
+        titles << a->text();
+    EXPECT_EQ(titles.size(), 8);
+    EXPECT_EQ(titles.front(), ToQString("ファイル(&F)"_sj));
+    EXPECT_EQ(titles.back(), ToQString("ヘルプ(&H)"_sj));
+    EXPECT_TRUE(frame_->ToolBar1()->actions().contains(Get(FilePrint)));
+    EXPECT_TRUE(frame_->ToolBar2()->actions().contains(Get(ShowTree)));
+    EXPECT_FALSE(Get(FilePrint)->icon().isNull());
+    EXPECT_EQ(Get(EditCt)->shortcut(), QKeySequence(QKeySequence::Cut));
+    EXPECT_EQ(Actions().Popup(Bar::PasteDataPopupMenu)->actions(),
+              (QList<QAction*>{Get(EditPasteNumZero), Get(EditPasteWithNum)}));
+    EXPECT_EQ(Actions().Popup(Bar::DispTreePopup)->actions().size(), 5);
+    // The start menu: new, open, -, the recent files.
+    EXPECT_EQ(frame_->MainFramePopupMenu()->actions().mid(0, 2), (QList<QAction*>{Get(FileNew), Get(FileOpen)}));
+}
