@@ -265,7 +265,9 @@ TEST_F(MainActionsWidget, TheIdleTurnEnablesChecksAndChoosesThePopUpMenu)
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(Get(WindowCloseAll)->isEnabled());
     EXPECT_TRUE(priceSurvey->menuAction()->isEnabled());
-    EXPECT_TRUE(Get(SetLineTypeData)->isChecked() || script.estim.load()->CurrentRowKind() != 0);
+    // No current row: the row kinds are offered, none is checked.
+    EXPECT_TRUE(Get(SetLineTypeData)->isEnabled());
+    EXPECT_FALSE(Get(SetLineTypeData)->isChecked());
     EXPECT_EQ(form->PopupMenu(), Actions().Popup(Bar::EditPopupMenu));
 
     // The outline opens: its pop-up menu and the outline as the checked
@@ -300,4 +302,13 @@ TEST_F(MainActionsWidget, TheMenusAndToolbarsAreBuiltFromTheTable)
     EXPECT_EQ(Actions().Popup(Bar::DispTreePopup)->actions().size(), 5);
     // The start menu: new, open, -, the recent files.
     EXPECT_EQ(frame_->MainFramePopupMenu()->actions().mid(0, 2), (QList<QAction*>{Get(FileNew), Get(FileOpen)}));
+    // The recent files take their places: after the data prints of the file
+    // menu (exit stays last), in the start menu and the open button's list.
+    frame_->AddRecentFile("/work/x.qzDat");
+    const QList<QAction*> file = bar->actions().front()->menu()->actions();
+    ASSERT_GT(file.size(), 12);
+    EXPECT_EQ(file[11]->text(), "&1 /work/x.qzDat");
+    EXPECT_EQ(file.back(), Get(FileExit));
+    EXPECT_EQ(frame_->MainFramePopupMenu()->actions()[3]->text(), "&1 /work/x.qzDat");
+    EXPECT_EQ(Actions().OpendFileListPopup()->actions().front()->text(), "&1 /work/x.qzDat");
 }
