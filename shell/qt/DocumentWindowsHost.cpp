@@ -19,6 +19,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <utility>
 
 using sorvi::commands::DocumentWindow;
 using sorvi::platform::qt::ToQString;
@@ -165,6 +166,8 @@ DocumentWindowsHost::DocumentWindowsHost(QMdiArea& area, std::vector<std::string
 {
     openingTimer_.setInterval(kLookMs);
     connect(&openingTimer_, &QTimer::timeout, this, &DocumentWindowsHost::OpeningTick);
+    closeTimer_.setInterval(kLookMs);
+    connect(&closeTimer_, &QTimer::timeout, this, &DocumentWindowsHost::CloseTick);
     connect(&area_, &QMdiArea::subWindowActivated, this, [this] { WindowListChanged(); });
 }
 
@@ -181,6 +184,33 @@ void DocumentWindowsHost::AttachWindowMenu(QMenu* menu)
     RemoveItems(windowMenu_, windowItems_);
     windowMenu_ = menu;
     WindowListChanged();
+}
+
+bool DocumentWindowsHost::CloseAll(std::function<void()> closed)
+{
+    area_.closeAllSubWindows();
+    if (area_.subWindowList().isEmpty())
+        return true;
+    closed_ = std::move(closed);
+    closeTimer_.start();
+    return false;
+}
+
+void DocumentWindowsHost::CloseTick()
+{
+    if (area_.subWindowList().isEmpty()) {
+        closeTimer_.stop();
+        if (auto closed = std::exchange(closed_, nullptr))
+            closed();
+        return;
+    }
+    // A window whose close is under way is disabled until it has gone.
+    for (const QMdiSubWindow* sub : area_.subWindowList())
+        if (sub->widget() != nullptr && sub->widget()->isEnabled()) {
+            closeTimer_.stop();
+            closed_ = nullptr;
+            return;
+        }
 }
 
 AppFormDocumentWindow* DocumentWindowsHost::WindowOf(const TAppForm* form) const

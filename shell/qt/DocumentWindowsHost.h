@@ -52,6 +52,13 @@ public:
     // first; the window list follows them.
     void AttachWindowMenu(QMenu* menu);
 
+    // The main window's close: every window is asked to close. True when
+    // none is left; otherwise the windows whose routines are still ending
+    // are waited for on a timer and closed() runs once they are gone. A
+    // window that stays (its document refused, or its routine would not
+    // end) ends the wait, and the program stays open.
+    bool CloseAll(std::function<void()> closed);
+
     // The window of a form, or null.
     AppFormDocumentWindow* WindowOf(const TAppForm* form) const;
     // What the main window's idle turn reads of the document of a form's
@@ -78,6 +85,7 @@ private:
     };
     void Forget(AppFormDocumentWindow* window);
     void OpeningTick();
+    void CloseTick();
 
     QMdiArea& area_;
     sorvi::commands::DocumentWindows list_;
@@ -89,6 +97,8 @@ private:
     QPointer<QMenu> windowMenu_;
     std::vector<QPointer<QAction>> windowItems_;
     QTimer openingTimer_;
+    QTimer closeTimer_;
+    std::function<void()> closed_;
 };
 
 } // namespace sorvi::shellqt

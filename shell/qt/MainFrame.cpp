@@ -204,9 +204,9 @@ void TQzMainFrame::RebuildPopupMenu()
 void TQzMainFrame::closeEvent(QCloseEvent* event)
 {
     // Every document window is asked first; one that refuses keeps the
-    // program open with everything as it was.
-    mdiArea_->closeAllSubWindows();
-    if (!mdiArea_->subWindowList().isEmpty()) {
+    // program open with everything as it was. Windows whose routines are
+    // ending are waited for, and the close comes again after them.
+    if (!documents_->CloseAll([this] { close(); })) {
         event->ignore();
         return;
     }

@@ -12,6 +12,7 @@
 #include "shell/qt/DocumentWindowsHost.h"
 #include "shell/qt/MainFrame.h"
 #include "shell/qt/SaveDialog.h"
+#include "shell/startup/Placement.h"
 #include "common/text/SjisLiteral.h"
 #include "estimate/document/KojiEstim.h"
 #include "platform/qt/QtText.h"
@@ -57,6 +58,8 @@ protected:
 
     void TearDown() override
     {
+        if (!frame_)
+            return;
         frame_->MenuW1Click();
         EXPECT_TRUE(ProcessEventsUntil([this] { return Area().subWindowList().isEmpty(); }, Wait));
         frame_->close();
@@ -267,4 +270,16 @@ TEST_F(DocumentWindowsWidget, OfThreeDroppedFilesWhoseSecondCannotBeReadOnlyTheF
     EXPECT_EQ(Windows(), 1);
     EXPECT_EQ(Routines(), std::vector<fs::path>{first});
     EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(DocumentWindowsWidget, TheMainWindowClosesOnceItsWindowsRoutinesHaveEnded)
+{
+    New();
+    New();
+    // The routines are asked to end; the program's close comes after them.
+    EXPECT_FALSE(frame_->close());
+    ASSERT_TRUE(ProcessEventsUntil([this] { return !frame_->isVisible(); }, Wait));
+    EXPECT_TRUE(Area().subWindowList().isEmpty());
+    EXPECT_TRUE(sorvi::startup::LoadWindowPlacement("QzMainFrame"));
+    frame_.reset();
 }
