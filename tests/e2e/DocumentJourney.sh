@@ -1,0 +1,83 @@
+#!/bin/sh
+# Estimates opened as a person opens them, on a real X display (Xvfb): one
+# from the command line, a second from the recent files of the file menu;
+# the window menu then lists both, and after the close the second is the
+# newest recent file. Screenshots stay in the artefact folder.
+#
+# Usage: DocumentJourney.sh <sorvimax binary> <estimate file> <artefact folder>
+set -eu
+program=$1
+sample=$2
+artefacts=$3
+for tool in xvfb-run xdotool import; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: $tool is missing (scripts/install-deps.sh installs it)"
+        exit 77
+    fi
+done
+mkdir -p "$artefacts"
+artefacts=$(cd "$artefacts" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/config/Sorvimax" "$work/share" "$work/run" "$work/data"
+chmod 700 "$work/run"
+cp "$sample" "$work/data/first.qzDat"
+cp "$sample" "$work/data/second.qzDat"
+# The second estimate is a recent file of an earlier run.
+cat >"$work/config/Sorvimax/settings.ini" <<SETTINGS
+[HKEY_CURRENT_USER\\Software\\Ranvik\\Sorvimax\\3.0]
+OpendFileName  1=s:$work/data/second.qzDat
+SETTINGS
+
+cat >"$work/journey.sh" <<'JOURNEY'
+set -eu
+program=$1 work=$2 artefacts=$3
+export SORVIMAX_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" \
+    XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb
+"$program" "$work/data/first.qzDat" &
+first=$!
+window=""
+for _ in $(seq 1 100); do
+    window=$(xdotool search --name '^Sorvimax$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "FAIL: no main window"; kill "$first"; exit 1; }
+# The splash stays two seconds; then the estimate of the command line opens
+# and its routine starts half a second after the window is shown.
+sleep 5
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+import -window root "$artefacts/first-open.png"
+# The file menu's recent files: the first estimate is "&1" now, the second
+# "&2".
+xdotool key alt+f
+sleep 0.5
+import -window root "$artefacts/file-menu.png"
+xdotool key 2
+sleep 2
+xdotool key alt+w
+sleep 0.5
+import -window root "$artefacts/window-menu.png"
+xdotool key Escape
+kill -TERM "$first"
+code=0
+wait "$first" || code=$?
+echo "program ended with $code"
+JOURNEY
+
+xvfb-run -a -s '-screen 0 1280x1024x24' sh "$work/journey.sh" "$program" "$work" "$artefacts" | tee "$work/out.txt"
+grep -q "program ended with 0" "$work/out.txt" || { echo "FAIL: the program did not end with 0"; exit 1; }
+settings="$work/config/Sorvimax/settings.ini"
+# Opened from the command line, then from the recent files: the second is
+# the newest.
+grep -q "^OpendFileName  1=s:$work/data/second.qzDat" "$settings" || {
+    echo "FAIL: the second estimate is not the newest recent file"
+    cat "$settings"
+    exit 1
+}
+grep -q "^OpendFileName  2=s:$work/data/first.qzDat" "$settings" || {
+    echo "FAIL: the estimate of the command line is not a recent file"
+    cat "$settings"
+    exit 1
+}
+echo "PASSED: document journey (screenshots in $artefacts)"
