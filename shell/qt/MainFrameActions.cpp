@@ -100,7 +100,7 @@ void TQzMainFrame::OnIdle()
     TAppForm* form = ActiveForm();
     if (form != nullptr) {
         if (const WinManager* screen = form->TextScreen())
-            in.modeWord = screen->ModeWord;
+            in.modeWord = screen->ModeWord.load();
         in.document = documents_->DocumentWordsOf(form);
     }
     const ActionStates states = ComputeActionStates(in, actions_->States());

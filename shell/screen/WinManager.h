@@ -260,7 +260,7 @@ public:
     int KeepCaret = 0;
     int TextChanged = 0;
     int InsertMode = 1;
-    int ModeWord = 0;
+    std::atomic<int> ModeWord{0}; // the editor's mode (the cursor direction); read by the main window's idle turn
     int ImeOn = 0;
     sorvi::screen::KeyRecordRing KeyRing{128}; // records guarded by ScreenMutex; its fill level is atomic
     // Records a read took from KeyRing but did not act on: those behind the
@@ -375,7 +375,7 @@ public:
     int& KeepCaret;
     int& TextChanged;
     int& InsertMode;
-    int& ModeWord;
+    std::atomic<int>& ModeWord;
     int& ImeOn;
     int& AreaSaved;
     int& WideEdit;

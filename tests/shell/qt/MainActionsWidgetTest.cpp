@@ -91,6 +91,9 @@ DocumentRoutine ScriptedRoutine(std::shared_ptr<Script> script,
             }
             if (command && s->Command == CMD_CLOSE_REQUEST)
                 return 0;
+            // The editor's command 1046 turns the cursor direction.
+            if (command && s->Command == 1046)
+                s->ModeWord.store(s->ModeWord.load() != 0 ? 0 : 1);
             if (command && s->Command == 1041 && script->stallOnRecalc.load())
                 script->WaitForRelease();
         }
@@ -269,6 +272,12 @@ TEST_F(MainActionsWidget, TheIdleTurnEnablesChecksAndChoosesThePopUpMenu)
     EXPECT_TRUE(Get(SetLineTypeData)->isEnabled());
     EXPECT_FALSE(Get(SetLineTypeData)->isChecked());
     EXPECT_EQ(form->PopupMenu(), Actions().Popup(Bar::EditPopupMenu));
+
+    // The cursor direction the editor keeps in the screen's mode word.
+    EXPECT_FALSE(Get(SetCursorMoveVertiacal)->isChecked());
+    ASSERT_TRUE(frame_->PostCommand(1046)); // as the menu item does, without its own check
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !script.Records().empty(); }, Wait));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return Get(SetCursorMoveVertiacal)->isChecked(); }, Wait));
 
     // The outline opens: its pop-up menu and the outline as the checked
     // screen.
