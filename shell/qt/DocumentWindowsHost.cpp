@@ -10,6 +10,7 @@
 #include "platform/qt/QtText.h"
 #include "shell/qt/AppForm.h"
 #include "shell/qt/SaveDialog.h"
+#include "shell/qt/TestWitness.h"
 
 #include <QAction>
 #include <QEventLoop>
@@ -295,6 +296,8 @@ void DocumentWindowsHost::WindowListChanged()
     if (windowMenu_.isNull())
         return;
     RemoveItems(windowMenu_, windowItems_);
+    // The end-to-end tests read the window menu from this line.
+    std::string witness = "window menu:";
     for (const sorvi::commands::WindowMenuItem& item : list_.WindowMenu()) {
         auto* action = new QAction(ToQString(item.caption), windowMenu_);
         action->setData(item.tag);
@@ -303,7 +306,9 @@ void DocumentWindowsHost::WindowListChanged()
         connect(action, &QAction::triggered, this, [this, tag = item.tag] { list_.WindowSelectClick(tag); });
         windowMenu_->addAction(action);
         windowItems_.emplace_back(action);
+        witness += ' ' + action->text().toStdString();
     }
+    WriteTestWitness(witness);
 }
 
 void DocumentWindowsHost::RecentFilesChanged()

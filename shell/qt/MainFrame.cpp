@@ -3,8 +3,8 @@
 #include "shell/qt/DocumentWindowsHost.h"
 #include "shell/qt/MainActions.h"
 #include "shell/qt/StartupWindows.h"
+#include "shell/qt/TestWitness.h"
 #include "shell/screen/ScreenPalette.h"
-#include "common/io/InputFile.h"
 #include "common/system/ExeFileVersion.h"
 #include "common/system/IntelliMouse.h"
 #include "common/text/SjisLiteral.h"
@@ -22,8 +22,6 @@
 #include <QToolBar>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace sorvi::startup;
 
@@ -148,12 +146,8 @@ void TQzMainFrame::BringToFront()
     show();
     raise();
     activateWindow();
-    if (const char* log = std::getenv("SORVIMAX_TEST_LOG")) {
-        // The end-to-end test's witness that a second start reached this
-        // window; nothing is written without the variable.
-        if (const sorvi::io::StdioFile f(std::fopen(log, "a")); f != nullptr)
-            std::fputs("raised\n", f.get());
-    }
+    // The end-to-end test's witness that a second start reached this window.
+    sorvi::shellqt::WriteTestWitness("raised");
 }
 
 WindowPlacement TQzMainFrame::CurrentPlacement() const

@@ -9,18 +9,8 @@ set -eu
 program=$1
 sample=$2
 artefacts=$3
-for tool in xvfb-run xdotool import; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is missing (scripts/install-deps.sh installs it)"
-        exit 77
-    fi
-done
-mkdir -p "$artefacts"
-artefacts=$(cd "$artefacts" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/config/Sorvimax" "$work/share" "$work/run" "$work/data"
-chmod 700 "$work/run"
+. "$(dirname "$0")/JourneySetup.sh"
+mkdir -p "$work/data"
 cp "$sample" "$work/data/first.qzDat"
 cp "$sample" "$work/data/second.qzDat"
 # The second estimate is a recent file of an earlier run.
@@ -33,7 +23,7 @@ cat >"$work/journey.sh" <<'JOURNEY'
 set -eu
 program=$1 work=$2 artefacts=$3
 export SORVIMAX_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" \
-    XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb
+    XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb SORVIMAX_TEST_LOG="$work/events.log"
 "$program" "$work/data/first.qzDat" &
 first=$!
 window=""
@@ -67,6 +57,13 @@ JOURNEY
 
 xvfb-run -a -s '-screen 0 1280x1024x24' sh "$work/journey.sh" "$program" "$work" "$artefacts" | tee "$work/out.txt"
 grep -q "program ended with 0" "$work/out.txt" || { echo "FAIL: the program did not end with 0"; exit 1; }
+# The window menu as it stood with both estimates open.
+menu=$(grep '^window menu:' "$work/events.log" | grep 'first\.qzDat' | grep 'second\.qzDat' | tail -n 1 || true)
+[ -n "$menu" ] || {
+    echo "FAIL: the window menu never listed both estimates"
+    cat "$work/events.log"
+    exit 1
+}
 settings="$work/config/Sorvimax/settings.ini"
 # Opened from the command line, then from the recent files: the second is
 # the newest.

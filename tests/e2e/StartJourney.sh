@@ -9,18 +9,7 @@
 set -eu
 program=$1
 artefacts=$2
-for tool in xvfb-run xdotool import; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is missing (scripts/install-deps.sh installs it)"
-        exit 77
-    fi
-done
-mkdir -p "$artefacts"
-artefacts=$(cd "$artefacts" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/config/Sorvimax" "$work/share" "$work/run"
-chmod 700 "$work/run"
+. "$(dirname "$0")/JourneySetup.sh"
 # A recent file from an earlier run, which the close writes back.
 cat >"$work/config/Sorvimax/settings.ini" <<'SETTINGS'
 [HKEY_CURRENT_USER\Software\Ranvik\Sorvimax\3.0]

@@ -1,0 +1,16 @@
+# Sourced by the end-to-end journeys after they set "artefacts": skips the
+# test (exit 77) when a tool of the X display is missing, makes the artefact
+# folder absolute, and makes "work", a temporary folder removed at the end,
+# with the program's home, settings, data and runtime folders in it.
+for tool in xvfb-run xdotool import; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: $tool is missing (scripts/install-deps.sh installs it)"
+        exit 77
+    fi
+done
+mkdir -p "$artefacts"
+artefacts=$(cd "$artefacts" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/config/Sorvimax" "$work/share" "$work/run"
+chmod 700 "$work/run"
