@@ -1,7 +1,8 @@
 # Sourced by the end-to-end journeys after they set "artefacts": skips the
 # test (exit 77) when a tool of the X display is missing, makes the artefact
 # folder absolute, and makes "work", a temporary folder removed at the end,
-# with the program's home, settings, data and runtime folders in it.
+# with the program's home, settings, data and runtime folders in it; "display"
+# names the helpers for the part of the journey on the X display.
 for tool in xvfb-run xdotool import; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: $tool is missing (scripts/install-deps.sh installs it)"
@@ -14,3 +15,4 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/config/Sorvimax" "$work/share" "$work/run"
 chmod 700 "$work/run"
+display="$(cd "$(dirname "$0")" && pwd)/JourneyDisplay.sh"

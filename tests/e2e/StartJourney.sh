@@ -19,17 +19,8 @@ SETTINGS
 cat >"$work/journey.sh" <<'JOURNEY'
 set -eu
 program=$1 work=$2 artefacts=$3
-export SORVIMAX_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" \
-    XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb SORVIMAX_TEST_LOG="$work/events.log"
-"$program" &
-first=$!
-window=""
-for _ in $(seq 1 100); do
-    window=$(xdotool search --name '^Sorvimax$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "FAIL: no main window"; kill "$first"; exit 1; }
+. "$4"
+start_program
 sleep 3 # the splash stays two seconds, then the start menu opens
 import -window root "$artefacts/start.png"
 "$program" /some/file.qzDat
@@ -47,7 +38,8 @@ wait "$first" || code=$?
 echo "first program ended with $code"
 JOURNEY
 
-xvfb-run -a -s '-screen 0 1280x1024x24' sh "$work/journey.sh" "$program" "$work" "$artefacts" | tee "$work/out.txt"
+xvfb-run -a -s '-screen 0 1280x1024x24' sh "$work/journey.sh" "$program" "$work" "$artefacts" "$display" |
+    tee "$work/out.txt"
 grep -q "second start ended with 0" "$work/out.txt" || { echo "FAIL: the second start did not end with 0"; exit 1; }
 grep -q "first program ended with 0" "$work/out.txt" || { echo "FAIL: the program did not end with 0"; exit 1; }
 settings="$work/config/Sorvimax/settings.ini"
