@@ -40,14 +40,10 @@ xdotool key alt+w
 sleep 0.5
 import -window root "$artefacts/window-menu.png"
 xdotool key Escape
-kill -TERM "$first"
-code=0
-wait "$first" || code=$?
-echo "program ended with $code"
+stop_program
 JOURNEY
 
-xvfb-run -a -s '-screen 0 1280x1024x24' sh "$work/journey.sh" "$program" "$work" "$artefacts" "$display" |
-    tee "$work/out.txt"
+run_on_display
 grep -q "program ended with 0" "$work/out.txt" || { echo "FAIL: the program did not end with 0"; exit 1; }
 # The window menu as it stood with both estimates open.
 menu=$(grep '^window menu:' "$work/events.log" | grep 'first\.qzDat' | grep 'second\.qzDat' | tail -n 1 || true)

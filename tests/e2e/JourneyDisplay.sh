@@ -18,3 +18,12 @@ start_program() {
     done
     [ -n "$window" ] || { echo "FAIL: no main window"; kill "$first"; exit 1; }
 }
+
+# stop_program: ends the program as a desktop session ends it (its main
+# window closes as by the user) and prints "program ended with <code>".
+stop_program() {
+    kill -TERM "$first"
+    code=0
+    wait "$first" || code=$?
+    echo "program ended with $code"
+}

@@ -16,3 +16,11 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/config/Sorvimax" "$work/share" "$work/run"
 chmod 700 "$work/run"
 display="$(cd "$(dirname "$0")" && pwd)/JourneyDisplay.sh"
+
+# run_on_display: runs work/journey.sh on a fresh X display with the
+# program, the work and artefact folders and the display helpers as its
+# arguments; what it prints goes to work/out.txt as well.
+run_on_display() {
+    xvfb-run -a -s '-screen 0 1280x1024x24' sh "$work/journey.sh" "$program" "$work" "$artefacts" "$display" |
+        tee "$work/out.txt"
+}

@@ -31,17 +31,12 @@ for _ in $(seq 1 50); do
 done
 grep -q raised "$work/events.log" || { echo "FAIL: the first program was not raised"; kill "$first"; exit 1; }
 xdotool key Escape
-# Ended as a desktop session ends it: the main window closes as by the user.
-kill -TERM "$first"
-code=0
-wait "$first" || code=$?
-echo "first program ended with $code"
+stop_program
 JOURNEY
 
-xvfb-run -a -s '-screen 0 1280x1024x24' sh "$work/journey.sh" "$program" "$work" "$artefacts" "$display" |
-    tee "$work/out.txt"
+run_on_display
 grep -q "second start ended with 0" "$work/out.txt" || { echo "FAIL: the second start did not end with 0"; exit 1; }
-grep -q "first program ended with 0" "$work/out.txt" || { echo "FAIL: the program did not end with 0"; exit 1; }
+grep -q "program ended with 0" "$work/out.txt" || { echo "FAIL: the program did not end with 0"; exit 1; }
 settings="$work/config/Sorvimax/settings.ini"
 grep -q '^QzMainFramePlacement=b:' "$settings" || { echo "FAIL: no window placement in the settings"; cat "$settings"; exit 1; }
 grep -q '^OpendFileName  1=s:/data/a.qzDat' "$settings" || { echo "FAIL: no recent files in the settings"; cat "$settings"; exit 1; }
