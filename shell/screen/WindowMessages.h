@@ -8,5 +8,14 @@ inline constexpr int UM_LAYOUT_FUNCKEYS = 2037; // posted; lay out the function-
 inline constexpr int UM_SCROLLBAR = 2050;       // sent; lParam = address of the screen's ScrollRequest
 inline constexpr int UM_IME = 2074;             // posted; input-method state and composition window
 
-// To the main window:
-inline constexpr int UM_BUSY_CURSOR = 2052; // sent; lParam 1 hourglass, 0 normal cursor
+// To the main window (sorvi::commands::MainWindowRequests):
+inline constexpr int UM_FIND_STRING = 1087;          // sent; lParam = address of a FindStringRecord
+inline constexpr int UM_SHOW_PREVIEW = 2040;         // sent; lParam = the finished preview job
+inline constexpr int UM_PRINT_PROGRESS = 2044;       // sent; wParam non-zero show, 0 close; lParam = the job
+inline constexpr int UM_SELECT_PRINTER = 2045;       // sent; lParam = the job's title
+inline constexpr int UM_NOTHING = 2047;              // accepted and ignored
+inline constexpr int UM_PRINT_CONDITIONS = 2048;     // sent; wParam non-zero for a PDF output; lParam = the title
+inline constexpr int UM_POPUP_MENU = 2049;           // posted; lParam = the pop-up menu (sorvi::commands::Bar)
+inline constexpr int UM_BUSY_CURSOR = 2052;          // sent; lParam 1 hourglass, 0 normal cursor
+inline constexpr int UM_SELECT_PRINTER_LEVEL = 2053; // sent; lParam = the job's title
+inline constexpr int UM_PDF_WRITTEN = 2075;          // sent; lParam = the print run
