@@ -59,9 +59,9 @@ enum class PopupChoice : std::uint8_t {
 struct ActionStates {
     std::array<bool, kActionCount> enabled{};
     std::array<bool, kActionCount> checked{};
-    bool dataPrintMenu = false;   // "データ印刷(&D)"
-    bool lineTypeMenu = false;    // both "行属性(&Z)"
-    bool priceSurveyMenu = false; // "単価FDの読み込み(&P)"
+    bool dataPrintMenu = false;   // 「データ印刷(&D)」
+    bool lineTypeMenu = false;    // both 「行属性(&Z)」
+    bool priceSurveyMenu = false; // 「単価FDの読み込み(&P)」
     bool itemMasterBox = false;
     PopupChoice popup = PopupChoice::Unchanged;
 

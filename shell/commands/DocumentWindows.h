@@ -104,7 +104,7 @@ struct WindowMenuItem {
 // How a batch of paths reports a file that cannot be opened.
 enum class OpenFailure {
     Quiet,       // the command line, the explorer, dropped files
-    WarnForPath, // a recent item: "<path> がオープンできません."
+    WarnForPath, // a recent item: 「<path> がオープンできません.」
 };
 
 class DocumentWindows {
@@ -150,7 +150,7 @@ public:
     std::vector<WindowMenuItem> WindowMenu() const;
     void WindowSelectClick(int tag);
     void RemoveDocumentWindow(const DocumentWindow* window);
-    // "すべて閉じる(&L)": every window is asked in order; one that refuses
+    // 「すべて閉じる(&L)」: every window is asked in order; one that refuses
     // stays and the others are still asked.
     void MenuW1Click();
 

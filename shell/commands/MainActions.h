@@ -141,8 +141,8 @@ const ActionDef& Def(Action action);
 const ActionDef* FindAction(std::string_view name);
 
 // Commands of the outline's pop-up menu that no action carries.
-inline constexpr int kTreeJumpCommand = 1075; // "該当位置へジャンプ  Enter"
-inline constexpr int kTreeBackCommand = 1076; // "以前の位置へ戻る    Esc"
+inline constexpr int kTreeJumpCommand = 1075; // 「該当位置へジャンプ  Enter」
+inline constexpr int kTreeBackCommand = 1076; // 「以前の位置へ戻る    Esc」
 
 // The record an action of the routes Command and MappedKey queues; none for
 // the user-interface thread's actions.

@@ -65,10 +65,10 @@ public:
     virtual int PdfWritten() = 0;
 };
 
-// Caption of the print-conditions dialog: "<" + title + "> 印刷条件の設定",
+// Caption of the print-conditions dialog: 「<title> 印刷条件の設定」,
 // a title beginning with "Sorvi " losing those six bytes.
 std::string PrintConditionsCaption(std::string_view title);
-// Caption of the output-target dialogs: "<" + title + "> 印刷先の指定",
+// Caption of the output-target dialogs: 「<title> 印刷先の指定」,
 // shortened the same way.
 std::string PrintTargetCaption(std::string_view title);
 
