@@ -45,13 +45,17 @@ const std::vector<Layer>& Layers()
         {"shell/docwindow", false, {"shell/screen", "shell/forms", "common", "platform", "printing/engine"}},
         {"shell/startup", false, {"estimate", "common", "platform"}},
         {"shell/commands", false, {"shell/startup", "shell/screen", "estimate", "common", "platform"}},
+        {"editor",
+         false,
+         {"shell/commands", "shell/startup", "shell/screen", "shell/forms", "shell/masters", "shell/docwindow",
+          "estimate", "printing/engine", "common", "platform"}},
         // Windows and programs.
         {"platform/qt", true, {"platform", "common"}},
         {"shell/qt",
          true,
          {"shell/docwindow", "shell/startup", "shell/commands", "shell/screen", "shell/forms", "shell/masters",
-          "platform/qt", "estimate", "layout/model", "printing", "common", "platform"}},
-        {"apps", true, {"platform/qt", "shell", "estimate", "layout", "printing", "common", "platform"}},
+          "editor", "platform/qt", "estimate", "layout/model", "printing", "common", "platform"}},
+        {"apps", true, {"platform/qt", "shell", "editor", "estimate", "layout", "printing", "common", "platform"}},
     };
     return layers;
 }
