@@ -1,0 +1,338 @@
+#include "editor/KojiEstimClass.h"
+
+#include "common/money/AmountText.h"
+#include "common/text/NumberText.h"
+#include "common/text/SjisLiteral.h"
+#include "editor/KojiEstimISM.h"
+#include "estimate/document/KojiEstim.h"
+#include "shell/forms/InpStructCurrency.h"
+#include "shell/screen/KeyCodes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Key = ScreenKeyCode;
+
+_KojiEstimClass::_KojiEstimClass(WinManager& screen, KojiEstimControlWindow& level_, int screenId_, int nameWidth_)
+    : wmWrap(screen), _INPESTIMBASE(level_.state), level(&level_), screenId(screenId_), nameWidth(nameWidth_),
+      parentLevel(level_.parentLevel), parentRow(level_.parentRow), depth(level_.depth),
+      levelActive(level_.levelActive), headerLine(level_.headerLine), totalLine(level_.totalLine),
+      tabColumn(level_.tabColumn), topRecord(level_.topRecord), fieldIndex(level_.fieldIndex),
+      cursorLine(level_.cursorLine), others(level_.others), totals(level_.totals), document(level_.document)
+{
+    priceShift = state.unitPriceDecimals != 0 ? state.unitPriceDecimals + 1 : 0;
+}
+
+_KojiEstimClass::~_KojiEstimClass()
+{
+    cells.clear();
+    grid.reset();
+}
+
+const int* _KojiEstimClass::CellKeys(bool withShiftF9) const
+{
+    if (depth == 0)
+        return withShiftF9 ? sorvi::editor::kTopInputKeysWithShiftF9 : sorvi::editor::kTopInputKeys;
+    return withShiftF9 ? state.keyListWithShiftF9 : state.keyList;
+}
+
+void _KojiEstimClass::MakeGrid(std::vector<std::unique_ptr<InpStruct>> cellList, int linesPerRecord,
+                               const int* keyList, const int* nextOnEnter, const int* nextOnUp, const int* nextOnDown,
+                               const int* nextOnLeft, const int* nextOnRight)
+{
+    cells.clear();
+    for (const auto& cell : cellList)
+        cells.push_back(cell.get());
+    grid = std::make_unique<_KojiEstimISM>(*Screen, std::move(cellList), headerLine + (linesPerRecord > 1 ? 2 : 1),
+                                           totalLine - 1, linesPerRecord, state.enterFirst, state.funcLabels,
+                                           nextOnEnter, nextOnUp, nextOnDown, nextOnLeft, nextOnRight, *this);
+    Screen->SetFuncKeys(keyList, state.funcLabels, state.shiftFuncLabels);
+    SetGridRecords();
+    grid->Refresh();
+    visibleLines = grid->windowRecords;
+}
+
+void _KojiEstimClass::SetGridRecords()
+{
+    grid->SetRecordCount(document->Assigned, document->Used);
+}
+
+// ---- Slots ------------------------------------------------------------------------------
+
+void _KojiEstimClass::PlaceCursor()
+{
+    if (level->replaying != 0 || state.leaveAll != 0) {
+        grid->SetPosition(topRecord, fieldIndex, cursorLine);
+        return;
+    }
+    fieldIndex = std::clamp(fieldIndex, 0, std::max(grid->fieldCount - 1, 0));
+    cursorLine = std::clamp(cursorLine, 0, std::max(visibleLines - 1, 0));
+    const int count = document->Used;
+    while (topRecord + cursorLine > count)
+        --topRecord;
+    if (topRecord < 0) {
+        cursorLine = std::max(topRecord + cursorLine, 0);
+        topRecord = 0;
+    }
+    SetGridRecords();
+    grid->DrawStatus();
+    grid->SetPositionAndRedraw(topRecord, fieldIndex, cursorLine);
+    RefreshTotals(false);
+    grid->Refresh();
+}
+
+int _KojiEstimClass::AfterEdit(int rowId, int cellIndex)
+{
+    (void)rowId, (void)cellIndex;
+    document->changed = 1;
+    state.modifiedMark = 1;
+    level->DrawModifiedMark();
+    return 1;
+}
+
+int _KojiEstimClass::KeyLoop()
+{
+    grid->Refresh();
+    for (;;) {
+        if (state.leaveAll != 0)
+            return -1;
+        int key = Key::F1;
+        if (level->replaying == 0) {
+            SyncCurrentRow();
+            key = grid->StepWithSelection();
+        }
+        const int* const order = std::find(std::begin(kScreenOrder), std::end(kScreenOrder), screenId);
+        switch (key) {
+        case 0: break;
+        case Key::F1:
+        case 280: // Shift+Down
+            EnterBreakdown();
+            if (level->screenId != screenId)
+                return level->screenId;
+            break;
+        case Key::F1 + 1: // F2
+        case 261:         // Shift+Up
+            if (depth != 0)
+                return -1;
+            break;
+        case 146: CalculateIntoCell(); break; // Shift+F8
+        case 257:                             // Shift+Left
+            if (order != std::begin(kScreenOrder))
+                return *(order - 1);
+            break;
+        case 260: // Shift+Right
+            if (order + 1 < std::end(kScreenOrder))
+                return *(order + 1);
+            break;
+        default: HandleKey(key); break;
+        }
+        if (state.switchRequested != 0) {
+            state.switchRequested = 0;
+            return state.requestedScreen;
+        }
+    }
+}
+
+// ---- Shared operations -------------------------------------------------------------------
+
+void _KojiEstimClass::SyncCurrentRow()
+{
+    int top = 0, field = 0, slot = 0;
+    grid->GetPosition(top, field, slot);
+    currentIndex = top + slot;
+    document->currentRow = grid->RowIdAt(currentIndex);
+    document->levelParent = parentRow;
+    if (void* record = grid->GetRecord(currentIndex); record != nullptr)
+        level->rowBeforeEdit = *static_cast<KojiEstim_Tag*>(record);
+}
+
+void _KojiEstimClass::SetChildRowColours()
+{
+    Screen->SetColors(0, 7);
+}
+
+void _KojiEstimClass::RequestPriorityScreen()
+{
+    const int wanted = document->header.priorityMode == 1 ? 0 : 2;
+    if (level->screenId == wanted) {
+        grid->Refresh();
+        return;
+    }
+    state.requestedScreen = wanted;
+    state.switchRequested = 1;
+}
+
+void _KojiEstimClass::RefreshTotals(bool recompute)
+{
+    if (recompute)
+        level->RecomputeLevelTotals();
+    level->DrawTotals(totals.budget, totals.standard, totals.submitted);
+    const bool hasChildren =
+        parentRow < 0 ? document->UsedRowCount() != 0 : document->Row(parentRow)->childCount != 0;
+    if (!hasChildren)
+        totals = LevelAmounts{};
+    DrawTotalLine();
+}
+
+void _KojiEstimClass::RepaintAll()
+{
+    Screen->Deferred = 1;
+    int top = 0, field = 0, slot = 0;
+    grid->GetPosition(top, field, slot);
+    level->RedrawChain();
+    grid->SetPosition(top, field, slot);
+    Screen->Deferred = 0;
+    if (Screen->RepaintPending != 0) {
+        const sorvi::screen::PixelRect r = Screen->RepaintRect;
+        Screen->RepaintPending = 0;
+        Screen->CopyToWindow(r.left, r.top, r.right, r.bottom);
+    } else {
+        const sorvi::screen::PixelRect r = Screen->GetClientRect();
+        Screen->CopyToWindow(r.left, r.top, r.right, r.bottom);
+    }
+}
+
+void _KojiEstimClass::RecalculateLevelRows()
+{
+    document->RecalculateSubtree(parentRow, nullptr, nullptr, 1);
+    document->BuildChildOrder(parentRow, 1);
+    document->RenumberChildren(parentRow);
+    SetGridRecords();
+    grid->DrawStatus();
+    RefreshTotals(true);
+    grid->Refresh();
+    document->changed = 1;
+    state.modifiedMark = 1;
+    level->DrawModifiedMark();
+}
+
+int _KojiEstimClass::HandleKey(int key)
+{
+    switch (key) {
+    case Key::F1 + 2: // F3
+    case 278:         // Shift+PgDn
+        level->ShowNextBreakdown(*this, +1);
+        break;
+    case Key::F1 + 3: // F4
+    case 274:         // Shift+PgUp
+        level->ShowNextBreakdown(*this, -1);
+        break;
+    case Key::F1 + 6: CutRows(); break;       // F7
+    case Key::F1 + 7: ChangeRowKind(); break; // F8
+    case Key::ShiftF1 + 2:                    // Shift+F3
+    case 1048:                                // Alt+Down
+        MoveRowDown();
+        break;
+    case Key::ShiftF1 + 3: // Shift+F4
+    case 1029:             // Alt+Up
+        MoveRowUp();
+        break;
+    case Key::ShiftF1 + 4: // Shift+F5
+    case Key::Insert: InsertBlankRow(); break;
+    case 146: { // Shift+F8
+        double ignored = 0;
+        Calculator(ignored, nullptr);
+        break;
+    }
+    case Key::End:
+        if (SelectFromItemMaster())
+            RefreshTotals(true);
+        if (Screen->RepaintPending != 0)
+            RepaintAll();
+        break;
+    case 513: // Ctrl+Left
+    case 516: // Ctrl+Right
+    case 517: // Ctrl+Up
+    case 536: // Ctrl+Down
+        MoveInRow(key);
+        break;
+    case Key::Command: DoCommand(); break;
+    default: break;
+    }
+    return 1;
+}
+
+void _KojiEstimClass::MoveInRow(int key)
+{
+    int top = 0, field = 0, slot = 0;
+    grid->GetPosition(top, field, slot);
+    switch (key) {
+    case 513: field = 0; break;
+    case 516: field = std::max(grid->fieldCount - 1, 0); break;
+    case 517: slot = 0; break;
+    default: slot = std::clamp(grid->recordCount - 1 - top, 0, std::max(visibleLines - 1, 0)); break;
+    }
+    grid->SetPosition(top, field, slot);
+}
+
+void _KojiEstimClass::CalculateIntoCell()
+{
+    int top = 0, field = 0, slot = 0;
+    grid->GetPosition(top, field, slot);
+    auto* cell = field < grid->fieldCount ? dynamic_cast<InpStructCurrency*>(cells[static_cast<std::size_t>(field)])
+                                          : nullptr;
+    sorvi::money::Amount* value = cell != nullptr ? cell->valueField.In(grid->currentRecord) : nullptr;
+    if (value == nullptr) {
+        double ignored = 0;
+        Calculator(ignored, nullptr);
+        return;
+    }
+    // The value as typed: the decimals it has, no trailing zeros.
+    std::string initial = FormatFixed(*value, 0, 4);
+    if (initial.find('.') != std::string::npos) {
+        initial.erase(initial.find_last_not_of('0') + 1);
+        if (initial.back() == '.')
+            initial.pop_back();
+    }
+    double result = 0;
+    if (!Calculator(result, initial.c_str()))
+        return;
+    *value = sorvi::money::Amount(std::llround(result * 10000.0));
+    if (grid->IsRecordUsed() == 0)
+        grid->InsertRecord();
+    grid->AfterEdit();
+    grid->RedrawCurrentRow();
+}
+
+// ---- Row operations of the row-editing commands --------------------------------------------
+// The row edits (cut, row kind, moves, blank rows, the item-master picker)
+// are carried out by the row-editing commands; until they are part of the
+// editor these keys change nothing.
+
+void _KojiEstimClass::CutRows() {}
+void _KojiEstimClass::ChangeRowKind() {}
+void _KojiEstimClass::MoveRowDown() {}
+void _KojiEstimClass::MoveRowUp() {}
+void _KojiEstimClass::InsertBlankRow() {}
+bool _KojiEstimClass::SelectFromItemMaster()
+{
+    return false;
+}
+
+// ---- The plain screen ------------------------------------------------------------------------
+
+namespace sorvi::editor {
+
+PlainScreen::PlainScreen(WinManager& screen, KojiEstimControlWindow& level_, int screenId_)
+    : _KojiEstimClass(screen, level_, screenId_, 40)
+{
+    MakeGrid({}, 1, CellKeys(screenId == 1 || screenId == 3 || screenId == 6), nullptr, nullptr, nullptr, nullptr,
+             nullptr);
+}
+
+void PlainScreen::DrawScreen()
+{
+    if (state.leaveAll != 0 || level->replaying != 0)
+        return;
+    level->DrawBreakdownLine();
+    level->DrawVendorLine();
+    DrawTotalLine();
+}
+
+std::unique_ptr<_KojiEstimClass> MakePlainScreen(WinManager& screen, KojiEstimControlWindow& level, int screenId)
+{
+    return std::make_unique<PlainScreen>(screen, level, screenId);
+}
+
+} // namespace sorvi::editor

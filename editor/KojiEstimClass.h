@@ -1,0 +1,160 @@
+#pragma once
+// The base of the editor's input screens: the link to the level and the
+// editing state, the cells and the grid that lays them over the rows, the
+// cursor placement, the totals refresh, the shared keys, the calculator,
+// the command dispatcher and the clicks on the frame's captions. A screen
+// supplies its columns, drawing, after-edit reactions and key loop through
+// the ten virtual operations, which the level calls in a fixed pattern:
+// DrawScreen (unless replaying), PlaceCursor, KeyLoop.
+#include "editor/EditingState.h"
+#include "editor/KojiEstimControlWindow.h"
+#include "shell/forms/InpStruct.h"
+#include "shell/screen/WinManager.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class KojiEstim;
+class _KojiEstimISM;
+
+class _KojiEstimClass : public wmWrap, public _INPESTIMBASE {
+public:
+    // The order in which Shift+Left and Shift+Right walk the screens.
+    static constexpr int kScreenOrder[8] = {0, 2, 3, 5, 1, 4, 6, 7};
+
+    _KojiEstimClass(WinManager& screen, KojiEstimControlWindow& level, int screenId, int nameWidth);
+
+    // ---- The ten virtual operations, in this order -------------------------------
+    // Deletes the grid, which deletes the cells.
+    virtual ~_KojiEstimClass();
+    // Puts the level's cursor memory into the grid and draws the rows.
+    virtual void PlaceCursor();
+    // Column titles, rules and the screen's line of the frame; ends with
+    // DrawTotalLine.
+    virtual void DrawScreen() {}
+    virtual void DrawTotalLine() {}
+    virtual void DrawRow(bool inUse, KojiEstim_Tag* row, int line, int index)
+    {
+        (void)inUse, (void)row, (void)line, (void)index;
+    }
+    // After the cell of index cellIndex in the cell list changed the row:
+    // marks the document modified; 1.
+    virtual int AfterEdit(int rowId, int cellIndex);
+    virtual int GetElementLine() { return 0; }
+    // 0 execution budget, 1 standard estimate, 2 submitted estimate.
+    virtual int AmountKind() { return 0; }
+    virtual void SetElementLine(int value) { (void)value; }
+    // Reads and handles keys until the level is left (-1) or another screen
+    // is asked for (its id).
+    virtual int KeyLoop();
+
+    // ---- Shared operations ----------------------------------------------------------
+    // At the start of every pass of the key loop: the cursor row becomes the
+    // document's current row and is copied for the after-edit comparisons.
+    void SyncCurrentRow();
+    // Text colours for the number of a row that has children.
+    void SetChildRowColours();
+    // Asks for the screen of the header's priority mode.
+    void RequestPriorityScreen();
+    // The shared key handler; 1.
+    int HandleKey(int key);
+    // Carries out the command of the screen's current command record; 1.
+    int DoCommand();
+    // The calculator pop-up: true with the result (rounded to 2 decimals)
+    // when the user set it, false after Esc or a close request.
+    bool Calculator(double& result, const char* initialText);
+    // Redraws the totals up the chain, recomputing the level totals first
+    // when recompute is set.
+    void RefreshTotals(bool recompute);
+    // Redraws the whole level chain and copies the screen to the window.
+    void RepaintAll();
+    // After an edit of a row: recalculates the level's subtree, renumbers
+    // the rows and redraws the totals and the grid.
+    void RecalculateLevelRows();
+    // Enters the breakdown of the cursor row (or, while replaying, of the
+    // remembered row) in a child level.
+    int EnterBreakdown();
+    // Recalculates the whole estimate; unless forced, a level below the top
+    // that holds no item row is left alone.
+    void Recalculate(bool force);
+    // Edits the breakdown quantity of a cost-breakdown level's parent row.
+    int EditBreakdownQuantity();
+
+    // ---- Row operations of the row-editing commands ----------------------------------
+    // The keys for them reach the screen already; each does nothing until
+    // the row edits exist.
+    void CutRows();
+    void ChangeRowKind();
+    void MoveRowDown();
+    void MoveRowUp();
+    void InsertBlankRow();
+    // The item-master picker; true when rows were pasted from it.
+    bool SelectFromItemMaster();
+
+    KojiEstimControlWindow* level;
+    int screenId;
+    std::vector<InpStruct*> cells; // owned by the grid
+    int visibleLines = 0;
+    std::unique_ptr<_KojiEstimISM> grid;
+    int nameWidth;
+    KojiEstimControlWindow*& parentLevel;
+    int& parentRow;
+    int& depth;
+    int& levelActive;
+    int& headerLine;
+    int& totalLine;
+    int& tabColumn;
+    int& topRecord;
+    int& fieldIndex;
+    int& cursorLine;
+    LevelAmounts& others;
+    LevelAmounts& totals;
+    int currentIndex = -1;
+    int priceShift = 0;
+    KojiEstim* document;
+    // The leave step of a screen that must finish something when the level
+    // switches away from it; empty for most screens.
+    std::function<void()> onLeave;
+
+protected:
+    // What every screen's constructor ends with: the grid over the cells
+    // (records of linesPerRecord lines between the column titles and the
+    // totals line), the editing state's keys and labels on the bar, the
+    // view's rows as records.
+    void MakeGrid(std::vector<std::unique_ptr<InpStruct>> cellList, int linesPerRecord, const int* keyList,
+                  const int* nextOnEnter, const int* nextOnUp, const int* nextOnDown, const int* nextOnLeft,
+                  const int* nextOnRight);
+    // The key list of this screen's cells: the editing state's list, less
+    // F2 to F4 at the top level.
+    const int* CellKeys(bool withShiftF9) const;
+    // Gives the grid the view's counts.
+    void SetGridRecords();
+
+private:
+    void ClickCaptions();
+    // The calculator on the current cell: a numeric cell offers its value
+    // and takes the result.
+    void CalculateIntoCell();
+    int CalculatorLoop(const sorvi::screen::PopupRect& r, double& result, const char* initialText);
+    // Cursor moves of Ctrl+arrows.
+    void MoveInRow(int key);
+};
+
+namespace sorvi::editor {
+
+// The screen every screen id shows until its own screen exists: the frame
+// and titles of the level and no cells; the key loop still reads keys and
+// commands.
+class PlainScreen : public _KojiEstimClass {
+public:
+    PlainScreen(WinManager& screen, KojiEstimControlWindow& level, int screenId);
+
+    // The level's breakdown and vendor lines; there are no columns.
+    void DrawScreen() override;
+};
+
+// The screen the editing state makes by default.
+std::unique_ptr<_KojiEstimClass> MakePlainScreen(WinManager& screen, KojiEstimControlWindow& level, int screenId);
+
+} // namespace sorvi::editor

@@ -1,0 +1,58 @@
+#pragma once
+// The grid of an input screen: the input form over the rows of a level. Its
+// records are positions in the document's view list: the level's live rows,
+// then the first spare row as an empty line for appending. It prepares and
+// inserts records, draws rows in the colours of their kinds, shows the row
+// count and reads the keys of the screens' key loops.
+#include "editor/EditingState.h"
+#include "shell/forms/InpStructManager.h"
+
+#include <memory>
+#include <vector>
+
+class KojiEstim;
+class _KojiEstimClass;
+struct KojiEstim_Tag;
+
+class _KojiEstimISM : public InpStructManager, public _INPESTIMBASE {
+public:
+    _KojiEstimISM(WinManager& screen, std::vector<std::unique_ptr<InpStruct>> cells, int firstLine, int lastLine,
+                  int linesPerRecord, const int* enterFirst, const char* const* labels, const int* nextOnEnter,
+                  const int* nextOnUp, const int* nextOnDown, const int* nextOnLeft, const int* nextOnRight,
+                  _KojiEstimClass& owner);
+
+    // After a cell changed its row: the screen's AfterEdit with the row and
+    // the cell's index, then the modified mark; the screen's result.
+    int AfterEdit() override;
+    // The row at the view position while it lies within the live and spare
+    // ids, else null.
+    void* GetRecord(int index) override;
+    int IsRecordUsed() override;
+    // Empties the current record for this level.
+    void InitRecord() override;
+    // Makes the current record (the empty line) a live row of the level.
+    void InsertRecord() override;
+    // "件数:" and the document's row count on line 1; keeps the parent row's
+    // child count in step.
+    void DrawStatus() override;
+    void DrawRows(int top, int firstSlot, int count) override;
+
+    // Forces a full redraw of the rows at the next step.
+    void Refresh();
+    // Reads the next key for a key loop: an operator typed in a cell comes
+    // back as the calculator key with the operator in pendingOperator.
+    int StepWithSelection();
+
+    // The row of the view at index; -1 beyond the live and spare ids.
+    int RowIdAt(int index) const;
+    KojiEstim_Tag* CurrentRow() const;
+
+    int rangeAnchor = 0;
+    int rangeEnd = 0;
+    _KojiEstimClass* screen;
+    int pendingOperator = 0;
+    KojiEstim* document;
+};
+
+// The foreground colour of a row kind in the grid.
+int RowKindColour(int kind);

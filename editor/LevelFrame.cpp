@@ -1,0 +1,322 @@
+// The frame a level draws around its grid: the outer boxes, the totals
+// captions, the title line with the project or parent-row name, the
+// breadcrumb of the outer levels, the totals, the priority caption, the
+// vendor and breakdown lines, the screen title and the modified mark.
+#include "common/money/AmountText.h"
+#include "common/text/NumberText.h"
+#include "common/text/SjisLiteral.h"
+#include "common/text/TempString.h"
+#include "editor/KojiEstimClass.h"
+#include "editor/KojiEstimControlWindow.h"
+#include "estimate/document/KojiEstim.h"
+#include "estimate/masters/Bunrui.h"
+#include "shell/masters/MasterCodeInput.h"
+
+#include <array>
+#include <cstdio>
+
+using sorvi::editor::CellRect;
+
+namespace {
+
+struct ScreenTitle {
+    const char* text;
+    int colour;
+};
+
+constexpr std::array<ScreenTitle, 8> kScreenTitles = {{
+    {"《 実 行 予 算 入 力 》  "_sj, 13},
+    {"《実行予算入力(４要素)》 "_sj, 13},
+    {"《 基 準 見 積 入 力 》  "_sj, 12},
+    {"《 提出見積金額調整 》   "_sj, 11},
+    {"《 歩 掛 入 力 画 面 》  "_sj, 10},
+    {"《 実行 / 業者 入 力 》  "_sj, 13},
+    {"《 摘要/コード 入 力 》  "_sj, 11},
+    {"《 Dorna転送データ入力 》"_sj, 13},
+}};
+
+// Whole yen with thousands separators.
+const char* Yen(fixed value)
+{
+    return InsertThousands(FormatFixed(value, 0, 0));
+}
+
+// The amount set a breakdown level shows for a screen: 0 execution budget,
+// 1 standard estimate, 2 submitted estimate.
+int BreakdownSet(int screenId)
+{
+    if (screenId == 2)
+        return 1;
+    if (screenId == 3 || screenId == 4 || screenId == 6)
+        return 2;
+    return 0;
+}
+
+// Whether a normal level's screen edits the amount set.
+bool EditsSet(int screenId, int set)
+{
+    switch (set) {
+    case 0: return screenId == 0 || screenId == 1 || screenId == 5;
+    case 1: return screenId == 2 || screenId == 4;
+    default: return screenId == 3 || screenId == 4;
+    }
+}
+
+} // namespace
+
+void KojiEstimControlWindow::DrawFrame()
+{
+    if (state.leaveAll != 0)
+        return;
+    const int rows = TextYLength;
+    if (state.frameRedraw != 0) {
+        Screen->ForgetLines();
+        for (int line : {1, 2, rows - 2, rows - 1, rows})
+            Screen->FillCells(1, line, TextXLength, 8);
+        Screen->FillBox(TextXLength * CharWidth, 0, TextXLength * CharWidth + 30, rows * LineHeight, 8);
+        Screen->DrawBox(1, 3, TextXLength, rows - 2, 9, 0, 0);
+        Screen->PushColors();
+        Screen->SetColors(7, -1);
+        Screen->PutField(29, 1, -12, "実行予算額"_sj);
+        Screen->PutField(43, 1, -12, "基準見積額"_sj);
+        Screen->PutField(57, 1, -12, "提出見積額"_sj);
+        Screen->PopColors();
+        state.frameRedraw = 0;
+    }
+    Screen->ClearArea(2, headerLine - 2, TextXLength, totalLine);
+    DrawFrameLines();
+    titleStyle = -1;
+    DrawTitleLine();
+    DrawPriorityCaption();
+    DrawModifiedMark();
+}
+
+void KojiEstimControlWindow::DrawFrameLines()
+{
+    const int titleLine = headerLine - 2;
+    const int first = depth == 0 ? 1 : tabColumn;
+    // The tab of the title line over a band across the screen.
+    Screen->FillCells(first, titleLine, 75 - first + 1, 9);
+    Screen->DrawHLine(1, titleLine, TextXLength, 9, 0);
+    lastX = 75;
+    lastY = titleLine;
+    lastColour = 9;
+    if (replaying != 0)
+        return;
+    // One band per outer level at the right edge, the outermost widest.
+    for (int outer = 0; outer < depth; ++outer) {
+        const int width = depth - outer;
+        const int line = 2 + outer;
+        Screen->FillCells(TextXLength - width + 1, line, width, 8);
+        Screen->FillCells(TextXLength - width + 1, line, 1, 9);
+    }
+}
+
+void KojiEstimControlWindow::DrawTitleLine()
+{
+    if (state.leaveAll != 0)
+        return;
+    const int titleLine = headerLine - 2;
+    const int style = isBreakdownLevel != 0 ? 1 : 0;
+    if (style != titleStyle) {
+        if (style == 0) {
+            Screen->FillCells(26, titleLine, 14, 13);
+            Screen->FillCells(40, titleLine, 14, 12);
+            Screen->FillCells(54, titleLine, 15, 11);
+        } else {
+            Screen->FillCells(26, titleLine, 43, 9);
+        }
+        titleStyle = style;
+    }
+    if (style == 0) {
+        state.budgetCaption = CellRect(26, 40, titleLine, CharWidth, LineHeight);
+        state.standardCaption = CellRect(40, 54, titleLine, CharWidth, LineHeight);
+        state.submittedCaption = CellRect(54, 68, titleLine, CharWidth, LineHeight);
+    } else {
+        state.budgetCaption = {};
+        state.standardCaption = {};
+        state.submittedCaption = {};
+    }
+    document->lastLevelInSheet = isBreakdownLevel;
+    Screen->PushColors();
+    if (depth == 0) {
+        Screen->SetColors(5, -1);
+        Screen->PutText(2, titleLine, "工事 :"_sj);
+        Screen->PopColors();
+        DrawProjectName();
+        DrawScreenTitle();
+        return;
+    }
+    const KojiEstim_Tag* parent = document->Row(parentRow);
+    Screen->SetColors(7, -1);
+    Screen->PutNumber(tabColumn - 3, titleLine, 4, parent->sequence + 1);
+    Screen->PutText(tabColumn + 3, titleLine, TempCutSjis(parent->name, 20 - 2 * depth));
+    Screen->PopColors();
+}
+
+void KojiEstimControlWindow::DrawProjectName()
+{
+    if (state.leaveAll != 0)
+        return;
+    Screen->PushColors();
+    Screen->SetColors(7, -1);
+    Screen->PutField(7, 2, -17, TempCutSjis(document->header.projectName, 17));
+    Screen->PopColors();
+    DrawModifiedMark();
+}
+
+void KojiEstimControlWindow::DrawPriorityCaption()
+{
+    if (state.leaveAll != 0)
+        return;
+    const int line = headerLine - 1;
+    const int mode = document->header.priorityMode;
+    Screen->DrawBox(tabColumn + 4, line, tabColumn + 17, line, mode == 1 ? 13 : 12, 0, mode == 1 ? 13 : 12);
+    Screen->PushColors();
+    Screen->SetColors(7, -1);
+    Screen->PutText(tabColumn + 5, line, mode == 1 ? "実行予算優先"_sj : "基準見積優先"_sj);
+    Screen->PopColors();
+    state.priorityCaption = CellRect(tabColumn + 3, tabColumn + 17, line, CharWidth, LineHeight);
+}
+
+void KojiEstimControlWindow::DrawVendorLine()
+{
+    if (state.leaveAll != 0)
+        return;
+    const int line = headerLine - 1;
+    const int id = BunruiCodeIndex(vendorCode);
+    if (id == -1) {
+        Screen->BlankField(tabColumn + 36, line, 32);
+        return;
+    }
+    Screen->PushColors();
+    Screen->SetColors(5, -1);
+    Screen->PutText(tabColumn + 36, line, "業者集計:"_sj);
+    Screen->PopColors();
+    BunruiDraw(*Screen, tabColumn + 46, line, id);
+}
+
+void KojiEstimControlWindow::DrawBreakdownLine()
+{
+    if (state.leaveAll != 0)
+        return;
+    const int line = headerLine - 1;
+    const int titleLine = headerLine - 2;
+    if (isBreakdownLevel == 0) {
+        Screen->BlankField(tabColumn + 21, line, 13);
+        state.breakdownQuantityField = {};
+        return;
+    }
+    const KojiEstim_Tag* parent = document->Row(parentRow);
+    Screen->DrawBox(tabColumn + 21, line, tabColumn + 33, line, 5, 0, 0);
+    Screen->PutText(tabColumn + 23, line, "《代価表》"_sj);
+    Screen->BlankField(tabColumn + 15, titleLine, 44);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%-4s", FormatQuantity(parent->breakdownQuantity), parent->unit);
+    Screen->PutField(tabColumn + 15, titleLine, -11, text);
+    std::snprintf(text, sizeof text, "/%-4s", parent->unit);
+    Screen->PutText(tabColumn + 53, titleLine, text);
+    state.breakdownQuantityField = CellRect(tabColumn + 15, tabColumn + 22, titleLine, CharWidth, LineHeight);
+}
+
+void KojiEstimControlWindow::DrawScreenTitle()
+{
+    if (state.leaveAll != 0 || depth != 0)
+        return;
+    const ScreenTitle& title = kScreenTitles[static_cast<std::size_t>(screenId)];
+    const int width = static_cast<int>(std::char_traits<char>::length(kScreenTitles[0].text)) + 2;
+    Screen->DrawBox(1, 1, width, 1, title.colour, 0, title.colour);
+    Screen->PushColors();
+    Screen->SetColors(7, -1);
+    Screen->PutText(2, 1, title.text);
+    Screen->PopColors();
+}
+
+void KojiEstimControlWindow::DrawModifiedMark()
+{
+    if (state.leaveAll != 0)
+        return;
+    Screen->PushColors();
+    Screen->SetColors(7, -1);
+    Screen->PutField(78, 2, -4, document->changed != 0 ? "更新"_sj : "");
+    Screen->PopColors();
+}
+
+void KojiEstimControlWindow::DrawTotals(fixed budget, fixed standard, fixed submitted)
+{
+    if (state.leaveAll != 0)
+        return;
+    if (enteredRow != -1) {
+        const KojiEstim_Tag* entered = document->Row(enteredRow);
+        if (entered->isBreakdownSheet != 0) {
+            KojiEstim_Tag copy = *entered;
+            copy.SetBreakdownUnitPrices(budget, standard, submitted);
+        }
+        const LevelAmounts sums{budget + others.budget, standard + others.standard, submitted + others.submitted};
+        if (sums != totals)
+            totalsOutOfDate = 1;
+    }
+    // A live row means a live level-0 row: the root has children.
+    const bool hasChildren =
+        parentRow < 0 ? document->UsedRowCount() != 0 : document->Row(parentRow)->childCount != 0;
+    if (hasChildren)
+        document->GroupTotals(parentRow, &budget, &standard, &submitted);
+    else
+        budget = standard = submitted = fixed();
+
+    const int titleLine = headerLine - 2;
+    Screen->PushColors();
+    if (isBreakdownLevel == 0) {
+        const fixed values[3] = {budget, standard, submitted};
+        const int columns[3] = {28, 42, 56};
+        for (int set = 0; set < 3; ++set) {
+            Screen->SetColors(EditsSet(screenId, set) ? 7 : 8, -1);
+            Screen->PutField(columns[set], titleLine, 13, Yen(values[set]));
+        }
+        if (depth == 0) {
+            document->header.budgetTotal = budget;
+            document->header.standardTotal = standard;
+            document->header.submittedTotal = submitted;
+        }
+    } else {
+        KojiEstim_Tag copy = *document->Row(parentRow);
+        copy.budgetUnitPrice = budget;
+        copy.standardUnitPrice = standard;
+        copy.submittedUnitPrice = submitted;
+        copy.ApplyBreakdownQuantity();
+        const int set = BreakdownSet(screenId);
+        const fixed total = set == 0 ? budget : set == 1 ? standard : submitted;
+        const fixed price = set == 0   ? copy.budgetUnitPrice
+                            : set == 1 ? copy.standardUnitPrice
+                                       : copy.submittedUnitPrice;
+        Screen->SetColors(7, -1);
+        Screen->PutText(tabColumn + 26, titleLine, "=");
+        Screen->PutField(tabColumn + 27, titleLine, -9, Yen(total));
+        Screen->PutField(tabColumn + 43, titleLine, 10, Yen(price));
+    }
+    Screen->PopColors();
+    if (parentLevel != nullptr)
+        parentLevel->DrawTotals(budget, standard, submitted);
+    else
+        DrawModifiedMark();
+}
+
+void KojiEstimControlWindow::RedrawChainFrames()
+{
+    if (parentLevel == nullptr)
+        state.frameRedraw = 1;
+    else
+        parentLevel->RedrawChainFrames();
+    DrawFrame();
+}
+
+void KojiEstimControlWindow::RedrawChain()
+{
+    RedrawChainFrames();
+    DrawBreakdownLine();
+    DrawVendorLine();
+    if (_KojiEstimClass* s = CurrentScreen(); s != nullptr) {
+        s->DrawScreen();
+        s->PlaceCursor();
+    }
+}

@@ -1,0 +1,207 @@
+// The editing levels as the user sees them: the frame, titles and totals
+// read from the cells, entering and leaving breakdowns with their refusals,
+// the totals written back into the parent row, the breakdown quantity and
+// the neighbouring breakdowns.
+#include "tests/editor/LevelFixture.h"
+
+#include "common/messages/MessageBox.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace sorvi::editor::test {
+namespace {
+
+using sorvi::platform::RecordingBeeper;
+
+TEST_F(LevelTest, FrameShowsCaptionsProjectTotalsPriorityAndModifiedMark)
+{
+    std::strcpy(document->header.projectName, "ABCDEFGHIJKLMNOPQRSTU");
+    tree->Item(-1, 1234567);
+    StartEditor();
+
+    EXPECT_EQ(Row(1, 29, 38), "実行予算額"_sj);
+    EXPECT_EQ(Row(1, 43, 52), "基準見積額"_sj);
+    EXPECT_EQ(Row(1, 57, 66), "提出見積額"_sj);
+    // The project name stands over the caption's last byte.
+    EXPECT_EQ(Row(2, 2, 6), "工事 "_sj);
+    EXPECT_EQ(Row(2, 7, 24), "ABCDEFGHIJKLMNOPQ ");
+    for (int column : {28, 42, 56})
+        EXPECT_EQ(Row(2, column, column + 12), "    1,234,567") << column;
+    EXPECT_EQ(Row(3, 9, 20), "基準見積優先"_sj);
+    EXPECT_EQ(Row(2, 78, 81), "    ");
+
+    Feed(Chars("x"));
+    Feed(Key(VK_RIGHT)); // the name changed: the document is modified
+    EXPECT_EQ(Row(2, 78, 81), "更新"_sj);
+
+    Feed(CommandRecord(1047)); // execution budget first
+    EXPECT_EQ(Row(3, 9, 20), "実行予算優先"_sj);
+    EXPECT_EQ(ScreenId(), 0);
+}
+
+TEST_F(LevelTest, DeepestLevelIsSixAndOnlyItemRowsHaveBreakdowns)
+{
+    int parent = -1;
+    for (int level = 0; level <= 6; ++level)
+        parent = tree->Item(parent, 10);
+    StartEditor();
+    for (int depth = 1; depth <= 6; ++depth) {
+        Feed(F(1));
+        ASSERT_EQ(Innermost()->depth, depth);
+    }
+    EXPECT_TRUE(Boxes().empty());
+    Feed(F(1));
+    EXPECT_EQ(Innermost()->depth, 6);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "これ以上深く入れません."_sj);
+    EXPECT_EQ(Boxes()[0].caption, "見積書の下層へ移動"_sj);
+}
+
+TEST_F(LevelTest, SubtotalCommentAndTaxRowsHaveNoBreakdown)
+{
+    tree->WithAmount(-1, RowSubtotal, 0);
+    tree->Add(-1, RowComment);
+    tree->WithAmount(-1, RowTax, 0);
+    StartEditor();
+    for (int row = 0; row < 3; ++row) {
+        services.boxes->Clear();
+        Feed(F(1));
+        EXPECT_EQ(Innermost()->depth, 0) << row;
+        ASSERT_EQ(Boxes().size(), 1u) << row;
+        EXPECT_EQ(Boxes()[0].text, "通常データ行以外は内訳へ移れません."_sj);
+        EXPECT_EQ(Boxes()[0].caption, "見積書の下層へ移動"_sj);
+        Feed(Key(VK_DOWN));
+    }
+}
+
+TEST_F(LevelTest, FullPoolRefusesANewBreakdown)
+{
+    tree->Item(-1, 10);
+    document->maxRows = document->RowCount();
+    for (int sequence = 1; document->NewRow(0, -1, RowComment, sequence) >= 0; ++sequence) {
+    }
+    StartEditor();
+    Feed(F(1));
+    EXPECT_EQ(Innermost()->depth, 0);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "データが一杯なので下層へは移動できません."_sj);
+}
+
+// A parent row over three rows of 500, 300 and 200 yen in all three sets.
+struct Family {
+    int parent;
+    int children[3];
+};
+
+Family MakeFamily(TreeBuilder& tree)
+{
+    Family f{};
+    f.parent = tree.Add(-1, RowItem);
+    f.children[0] = tree.Item(f.parent, 500);
+    f.children[1] = tree.Item(f.parent, 300);
+    f.children[2] = tree.Item(f.parent, 200);
+    return f;
+}
+
+TEST_F(LevelTest, LeavingALevelWritesItsTotalIntoTheParentRowAndRenumbers)
+{
+    const Family f = MakeFamily(*tree);
+    document->Row(f.children[0])->sequence = 7;
+    document->Row(f.children[1])->sequence = 9;
+    document->Row(f.children[2])->sequence = 12;
+    StartEditor();
+    Feed(F(1));
+    ASSERT_EQ(Innermost()->depth, 1);
+    Feed(Chars("x"));
+    Feed(Key(VK_RIGHT));
+    Feed(F(2));
+    ASSERT_EQ(Innermost()->depth, 0);
+
+    const KojiEstim_Tag& p = *document->Row(f.parent);
+    for (auto [quantity, price, amount] : {std::tuple{p.budgetQuantity, p.budgetUnitPrice, p.budgetAmount},
+                                           std::tuple{p.standardQuantity, p.standardUnitPrice, p.standardAmount},
+                                           std::tuple{p.submittedQuantity, p.submittedUnitPrice, p.submittedAmount}}) {
+        EXPECT_EQ(quantity, Yen(1));
+        EXPECT_EQ(price, Yen(1000));
+        EXPECT_EQ(amount, Yen(1000));
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(document->Row(f.children[i])->sequence, i);
+        EXPECT_EQ(document->Row(f.children[i])->level, 1);
+    }
+}
+
+TEST_F(LevelTest, CostBreakdownSheetDividesByItsBreakdownQuantity)
+{
+    const Family f = MakeFamily(*tree);
+    document->Row(f.parent)->isBreakdownSheet = 1;
+    document->Row(f.parent)->breakdownQuantity = Yen(4);
+    StartEditor();
+    Feed(F(1));
+    Feed(Chars("x"));
+    Feed(Key(VK_RIGHT));
+    Feed(F(2));
+    ASSERT_EQ(Innermost()->depth, 0);
+    EXPECT_TRUE(Boxes().empty());
+    const KojiEstim_Tag& p = *document->Row(f.parent);
+    EXPECT_EQ(p.budgetUnitPrice, Yen(250));
+    EXPECT_EQ(p.standardUnitPrice, Yen(250));
+    EXPECT_EQ(p.submittedUnitPrice, Yen(250));
+}
+
+TEST_F(LevelTest, LeavingASheetWithoutBreakdownQuantityAsksForIt)
+{
+    const Family f = MakeFamily(*tree);
+    document->Row(f.parent)->isBreakdownSheet = 1;
+    StartEditor();
+    Feed(F(1));
+    Feed(F(2)); // the warning, then the quantity input waits
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "代価数量が設定されていません\n代価数量を設定してください."_sj);
+    EXPECT_EQ(document->Row(f.parent)->breakdownQuantity, fixed());
+    Feed(Char(27));
+    EXPECT_EQ(Innermost()->depth, 0);
+    EXPECT_EQ(document->Row(f.parent)->breakdownQuantity, Yen(1));
+}
+
+TEST_F(LevelTest, ClosingFromASheetWithoutBreakdownQuantityNeitherWarnsNorWaits)
+{
+    const Family f = MakeFamily(*tree);
+    document->Row(f.parent)->isBreakdownSheet = 1;
+    StartEditor();
+    Feed(F(1));
+    const int waits = screen->InputWaits.Count();
+    input->PostCommand(CMD_CLOSE_REQUEST);
+    // The thread either ends or waits for input again; it must end.
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (thread->Running() && screen->InputWaits.Count() == waits && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(screen->InputWaits.Count(), waits);
+    if (thread->Running()) // the input that should not be there: let it end
+        FeedLast({Char(27)});
+    thread->Join();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(document->Row(f.parent)->breakdownQuantity, Yen(1));
+}
+
+TEST_F(LevelTest, NextBreakdownBeyondTheLastItemRowOnlyBeeps)
+{
+    const Family first = MakeFamily(*tree);
+    const Family last = MakeFamily(*tree);
+    StartEditor();
+    Feed(Key(VK_DOWN));
+    Feed(F(1));
+    ASSERT_EQ(Innermost()->parentRow, last.parent);
+    Feed(F(3));
+    EXPECT_EQ(Innermost()->parentRow, last.parent);
+    EXPECT_EQ(services.beeper->Beeps(), std::vector{RecordingBeeper::ToneOf(400, 300)});
+
+    Feed(F(4)); // the previous item row is the first family's
+    EXPECT_EQ(Innermost()->parentRow, first.parent);
+    EXPECT_EQ(services.beeper->Beeps().size(), 1u);
+}
+
+} // namespace
+} // namespace sorvi::editor::test
