@@ -1,8 +1,8 @@
 #pragma once
-// The file-open dialog: the interface the core calls, and the recording
-// implementation used headless and by the tests. The Qt implementation shows
-// a QFileDialog on the GUI thread (a document thread's call is carried over
-// and waits for the answer).
+// The file-open and file-save dialogs: the interface the core calls, and the
+// recording implementation used headless and by the tests. The Qt
+// implementation shows a QFileDialog on the GUI thread (a document thread's
+// call is carried over and waits for the answer).
 //
 // Title, filter and proposed name are CP932, as everywhere in the program;
 // an implementation that shows them converts at its edge. Paths are native.
@@ -23,6 +23,14 @@ struct FileDialogRequest {
     std::string filter;                  // CP932: "description|pattern" pairs, '|'-separated
     std::filesystem::path initialFolder; // where the dialog starts
     std::string fileName;                // CP932: the name proposed, may be empty
+    int filterIndex = 1;                 // 1-based: the filter selected first
+};
+
+// The answer of a save dialog: the name as chosen (the dialog appends no
+// extension) and the filter selected when it closed.
+struct SaveFileChoice {
+    std::filesystem::path path;
+    int filterIndex = 1; // 1-based
 };
 
 class FileDialogs {
@@ -31,6 +39,10 @@ public:
     // Shows a modal dialog for choosing one existing file; the chosen file,
     // or nothing when the dialog was cancelled.
     virtual std::optional<std::filesystem::path> OpenFile(const FileDialogRequest& request) = 0;
+    // Shows a modal dialog for naming a file to write; before it closes on
+    // the name of an existing file it asks whether to overwrite it. Nothing
+    // when the dialog was cancelled.
+    virtual std::optional<SaveFileChoice> SaveFile(const FileDialogRequest& request) = 0;
 };
 
 // Records every dialog and answers from a script. With no scripted answer a
@@ -38,18 +50,26 @@ public:
 class RecordingFileDialogs final : public FileDialogs {
 public:
     std::optional<std::filesystem::path> OpenFile(const FileDialogRequest& request) override;
+    std::optional<SaveFileChoice> SaveFile(const FileDialogRequest& request) override;
 
-    // Queues the answer of the next dialog shown (nothing: cancelled).
+    // Queues the answer of the next open dialog shown (nothing: cancelled).
     void QueueAnswer(std::optional<std::filesystem::path> answer);
+    // Queues the answer of the next save dialog shown (nothing: cancelled).
+    void QueueSaveAnswer(std::optional<SaveFileChoice> answer);
 
+    // Every dialog shown, open and save, in order.
     std::vector<FileDialogRequest> Shown() const;
     std::size_t Count() const;
+    // How many of them were save dialogs.
+    std::size_t SaveCount() const;
     void Clear();
 
 private:
     mutable std::mutex mutex_;
     std::vector<FileDialogRequest> shown_;
+    std::size_t saves_ = 0;
     std::deque<std::optional<std::filesystem::path>> answers_;
+    std::deque<std::optional<SaveFileChoice>> saveAnswers_;
 };
 
 } // namespace sorvi::platform

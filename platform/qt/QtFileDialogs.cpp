@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include <algorithm>
+
 namespace sorvi::platform::qt {
 
 namespace {
@@ -48,7 +50,64 @@ std::optional<std::filesystem::path> OpenFileHere(const FileDialogRequest& reque
     return PathFromQString(chosen.front());
 }
 
+// The extension of a filter's first pattern ("*.qzDat" gives "qzDat"); empty
+// for a pattern without one.
+QString FilterSuffix(const QStringList& patterns, qsizetype index)
+{
+    if (index < 0 || index >= patterns.size())
+        return {};
+    const QString first = patterns[index].split(QLatin1Char(';')).front().trimmed();
+    const qsizetype dot = first.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || first.mid(dot + 1).contains(QLatin1Char('*')))
+        return {};
+    return first.mid(dot + 1);
+}
+
+// On the GUI thread. The selected filter's extension is the dialog's default
+// suffix, so that the overwrite question asks about the file that will be
+// written.
+std::optional<SaveFileChoice> SaveFileHere(const FileDialogRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), ToQString(request.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QStringList filters = NameFilters(request.filter);
+    QStringList patterns;
+    const QStringList parts = ToQString(request.filter).split(QLatin1Char('|'));
+    for (qsizetype i = 1; i < parts.size(); i += 2)
+        patterns << parts[i];
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const qsizetype index = std::clamp<qsizetype>(request.filterIndex - 1, 0, filters.size() - 1);
+        dialog.selectNameFilter(filters[index]);
+        dialog.setDefaultSuffix(FilterSuffix(patterns, index));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+            dialog.setDefaultSuffix(FilterSuffix(patterns, filters.indexOf(filter)));
+        });
+    }
+    if (const std::optional<QString> folder = PathToQString(request.initialFolder); folder && !folder->isEmpty())
+        dialog.setDirectory(*folder);
+    if (const auto name = sjis::PathFromSjis(request.fileName); name && !name->empty())
+        if (const std::optional<QString> shown = PathToQString(*name))
+            dialog.selectFile(*shown);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return std::nullopt;
+    const std::optional<std::filesystem::path> path = PathFromQString(chosen.front());
+    if (!path)
+        return std::nullopt;
+    return SaveFileChoice{*path, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
+}
+
 } // namespace
+
+std::optional<SaveFileChoice> QtFileDialogs::SaveFile(const FileDialogRequest& request)
+{
+    return CallOnGuiThread([&request] { return SaveFileHere(request); });
+}
 
 std::optional<std::filesystem::path> QtFileDialogs::OpenFile(const FileDialogRequest& request)
 {

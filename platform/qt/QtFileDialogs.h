@@ -1,5 +1,5 @@
 #pragma once
-// The file-open dialog of the desktop: a QFileDialog shown modally on the GUI
+// The file-open and file-save dialogs of the desktop: a QFileDialog shown modally on the GUI
 // thread, owned by the active window; a call from a document thread is
 // carried over and waits for the answer.
 #include "platform/FileDialogs.h"
@@ -10,10 +10,13 @@ namespace sorvi::platform::qt {
 // behaves the same on every desktop. Its filter list comes from the request's
 // "description|pattern" pairs, each shown as "description (patterns)" with
 // the ';'-separated patterns; it starts in the initial folder with the
-// proposed name selected, and only an existing file can be chosen.
+// proposed name selected. The open dialog takes only an existing file; the
+// save dialog starts on the request's filter, appends the selected filter's
+// extension to a name typed without one and asks before it overwrites a file.
 class QtFileDialogs final : public FileDialogs {
 public:
     std::optional<std::filesystem::path> OpenFile(const FileDialogRequest& request) override;
+    std::optional<SaveFileChoice> SaveFile(const FileDialogRequest& request) override;
 };
 
 } // namespace sorvi::platform::qt

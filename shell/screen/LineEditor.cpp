@@ -186,8 +186,12 @@ int WinManager::EditLine(int column, int row, int width, EditMode mode, char* te
             if (x != 0)
                 ShowCursor(1);
             Ready.store(1);
+            if (LentDocumentMutex != nullptr)
+                LentDocumentMutex->unlock();
             InputWaits.Arrive();
             ScreenSemaphore.acquire();
+            if (LentDocumentMutex != nullptr)
+                LentDocumentMutex->lock();
             if (x != 0)
                 ShowCursor(0);
         }

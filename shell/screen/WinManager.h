@@ -301,6 +301,13 @@ public:
     std::atomic<int> Ready{0};
     // The line editor arrives here each time it is about to wait for input.
     sorvi::screen::InputWaitPoint InputWaits;
+    // The document's mutex, lent by the document routine for its run (null
+    // when none is lent): the line editor lets it go just before it waits
+    // for input, before it arrives at InputWaits, and takes it again on
+    // waking before it reads the keys. The user-interface thread may then
+    // work on the document exactly while the thread waits. Document thread
+    // only.
+    std::mutex* LentDocumentMutex = nullptr;
     TAppForm* Form;
     PrinterManager* PrintEngine = nullptr;
     sorvi::screen::ScreenHost* Host; // the window and the main window

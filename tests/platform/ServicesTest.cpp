@@ -109,6 +109,26 @@ TEST(RecordingFileDialogs, AnswersFromTheScriptThenCancels)
     EXPECT_EQ(shown[1].fileName, "x");
 }
 
+TEST(RecordingFileDialogs, SaveDialogsAnswerFromTheirOwnScript)
+{
+    RecordingFileDialogs dialogs;
+    dialogs.QueueSaveAnswer(SaveFileChoice{"/d/B", 2});
+    dialogs.QueueAnswer(fs::path("/d/open.qzDat"));
+    FileDialogRequest request{"s", "a|*.a|b|*.b", "/d", "A.a"};
+    request.filterIndex = 2;
+    const std::optional<SaveFileChoice> saved = dialogs.SaveFile(request);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->path, fs::path("/d/B"));
+    EXPECT_EQ(saved->filterIndex, 2);
+    // The open dialog's answer was not taken by the save dialog.
+    EXPECT_EQ(dialogs.OpenFile({"o", "a|*.a", "/", ""}), fs::path("/d/open.qzDat"));
+    // Unscripted: cancelled.
+    EXPECT_EQ(dialogs.SaveFile(request), std::nullopt);
+    EXPECT_EQ(dialogs.Count(), 3u);
+    EXPECT_EQ(dialogs.SaveCount(), 2u);
+    EXPECT_EQ(dialogs.Shown()[0].filterIndex, 2);
+}
+
 TEST(RecordingMessageBoxes, RecordsEveryBoxOfConcurrentCallers)
 {
     RecordingMessageBoxes boxes;

@@ -3,7 +3,9 @@
 #include "tests/shell/screen/DocumentFixture.h"
 
 #include <atomic>
+#include <future>
 #include <mutex>
+#include <vector>
 
 namespace sorvi::screen::test {
 namespace {
@@ -71,6 +73,42 @@ TEST_F(DocumentThreadClose, TheCloseRequestEndsAnEditingRoutine)
     thread->Join();
     EXPECT_EQ(thread->State(), QzAppThread::ThreadState::Finished);
     EXPECT_TRUE(results.empty());
+}
+
+// Whether another thread could take the mutex right now.
+bool FreeForOthers(std::mutex& mutex)
+{
+    return std::async(std::launch::async, [&mutex] {
+               if (!mutex.try_lock())
+                   return false;
+               mutex.unlock();
+               return true;
+           })
+        .get();
+}
+
+TEST_F(DocumentThreadClose, ALentDocumentMutexIsFreeExactlyWhileTheThreadWaitsForInput)
+{
+    std::mutex document;
+    std::vector<bool> freeWhileWorking;
+    Start([&](WinManager& s) {
+        const std::lock_guard hold(document);
+        s.LentDocumentMutex = &document;
+        char field[16] = {};
+        for (;;) {
+            const int key = s.EditLine(1, 1, 10, EditMode::Text, field, nullptr);
+            freeWhileWorking.push_back(FreeForOthers(document));
+            if (key == ScreenKeyCode::Command && s.Command == CMD_CLOSE_REQUEST)
+                break;
+        }
+        s.LentDocumentMutex = nullptr;
+    });
+    EXPECT_TRUE(FreeForOthers(document));
+    Feed(Char(13));
+    EXPECT_TRUE(FreeForOthers(document));
+    Close();
+    EXPECT_EQ(freeWhileWorking, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(FreeForOthers(document));
 }
 
 } // namespace
