@@ -10,14 +10,13 @@ using namespace sorvi::editor;
 
 TEST(WindowCaption, NewEstimatesAreNumberedOnceEach)
 {
-    // The counter belongs to the program run; this test program names no
-    // other new estimate before it.
+    const std::string prefix = "新規見積-"_sj;
     const std::string first = NextNewEstimateName();
-    const std::string second = NextNewEstimateName();
-    const std::string third = NextNewEstimateName();
-    EXPECT_EQ(first, "新規見積-1"_sj);
-    EXPECT_EQ(second, "新規見積-2"_sj);
-    EXPECT_EQ(third, "新規見積-3"_sj);
+    ASSERT_EQ(first.compare(0, prefix.size(), prefix), 0);
+    const int n = std::stoi(first.substr(prefix.size()));
+    EXPECT_GE(n, 1);
+    EXPECT_EQ(NextNewEstimateName(), prefix + std::to_string(n + 1));
+    EXPECT_EQ(NextNewEstimateName(), prefix + std::to_string(n + 2));
 }
 
 TEST(WindowCaption, ItemMasterFilesAreMarkedByTheirExactExtension)

@@ -1,0 +1,217 @@
+// The estimate window's core on the user-interface side: captions, the
+// close question, saving with and without the dialog, failed writes, and
+// the refusals while the document thread holds the document. The document
+// is put in the window's slot as the editor routine leaves it while its
+// thread waits for input.
+#include "tests/editor/EditorHarness.h"
+#include "tests/support/FileWriteFailure.h"
+
+#include "common/settings/Registry.h"
+#include "common/text/SjisLiteral.h"
+
+#include <cstring>
+#include <fstream>
+#include <future>
+#include <sstream>
+
+namespace sorvi::editor::test {
+namespace {
+
+using sorvi::platform::MessageAnswer;
+using sorvi::platform::MessageButtons;
+using sorvi::platform::MessageIcon;
+using sorvi::platform::SaveFileChoice;
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class EstimateWindowTest : public EditorTest {
+protected:
+    // A window on path (empty: new) whose document is loaded as the routine
+    // loads it.
+    EstimateWindow& Open(const fs::path& path)
+    {
+        window = std::make_unique<EstimateWindow>(site, path);
+        auto document = std::make_unique<KojiEstim>();
+        if (path.empty())
+            document->Clear();
+        else
+            EXPECT_EQ(document->Load(path), 1);
+        window->Slot()->estim = std::move(document);
+        return *window;
+    }
+    KojiEstim& Document() { return *window->Slot()->estim; }
+
+    fs::path OneRowFile(const std::string& name)
+    {
+        return WriteEstimate(name, [](KojiEstim& doc, TreeBuilder& tree) {
+            std::strcpy(doc.header.projectName, "P");
+            tree.Item(-1, 100);
+        });
+    }
+};
+
+TEST_F(EstimateWindowTest, CaptionsNameNewEstimatesOnceAndMarkItemMasterFiles)
+{
+    const std::string first = Open({}).Caption().text;
+    const std::string prefix = "新規見積-"_sj;
+    ASSERT_EQ(first.compare(0, prefix.size(), prefix), 0);
+    const int n = std::stoi(first.substr(prefix.size()));
+    window.reset(); // a closed window's number is not given again
+    EXPECT_EQ(Open({}).Caption().text, prefix + std::to_string(n + 1));
+    EXPECT_EQ(Open({}).Caption().text, prefix + std::to_string(n + 2));
+
+    const fs::path item = OneRowFile("x.qzItm");
+    EXPECT_EQ(Open(item).Caption().text, item.string() + "  [項目マスターファイル]"_sj);
+    EXPECT_EQ(std::string(window->Caption().icon), "SUBICON2");
+    const fs::path upper = OneRowFile("x.QZITM");
+    EXPECT_EQ(Open(upper).Caption().text, upper.string());
+    EXPECT_EQ(std::string(window->Caption().icon), "SUBICON");
+}
+
+TEST_F(EstimateWindowTest, TheCloseQuestionKeepsOrDropsAModifiedDocument)
+{
+    const fs::path path = OneRowFile("a.qzDat");
+    const std::string before = Bytes(path);
+    Open(path);
+    // Unmodified: nothing is asked.
+    EXPECT_TRUE(window->CloseQuery());
+    EXPECT_TRUE(Boxes().empty());
+
+    Document().changed = 1;
+    services.boxes->QueueAnswer(MessageAnswer::Cancel);
+    EXPECT_FALSE(window->CloseQuery());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "a.qzDat は変更されています.\n保存しますか?"_sj);
+    EXPECT_EQ(Boxes()[0].caption, "見積書データファイル保存の確認"_sj);
+    EXPECT_EQ(Boxes()[0].buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(Boxes()[0].icon, MessageIcon::Question);
+    EXPECT_NE(Document().changed, 0);
+
+    services.boxes->QueueAnswer(MessageAnswer::No);
+    EXPECT_TRUE(window->CloseQuery());
+    EXPECT_EQ(Document().changed, 0);
+    EXPECT_EQ(Bytes(path), before);
+
+    // Yes writes under the file's name without a dialog.
+    Document().changed = 1;
+    std::strcpy(Document().header.projectName, "Q");
+    services.boxes->QueueAnswer(MessageAnswer::Yes);
+    EXPECT_TRUE(window->CloseQuery());
+    EXPECT_NE(Bytes(path), before);
+    EXPECT_EQ(services.dialogs->Count(), 0u);
+}
+
+TEST_F(EstimateWindowTest, SavingANewEstimateAsksForANameFromTheProjectAndTakesTheFilterExtension)
+{
+    Open({});
+    std::strcpy(Document().header.projectName, "A");
+    Document().changed = 1;
+    services.dialogs->QueueSaveAnswer(SaveFileChoice{temp.Path() / "B", 2});
+    EXPECT_TRUE(window->Save());
+
+    ASSERT_EQ(services.dialogs->SaveCount(), 1u);
+    const sorvi::platform::FileDialogRequest request = services.dialogs->Shown()[0];
+    EXPECT_EQ(request.title, "Sorvi見積書データファイル名を付けて保存"_sj);
+    EXPECT_EQ(request.filter, "Sorvi見積書データファイル|*.qzDat|Sorvi見積書項目マスターファイル|*.qzItm"_sj);
+    EXPECT_EQ(request.fileName, "A.qzDat");
+    EXPECT_EQ(request.filterIndex, 1);
+
+    const fs::path written = temp.Path() / "B.qzItm";
+    EXPECT_TRUE(fs::exists(written));
+    EXPECT_EQ(Document().fileName, written.string());
+    EXPECT_EQ(Document().changed, 0);
+    EXPECT_EQ(RegReadString("dataFolder"), temp.Path().string());
+    EXPECT_EQ(site.RecentFiles(), std::vector<fs::path>{written});
+    EXPECT_EQ(site.LastCaption().text, written.string() + "  [項目マスターファイル]"_sj);
+    EXPECT_EQ(site.Commands(), std::vector<int>{kRecalculateCommand});
+
+    // The next Save As proposes the file's name with its filter.
+    EXPECT_FALSE(window->SaveAs()); // cancelled
+    EXPECT_EQ(services.dialogs->Shown()[1].fileName, "B");
+    EXPECT_EQ(services.dialogs->Shown()[1].filterIndex, 2);
+    EXPECT_EQ(services.dialogs->Shown()[1].initialFolder, temp.Path());
+    EXPECT_EQ(Document().fileName, written.string());
+    EXPECT_EQ(site.Commands(), (std::vector<int>{kRecalculateCommand, kRecalculateCommand}));
+}
+
+TEST_F(EstimateWindowTest, AFailedWriteIsReportedKeepsTheFileAndTheModifiedFlag)
+{
+    const fs::path path = OneRowFile("a.qzDat");
+    const std::string before = Bytes(path);
+    Open(path);
+    std::strcpy(Document().header.projectName, "changed");
+    Document().changed = 1;
+    bool saved = true;
+    {
+        const sorvi::test::FileWriteFailure failure;
+        ASSERT_TRUE(failure.Installed());
+        saved = window->Save();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_NE(Document().changed, 0);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, path.string() + " の保存に失敗しました.\n"_sj);
+    EXPECT_EQ(Boxes().back().caption, "Sorvi 見積書の保存"_sj);
+    // The editor still recalculates and redraws.
+    EXPECT_EQ(site.Commands(), std::vector<int>{kRecalculateCommand});
+
+    // Save As that fails keeps the old name.
+    services.dialogs->QueueSaveAnswer(SaveFileChoice{temp.Path() / "c.qzDat", 1});
+    {
+        const sorvi::test::FileWriteFailure failure;
+        EXPECT_FALSE(window->SaveAs());
+    }
+    EXPECT_EQ(Document().fileName, path.string());
+}
+
+TEST_F(EstimateWindowTest, WhileTheDocumentThreadHoldsTheDocumentTheWindowRefusesAtOnce)
+{
+    const fs::path path = OneRowFile("a.qzDat");
+    const std::string before = Bytes(path);
+    Open(path);
+    Document().changed = 1;
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread worker([&] {
+        const std::lock_guard lock(window->Slot()->mutex);
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    EXPECT_FALSE(window->CloseQuery());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "現在の作業を中止しないと閉じられません."_sj);
+    EXPECT_EQ(Boxes()[0].caption, "Sorvimax フォームを閉じる"_sj);
+    services.beeper->Clear();
+    EXPECT_FALSE(window->Save());
+    EXPECT_FALSE(window->SaveAs());
+    const auto alarm = sorvi::platform::RecordingBeeper::ToneOf(400, 300);
+    EXPECT_EQ(services.beeper->Beeps(), (std::vector<sorvi::platform::RecordedBeep>{alarm, alarm}));
+    EXPECT_TRUE(site.Commands().empty());
+    EXPECT_EQ(services.dialogs->Count(), 0u);
+    release.set_value();
+    worker.join();
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_NE(Document().changed, 0);
+}
+
+TEST_F(EstimateWindowTest, WithoutADocumentThereIsNothingToSaveOrAsk)
+{
+    window = std::make_unique<EstimateWindow>(site, fs::path());
+    EXPECT_TRUE(window->CloseQuery());
+    EXPECT_FALSE(window->Save());
+    EXPECT_FALSE(window->SaveAs());
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(site.Commands().empty());
+}
+
+} // namespace
+} // namespace sorvi::editor::test
