@@ -67,8 +67,6 @@ bool _KojiEstimClass::Calculator(double& result, const char* initialText)
 
 int _KojiEstimClass::CalculatorLoop(const sorvi::screen::PopupRect& r, double& result, const char* initialText)
 {
-    static constexpr int kResultKeys[] = {ScreenKeyCode::Enter, ScreenKeyCode::Esc, kSpace, ScreenKeyCode::Command,
-                                          -1};
     char text[kExpressionWidth + 2] = {};
     if (initialText != nullptr && std::strcmp(initialText, "0") != 0)
         StrCopyN(text, initialText, sizeof text);
@@ -79,6 +77,11 @@ int _KojiEstimClass::CalculatorLoop(const sorvi::screen::PopupRect& r, double& r
     }
     const char* prompt = "計算式を入力してください."_sj;
     Screen->ShowPrompt(prompt);
+    // The expression is shown with the caret after it.
+    Screen->SetColors(0, 7);
+    Screen->PutField(r.x1 + 1, r.y1 + 1, -kExpressionWidth, text);
+    Screen->Caret = static_cast<int>(std::strlen(text));
+    Screen->KeepCaret = 1;
     for (;;) {
         Screen->SetColors(0, 7);
         const int key = Screen->EditLine(r.x1 + 1, r.y1 + 1, kExpressionWidth, sorvi::screen::EditMode::Text, text,
@@ -103,7 +106,9 @@ int _KojiEstimClass::CalculatorLoop(const sorvi::screen::PopupRect& r, double& r
         Screen->SetColors(1, 7);
         Screen->PutText(r.x1 + 2, r.y1 + 3, "Enter:セット  ESC:終了  SPACE:再計算"_sj);
         for (;;) {
-            const int next = Screen->WaitKey(r.x1 + 1, r.y1 + 1, kResultKeys, "");
+            // Space is a key here, not text.
+            char none[1] = {0};
+            const int next = Screen->EditLine(r.x1 + 1, r.y1 + 1, 0, sorvi::screen::EditMode::Text, none, " ");
             if (next == ScreenKeyCode::Enter) {
                 result = static_cast<double>(Hundredths(value)) / 100.0;
                 return 1;
@@ -112,7 +117,7 @@ int _KojiEstimClass::CalculatorLoop(const sorvi::screen::PopupRect& r, double& r
                 return 0;
             if (next == kSpace)
                 break;
-            if (Screen->Command == CMD_CLOSE_REQUEST) {
+            if (next == ScreenKeyCode::Command && Screen->Command == CMD_CLOSE_REQUEST) {
                 state.leaveAll = 1;
                 return 0;
             }

@@ -207,6 +207,12 @@ void _KojiEstimClass::RecalculateLevelRows()
     level->DrawModifiedMark();
 }
 
+void _KojiEstimClass::DrawLevelLines()
+{
+    level->DrawBreakdownLine();
+    level->DrawVendorLine();
+}
+
 int _KojiEstimClass::HandleKey(int key)
 {
     switch (key) {
@@ -325,8 +331,7 @@ void PlainScreen::DrawScreen()
 {
     if (state.leaveAll != 0 || level->replaying != 0)
         return;
-    level->DrawBreakdownLine();
-    level->DrawVendorLine();
+    DrawLevelLines();
     DrawTotalLine();
 }
 

@@ -72,6 +72,9 @@ public:
     // After an edit of a row: recalculates the level's subtree, renumbers
     // the rows and redraws the totals and the grid.
     void RecalculateLevelRows();
+    // The level's lines that every screen's DrawScreen draws: the
+    // breakdown line (on a cost-breakdown level) and the vendor line.
+    void DrawLevelLines();
     // Enters the breakdown of the cursor row (or, while replaying, of the
     // remembered row) in a child level.
     int EnterBreakdown();

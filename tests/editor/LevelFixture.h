@@ -30,11 +30,11 @@ using namespace sorvi::screen::test;
 inline constexpr int kNameColumn = 6;
 inline constexpr int kQuantityColumn = 50;
 
-// A screen of two cells: the name (40 bytes) and the execution-budget
-// quantity (10 cells, the quantity decimals).
+// A screen of two cells: the name (40 bytes, shown cut to 10) and the
+// execution-budget quantity (10 cells, the quantity decimals).
 class TwoCellScreen : public _KojiEstimClass {
 public:
-    TwoCellScreen(WinManager& screen, KojiEstimControlWindow& owner, int id) : _KojiEstimClass(screen, owner, id, 40)
+    TwoCellScreen(WinManager& screen, KojiEstimControlWindow& owner, int id) : _KojiEstimClass(screen, owner, id, 10)
     {
         const int* keys = CellKeys(false);
         std::vector<std::unique_ptr<InpStruct>> cellList;
@@ -44,6 +44,11 @@ public:
                                                                RecordAmount(&KojiEstimRowFields::budgetQuantity),
                                                                "数量を入力", 0));
         MakeGrid(std::move(cellList), 1, keys, kNextOnEnter, kNextOnUp, kNextOnDown, kNextOnLeft, kNextOnRight);
+    }
+    void DrawScreen() override
+    {
+        if (state.leaveAll == 0 && level->replaying == 0)
+            DrawLevelLines();
     }
 
 private:
