@@ -203,5 +203,58 @@ TEST_F(LevelTest, NextBreakdownBeyondTheLastItemRowOnlyBeeps)
     EXPECT_EQ(services.beeper->Beeps().size(), 1u);
 }
 
+// A jump as the outline's does it, between two reads of the document
+// thread: the memories of the target's chain, every level unwinding, a
+// restart.
+void Jump(_INPESTIM_STATICOFINSTANSE& state, KojiEstimControlWindow& level, int row)
+{
+    level.MarkJumpTarget(row);
+    state.leaveAll = 1;
+    state.keepCursorMemory = 0;
+    state.document->restartEditor = 1;
+}
+
+TEST_F(LevelTest, RestartWalksDownToTheJumpTarget)
+{
+    tree->Item(-1, 10);
+    const int a = tree->Add(-1, RowItem);
+    tree->Item(a, 10);
+    const int b = tree->Add(a, RowItem);
+    int target = -1;
+    for (int i = 0; i < 5; ++i) {
+        const int c = tree->Item(b, 10 + i);
+        if (i == 3)
+            target = c;
+    }
+    StartEditor();
+    Jump(*editing, *Innermost(), target);
+    Feed(CommandRecord(1025)); // any command lets the loop see the unwinding
+    ASSERT_EQ(Innermost()->depth, 2);
+    EXPECT_EQ(Innermost()->parentRow, b);
+    EXPECT_EQ(Innermost()->replaying, 0);
+    EXPECT_EQ(editing->levels[1]->parentRow, a);
+    EXPECT_EQ(document->restartEditor, 0);
+    EXPECT_EQ(CursorIndex(), 3);
+    EXPECT_EQ(document->currentRow, target);
+}
+
+TEST_F(LevelTest, JumpFromASheetWithoutBreakdownQuantityStillAsksForIt)
+{
+    const Family f = MakeFamily(*tree);
+    const int other = tree->Item(-1, 10);
+    document->Row(f.parent)->isBreakdownSheet = 1;
+    StartEditor();
+    Feed(F(1));
+    Jump(*editing, *Innermost(), other);
+    Feed(CommandRecord(1025)); // the warning, then the quantity input waits
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "代価数量が設定されていません\n代価数量を設定してください."_sj);
+    Feed(Chars("3"));
+    Feed(Char(13));
+    EXPECT_EQ(document->Row(f.parent)->breakdownQuantity, Yen(3));
+    EXPECT_EQ(Innermost()->depth, 0);
+    EXPECT_EQ(document->currentRow, other);
+}
+
 } // namespace
 } // namespace sorvi::editor::test
