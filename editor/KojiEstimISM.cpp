@@ -42,7 +42,12 @@ KojiEstim_Tag* _KojiEstimISM::CurrentRow() const
 void* _KojiEstimISM::GetRecord(int index)
 {
     const int id = index < availableRecords ? RowIdAt(index) : -1;
-    return id >= 0 && id < document->RowCount() ? document->Row(id) : nullptr;
+    if (id < 0 || id >= document->RowCount())
+        return nullptr;
+    KojiEstim_Tag* row = document->Row(id);
+    // Behind the level's rows only a free row is an empty line: a filter
+    // can leave live rows of other levels there.
+    return index >= document->Used && row->inUse != 0 ? nullptr : row;
 }
 
 int _KojiEstimISM::IsRecordUsed()
@@ -112,7 +117,7 @@ void _KojiEstimISM::DrawRows(int first, int firstSlot, int count)
             state.rangeActive != 0 && index >= std::min(rangeAnchor, rangeEnd) && index <= std::max(rangeAnchor, rangeEnd);
         if (inRange)
             Screen->SetColors(7, 0);
-        auto* row = index < recordCount ? static_cast<KojiEstim_Tag*>(GetRecord(index)) : nullptr;
+        auto* row = static_cast<KojiEstim_Tag*>(GetRecord(index));
         if (row != nullptr && row->inUse != 0) {
             if (state.rangeActive == 0 && Screen->GetForeColor() == 0)
                 Screen->SetColors(RowKindColour(row->kind), -1);

@@ -203,6 +203,31 @@ TEST_F(LevelTest, NextBreakdownBeyondTheLastItemRowOnlyBeeps)
     EXPECT_EQ(services.beeper->Beeps().size(), 1u);
 }
 
+TEST_F(LevelTest, NextBreakdownMovesTheLevelToTheNextItemRow)
+{
+    const Family first = MakeFamily(*tree);
+    tree->Add(-1, RowComment);
+    const Family second = MakeFamily(*tree);
+    std::strcpy(document->Row(second.parent)->name, "Second");
+    std::strcpy(document->Row(second.children[0])->name, "Child");
+    StartEditor();
+    Feed(F(1));
+    Feed(Chars("x"));
+    Feed(Key(VK_RIGHT));
+    Feed(F(3)); // over the comment row to the next item row
+    ASSERT_EQ(Innermost()->parentRow, second.parent);
+    EXPECT_TRUE(services.beeper->Beeps().empty());
+    EXPECT_EQ(Row(3, 3, 6), "   3");
+    EXPECT_EQ(Row(3, 9, 14), "Second");
+    EXPECT_EQ(Row(6, kNameColumn, kNameColumn + 4), "Child");
+    // What was edited below the first row reached it.
+    EXPECT_EQ(document->Row(first.parent)->budgetAmount, Yen(1000));
+    EXPECT_EQ(document->Row(first.parent)->budgetQuantity, Yen(1));
+    Feed(F(2));
+    EXPECT_EQ(Innermost()->depth, 0);
+    EXPECT_EQ(CursorIndex(), 2);
+}
+
 // A jump as the outline's does it, between two reads of the document
 // thread: the memories of the target's chain, every level unwinding, a
 // restart.
