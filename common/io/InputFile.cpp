@@ -44,4 +44,22 @@ InputFile OpenInputFile(const std::filesystem::path& path)
     return file;
 }
 
+std::optional<std::string> ReadWholeFileBounded(const std::filesystem::path& path, std::size_t maxBytes)
+{
+    const InputFile file = OpenInputFile(path);
+    if (!file)
+        return std::nullopt;
+    std::string text;
+    char buffer[16384];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        text.append(buffer, got);
+        if (text.size() > maxBytes)
+            return std::nullopt;
+    }
+    if (std::ferror(file.get()))
+        return std::nullopt;
+    return text;
+}
+
 } // namespace sorvi::io

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <sys/types.h>
 
 namespace sorvi::io {
@@ -32,5 +34,9 @@ using InputFile = StdioFile;
 // Opens a regular file for reading (see OpenRegularFile); null with errno set
 // when it cannot be opened.
 InputFile OpenInputFile(const std::filesystem::path& path);
+
+// The whole content of a regular file of at most maxBytes bytes; none when
+// it cannot be opened or read, or when it is larger.
+std::optional<std::string> ReadWholeFileBounded(const std::filesystem::path& path, std::size_t maxBytes);
 
 } // namespace sorvi::io

@@ -26,20 +26,10 @@ int ItemName1LenFromIni(std::string_view iniText)
 
 int ReadItemName1Len(const std::filesystem::path& iniFile)
 {
-    const io::InputFile file = io::OpenInputFile(iniFile);
-    if (!file)
+    const auto text = io::ReadWholeFileBounded(iniFile, kMaxProgramIniSize);
+    if (!text)
         return kDefaultItemName1Len;
-    std::string text;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        text.append(buffer, got);
-        if (text.size() > kMaxProgramIniSize)
-            return kDefaultItemName1Len;
-    }
-    if (std::ferror(file.get()))
-        return kDefaultItemName1Len;
-    return ItemName1LenFromIni(text);
+    return ItemName1LenFromIni(*text);
 }
 
 } // namespace sorvi::settings
