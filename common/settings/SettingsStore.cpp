@@ -120,6 +120,11 @@ bool SettingsStore::DeleteKey(std::string_view key)
     });
 }
 
+bool SettingsStore::ReadTree(SettingsTree& out) const
+{
+    return Load(out, nullptr) == LoadResult::Loaded;
+}
+
 bool SettingsStore::Change(const std::function<bool(SettingsTree&)>& change)
 {
     std::error_code ec;

@@ -46,13 +46,17 @@ public:
     // afterwards (also when there was none); false when the store could not
     // be locked, read or written, and the file is then as it was.
     bool DeleteKey(std::string_view key);
+    // The whole tree into out; false when the file cannot be read.
+    bool ReadTree(SettingsTree& out) const;
+    // One read-change-write of the whole tree under the lock, for changes of
+    // several values at once; the change returns false to write nothing.
+    // False when nothing was written for that reason or when the store could
+    // not be locked, read or written.
+    bool Change(const std::function<bool(SettingsTree&)>& change);
 
 private:
     enum class LoadResult { Loaded, Unreadable };
     LoadResult Load(SettingsTree& tree, std::string* text) const;
-    // One read-change-write under the lock; the change returns false to
-    // write nothing.
-    bool Change(const std::function<bool(SettingsTree&)>& change);
 
     std::filesystem::path file_;
 };

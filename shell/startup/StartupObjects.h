@@ -3,6 +3,7 @@
 // frees when it closes: the settings record, the vendor, work-type, unit and
 // labour-rate masters, the item master, the recent files, and the values
 // the start-up finds out (folders reachable, file types, options).
+#include "shell/startup/DesktopShortcuts.h"
 #include "shell/startup/FileTypes.h"
 #include "common/text/SjisLiteral.h"
 
@@ -27,6 +28,7 @@ struct StartupEnvironment {
     std::filesystem::path programPath; // the running program's file
     std::filesystem::path dataHome;    // the desktop's data home (desktop entries, MIME types)
     int screenWidth = 0;               // pixels
+    DesktopEnvironment desktop;        // HOME and the XDG folders (shortcuts)
 };
 
 class StartupObjects {

@@ -1,5 +1,6 @@
 #include "shell/startup/StartupSession.h"
 
+#include "shell/startup/Maintenance.h"
 #include "shell/startup/RecentFiles.h"
 #include "shell/startup/StartSwitch.h"
 #include "estimate/document/ProcessFlags.h"
@@ -42,14 +43,15 @@ StartupSession::StartupSession(StartupHost& host, StartupEnvironment environment
 
 bool StartupSession::Begin()
 {
-    if (!RegReadString("ClearReg").empty())
-        DeleteSettingsKey();
+    ResetSettings(0);
     const std::string first = arguments_.empty() ? std::string() : arguments_[0];
     switch (ParseStartSwitch(first)) {
-    case StartSwitch::Migrate:
-        // Taking over an older installation has nothing to take over yet:
-        // the start goes on.
+    case StartSwitch::Migrate: {
+        MaintenanceEnvironment maintenance = MaintenanceEnvironment::FromProcess();
+        maintenance.desktop = environment_.desktop;
+        MigrateOldSettings(arguments_.size() > 1 ? arguments_[1] : std::string(), maintenance);
         break;
+    }
     case StartSwitch::DeleteSettings:
         DeleteSettingsKey();
         quitting_ = true;

@@ -50,7 +50,7 @@ protected:
 
     startup::StartupEnvironment Environment(int screenWidth = 1024) const
     {
-        return {programPath_, dataHome_, screenWidth};
+        return {programPath_, dataHome_, screenWidth, desktop_};
     }
     startup::StartupSession Session(std::vector<std::string> arguments = {}, int screenWidth = 1024,
                                     std::uint32_t startTick = 1000)
@@ -62,6 +62,8 @@ protected:
     RecordingStartupHost host_;
     std::filesystem::path programPath_ = root_ / "bin" / "sorvimax";
     std::filesystem::path dataHome_ = Made(root_ / "share");
+    // A home of its own, so that no shortcut of the user's is ever looked at.
+    startup::DesktopEnvironment desktop_{Made(root_ / "home"), {}, dataHome_.native(), dataHome_.native()};
 };
 
 } // namespace sorvi::test
