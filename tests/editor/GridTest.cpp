@@ -129,9 +129,15 @@ TEST_F(GridTest, CalculatorShowsTheValueAndSetsItInTheCell)
     Feed(Chars("+1"));
     Feed(Char(13));
     EXPECT_EQ(Row(p.line + 2, p.column + 10, p.column + 18), "     8.00");
+    surface->Forget();
     Feed(Char(13));
     EXPECT_EQ(FindCalculator().line, 0);
     EXPECT_EQ(document->Row(document->Items[0])->budgetQuantity, Yen(8));
+    // The screen under the pop-up is repainted whole.
+    EXPECT_GT(surface->CountOf(Kind::CopyToWindow), 0);
+    EXPECT_EQ(Row(1, 29, 38), "実行予算額"_sj);
+    EXPECT_EQ(Row(5, kQuantityColumn + 9, kQuantityColumn + 9), "8");
+    EXPECT_EQ(Row(2, 78, 81), "更新"_sj);
 }
 
 TEST_F(GridTest, CalculatorWarnsOnAnErrorAndStaysOpen)
