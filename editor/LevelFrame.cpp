@@ -69,6 +69,10 @@ void KojiEstimControlWindow::DrawFrame()
     if (state.leaveAll != 0)
         return;
     const int rows = TextYLength;
+    // The top level's frame is the whole frame: drawn anew, it also starts
+    // the screen's line history afresh, which keeps that history short.
+    if (depth == 0)
+        state.frameRedraw = 1;
     if (state.frameRedraw != 0) {
         Screen->ForgetLines();
         for (int line : {1, 2, rows - 2, rows - 1, rows})
