@@ -1,5 +1,6 @@
 #include "common/settings/SettingsFormat.h"
 
+#include "common/text/NumberParse.h"
 #include "common/text/Sjis.h"
 
 #include <charconv>
@@ -15,17 +16,6 @@ constexpr char kHex[] = "0123456789abcdef";
 char AsciiLower(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool IsReserved(char c)
@@ -72,8 +62,8 @@ std::optional<std::string> Unescape(std::string_view text)
         if (c == '%') {
             if (i + 2 >= text.size())
                 return std::nullopt;
-            const int hi = HexDigit(text[i + 1]);
-            const int lo = HexDigit(text[i + 2]);
+            const int hi = text::HexDigitValue(text[i + 1]);
+            const int lo = text::HexDigitValue(text[i + 2]);
             if (hi < 0 || lo < 0)
                 return std::nullopt;
             out += static_cast<char>(hi * 16 + lo);
@@ -95,8 +85,8 @@ std::optional<std::string> FromHex(std::string_view text)
     std::string out;
     out.reserve(text.size() / 2);
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int hi = HexDigit(text[i]);
-        const int lo = HexDigit(text[i + 1]);
+        const int hi = text::HexDigitValue(text[i]);
+        const int lo = text::HexDigitValue(text[i + 1]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         out += static_cast<char>(hi * 16 + lo);

@@ -6,6 +6,18 @@
 
 namespace sorvi::text {
 
+// The value of a hexadecimal digit (either case), -1 for any other byte.
+constexpr int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // The leading decimal integer of text, as the C library's atoi reads it:
 // leading blanks skipped, an optional sign, the digits up to the first
 // non-digit. 0 when there is no number, and when the number does not fit

@@ -2,6 +2,7 @@
 
 #include "common/io/InputFile.h"
 #include "common/text/CaseFold.h"
+#include "common/text/NumberParse.h"
 
 #include <cstdlib>
 #include <set>
@@ -58,17 +59,6 @@ std::string UnescapeValue(std::string_view value)
         out += value[i];
     }
     return out;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // A folder from an XDG variable: only absolute paths count.
@@ -284,8 +274,8 @@ std::string FileUrlPath(std::string_view url)
             path += rest[i];
             continue;
         }
-        const int high = i + 2 < rest.size() ? HexDigit(rest[i + 1]) : -1;
-        const int low = high >= 0 ? HexDigit(rest[i + 2]) : -1;
+        const int high = i + 2 < rest.size() ? text::HexDigitValue(rest[i + 1]) : -1;
+        const int low = high >= 0 ? text::HexDigitValue(rest[i + 2]) : -1;
         if (low < 0 || (high == 0 && low == 0))
             return {};
         path += static_cast<char>(high * 16 + low);

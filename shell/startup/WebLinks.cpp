@@ -3,9 +3,20 @@
 #include "common/messages/MessageBox.h"
 #include "common/text/SjisLiteral.h"
 
+#include <mutex>
+
 namespace sorvi::startup {
 
 namespace {
+
+std::mutex g_mutex;
+std::shared_ptr<update::UpdateHost> g_host;
+
+std::shared_ptr<update::UpdateHost> Host()
+{
+    const std::lock_guard lock(g_mutex);
+    return g_host;
+}
 
 void NoService(const char* caption)
 {
@@ -14,19 +25,42 @@ void NoService(const char* caption)
 
 } // namespace
 
+void InstallUpdateHost(std::shared_ptr<update::UpdateHost> host)
+{
+    const std::lock_guard lock(g_mutex);
+    g_host = std::move(host);
+}
+
 void OpenHomePage()
 {
-    NoService("Sorvi HomePage");
+    if (const auto host = Host())
+        update::OpenHomePage(*host, TExeFileVersion());
+    else
+        NoService("Sorvi HomePage");
+}
+
+void OpenSupportPage()
+{
+    if (const auto host = Host())
+        update::OpenSupportPage(*host, TExeFileVersion());
+    else
+        NoService("Sorvi HomePage");
 }
 
 void CheckForUpdate()
 {
-    InfoMessage("更新サービスが設定されていないため、最新版を確認できません."_sj, "最新版のチェック"_sj);
+    if (const auto host = Host())
+        update::CheckForUpdate(*host, TExeFileVersion());
+    else
+        InfoMessage("更新サービスが設定されていないため、最新版を確認できません."_sj, "最新版のチェック"_sj);
 }
 
 void OpenMakerSite()
 {
-    NoService("Sorvi HomePage");
+    if (Host())
+        update::OpenMakerSite();
+    else
+        NoService("Sorvi HomePage");
 }
 
 } // namespace sorvi::startup

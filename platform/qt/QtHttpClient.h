@@ -1,0 +1,30 @@
+#pragma once
+// The HTTP client of the Qt programs: QNetworkAccessManager, each request
+// run in a local event loop on the GUI thread, so the windows keep
+// repainting and their buttons answer while it waits. Only http and https
+// addresses are requested. A request that makes no progress for
+// kStallMilliseconds fails.
+#include "platform/HttpClient.h"
+
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace sorvi::platform::qt {
+
+class QtHttpClient final : public HttpClient {
+public:
+    static constexpr int kStallMilliseconds = 30000;
+
+    QtHttpClient();
+    ~QtHttpClient() override;
+    HttpResult Get(const std::string& address, std::size_t maxBytes, const HttpProgress& progress = {}) override;
+    HttpResult Head(const std::string& address) override;
+
+private:
+    HttpResult Run(const std::string& address, bool head, std::size_t maxBytes, const HttpProgress& progress);
+
+    std::unique_ptr<QNetworkAccessManager> manager_;
+};
+
+} // namespace sorvi::platform::qt
