@@ -93,8 +93,9 @@ public:
     // idle update.
     void SetExplorerIdle(std::function<void()> hook) { explorerIdle_ = std::move(hook); }
     // Carries out the actions of the main window's tools (settings, layout
-    // and master editing, transfers, charts, BCS.CSV, project information,
-    // the support page, the reset); without one they do nothing.
+    // and master editing, transfers, charts, BCS.CSV, project information);
+    // without one they do nothing. The support page and the reset are this
+    // window's own (ConnectUpdateActions).
     void SetToolHandler(std::function<void(sorvi::commands::Action)> handler) { toolHandler_ = std::move(handler); }
 
 signals:
@@ -111,6 +112,8 @@ private:
     void Timer1Timer();
     void RebuildPopupMenu();
     void ConnectActions();
+    // The update check, the web pages and the reset (MainFrameUpdate.cpp).
+    void ConnectUpdateActions();
     void SetHourglass() override;
 
     // StartupHost

@@ -9,7 +9,6 @@
 #include "shell/qt/StartupWindows.h"
 #include "shell/commands/ProcessFlags.h"
 #include "shell/screen/WinManager.h"
-#include "shell/startup/WebLinks.h"
 #include "common/clipboard/ClipboardStream.h"
 #include "common/settings/GlobalInform.h"
 #include "common/system/ExeFileVersion.h"
@@ -65,8 +64,6 @@ void TQzMainFrame::ConnectActions()
         TVersionInfoForm form(TExeFileVersion(), this);
         form.exec();
     });
-    a.OnTriggered(DLUpdate, [] { sorvi::startup::CheckForUpdate(); });
-    a.OnHomePage([] { sorvi::startup::OpenMakerSite(); });
     for (const Action tool :
          {EditEditItem, ToolInputDnKoshu, MakePeltoData, ToolBCSSave, ToolBCSLoad, ShowPieChart, ShowBarChart,
           ShowBarChart2, SetKojiInformation, EnvSystemInformation, EnvEditLayoutFile, EnvEditBunrui, EnvEditTanni,
@@ -75,6 +72,7 @@ void TQzMainFrame::ConnectActions()
             if (toolHandler_)
                 toolHandler_(tool);
         });
+    ConnectUpdateActions();
 }
 
 void TQzMainFrame::OnIdle()
