@@ -96,6 +96,7 @@ bool EstimateWindow::SaveHeld(KojiEstim& document, bool saveAs)
             ShowSaveFailure(path);
             return false;
         }
+        file_ = path;
         SetFileCaption(Shown(path));
         return true;
     }
@@ -125,6 +126,7 @@ bool EstimateWindow::SaveHeld(KojiEstim& document, bool saveAs)
         ShowSaveFailure(path);
         return false;
     }
+    file_ = path;
     SetFileCaption(Shown(path));
     RegWriteString("dataFolder", path.parent_path().string());
     site_.AddRecentFile(path);

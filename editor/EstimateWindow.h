@@ -80,7 +80,8 @@ public:
     EstimateWindow(EstimateWindowSite& site, std::filesystem::path file,
                    std::shared_ptr<EstimateDocumentSlot> slot = std::make_shared<EstimateDocumentSlot>());
 
-    // The file the routine opens (empty for a new estimate).
+    // The file the routine opens (empty for a new estimate), then the file
+    // the document was last saved to.
     const std::filesystem::path& FileName() const { return file_; }
     const WindowCaption& Caption() const { return caption_; }
     const std::shared_ptr<EstimateDocumentSlot>& Slot() const { return slot_; }

@@ -186,6 +186,8 @@ int WinManager::EditLine(int column, int row, int width, EditMode mode, char* te
             if (x != 0)
                 ShowCursor(1);
             Ready.store(1);
+            if (BeforeInputWait)
+                BeforeInputWait(*this);
             if (LentDocumentMutex != nullptr)
                 LentDocumentMutex->unlock();
             InputWaits.Arrive();

@@ -33,6 +33,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <semaphore>
@@ -308,6 +309,10 @@ public:
     // work on the document exactly while the thread waits. Document thread
     // only.
     std::mutex* LentDocumentMutex = nullptr;
+    // Called by the line editor each time it is about to wait for input,
+    // before it lets the lent mutex go (the end-to-end tests' screen dump).
+    // Document thread only.
+    std::function<void(WinManager&)> BeforeInputWait;
     TAppForm* Form;
     PrinterManager* PrintEngine = nullptr;
     sorvi::screen::ScreenHost* Host; // the window and the main window

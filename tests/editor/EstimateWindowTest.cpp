@@ -10,9 +10,7 @@
 #include "common/text/SjisLiteral.h"
 
 #include <cstring>
-#include <fstream>
 #include <future>
-#include <sstream>
 
 namespace sorvi::editor::test {
 namespace {
@@ -22,14 +20,6 @@ using sorvi::platform::MessageButtons;
 using sorvi::platform::MessageIcon;
 using sorvi::platform::SaveFileChoice;
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 class EstimateWindowTest : public EditorTest {
 protected:
@@ -78,7 +68,7 @@ TEST_F(EstimateWindowTest, CaptionsNameNewEstimatesOnceAndMarkItemMasterFiles)
 TEST_F(EstimateWindowTest, TheCloseQuestionKeepsOrDropsAModifiedDocument)
 {
     const fs::path path = OneRowFile("a.qzDat");
-    const std::string before = Bytes(path);
+    const std::string before = sorvi::test::ReadWholeFile(path);
     Open(path);
     // Unmodified: nothing is asked.
     EXPECT_TRUE(window->CloseQuery());
@@ -97,14 +87,14 @@ TEST_F(EstimateWindowTest, TheCloseQuestionKeepsOrDropsAModifiedDocument)
     services.boxes->QueueAnswer(MessageAnswer::No);
     EXPECT_TRUE(window->CloseQuery());
     EXPECT_EQ(Document().changed, 0);
-    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(sorvi::test::ReadWholeFile(path), before);
 
     // Yes writes under the file's name without a dialog.
     Document().changed = 1;
     std::strcpy(Document().header.projectName, "Q");
     services.boxes->QueueAnswer(MessageAnswer::Yes);
     EXPECT_TRUE(window->CloseQuery());
-    EXPECT_NE(Bytes(path), before);
+    EXPECT_NE(sorvi::test::ReadWholeFile(path), before);
     EXPECT_EQ(services.dialogs->Count(), 0u);
 }
 
@@ -144,7 +134,7 @@ TEST_F(EstimateWindowTest, SavingANewEstimateAsksForANameFromTheProjectAndTakesT
 TEST_F(EstimateWindowTest, AFailedWriteIsReportedKeepsTheFileAndTheModifiedFlag)
 {
     const fs::path path = OneRowFile("a.qzDat");
-    const std::string before = Bytes(path);
+    const std::string before = sorvi::test::ReadWholeFile(path);
     Open(path);
     std::strcpy(Document().header.projectName, "changed");
     Document().changed = 1;
@@ -155,7 +145,7 @@ TEST_F(EstimateWindowTest, AFailedWriteIsReportedKeepsTheFileAndTheModifiedFlag)
         saved = window->Save();
     }
     EXPECT_FALSE(saved);
-    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(sorvi::test::ReadWholeFile(path), before);
     EXPECT_NE(Document().changed, 0);
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, path.string() + " の保存に失敗しました.\n"_sj);
@@ -175,7 +165,7 @@ TEST_F(EstimateWindowTest, AFailedWriteIsReportedKeepsTheFileAndTheModifiedFlag)
 TEST_F(EstimateWindowTest, WhileTheDocumentThreadHoldsTheDocumentTheWindowRefusesAtOnce)
 {
     const fs::path path = OneRowFile("a.qzDat");
-    const std::string before = Bytes(path);
+    const std::string before = sorvi::test::ReadWholeFile(path);
     Open(path);
     Document().changed = 1;
     std::promise<void> held;
@@ -199,7 +189,7 @@ TEST_F(EstimateWindowTest, WhileTheDocumentThreadHoldsTheDocumentTheWindowRefuse
     EXPECT_EQ(services.dialogs->Count(), 0u);
     release.set_value();
     worker.join();
-    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(sorvi::test::ReadWholeFile(path), before);
     EXPECT_NE(Document().changed, 0);
 }
 

@@ -1,0 +1,107 @@
+#include "editor/EstimEditorMain.h"
+
+#include "common/messages/MessageBox.h"
+#include "common/system/BusyCursor.h"
+#include "common/text/Sjis.h"
+#include "common/text/SjisLiteral.h"
+#include "editor/KojiEstimControlWindow.h"
+#include "editor/ScreenDump.h"
+#include "estimate/document/KojiEstim.h"
+#include "estimate/document/MessageLine.h"
+#include "shell/screen/WinManager.h"
+
+namespace sorvi::editor {
+
+namespace {
+
+// The estimate model's progress texts go to the screen's message line.
+class ScreenMessageLine final : public sorvi::estimate::MessageLine {
+public:
+    explicit ScreenMessageLine(WinManager& screen) : screen_(screen) {}
+    void ShowMessage(const char* text) override { screen_.ShowMessage(text); }
+    void ClearMessage() override { screen_.ClearMessage(); }
+
+private:
+    WinManager& screen_;
+};
+
+// Lends the held mutex to the screen for the length of a scope.
+class LentMutex {
+public:
+    LentMutex(WinManager& screen, std::mutex& mutex) : screen_(screen) { screen_.LentDocumentMutex = &mutex; }
+    ~LentMutex() { screen_.LentDocumentMutex = nullptr; }
+    LentMutex(const LentMutex&) = delete;
+    LentMutex& operator=(const LentMutex&) = delete;
+
+private:
+    WinManager& screen_;
+};
+
+void Load(KojiEstim& document, const std::filesystem::path& file)
+{
+    if (file.empty()) {
+        document.Clear();
+        return;
+    }
+    if (document.Load(file) != 0)
+        return;
+    // A file that is there but is no estimate, or cannot be read: the
+    // window gets a new estimate without a name, so that a save asks for
+    // one and never writes over that file.
+    ErrorMessage(sorvi::sjis::PathToSjis(file).value_or(file.string()) + " の読み込みに失敗しました."_sj,
+                 "Sorvi 見積書の読み込み"_sj);
+    document.Clear();
+    document.fileName.clear();
+}
+
+} // namespace
+
+int PrepareTopLevel(KojiInformation& header)
+{
+    if (header.hasTaxRow != 0 && header.hasTaxRow != 1)
+        header.hasTaxRow = 1;
+    if (header.lastInputScreen >= 0 && header.lastInputScreen <= 7)
+        return header.lastInputScreen;
+    return header.priorityMode == 1 ? 0 : 2;
+}
+
+DocumentRoutine EstimEditorMain(std::shared_ptr<EstimateDocumentSlot> slot, std::filesystem::path file,
+                                ScreenMaker makeScreen)
+{
+    return [slot = std::move(slot), file = std::move(file), makeScreen = std::move(makeScreen)](WinManager* screen) {
+        BeginBusyCursor();
+        std::unique_lock hold(slot->mutex);
+        ScreenMessageLine messageLine(*screen);
+        slot->estim = std::make_unique<KojiEstim>(&messageLine, screen->Form);
+        KojiEstim& document = *slot->estim;
+        auto state = std::make_unique<_INPESTIM_STATICOFINSTANSE>(&document);
+        if (makeScreen)
+            state->makeScreen = makeScreen;
+        slot->state = state.get();
+
+        Load(document, file);
+        screen->LayoutFuncKeys();
+        DumpScreenAtInputWaits(*screen);
+        document.restartEditor = 0;
+        {
+            const LentMutex lent(*screen, slot->mutex);
+            do {
+                const int first = PrepareTopLevel(document.header);
+                auto top = std::make_unique<KojiEstimControlWindow>(*screen, *state, -1, nullptr, first);
+                state->levels.Push(top.get());
+                top->DrawFrame();
+                top->Run();
+                top.reset();
+                --state->levels.Count;
+            } while (document.restartEditor != 0);
+        }
+
+        screen->BeforeInputWait = nullptr;
+        slot->state = nullptr;
+        state.reset();
+        slot->estim.reset();
+        return 0;
+    };
+}
+
+} // namespace sorvi::editor

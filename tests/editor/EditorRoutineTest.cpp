@@ -1,0 +1,220 @@
+// The editor routine as a window runs it: the first input screen, the
+// header's tax-row flag, the close request, a restart that walks down to
+// the remembered row without loading the file again, a file that cannot be
+// loaded, and the document mutex it lends the screen: the window's Save and
+// close question go through while the thread waits for input and are
+// refused at once while a command holds the thread.
+#include "tests/editor/EditorHarness.h"
+#include "tests/support/FileWriteFailure.h"
+
+#include "common/text/SjisLiteral.h"
+#include "editor/ScreenDump.h"
+#include "shell/screen/WindowMessages.h"
+
+#include <algorithm>
+
+#include <cstring>
+#include <future>
+
+namespace sorvi::editor::test {
+namespace {
+
+using sorvi::platform::MessageAnswer;
+using sorvi::platform::MessageBoxRequest;
+namespace fs = std::filesystem;
+
+using EditorRoutine = EditorTest;
+
+TEST_F(EditorRoutine, TheFirstScreenIsTheRememberedOneElseFollowsThePriority)
+{
+    struct Case {
+        int remembered;
+        int priority;
+        int hasTaxRow;
+        int screen;
+        int hasTaxRowAfter;
+    };
+    const Case cases[] = {{5, 0, 0, 5, 0}, {-1, 1, 1, 0, 1}, {-1, 0, 7, 2, 1}, {8, 1, -2, 0, 1}};
+    for (const Case c : cases) {
+        KojiInformation header;
+        header.lastInputScreen = c.remembered;
+        header.priorityMode = c.priority;
+        header.hasTaxRow = c.hasTaxRow;
+        EXPECT_EQ(PrepareTopLevel(header), c.screen) << c.remembered << " " << c.priority;
+        EXPECT_EQ(header.hasTaxRow, c.hasTaxRowAfter) << c.hasTaxRow;
+    }
+    // The routine opens on that screen.
+    for (const Case c : {cases[0], cases[1], cases[2]}) {
+        const fs::path path = WriteEstimate("s.qzDat", [&](KojiEstim& doc, TreeBuilder& tree) {
+            doc.header.lastInputScreen = c.remembered;
+            doc.header.priorityMode = c.priority;
+            tree.Item(-1, 10);
+        });
+        OpenEditor(path);
+        EXPECT_EQ(Innermost().screenId, c.screen) << c.remembered << " " << c.priority;
+        EXPECT_EQ(Innermost().depth, 0);
+        Close();
+    }
+}
+
+TEST_F(EditorRoutine, ANewEstimateOpensEmptyAndTheCloseRequestEndsTheRoutine)
+{
+    OpenEditor({});
+    EXPECT_TRUE(Document().fileName.empty());
+    EXPECT_EQ(Document().UsedRowCount(), 0);
+    EXPECT_EQ(Row(2, 2, 6), "工事 "_sj);
+    EXPECT_FALSE(host.RequestsFor(UM_LAYOUT_FUNCKEYS).empty());
+    FeedLast({CommandRecord(CMD_CLOSE_REQUEST)});
+    EXPECT_EQ(thread->State(), QzAppThread::ThreadState::Finished);
+    // The routine let go of the document and the editing state.
+    EXPECT_EQ(window->Slot()->estim, nullptr);
+    EXPECT_EQ(window->Slot()->state, nullptr);
+    EXPECT_TRUE(window->CloseQuery());
+}
+
+TEST_F(EditorRoutine, ARestartWalksDownToTheRememberedRowWithoutLoadingAgain)
+{
+    int parent = -1;
+    const fs::path path = WriteEstimate("r.qzDat", [&](KojiEstim&, TreeBuilder& tree) {
+        tree.Item(-1, 10);
+        parent = tree.Item(-1, 20);
+        tree.Item(parent, 20);
+    });
+    OpenEditor(path);
+    // What a jump leaves behind: the chain's memories and the flags.
+    KojiEstim& document = Document();
+    std::strcpy(document.Row(parent)->name, "in memory");
+    document.header.restartDepth = 1;
+    document.header.restartParent[0] = -1;
+    document.header.restartTop[0] = 0;
+    document.header.restartCell[0] = 0;
+    document.header.restartLine[0] = 1;
+    document.header.restartParent[1] = parent;
+    document.restartEditor = 1;
+    State().leaveAll = 1;
+    Feed(Key(VK_DOWN)); // the key loop sees the flag
+
+    ASSERT_TRUE(RoutineRunning());
+    EXPECT_EQ(&Document(), &document);
+    EXPECT_STREQ(Document().Row(parent)->name, "in memory");
+    EXPECT_EQ(Innermost().depth, 1);
+    EXPECT_EQ(Innermost().parentRow, parent);
+    EXPECT_EQ(State().leaveAll, 0);
+}
+
+TEST_F(EditorRoutine, AFileThatIsNoEstimateOpensAsANewEstimateWhoseSaveAsksForAName)
+{
+    const fs::path path = temp.Path() / "bad.qzDat";
+    sorvi::test::WriteWholeFile(path, "this is no estimate\r\n");
+    OpenEditor(path);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, path.string() + " の読み込みに失敗しました."_sj);
+    EXPECT_EQ(Boxes()[0].caption, "Sorvi 見積書の読み込み"_sj);
+    EXPECT_TRUE(Document().fileName.empty());
+    EXPECT_EQ(Document().UsedRowCount(), 0);
+
+    EXPECT_FALSE(window->Save()); // the dialog is cancelled
+    EXPECT_EQ(services.dialogs->SaveCount(), 1u);
+    EXPECT_EQ(sorvi::test::ReadWholeFile(path), "this is no estimate\r\n");
+}
+
+// Message boxes that hold the first box open until released, recording
+// every box.
+class HeldBoxes final : public sorvi::platform::MessageBoxes {
+public:
+    sorvi::platform::MessageAnswer Show(const MessageBoxRequest& request) override
+    {
+        bool first = false;
+        {
+            const std::lock_guard lock(mutex_);
+            shown_.push_back(request);
+            first = shown_.size() == 1;
+        }
+        if (first) {
+            opened_.set_value();
+            released_.get_future().wait();
+        }
+        return sorvi::platform::UnattendedAnswer(request.buttons);
+    }
+    void WaitOpen() { opened_.get_future().wait(); }
+    void Release() { released_.set_value(); }
+    std::vector<MessageBoxRequest> Shown() const
+    {
+        const std::lock_guard lock(mutex_);
+        return shown_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<MessageBoxRequest> shown_;
+    std::promise<void> opened_;
+    std::promise<void> released_;
+};
+
+TEST_F(EditorRoutine, TheWindowWorksOnTheDocumentOnlyWhileTheThreadWaitsForInput)
+{
+    const fs::path path = WriteEstimate("m.qzDat", [](KojiEstim&, TreeBuilder& tree) {
+        tree.Add(-1, RowSubtotal); // F1 on it warns
+    });
+    const std::string before = sorvi::test::ReadWholeFile(path);
+    OpenEditor(path);
+    auto boxes = std::make_shared<HeldBoxes>();
+    sorvi::platform::InstallMessageBoxes(boxes);
+
+    // F1 on the subtotal: the warning stays open on the document thread.
+    const int waits = screen->InputWaits.Count();
+    ASSERT_TRUE(input->FormKeyRing.Put(F(1)));
+    input->Timer2Timer();
+    boxes->WaitOpen();
+    EXPECT_FALSE(window->Save());
+    EXPECT_FALSE(window->SaveAs());
+    EXPECT_FALSE(window->CloseQuery());
+    EXPECT_TRUE(site.Commands().empty());
+    EXPECT_EQ(services.dialogs->Count(), 0u);
+    boxes->Release();
+    ASSERT_TRUE(screen->InputWaits.WaitBeyond(waits, Patience));
+
+    const std::vector<MessageBoxRequest> shown = boxes->Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "通常データ行以外は内訳へ移れません."_sj);
+    EXPECT_EQ(shown[1].text, "現在の作業を中止しないと閉じられません."_sj);
+    EXPECT_EQ(sorvi::test::ReadWholeFile(path), before);
+
+    // Waiting for input: the window's work goes through.
+    EXPECT_TRUE(window->Save());
+    EXPECT_EQ(site.Commands(), std::vector<int>{kRecalculateCommand});
+    EXPECT_TRUE(window->CloseQuery());
+    sorvi::platform::InstallMessageBoxes(services.boxes);
+}
+
+TEST_F(EditorRoutine, WithTheDumpFolderSetTheCellsAreWrittenAtEachWaitForInput)
+{
+    const fs::path folder = temp.Path() / "dump";
+    fs::create_directories(folder);
+    {
+        const ScopedEnv dump("SORVIMAX_SCREEN_DUMP", folder.c_str());
+        OpenEditor({});
+    }
+    const fs::path file = ScreenDumpFile(folder, *screen);
+    EXPECT_EQ(file.filename(), "screen-" + std::to_string(screen->ScreenNumber) + ".txt");
+    std::string dumped = sorvi::test::ReadWholeFile(file);
+    EXPECT_EQ(std::count(dumped.begin(), dumped.end(), '\n'), Rows);
+    EXPECT_EQ(dumped.substr(101 + 1, 5), "工事 "_sj); // line 2 (after 100 cells and a line end), column 2
+    EXPECT_NE(dumped.find("実行予算額"_sj), std::string::npos);
+
+    // The next wait writes what the screen shows then.
+    Feed(Chars("x"));
+    Feed(Key(VK_RIGHT)); // modified
+    dumped = sorvi::test::ReadWholeFile(file);
+    EXPECT_EQ(dumped.substr(101 + 77, 4), "更新"_sj); // line 2, column 78
+}
+
+TEST_F(EditorRoutine, WithoutTheDumpFolderNothingIsWritten)
+{
+    const ScopedEnv dump("SORVIMAX_SCREEN_DUMP", nullptr);
+    OpenEditor({});
+    EXPECT_FALSE(screen->BeforeInputWait);
+}
+
+} // namespace
+} // namespace sorvi::editor::test
