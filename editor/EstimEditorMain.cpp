@@ -65,6 +65,20 @@ int PrepareTopLevel(KojiInformation& header)
     return header.priorityMode == 1 ? 0 : 2;
 }
 
+void RunTopLevels(WinManager& screen, _INPESTIM_STATICOFINSTANSE& state)
+{
+    KojiEstim& document = *state.document;
+    do {
+        const int first = PrepareTopLevel(document.header);
+        auto top = std::make_unique<KojiEstimControlWindow>(screen, state, -1, nullptr, first);
+        state.levels.Push(top.get());
+        top->DrawFrame();
+        top->Run();
+        top.reset();
+        --state.levels.Count;
+    } while (document.restartEditor != 0);
+}
+
 DocumentRoutine EstimEditorMain(std::shared_ptr<EstimateDocumentSlot> slot, std::filesystem::path file,
                                 ScreenMaker makeScreen)
 {
@@ -85,15 +99,7 @@ DocumentRoutine EstimEditorMain(std::shared_ptr<EstimateDocumentSlot> slot, std:
         document.restartEditor = 0;
         {
             const LentMutex lent(*screen, slot->mutex);
-            do {
-                const int first = PrepareTopLevel(document.header);
-                auto top = std::make_unique<KojiEstimControlWindow>(*screen, *state, -1, nullptr, first);
-                state->levels.Push(top.get());
-                top->DrawFrame();
-                top->Run();
-                top.reset();
-                --state->levels.Count;
-            } while (document.restartEditor != 0);
+            RunTopLevels(*screen, *state);
         }
 
         screen->BeforeInputWait = nullptr;

@@ -26,6 +26,10 @@ namespace sorvi::editor {
 // screen (2) otherwise. A has-tax-row flag other than 0 or 1 becomes 1.
 int PrepareTopLevel(KojiInformation& header);
 
+// Runs the top level of the state's document until the close request
+// unwinds it, again for each restart.
+void RunTopLevels(WinManager& screen, _INPESTIM_STATICOFINSTANSE& state);
+
 // The routine over slot for file (empty: a new estimate). makeScreen, when
 // given, makes the input screens the levels show (tests give their own).
 DocumentRoutine EstimEditorMain(std::shared_ptr<EstimateDocumentSlot> slot, std::filesystem::path file,

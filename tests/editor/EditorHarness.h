@@ -10,7 +10,7 @@
 // cells, the document and the levels are then read back. The input screens
 // are the two-cell test screen (name, execution-budget quantity) unless a
 // test asks for the plain screen.
-#include "tests/editor/LevelFixture.h"
+#include "tests/editor/TwoCellScreen.h"
 #include "tests/estimate/EstimateTestSupport.h"
 #include "tests/estimate/EstimateTreeBuilder.h"
 #include "tests/shell/screen/DocumentFixture.h"

@@ -53,7 +53,7 @@ TEST_F(LevelTest, CtrlDownStopsAtTheLastRowOfAShortLevel)
     for (int i = 0; i < 3; ++i)
         tree->Item(-1, 10);
     StartEditor();
-    ASSERT_EQ(Innermost()->CurrentScreen()->visibleLines, 20);
+    ASSERT_EQ(Level()->CurrentScreen()->visibleLines, 20);
     Feed(Key(VK_DOWN, false, true));
     EXPECT_EQ(CursorIndex(), 2);
     int column = 0, line = 0;
@@ -143,7 +143,7 @@ TEST_F(LevelTest, CommandMarksTheEditorBusyWhileItRuns)
     Feed(F(1));
     ASSERT_EQ(document->commandsAllowed, 1);
     // A click on the breakdown quantity edits it inside the command.
-    const int column = Innermost()->tabColumn + 16;
+    const int column = Level()->tabColumn + 16;
     Feed(CommandRecord(CMD_MOUSE_CLICK, (column - 1) * screen->CharWidth + 2, screen->LineHeight * 3 / 2 + screen->LineHeight));
     EXPECT_EQ(document->commandsAllowed, 0);
     EXPECT_EQ(document->printing, 1);

@@ -49,11 +49,11 @@ TEST_F(LevelTest, DeepestLevelIsSixAndOnlyItemRowsHaveBreakdowns)
     StartEditor();
     for (int depth = 1; depth <= 6; ++depth) {
         Feed(F(1));
-        ASSERT_EQ(Innermost()->depth, depth);
+        ASSERT_EQ(Level()->depth, depth);
     }
     EXPECT_TRUE(Boxes().empty());
     Feed(F(1));
-    EXPECT_EQ(Innermost()->depth, 6);
+    EXPECT_EQ(Level()->depth, 6);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "これ以上深く入れません."_sj);
     EXPECT_EQ(Boxes()[0].caption, "見積書の下層へ移動"_sj);
@@ -68,7 +68,7 @@ TEST_F(LevelTest, SubtotalCommentAndTaxRowsHaveNoBreakdown)
     for (int row = 0; row < 3; ++row) {
         services.boxes->Clear();
         Feed(F(1));
-        EXPECT_EQ(Innermost()->depth, 0) << row;
+        EXPECT_EQ(Level()->depth, 0) << row;
         ASSERT_EQ(Boxes().size(), 1u) << row;
         EXPECT_EQ(Boxes()[0].text, "通常データ行以外は内訳へ移れません."_sj);
         EXPECT_EQ(Boxes()[0].caption, "見積書の下層へ移動"_sj);
@@ -84,7 +84,7 @@ TEST_F(LevelTest, FullPoolRefusesANewBreakdown)
     }
     StartEditor();
     Feed(F(1));
-    EXPECT_EQ(Innermost()->depth, 0);
+    EXPECT_EQ(Level()->depth, 0);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "データが一杯なので下層へは移動できません."_sj);
 }
@@ -113,11 +113,11 @@ TEST_F(LevelTest, LeavingALevelWritesItsTotalIntoTheParentRowAndRenumbers)
     document->Row(f.children[2])->sequence = 12;
     StartEditor();
     Feed(F(1));
-    ASSERT_EQ(Innermost()->depth, 1);
+    ASSERT_EQ(Level()->depth, 1);
     Feed(Chars("x"));
     Feed(Key(VK_RIGHT));
     Feed(F(2));
-    ASSERT_EQ(Innermost()->depth, 0);
+    ASSERT_EQ(Level()->depth, 0);
 
     const KojiEstim_Tag& p = *document->Row(f.parent);
     for (auto [quantity, price, amount] : {std::tuple{p.budgetQuantity, p.budgetUnitPrice, p.budgetAmount},
@@ -143,7 +143,7 @@ TEST_F(LevelTest, CostBreakdownSheetDividesByItsBreakdownQuantity)
     Feed(Chars("x"));
     Feed(Key(VK_RIGHT));
     Feed(F(2));
-    ASSERT_EQ(Innermost()->depth, 0);
+    ASSERT_EQ(Level()->depth, 0);
     EXPECT_TRUE(Boxes().empty());
     const KojiEstim_Tag& p = *document->Row(f.parent);
     EXPECT_EQ(p.budgetUnitPrice, Yen(250));
@@ -162,7 +162,7 @@ TEST_F(LevelTest, LeavingASheetWithoutBreakdownQuantityAsksForIt)
     EXPECT_EQ(Boxes()[0].text, "代価数量が設定されていません\n代価数量を設定してください."_sj);
     EXPECT_EQ(document->Row(f.parent)->breakdownQuantity, fixed());
     Feed(Char(27));
-    EXPECT_EQ(Innermost()->depth, 0);
+    EXPECT_EQ(Level()->depth, 0);
     EXPECT_EQ(document->Row(f.parent)->breakdownQuantity, Yen(1));
 }
 
@@ -193,13 +193,13 @@ TEST_F(LevelTest, NextBreakdownBeyondTheLastItemRowOnlyBeeps)
     StartEditor();
     Feed(Key(VK_DOWN));
     Feed(F(1));
-    ASSERT_EQ(Innermost()->parentRow, last.parent);
+    ASSERT_EQ(Level()->parentRow, last.parent);
     Feed(F(3));
-    EXPECT_EQ(Innermost()->parentRow, last.parent);
+    EXPECT_EQ(Level()->parentRow, last.parent);
     EXPECT_EQ(services.beeper->Beeps(), std::vector{RecordingBeeper::ToneOf(400, 300)});
 
     Feed(F(4)); // the previous item row is the first family's
-    EXPECT_EQ(Innermost()->parentRow, first.parent);
+    EXPECT_EQ(Level()->parentRow, first.parent);
     EXPECT_EQ(services.beeper->Beeps().size(), 1u);
 }
 
@@ -215,7 +215,7 @@ TEST_F(LevelTest, NextBreakdownMovesTheLevelToTheNextItemRow)
     Feed(Chars("x"));
     Feed(Key(VK_RIGHT));
     Feed(F(3)); // over the comment row to the next item row
-    ASSERT_EQ(Innermost()->parentRow, second.parent);
+    ASSERT_EQ(Level()->parentRow, second.parent);
     EXPECT_TRUE(services.beeper->Beeps().empty());
     EXPECT_EQ(Row(3, 3, 6), "   3");
     EXPECT_EQ(Row(3, 9, 14), "Second");
@@ -224,7 +224,7 @@ TEST_F(LevelTest, NextBreakdownMovesTheLevelToTheNextItemRow)
     EXPECT_EQ(document->Row(first.parent)->budgetAmount, Yen(1000));
     EXPECT_EQ(document->Row(first.parent)->budgetQuantity, Yen(1));
     Feed(F(2));
-    EXPECT_EQ(Innermost()->depth, 0);
+    EXPECT_EQ(Level()->depth, 0);
     EXPECT_EQ(CursorIndex(), 2);
 }
 
@@ -252,11 +252,11 @@ TEST_F(LevelTest, RestartWalksDownToTheJumpTarget)
             target = c;
     }
     StartEditor();
-    Jump(*editing, *Innermost(), target);
+    Jump(*editing, *Level(), target);
     Feed(CommandRecord(1025)); // any command lets the loop see the unwinding
-    ASSERT_EQ(Innermost()->depth, 2);
-    EXPECT_EQ(Innermost()->parentRow, b);
-    EXPECT_EQ(Innermost()->replaying, 0);
+    ASSERT_EQ(Level()->depth, 2);
+    EXPECT_EQ(Level()->parentRow, b);
+    EXPECT_EQ(Level()->replaying, 0);
     EXPECT_EQ(editing->levels[1]->parentRow, a);
     EXPECT_EQ(document->restartEditor, 0);
     EXPECT_EQ(CursorIndex(), 3);
@@ -270,14 +270,14 @@ TEST_F(LevelTest, JumpFromASheetWithoutBreakdownQuantityStillAsksForIt)
     document->Row(f.parent)->isBreakdownSheet = 1;
     StartEditor();
     Feed(F(1));
-    Jump(*editing, *Innermost(), other);
+    Jump(*editing, *Level(), other);
     Feed(CommandRecord(1025)); // the warning, then the quantity input waits
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "代価数量が設定されていません\n代価数量を設定してください."_sj);
     Feed(Chars("3"));
     Feed(Char(13));
     EXPECT_EQ(document->Row(f.parent)->breakdownQuantity, Yen(3));
-    EXPECT_EQ(Innermost()->depth, 0);
+    EXPECT_EQ(Level()->depth, 0);
     EXPECT_EQ(document->currentRow, other);
 }
 
