@@ -14,10 +14,17 @@ namespace sorvi::platform::qt {
 
 namespace {
 
-// A call handed to the GUI thread, and whether it has run.
+// A call handed to the GUI thread whose caller waits, and whether it has
+// run.
 struct Task {
     const std::function<void()>* call;
     bool done = false;
+};
+
+// What one event runs: a waited-for task, or a posted call owned here.
+struct Entry {
+    Task* task = nullptr;
+    std::function<void()> posted;
 };
 
 // The hand-over between the calling threads and the GUI thread goes through
@@ -27,21 +34,26 @@ struct Task {
 // race. The Qt event only wakes the GUI thread.
 std::mutex handoverMutex;
 std::condition_variable answered;
-std::deque<Task*> tasks;
+std::deque<Entry> tasks;
 
-// Runs the oldest task on the GUI thread, once for each event posted to it.
+// Runs the oldest entry on the GUI thread, once for each event posted to it.
 // Qt makes, delivers and frees the event inside its own library; this object
 // receives nothing else of a user type and reads nothing of it.
 class Runner final : public QObject {
 protected:
     void customEvent(QEvent*) override
     {
-        Task* task = nullptr;
+        Entry entry;
         {
             const std::lock_guard lock(handoverMutex);
-            task = tasks.front();
+            entry = std::move(tasks.front());
             tasks.pop_front();
         }
+        if (entry.task == nullptr) {
+            entry.posted();
+            return;
+        }
+        Task* task = entry.task;
         (*task->call)();
         {
             const std::lock_guard lock(handoverMutex);
@@ -81,9 +93,20 @@ void RunOnGuiThread(const std::function<void()>& call)
     // The event is posted while the hand-over is locked, so that its memory,
     // taken here and freed on the GUI thread, is ordered too.
     std::unique_lock lock(handoverMutex);
-    tasks.push_back(&task);
+    tasks.push_back({&task, {}});
     QCoreApplication::postEvent(runner.get(), new QEvent(QEvent::User));
     answered.wait(lock, [&task] { return task.done; });
+}
+
+void PostToGuiThread(std::function<void()> call)
+{
+    if (QCoreApplication::instance() == nullptr) {
+        call();
+        return;
+    }
+    const std::lock_guard lock(handoverMutex);
+    tasks.push_back({nullptr, std::move(call)});
+    QCoreApplication::postEvent(runner.get(), new QEvent(QEvent::User));
 }
 
 } // namespace sorvi::platform::qt

@@ -20,6 +20,12 @@ bool OnGuiThread();
 // application object the call runs on the calling thread.
 void RunOnGuiThread(const std::function<void()>& call);
 
+// Queues `call` to run on the GUI thread at its next turn and returns at
+// once, also on the GUI thread itself (a posted request never runs inside
+// its asker). Without an application object the call runs at once on the
+// calling thread.
+void PostToGuiThread(std::function<void()> call);
+
 // The same for a call with a result.
 template <typename Call>
 auto CallOnGuiThread(Call&& call) -> std::invoke_result_t<Call>
