@@ -248,6 +248,11 @@ void TAppForm::PostedRequest(int message, std::uintptr_t wParam, std::intptr_t l
     }
 }
 
+void TAppForm::SetMainWindowRequests(sorvi::commands::MainWindowRequests* requests)
+{
+    host_->SetMainWindowRequests(requests);
+}
+
 std::intptr_t TAppForm::SendToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam)
 {
     return requests_ != nullptr ? requests_->Send(*this, message, wParam, lParam) : 0;

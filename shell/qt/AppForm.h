@@ -28,6 +28,10 @@ class QPushButton;
 class QScrollBar;
 class TAppForm;
 
+namespace sorvi::commands {
+class MainWindowRequests;
+} // namespace sorvi::commands
+
 namespace sorvi::shellqt {
 class AppFormHost;
 class QtScreenSurface;
@@ -88,6 +92,10 @@ public:
     // The main window's answers to the document thread's requests to it;
     // none answers 0.
     void SetDocumentRequests(DocumentRequests* requests) { requests_ = requests; }
+    // The main window's requests that the document thread asks by number
+    // (sorvi::commands::DispatchRequest); the other numbers go to the
+    // DocumentRequests. They must outlive the document thread.
+    void SetMainWindowRequests(sorvi::commands::MainWindowRequests* requests);
 
     // The menu a right click pops up; none shows nothing. The main window's
     // idle turn sets it.

@@ -1,6 +1,7 @@
 #include "shell/qt/AppFormHost.h"
 
 #include "platform/qt/GuiThread.h"
+#include "shell/commands/MainWindowRequests.h"
 #include "shell/qt/AppForm.h"
 
 #include <QMetaObject>
@@ -29,6 +30,18 @@ void AppFormHost::Detach()
 {
     std::lock_guard lock(mutex_);
     form_ = nullptr;
+}
+
+void AppFormHost::SetMainWindowRequests(sorvi::commands::MainWindowRequests* requests)
+{
+    std::lock_guard lock(mutex_);
+    requests_ = requests;
+}
+
+sorvi::commands::MainWindowRequests* AppFormHost::Requests() const
+{
+    std::lock_guard lock(mutex_);
+    return form_ != nullptr ? requests_ : nullptr;
 }
 
 void AppFormHost::Queue(std::function<void(TAppForm&)> call)
@@ -93,12 +106,24 @@ void AppFormHost::PostToForm(int message, std::uintptr_t wParam, std::intptr_t l
 
 std::intptr_t AppFormHost::SendToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam)
 {
+    // Here, on the asking thread: a dialog request waits for its turn before
+    // it is carried to the user-interface thread, which never waits on it.
+    if (sorvi::commands::MainWindowRequests* requests = Requests()) {
+        if (const auto result = sorvi::commands::DispatchRequest(*requests, message, wParam, lParam))
+            return *result;
+    }
     return Ask<std::intptr_t>([&](TAppForm& form) { return form.SendToMainWindow(message, wParam, lParam); });
 }
 
 void AppFormHost::PostToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam)
 {
-    Queue([message, wParam, lParam](TAppForm& form) { form.PostToMainWindow(message, wParam, lParam); });
+    // Runs on the user-interface thread at its turn, as a posted message is
+    // handled by the window.
+    Queue([this, message, wParam, lParam](TAppForm& form) {
+        sorvi::commands::MainWindowRequests* requests = Requests();
+        if (requests == nullptr || !sorvi::commands::DispatchRequest(*requests, message, wParam, lParam))
+            form.PostToMainWindow(message, wParam, lParam);
+    });
 }
 
 sorvi::screen::PixelRect AppFormHost::ClientRect()

@@ -4,6 +4,12 @@
 // thread waits, a posted one is queued to the window. Once the window is
 // gone (Detach) every request is answered with 0, so that a routine that
 // outlives its window never touches it.
+//
+// The requests to the main window that MainWindowRequests answers are
+// routed to it by number (DispatchRequest) on the asking thread, so that
+// the requests' own locking (SerializedRequests) is done before the jump to
+// the user-interface thread; every other number goes to the window's
+// DocumentRequests as before.
 #include "shell/screen/ScreenHost.h"
 
 #include <deque>
@@ -11,6 +17,10 @@
 #include <mutex>
 
 class TAppForm;
+
+namespace sorvi::commands {
+class MainWindowRequests;
+} // namespace sorvi::commands
 
 namespace sorvi::shellqt {
 
@@ -27,10 +37,15 @@ public:
 
     // User-interface thread: the window is going away.
     void Detach();
+    // The main window's requests, which outlive every document thread
+    // that asks them; none sends every number to the window.
+    void SetMainWindowRequests(sorvi::commands::MainWindowRequests* requests);
 
 private:
     // The window, or null once detached.
     TAppForm* Form() const;
+    // The main window's requests while the window is there, or null.
+    sorvi::commands::MainWindowRequests* Requests() const;
     // Queues the call to the window's thread; nothing once detached. The
     // calls wait in a list of this host, handed over under its mutex, which
     // the window drains on its thread in order.
@@ -43,6 +58,7 @@ private:
 
     mutable std::mutex mutex_;
     TAppForm* form_;
+    sorvi::commands::MainWindowRequests* requests_ = nullptr;
     std::deque<std::function<void(TAppForm&)>> queued_;
     bool drainQueued_ = false;
 };

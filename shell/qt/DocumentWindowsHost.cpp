@@ -236,6 +236,7 @@ DocumentWindow* DocumentWindowsHost::CreateDocumentWindow(const std::filesystem:
     const int rows = inform.screenRows >= 17 && inform.screenRows <= 38 ? inform.screenRows : 23;
     const int fontSize = inform.fontSize >= 6 && inform.fontSize <= 14 ? inform.fontSize : 8;
     auto* form = new TAppForm(&area_, factory_(path, slot), kScreenColumns, rows, fontSize);
+    form->SetMainWindowRequests(requests_);
     windows_.push_back(std::make_unique<AppFormDocumentWindow>(
         area_, form, path, WindowCaption(path, path.empty() ? ++newCount_ : 0), std::move(slot)));
     connect(form, &TAppForm::closing, this, [this, form] { Forget(WindowOf(form)); });

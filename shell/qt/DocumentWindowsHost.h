@@ -23,6 +23,10 @@ class QMdiArea;
 class QMenu;
 class TAppForm;
 
+namespace sorvi::commands {
+class MainWindowRequests;
+} // namespace sorvi::commands
+
 namespace sorvi::shellqt {
 
 class AppFormDocumentWindow;
@@ -40,6 +44,9 @@ public:
     // The routine of each new window; the read-only estimate routine unless
     // set.
     void SetRoutineFactory(DocumentRoutineFactory factory) { factory_ = std::move(factory); }
+    // The main window's requests as each new window's document thread asks
+    // them; they outlive the windows.
+    void SetMainWindowRequests(sorvi::commands::MainWindowRequests* requests) { requests_ = requests; }
     // What "open" shows (the estimate file explorer, which later calls
     // OpenFiles); until it is set the desktop's file dialog asks for one
     // estimate file.
@@ -91,6 +98,7 @@ private:
     sorvi::commands::DocumentWindows list_;
     DocumentRoutineFactory factory_ = EstimateViewRoutine;
     std::function<void()> explorer_;
+    sorvi::commands::MainWindowRequests* requests_ = nullptr;
     int newCount_ = 0; // new estimates of this run, for their captions
     std::vector<std::unique_ptr<AppFormDocumentWindow>> windows_;
     std::vector<RecentMenu> recentMenus_;

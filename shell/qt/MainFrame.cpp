@@ -2,6 +2,7 @@
 
 #include "shell/qt/DocumentWindowsHost.h"
 #include "shell/qt/MainActions.h"
+#include "shell/qt/QtMainWindowRequests.h"
 #include "shell/qt/StartupWindows.h"
 #include "shell/qt/TestWitness.h"
 #include "shell/screen/ScreenPalette.h"
@@ -100,6 +101,7 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
                                                [this] { return documents_->List().Opening(); });
     ConnectActions();
     RebuildPopupMenu();
+    CreateRequests();
     setAcceptDrops(true);
 
     // The creation steps: a reset asked for in the last run and the

@@ -25,9 +25,14 @@ class QToolBar;
 class TAppForm;
 class TOpeningSplashForm;
 
+namespace sorvi::commands {
+class SerializedRequests;
+} // namespace sorvi::commands
+
 namespace sorvi::shellqt {
 class DocumentWindowsHost;
 class MainActions;
+class QtMainWindowRequests;
 } // namespace sorvi::shellqt
 
 class TQzMainFrame : public QMainWindow, private sorvi::startup::StartupHost, private sorvi::commands::CommandTarget {
@@ -115,6 +120,9 @@ private:
     // The update check, the web pages and the reset (MainFrameUpdate.cpp).
     void ConnectUpdateActions();
     void SetHourglass() override;
+    // What document threads ask of this window, handed to every new
+    // document window (MainFrameRequests.cpp).
+    void CreateRequests();
 
     // StartupHost
     void CreateSharedResources() override;
@@ -135,6 +143,8 @@ private:
     sorvi::shellqt::MainActions* actions_ = nullptr;           // a child of this window
     std::function<void()> explorerIdle_;
     std::function<void(sorvi::commands::Action)> toolHandler_;
+    std::unique_ptr<sorvi::shellqt::QtMainWindowRequests> requests_;
+    std::unique_ptr<sorvi::commands::SerializedRequests> serializedRequests_;
     QTimer timer1_;
     QTimer idleTimer_;
     bool painted_ = false;
