@@ -54,6 +54,34 @@ Conversion ToUtf8(std::string_view cp932)
     return Convert("UTF-8", "CP932", cp932);
 }
 
+std::string ToDisplayUtf8(std::string_view cp932)
+{
+    // iconv gives U+005C only for the single byte 0x5C, and in UTF-8 the byte
+    // 0x5C stands for nothing else.
+    const auto shown = [](std::string& out, const std::string& utf8) {
+        for (const char c : utf8) {
+            if (c == '\\')
+                out += "\xC2\xA5";
+            else
+                out += c;
+        }
+    };
+    std::string out;
+    while (!cp932.empty()) {
+        const Conversion converted = ToUtf8(cp932);
+        if (converted.ok) {
+            shown(out, converted.text);
+            break;
+        }
+        // The part before the refused byte converts on its own: it ends on a
+        // character boundary.
+        shown(out, ToUtf8(cp932.substr(0, converted.errorOffset)).text);
+        out += "\xEF\xBF\xBD";
+        cp932.remove_prefix(converted.errorOffset + 1);
+    }
+    return out;
+}
+
 Conversion FromUtf8(std::string_view utf8)
 {
     return Convert("CP932", "UTF-8", utf8);

@@ -73,6 +73,12 @@ struct Conversion {
 // an unassigned code).
 Conversion ToUtf8(std::string_view cp932);
 
+// CP932 text as it is shown, in UTF-8: the single byte 0x5C is the yen
+// sign U+00A5 (as the second byte of a double-byte character it stays part
+// of that character), and each byte that is no CP932 text becomes U+FFFD
+// while the rest is converted. Every display of CP932 text converts here.
+std::string ToDisplayUtf8(std::string_view cp932);
+
 // UTF-8 -> CP932. Fails on invalid UTF-8 and on characters CP932 cannot hold.
 Conversion FromUtf8(std::string_view utf8);
 

@@ -6,20 +6,6 @@ namespace sorvi::platform::qt {
 
 namespace {
 
-constexpr QChar kBackslash(0x5C);
-constexpr QChar kYenSign(0xA5);
-constexpr QChar kReplacement(0xFFFD);
-
-// A converted piece with the single byte 0x5C shown as the yen sign. The
-// byte 0x5C as the second byte of a double-byte character is part of that
-// character: iconv gives U+005C only for the single byte.
-QString Shown(const std::string& utf8)
-{
-    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    text.replace(kBackslash, kYenSign);
-    return text;
-}
-
 // True when every surrogate of the UTF-16 text is half of a pair; Qt turns
 // a lone one into '?' when it converts to UTF-8.
 bool SurrogatesPaired(const QString& text)
@@ -37,28 +23,15 @@ bool SurrogatesPaired(const QString& text)
 
 std::optional<QString> TryToQString(std::string_view cp932)
 {
-    const sjis::Conversion converted = sjis::ToUtf8(cp932);
-    if (!converted.ok)
+    if (!sjis::ToUtf8(cp932).ok)
         return std::nullopt;
-    return Shown(converted.text);
+    return ToQString(cp932);
 }
 
 QString ToQString(std::string_view cp932)
 {
-    QString result;
-    while (!cp932.empty()) {
-        const sjis::Conversion converted = sjis::ToUtf8(cp932);
-        if (converted.ok) {
-            result += Shown(converted.text);
-            break;
-        }
-        // The part before the refused byte converts on its own: it ends on a
-        // character boundary.
-        result += Shown(sjis::ToUtf8(cp932.substr(0, converted.errorOffset)).text);
-        result += kReplacement;
-        cp932.remove_prefix(converted.errorOffset + 1);
-    }
-    return result;
+    const std::string shown = sjis::ToDisplayUtf8(cp932);
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
 std::optional<std::string> FromQString(const QString& text)

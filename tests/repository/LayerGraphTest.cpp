@@ -34,11 +34,13 @@ const std::vector<Layer>& Layers()
         // Core: C++20 and the standard library only.
         {"platform", false, {}},
         {"common", false, {"platform"}},
+        {"common/canvas", false, {"common", "platform"}},
         {"estimate", false, {"common", "platform"}},
         {"layout/model", false, {"common", "platform"}},
         {"printing/pdf", false, {"common", "platform"}},
         {"printing/engine", false, {"common", "platform"}},
         // Qt-free logic above the core.
+        {"layout/designer-core", false, {"layout/model", "common", "platform"}},
         {"shell/screen", false, {"common", "platform", "printing/engine"}},
         {"shell/forms", false, {"shell/screen", "common", "platform"}},
         {"shell/masters", false, {"shell/screen", "shell/forms", "estimate", "common", "platform"}},

@@ -142,6 +142,23 @@ TEST(SjisConversion, BackslashStaysABackslash)
     EXPECT_EQ(c.text, "a\\b");
 }
 
+TEST(SjisDisplay, ShowsTheSingleByte5CAsTheYenSignAndInvalidBytesAsReplacements)
+{
+    struct Case {
+        std::string cp932;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"\\12,345-", Utf8(u8"¥12,345-")},
+        {"表"_sj, Utf8(u8"表")}, // 0x95 0x5C: the 0x5C belongs to the kanji
+        {"a\x81 b", Utf8(u8"a\uFFFD b")},
+        {std::string("ab\x85\x40\\"), Utf8(u8"ab\uFFFD@¥")},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToDisplayUtf8(c.cp932), c.shown) << c.cp932;
+}
+
 TEST(SjisPaths, ConvertBothWaysAndRefuseWhatCannotBeHeld)
 {
     const auto path = PathFromSjis("業者.txt"_sj);
