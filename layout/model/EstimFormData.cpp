@@ -135,7 +135,8 @@ EstimFormData& EstimFormData::operator=(const EstimFormData& other)
     live = other.live;
     CopyBuffer(text, other.text);
     CopyBuffer(fontName, other.fontName);
-    picture = other.picture;
+    picture_ = other.picture_;
+    decodedPicture_ = other.decodedPicture_;
     CopyBuffer(spareText, other.spareText);
     reserved = other.reserved;
     lineIndex = other.lineIndex;
@@ -147,8 +148,9 @@ void EstimFormData::Release()
     text.Free();
     fontName.Free();
     spareText.Free();
-    picture.clear();
-    picture.shrink_to_fit();
+    picture_.clear();
+    picture_.shrink_to_fit();
+    decodedPicture_.reset();
 }
 
 void EstimFormData::Clear()
@@ -262,7 +264,7 @@ bool EstimFormData::Read(LayoutStream& in, std::int32_t version)
                     Clear();
                     return false;
                 }
-                picture.assign(rest.begin(), rest.begin() + info.fileSize);
+                SetPicture({rest.begin(), rest.begin() + info.fileSize});
                 in.Skip(info.fileSize);
                 return true;
             } else {
@@ -290,7 +292,7 @@ bool EstimFormData::Read(LayoutStream& in, std::int32_t version)
 
 bool EstimFormData::Write(std::string& out)
 {
-    if (kind == LayoutObjectKind::Bitmap && picture.empty())
+    if (kind == LayoutObjectKind::Bitmap && picture_.empty())
         return false;
     std::memcpy(magic, kMagic, sizeof kMagic);
     out.append(magic, sizeof magic);
@@ -318,7 +320,7 @@ bool EstimFormData::Write(std::string& out)
     if (kind == LayoutObjectKind::FreeString || kind == LayoutObjectKind::InsertData)
         WriteStrings(out);
     else if (kind == LayoutObjectKind::Bitmap)
-        out.append(reinterpret_cast<const char*>(picture.data()), picture.size());
+        out.append(reinterpret_cast<const char*>(picture_.data()), picture_.size());
     return true;
 }
 

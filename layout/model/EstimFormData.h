@@ -2,12 +2,15 @@
 // One object of a layout: a free string, line, rectangle, rounded
 // rectangle, picture or insert-data field, with its place on a layout page,
 // its text and font, its pen and its fill.
+#include "common/canvas/Canvas.h"
 #include "common/containers/Array.h"
+#include "common/image/Bitmap.h"
 #include "layout/model/LayoutObjectKind.h"
 #include "layout/model/LayoutStream.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +23,9 @@ struct LayoutRect {
     std::int32_t bottom = 0;
 };
 
-enum class LayoutPenStyle { Solid, Dash, Dot, DashDot, DashDotDot };
+using LayoutPenStyle = sorvi::canvas::PenStyle;
+
+struct LayoutDrawContext;
 
 struct EstimFormData {
     static constexpr std::size_t RecordSize = 84;         // the object record as written now
@@ -56,9 +61,6 @@ struct EstimFormData {
     // text; everything that treats an object as text tests that Size.
     Array<char> text;
     Array<char> fontName; // the face name
-    // The picture of a kind-5 object: the bytes of a checked bitmap file,
-    // empty for none.
-    std::vector<std::uint8_t> picture;
     Array<char> spareText; // kept with the object, filled by neither program
     std::int32_t reserved = 0;
     std::int32_t lineIndex = -1; // numbering of the fields of one type while an estimate prints
@@ -128,7 +130,35 @@ struct EstimFormData {
 
     LayoutRect Bounds() const { return {left, top, right, bottom}; }
     void SetBounds(const LayoutRect& r);
+    // The rectangle in canvas pixels of the designer at zoom divisor d, and
+    // that rectangle widened by 8 units (0.1 mm) on each side: what a repaint
+    // of the object covers.
+    LayoutRect ScreenBounds(std::int32_t divisor) const;
+    LayoutRect RepaintBounds(std::int32_t divisor) const;
+
+    // The picture of a kind-5 object: the bytes of a checked bitmap file,
+    // empty for none.
+    const std::vector<std::uint8_t>& Picture() const { return picture_; }
+    void SetPicture(std::vector<std::uint8_t> bytes);
+    // The picture decoded, once, and kept until the picture changes; null
+    // without a picture or when its bytes do not decode.
+    const sorvi::image::DecodedBitmap* DecodedPicture() const;
+
+    // Sets the canvas font from the object (face, pixel height of the font
+    // size at the context's vertical resolution, bold, italic, underline,
+    // colour). Nothing for an object without text buffer.
+    void SelectFont(const LayoutDrawContext& context) const;
+    // Draws the object on the context's canvas; nothing for an object that
+    // is not live. With applyOffset the context's page offset moves it.
+    void Draw(const LayoutDrawContext& context, bool applyOffset) const;
+    // Sizes a text object to its text measured with its font on the
+    // designer's canvas at zoom divisor d, with a tenth to spare. Nothing for
+    // an object without text buffer.
+    void FitToText(const LayoutDrawContext& screen, std::int32_t divisor);
 
 private:
     void ReplaceFieldText();
+
+    std::vector<std::uint8_t> picture_;
+    mutable std::shared_ptr<const sorvi::image::DecodedBitmap> decodedPicture_;
 };

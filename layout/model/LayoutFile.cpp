@@ -27,7 +27,7 @@ LayoutReadResult ReadLayout(std::span<const std::uint8_t> file, LayoutHeader& he
             result.complete = atEnd;
             break;
         }
-        if (object.kind == LayoutObjectKind::Bitmap && object.picture.empty()) {
+        if (object.kind == LayoutObjectKind::Bitmap && object.Picture().empty()) {
             object.Clear();
             object.live = 0;
             continue;
@@ -60,7 +60,7 @@ std::string EncodeLayout(LayoutHeader& header, LayoutObjectStore& store)
     std::vector<int> ids;
     for (int id = 0; id < store.Count; ++id) {
         const EstimFormData& object = *store.Item(id);
-        if (object.live != 0 && !(object.kind == LayoutObjectKind::Bitmap && object.picture.empty()))
+        if (object.live != 0 && !(object.kind == LayoutObjectKind::Bitmap && object.Picture().empty()))
             ids.push_back(id);
     }
     std::stable_sort(ids.begin(), ids.end(),

@@ -68,7 +68,7 @@ protected:
         pic.kind = LayoutObjectKind::Bitmap;
         pic.SetBounds({10, 10, 30, 20});
         pic.formatIndex = -1;
-        pic.picture = SmallBitmap().Vec();
+        pic.SetPicture(SmallBitmap().Vec());
 
         EstimFormData& line = *doc.Object(doc.NewObject());
         line.kind = LayoutObjectKind::Line;

@@ -283,7 +283,7 @@ TEST(LayoutReader, PicturesOfTheCurrentVersionAreCheckedAndKept)
     good.Append(Rec(pic)).Append(SmallBitmap()).Append(Rec(text)).Cstr("a").Cstr("b");
     Read a(good);
     ASSERT_EQ(a.live.size(), 2u);
-    EXPECT_EQ(a.live[0]->picture, SmallBitmap().Vec());
+    EXPECT_EQ(a.live[0]->Picture(), SmallBitmap().Vec());
     EXPECT_EQ(a.live[1]->Text(), "a");
     EXPECT_TRUE(a.result.complete);
 
@@ -301,7 +301,7 @@ TEST(LayoutReader, PicturesOfTheCurrentVersionAreCheckedAndKept)
     const EstimFormData& failed = *b.store.Item(1);
     EXPECT_EQ(failed.live, 0);
     EXPECT_EQ(failed.kind, LayoutObjectKind::FreeString);
-    EXPECT_TRUE(failed.picture.empty());
+    EXPECT_TRUE(failed.Picture().empty());
     EXPECT_EQ(failed.lineIndex, -1);
 }
 
@@ -444,7 +444,7 @@ TEST(LayoutReader, Version6FileReadsToItsObjectsAndWritesBackTheSameBytes)
     EXPECT_EQ(t.formatIndex, -1);
     EXPECT_EQ(t.lineIndex, -1);
     EXPECT_EQ(r.live[1]->Text(), " 999,999,999._");
-    EXPECT_EQ(r.live[2]->picture.size(), 62u);
+    EXPECT_EQ(r.live[2]->Picture().size(), 62u);
 
     EXPECT_EQ(EncodeLayout(r.header, r.store), file.Str());
 }
