@@ -93,6 +93,7 @@ public:
     // Width and height of a text in the font.
     virtual TextExtent MeasureText(std::string_view cp932) = 0;
 
+    // A solid line covers both end points.
     virtual void Line(Point from, Point to) = 0;
     virtual void Polyline(std::span<const Point> points) = 0;
     virtual void Rectangle(const Rect& rect) = 0;
