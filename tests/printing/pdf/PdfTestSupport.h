@@ -5,6 +5,7 @@
 #include "common/containers/List.h"
 #include "common/io/AtomicFile.h"
 #include "printing/pdf/PdfDocument.h"
+#include "tests/support/ExternalTool.h"
 
 #include <gtest/gtest.h>
 
@@ -80,15 +81,8 @@ std::string ObjectBody(const std::string& pdf, int n);
 // Replaces every "D:yyyymmddhhnnss" date by "D:00000000000000".
 std::string MaskDates(std::string pdf);
 
-struct ToolResult {
-    int exitCode = -1;
-    std::string output; // stdout and stderr together
-};
-
-// The tool's full path from PATH, or empty.
-std::string FindTool(const std::string& name);
-
-// Runs the program with the arguments (no shell) and collects its output.
-ToolResult RunTool(const std::string& program, const std::vector<std::string>& args);
+using sorvi::test::FindTool;
+using sorvi::test::RunTool;
+using sorvi::test::ToolResult;
 
 } // namespace pdftest
