@@ -250,7 +250,7 @@ TEST_F(LayoutDocumentTest, FailedLoadLeavesAnEmptyLayoutAndTheFileName)
     // writer that never comes.
     const fs::path fifo = dir_ / "fifo.qzLay";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const fs::path& p : {foreign, dir_ / "missing.qzLay", dir_, fifo}) {
+    for (const fs::path& p : {foreign, dir_ / "missing.qzLay", dir_, fifo, fs::path("/dev/null")}) {
         SCOPED_TRACE(p.string());
         doc.modified = true;
         EXPECT_FALSE(doc.LoadLayoutFile(p));
