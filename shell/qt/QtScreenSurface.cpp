@@ -1,6 +1,8 @@
 #include "shell/qt/QtScreenSurface.h"
 
+#include "common/canvas/FontSubstitution.h"
 #include "common/text/Sjis.h"
+#include "common/text/SjisLiteral.h"
 #include "platform/qt/QtText.h"
 
 #include <QFontDatabase>
@@ -72,10 +74,11 @@ sorvi::screen::FontMetrics QtScreenSurface::CreateScreenFont(int pixelHeight)
     // Half-width characters of IPAGothic are half an em wide, and the font
     // height the screen asks for is always even (twice the font size).
     cellWidth_ = cellHeight_ / 2;
-    QFont font(QString::fromLatin1(FontFamily));
+    const QString family = QString::fromStdString(sorvi::canvas::FontFamilyFor("ＭＳ ゴシック"_sj));
+    QFont font(family);
     font.setPixelSize(cellHeight_);
     font.setStyleHint(QFont::Monospace);
-    if (!QFontDatabase::families().contains(QString::fromLatin1(FontFamily))) {
+    if (!QFontDatabase::families().contains(family)) {
         // A stand-in keeps the cells: it is made small enough that its
         // characters fit them.
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);

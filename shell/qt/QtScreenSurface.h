@@ -3,7 +3,8 @@
 // that the document thread paints under a mutex, and a notice to the window
 // to repaint the rectangle that changed.
 //
-// The screen font is IPAGothic, whose half-width characters are one cell
+// The screen font is "ＭＳ ゴシック" through the font substitution table:
+// IPAGothic, whose half-width characters are one cell
 // (half the font height) wide and full-width ones exactly two. Without it a
 // monospace font stands in; the cells keep their size and each character is
 // drawn at its own cell, so the screen's arithmetic holds with any font. The
@@ -25,9 +26,6 @@ class QtScreenSurface final : public QObject, public sorvi::screen::ScreenSurfac
     Q_OBJECT
 
 public:
-    // The family of the screen font.
-    static constexpr const char* FontFamily = "IPAGothic";
-
     QtScreenSurface() = default;
 
     sorvi::screen::FontMetrics CreateScreenFont(int pixelHeight) override;
