@@ -1,0 +1,106 @@
+// The designer's repaint of a whole B5 landscape page at 100 % holding 600
+// objects (300 texts, 200 lines, 90 hollow and 8 filled rectangles and
+// rounded rectangles, 2 pictures of 300 x 200): painted through QPainter on
+// an offscreen image (one frame is 16 ms), and recorded, which shows the
+// cost of the drawing logic without the painting.
+#include "common/canvas/RecordingCanvas.h"
+#include "common/text/SjisLiteral.h"
+#include "layout/designer-core/PageRepaint.h"
+#include "layout/model/PaperType.h"
+#include "platform/qt/QPainterCanvas.h"
+#include "tests/printing/pdf/BitmapFileBuilder.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+using namespace sorvi::sjis_literal;
+
+namespace {
+
+constexpr std::int32_t kDivisor = 2;
+
+void FillPage(LayoutDocument& doc)
+{
+    doc.header.paperType = B5Landscape;
+    const auto add = [&](LayoutObjectKind kind, LayoutRect r) -> EstimFormData& {
+        EstimFormData& o = *doc.Object(doc.NewObject());
+        o.kind = kind;
+        o.SetBounds(r);
+        return o;
+    };
+    for (int i = 0; i < 300; ++i) {
+        EstimFormData& o = add(i % 3 == 0 ? LayoutObjectKind::InsertData : LayoutObjectKind::FreeString,
+                               {100 + (i % 6) * 400, 100 + (i / 6) * 33, 450 + (i % 6) * 400, 130 + (i / 6) * 33});
+        o.SetText(i % 2 == 0 ? "見積金額合計"_sj : "\\12,345,678-");
+        o.SetFontName(i % 2 == 0 ? "ＭＳ 明朝"_sj : "ＭＳ ゴシック"_sj);
+        o.fontSize = 90 + (i % 4) * 10;
+        o.alignment = i % 3;
+    }
+    for (int i = 0; i < 200; ++i) {
+        EstimFormData& o = i % 2 == 0 ? add(LayoutObjectKind::Line, {100, 100 + i * 8, 2470, 100 + i * 8})
+                                      : add(LayoutObjectKind::Line, {100 + i * 12, 100, 100 + i * 12, 1720});
+        o.lineWidthIndex = i % 3;
+        o.lineStyleIndex = i % 5;
+    }
+    for (int i = 0; i < 98; ++i) {
+        EstimFormData& o =
+            add(i % 2 == 0 ? LayoutObjectKind::Rectangle : LayoutObjectKind::RoundRect,
+                {150 + (i % 14) * 170, 150 + (i / 14) * 220, 300 + (i % 14) * 170, 340 + (i / 14) * 220});
+        o.lineColor = 0x402010 * (i % 4);
+        if (i < 8) {
+            o.paint = 1;
+            o.paintColor = 0xE0F0FF;
+        }
+    }
+    const std::vector<std::uint8_t> picture = pdftest::BuildBitmapFile(300, 200, 24, {}, [](int x, int y) {
+        return static_cast<std::uint32_t>((x * 0x010203 + y * 0x030201) & 0xFFFFFF);
+    });
+    add(LayoutObjectKind::Bitmap, {200, 1200, 800, 1600}).SetPicture(picture);
+    add(LayoutObjectKind::Bitmap, {1800, 1200, 2400, 1600}).SetPicture(picture);
+}
+
+void BM_RedrawRegionQPainter(benchmark::State& state)
+{
+    LayoutDocument doc;
+    FillPage(doc);
+    const std::int32_t w = 2570 / kDivisor;
+    const std::int32_t h = 1820 / kDivisor;
+    QImage image(w + 1, h + 1, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        sorvi::platform::qt::QPainterCanvas canvas(painter);
+        RedrawRegion(doc, ScreenDrawContext(&canvas, kDivisor, doc.header), kDivisor, 0, 0, w, h);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_RedrawRegionQPainter)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawRegionRecording(benchmark::State& state)
+{
+    LayoutDocument doc;
+    FillPage(doc);
+    for (auto _ : state) {
+        sorvi::canvas::RecordingCanvas canvas;
+        RedrawRegion(doc, ScreenDrawContext(&canvas, kDivisor, doc.header), kDivisor, 0, 0, 2570 / kDivisor,
+                     1820 / kDivisor);
+        benchmark::DoNotOptimize(canvas.Items().size());
+    }
+}
+BENCHMARK(BM_RedrawRegionRecording)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
