@@ -3,10 +3,27 @@
 # normal build, then the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the document-thread tests under
 # ThreadSanitizer. Exits non-zero when anything fails.
+#
+# SORVI_CI=1 (set by .ci/run) marks a CI run on a fresh clone: its normal
+# build keeps line tables only, as nobody steps through those binaries.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# Compiler flags of the build type. Full debug information costs about two
+# fifths of a test file's compile time (a fifth under the sanitizers); line
+# tables (-g1) are enough for the file and line of a failed test, a crash's
+# backtrace and a sanitizer's report. The
+# flags are always passed, so that a build folder configured once by a CI run
+# gets full debug information again from a developer's run.
+FULL_DEBUG_INFO="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG"
+LINE_TABLES="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+if [ "${SORVI_CI:-0}" = "1" ]; then
+    NORMAL_FLAGS=$LINE_TABLES
+else
+    NORMAL_FLAGS=$FULL_DEBUG_INFO
+fi
 
 # run_suite DIR [cmake options...]: configures, builds and runs the tests.
 # SUITE_TARGETS (blank-separated) limits the build to those targets and
@@ -29,22 +46,24 @@ run_suite() {
 }
 
 # The normal build is the one scripts/start.sh starts the program from.
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$NORMAL_FLAGS"
 if [ "${SORVI_SKIP_SANITIZERS:-0}" != "1" ]; then
     # The libraries, their tests and the fuzz corpora once more under
     # AddressSanitizer and UndefinedBehaviorSanitizer. Not the Qt windows and
     # the programs, whose tests mostly exercise Qt itself, nor the
     # outer-project build, which compiles the libraries afresh without
-    # sanitizers and so checks nothing new there.
+    # sanitizers and so checks nothing new there. The sanitizer builds are
+    # CI's own folders: line tables only.
     SUITE_EXCLUDE=outer_project
-    run_suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVI_SANITIZE=address -DSORVI_BUILD_BENCHMARKS=OFF \
-        -DSORVI_BUILD_WINDOWS=OFF
+    run_suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "$LINE_TABLES" -DSORVI_SANITIZE=address \
+        -DSORVI_BUILD_BENCHMARKS=OFF -DSORVI_BUILD_WINDOWS=OFF
     SUITE_EXCLUDE=
     # The tests that run document threads (label "threads"), once more under
     # ThreadSanitizer: the screen's and the windows' tests.
     SUITE_TARGETS="shell_tests qt_tests"
     SUITE_LABEL=threads
-    run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVI_SANITIZE=thread -DSORVI_BUILD_BENCHMARKS=OFF
+    run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "$LINE_TABLES" -DSORVI_SANITIZE=thread \
+        -DSORVI_BUILD_BENCHMARKS=OFF
     SUITE_TARGETS=
     SUITE_LABEL=
 fi
