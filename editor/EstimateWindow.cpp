@@ -7,7 +7,6 @@
 #include "common/text/SjisLiteral.h"
 #include "estimate/document/KojiEstim.h"
 #include "platform/Services.h"
-#include "shell/commands/DocumentWindows.h"
 
 namespace sorvi::editor {
 

@@ -10,6 +10,8 @@
 #include "shell/startup/FatalError.h"
 #include "platform/DataFolder.h"
 #include "platform/qt/QtServices.h"
+#include "platform/Services.h"
+#include "shell/qt/SaveDialog.h"
 
 #include <QSocketNotifier>
 
@@ -68,6 +70,8 @@ int main(int argc, char** argv)
     // Message boxes, the busy cursor and the file dialogs are Qt's from here
     // on, also for an exception that escapes the start-up.
     sorvi::platform::qt::InstallQtServices();
+    // Saves ask with the main window's save dialog and its overwrite question.
+    sorvi::platform::InstallFileDialogs(std::make_shared<sorvi::shellqt::MainWindowFileDialogs>());
     return sorvi::startup::RunGuarded([&] {
         QApplication::setApplicationName(QStringLiteral("Sorvimax"));
 

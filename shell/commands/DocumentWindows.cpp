@@ -319,6 +319,11 @@ void DocumentWindows::FileCloseClick()
 
 bool DocumentWindows::SaveWindow(DocumentWindow& window, bool saveAs)
 {
+    if (const std::optional<bool> saved = window.SaveItself(saveAs)) {
+        if (*saved)
+            host_.WindowListChanged();
+        return *saved;
+    }
     if (!window.HasDocument())
         return false;
     const std::filesystem::path current = window.FileName();

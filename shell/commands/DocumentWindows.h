@@ -59,6 +59,15 @@ public:
     // Writes the document to path, which becomes its file name; false when
     // it could not be written (the window has said why).
     virtual bool SaveDocument(const std::filesystem::path& path) = 0;
+    // A window that saves its document itself (its own save dialog, messages
+    // and recent-file entry) answers File > Save (saveAs off) and File > Save
+    // As with whether it wrote the document; nothing leaves the save to the
+    // list.
+    virtual std::optional<bool> SaveItself(bool saveAs)
+    {
+        (void)saveAs;
+        return std::nullopt;
+    }
 };
 
 // The save dialog's answer.

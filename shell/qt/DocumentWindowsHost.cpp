@@ -31,19 +31,6 @@ namespace {
 
 // Between two looks at a new window's screen, and at `Opening`.
 constexpr int kLookMs = 100;
-constexpr int kScreenColumns = 100;
-
-// The caption of an estimate window: its file, or "新規見積-" and the number
-// of the new estimate; an item-master file says so.
-std::string WindowCaption(const std::filesystem::path& file, int newNumber)
-{
-    if (file.empty())
-        return "新規見積-"_sj + std::to_string(newNumber);
-    std::string text = sorvi::sjis::PathToSjis(file).value_or(file.string());
-    if (file.extension() == ".qzItm")
-        text += "  [項目マスターファイル]"_sj;
-    return text;
-}
 
 void RemoveItems(QMenu* menu, std::vector<QPointer<QAction>>& items)
 {
@@ -60,20 +47,23 @@ void RemoveItems(QMenu* menu, std::vector<QPointer<QAction>>& items)
 
 } // namespace
 
-// A TAppForm as the list sees it, with the document its routine keeps.
+// An estimate window as the list sees it. Its document is the one its
+// routine keeps in the window's slot; saving is the window's own.
 class AppFormDocumentWindow final : public DocumentWindow {
 public:
-    AppFormDocumentWindow(QMdiArea& area, TAppForm* form, std::filesystem::path file, std::string caption,
-                          std::shared_ptr<EstimateDocumentSlot> slot)
-        : area_(area), form_(form), rawForm_(form), file_(std::move(file)), slot_(std::move(slot))
+    AppFormDocumentWindow(QMdiArea& area, TMDICEstim* form)
+        : area_(area), form_(form), rawForm_(form), slot_(form->Core().Slot()), file_(form->Core().FileName()),
+          caption_(form->Core().Caption().text)
     {
-        SetCaption(std::move(caption));
     }
 
     const TAppForm* RawForm() const { return rawForm_; }
 
-    std::filesystem::path FileName() const override { return file_; }
-    std::string Caption() const override { return caption_; }
+    std::filesystem::path FileName() const override
+    {
+        return form_.isNull() ? file_ : form_->Core().FileName();
+    }
+    std::string Caption() const override { return form_.isNull() ? caption_ : form_->Core().Caption().text; }
     bool ScreenReady() const override { return !form_.isNull() && form_->ThreadReady(); }
     bool RoutineFinished() const override { return !form_.isNull() && form_->RoutineFinished(); }
 
@@ -107,58 +97,48 @@ public:
 
     bool HasDocument() const override
     {
-        std::unique_lock lock(slot_->mutex, std::try_to_lock);
-        return !lock.owns_lock() || slot_->estim != nullptr;
+        const sorvi::editor::DocumentAccess access(*slot_);
+        return access.Busy() || access.Document() != nullptr;
     }
 
     std::optional<sorvi::commands::DocumentWords> Words()
     {
-        std::unique_lock lock(slot_->mutex, std::try_to_lock);
-        if (!lock.owns_lock()) {
+        const sorvi::editor::DocumentAccess access(*slot_);
+        if (access.Busy()) {
             if (!lastWords_)
                 return std::nullopt;
             sorvi::commands::DocumentWords busy = *lastWords_;
             busy.commandsAllowed = 0;
             return busy;
         }
-        if (slot_->estim == nullptr)
+        if (access.Document() == nullptr)
             return std::nullopt;
-        lastWords_ = sorvi::commands::ReadDocumentWords(*slot_->estim);
+        lastWords_ = sorvi::commands::ReadDocumentWords(*access.Document());
         return lastWords_;
     }
 
     bool SaveDocument(const std::filesystem::path& path) override
     {
-        // The document thread holds the document while it works on it; the
-        // user-interface thread never waits for it.
-        std::unique_lock lock(slot_->mutex, std::try_to_lock);
-        if (!lock.owns_lock() || slot_->estim == nullptr || slot_->estim->Save(path) == 0) {
-            ErrorMessage(sorvi::sjis::PathToSjis(path).value_or(path.string()) + " の保存に失敗しました.\n"_sj,
-                         "Sorvi 見積書の保存"_sj);
+        // Only reached for a window that does not save itself; an estimate
+        // window always does.
+        (void)path;
+        return false;
+    }
+
+    std::optional<bool> SaveItself(bool saveAs) override
+    {
+        if (form_.isNull())
             return false;
-        }
-        file_ = path;
-        SetCaption(WindowCaption(path, 0));
-        return true;
+        return saveAs ? form_->Core().SaveAs() : form_->Core().Save();
     }
 
 private:
-    void SetCaption(std::string caption)
-    {
-        caption_ = std::move(caption);
-        if (form_.isNull())
-            return;
-        form_->setWindowTitle(ToQString(caption_));
-        if (QMdiSubWindow* sub = form_->SubWindow())
-            sub->setWindowTitle(ToQString(caption_));
-    }
-
     QMdiArea& area_;
-    QPointer<TAppForm> form_;
+    QPointer<TMDICEstim> form_;
     const TAppForm* rawForm_; // to find the window while its form is destroyed
-    std::filesystem::path file_;
+    std::shared_ptr<sorvi::editor::EstimateDocumentSlot> slot_;
+    std::filesystem::path file_; // kept for the window's last moments
     std::string caption_;
-    std::shared_ptr<EstimateDocumentSlot> slot_;
     std::optional<sorvi::commands::DocumentWords> lastWords_;
 };
 
@@ -230,15 +210,14 @@ std::optional<sorvi::commands::DocumentWords> DocumentWindowsHost::DocumentWords
 
 DocumentWindow* DocumentWindowsHost::CreateDocumentWindow(const std::filesystem::path& path)
 {
-    auto slot = std::make_shared<EstimateDocumentSlot>();
     // 100 columns, the rows and the font size of the settings.
     const INFORM inform = sorvi::settings::CurrentInform();
     const int rows = inform.screenRows >= 17 && inform.screenRows <= 38 ? inform.screenRows : 23;
     const int fontSize = inform.fontSize >= 6 && inform.fontSize <= 14 ? inform.fontSize : 8;
-    auto* form = new TAppForm(&area_, factory_(path, slot), kScreenColumns, rows, fontSize);
+    auto* form = new TMDICEstim(&area_, path, rows, fontSize, factory_);
     form->SetMainWindowRequests(requests_);
-    windows_.push_back(std::make_unique<AppFormDocumentWindow>(
-        area_, form, path, WindowCaption(path, path.empty() ? ++newCount_ : 0), std::move(slot)));
+    form->SetRecentFileSink([this](const std::filesystem::path& saved) { list_.AddRecentFile(saved.string()); });
+    windows_.push_back(std::make_unique<AppFormDocumentWindow>(area_, form));
     connect(form, &TAppForm::closing, this, [this, form] { Forget(WindowOf(form)); });
     connect(form, &QObject::destroyed, this, [this, form] { Forget(WindowOf(form)); });
     if (QMdiSubWindow* sub = form->SubWindow())

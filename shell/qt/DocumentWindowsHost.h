@@ -8,7 +8,7 @@
 // recent-file items of the menus attached to it, and the save dialog.
 #include "shell/commands/ActionState.h"
 #include "shell/commands/DocumentWindows.h"
-#include "shell/qt/EstimateViewRoutine.h"
+#include "shell/qt/EstimateForm.h"
 
 #include <QObject>
 #include <QPointer>
@@ -41,8 +41,7 @@ public:
 
     sorvi::commands::DocumentWindows& List() { return list_; }
 
-    // The routine of each new window; the read-only estimate routine unless
-    // set.
+    // The routine of each new window; the estimate editor unless set.
     void SetRoutineFactory(DocumentRoutineFactory factory) { factory_ = std::move(factory); }
     // The main window's requests as each new window's document thread asks
     // them; they outlive the windows.
@@ -96,10 +95,9 @@ private:
 
     QMdiArea& area_;
     sorvi::commands::DocumentWindows list_;
-    DocumentRoutineFactory factory_ = EstimateViewRoutine;
+    DocumentRoutineFactory factory_ = EditorRoutine;
     std::function<void()> explorer_;
     sorvi::commands::MainWindowRequests* requests_ = nullptr;
-    int newCount_ = 0; // new estimates of this run, for their captions
     std::vector<std::unique_ptr<AppFormDocumentWindow>> windows_;
     std::vector<RecentMenu> recentMenus_;
     QPointer<QMenu> windowMenu_;

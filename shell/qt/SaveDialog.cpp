@@ -1,6 +1,10 @@
 #include "shell/qt/SaveDialog.h"
 
+#include "platform/qt/GuiThread.h"
+#include "platform/qt/QtFileDialogs.h"
 #include "platform/qt/QtText.h"
+
+#include <QApplication>
 
 using sorvi::platform::qt::PathFromQString;
 using sorvi::platform::qt::PathToQString;
@@ -53,3 +57,39 @@ std::optional<sorvi::commands::SaveChoice> TSaveDialog::Ask(QWidget* parent, con
         return std::nullopt;
     return sorvi::commands::SaveChoice{*path, dialog.FilterIndex()};
 }
+
+namespace sorvi::shellqt {
+
+std::optional<std::filesystem::path> MainWindowFileDialogs::OpenFile(const sorvi::platform::FileDialogRequest& request)
+{
+    return sorvi::platform::qt::QtFileDialogs().OpenFile(request);
+}
+
+std::optional<sorvi::platform::SaveFileChoice>
+MainWindowFileDialogs::SaveFile(const sorvi::platform::FileDialogRequest& request)
+{
+    // "description|pattern" pairs become "description (pattern)" with the
+    // pattern's extension; the filter is split as CP932 text, whose second
+    // bytes can be the byte of '|', so it is split after its conversion.
+    SaveDialogRequest dialog;
+    dialog.title = request.title;
+    const QStringList parts = ToQString(request.filter).split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        dialog.filters.push_back(
+            sorvi::platform::qt::FromQString(parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')'))
+                .value_or(std::string()));
+        const QString pattern = parts[i + 1].split(QLatin1Char(';')).front().trimmed();
+        const qsizetype dot = pattern.lastIndexOf(QLatin1Char('.'));
+        dialog.extensions.push_back(dot < 0 ? std::string() : pattern.mid(dot).toStdString());
+    }
+    dialog.initialFolder = request.initialFolder;
+    dialog.fileName = request.fileName;
+    dialog.filterIndex = request.filterIndex;
+    const std::optional<sorvi::commands::SaveChoice> choice = sorvi::platform::qt::CallOnGuiThread(
+        [&dialog] { return TSaveDialog::Ask(QApplication::activeWindow(), dialog); });
+    if (!choice)
+        return std::nullopt;
+    return sorvi::platform::SaveFileChoice{choice->path, choice->filterIndex};
+}
+
+} // namespace sorvi::shellqt

@@ -4,6 +4,7 @@
 // before an existing file is overwritten ("No" keeps it open). Each use
 // gives its own filters and their extensions, so that the check takes the
 // extension of the dialog in use.
+#include "platform/FileDialogs.h"
 #include "shell/commands/DocumentWindows.h"
 
 #include <QFileDialog>
@@ -39,3 +40,17 @@ public:
 private:
     std::vector<std::string> extensions_;
 };
+
+namespace sorvi::shellqt {
+
+// The program's file dialogs: the desktop's open dialog, and the main
+// window's save dialog above (with its own overwrite question) for every
+// save asked through the platform interface. A document thread's call is
+// shown on the GUI thread and waits for the answer.
+class MainWindowFileDialogs final : public sorvi::platform::FileDialogs {
+public:
+    std::optional<std::filesystem::path> OpenFile(const sorvi::platform::FileDialogRequest& request) override;
+    std::optional<sorvi::platform::SaveFileChoice> SaveFile(const sorvi::platform::FileDialogRequest& request) override;
+};
+
+} // namespace sorvi::shellqt

@@ -203,5 +203,24 @@ TEST_F(EstimateWindowTest, WithoutADocumentThereIsNothingToSaveOrAsk)
     EXPECT_TRUE(site.Commands().empty());
 }
 
+TEST_F(EstimateWindowTest, MasterReloadsCloseAnOpenPickListAndResetThePicker)
+{
+    Open({});
+    window->CloseMasterList();
+    EXPECT_TRUE(site.Keys().empty());
+    screen->PickListOpen = 1;
+    window->CloseMasterList();
+    EXPECT_EQ(site.Keys(), std::vector<char>{27});
+
+    // Before the routine made its editing state there is no picker.
+    window->ResetItemPicker();
+    EXPECT_EQ(window->Slot()->itemPickerResets, 0);
+    _INPESTIM_STATICOFINSTANSE state(&Document());
+    window->Slot()->state = &state;
+    window->ResetItemPicker();
+    EXPECT_EQ(window->Slot()->itemPickerResets, 1);
+    window->Slot()->state = nullptr;
+}
+
 } // namespace
 } // namespace sorvi::editor::test

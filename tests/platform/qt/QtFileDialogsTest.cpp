@@ -99,4 +99,29 @@ TEST_F(QtFileDialogsTest, ACancelledDialogGivesNoFileAndADialogOnTheGuiThreadIsS
     EXPECT_EQ(dialogs_.OpenFile({"x", "", folder_, ""}), std::optional<fs::path>(folder_ / "a.qzDat"));
 }
 
+TEST_F(QtFileDialogsTest, TheSaveDialogStartsOnTheRequestsFilterAndAppendsTheSelectedFiltersExtension)
+{
+    FileDialogRequest request{"save", "est|*.qzDat|item|*.qzItm", folder_, "B"};
+    request.filterIndex = 2;
+    QString selectedFilter;
+    WhenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+        selectedFilter = dialog.selectedNameFilter();
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("B"));
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    const auto chosen = CallOnWorkerThread([&] { return dialogs_.SaveFile(request); });
+    EXPECT_EQ(selectedFilter, QStringLiteral("item (*.qzItm)"));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->path, folder_ / "B.qzItm");
+    EXPECT_EQ(chosen->filterIndex, 2);
+
+    // Cancelled: nothing.
+    WhenModalShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_FALSE(dialogs_.SaveFile(request));
+}
+
 } // namespace

@@ -48,6 +48,13 @@ public:
         file_ = path;
         return true;
     }
+    std::optional<bool> SaveItself(bool saveAs) override
+    {
+        if (!savesItself)
+            return std::nullopt;
+        ownSaves.push_back(saveAs);
+        return ownSaveResult;
+    }
 
     // One turn of the event loop.
     void Turn()
@@ -63,6 +70,9 @@ public:
 
     int raised = 0;
     bool refuseClose = false;
+    bool savesItself = false;  // an estimate window: its own dialog and messages
+    bool ownSaveResult = true;
+    std::vector<bool> ownSaves; // saveAs of each own save
     bool closed_ = false;
 
 private:
@@ -390,6 +400,25 @@ TEST_F(DocumentWindowsTest, SaveAsOfANewEstimatePutsItsPathFirstInTheRecentFiles
     EXPECT_EQ(host.recentChanges, changes);
     // Cancelling the dialog saves nothing.
     EXPECT_FALSE(list.FileSaveAsClick());
+}
+
+TEST_F(DocumentWindowsTest, AWindowThatSavesItselfIsLeftToDoSo)
+{
+    ASSERT_NE(list.OpenDocumentWindow({}), nullptr);
+    list.OpeningIdle();
+    host.made[0]->savesItself = true;
+    host.saveAnswer = SaveChoice{folder.Path() / "a", 1};
+    const int changes = host.windowListChanges;
+    EXPECT_TRUE(list.FileSaveClick());
+    EXPECT_TRUE(list.FileSaveAsClick());
+    EXPECT_EQ(host.made[0]->ownSaves, (std::vector<bool>{false, true}));
+    // The list's own dialog was never shown; the window menu shows the new
+    // caption after each save.
+    EXPECT_FALSE(fs::exists(folder.Path() / "a.qzDat"));
+    EXPECT_EQ(host.windowListChanges, changes + 2);
+    host.made[0]->ownSaveResult = false;
+    EXPECT_FALSE(list.FileSaveClick());
+    EXPECT_EQ(host.windowListChanges, changes + 2);
 }
 
 TEST_F(DocumentWindowsTest, TheSaveDialogAsksBeforeOverwritingWithTheExtensionOfTheDialogInUse)

@@ -49,7 +49,7 @@ protected:
         frame_->Documents().SetRoutineFactory([this](const fs::path& path, auto slot) {
             const std::lock_guard lock(mutex_);
             routines_.push_back(path);
-            return sorvi::shellqt::EstimateViewRoutine(path, std::move(slot));
+            return sorvi::shellqt::EditorRoutine(path, std::move(slot));
         });
         windowMenu_.addAction(ToQString("すべて閉じる(&L)"_sj));
         windowMenu_.addSeparator();
@@ -188,6 +188,7 @@ TEST_F(DocumentWindowsWidget, AFileAlreadyOpenIsBroughtToTheFrontAndReadOnce)
 
 TEST_F(DocumentWindowsWidget, SaveAsOfANewEstimatePutsItFirstInTheRecentFiles)
 {
+    sorvi::platform::InstallFileDialogs(std::make_shared<sorvi::shellqt::MainWindowFileDialogs>());
     frame_->AddRecentFile("/e/older.qzDat");
     New();
     const fs::path target = root_ / "a.qzDat";
@@ -226,13 +227,18 @@ TEST_F(DocumentWindowsWidget, ClosingTheSecondOfThreeWindowsLeavesTagsZeroAndOne
     New();
     New();
     ASSERT_EQ(WindowItems().size(), 3u);
+    // New estimates are numbered on through the program run.
+    const QString first = WindowItems()[0].second;
+    const QString prefix = ToQString("新規見積-"_sj);
+    ASSERT_TRUE(first.startsWith(prefix));
+    const int n = first.mid(prefix.size()).toInt();
     QPointer<QMdiSubWindow> second = Area().subWindowList()[1];
     second->close();
     ASSERT_TRUE(ProcessEventsUntil([&] { return second.isNull(); }, Wait));
     const auto items = WindowItems();
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0], std::make_pair(0, ToQString("新規見積-1"_sj)));
-    EXPECT_EQ(items[1], std::make_pair(1, ToQString("新規見積-3"_sj)));
+    EXPECT_EQ(items[0], std::make_pair(0, prefix + QString::number(n)));
+    EXPECT_EQ(items[1], std::make_pair(1, prefix + QString::number(n + 2)));
     // The item of a window shows it.
     windowMenu_.actions()[2]->trigger();
     EXPECT_EQ(Area().currentSubWindow(), Area().subWindowList()[0]);
@@ -242,6 +248,7 @@ TEST_F(DocumentWindowsWidget, TheOverwriteQuestionNamesTheFileAndNoKeepsTheDialo
 {
     const fs::path existing = Estimate("est.qzDat");
     const std::uintmax_t size = fs::file_size(existing);
+    sorvi::platform::InstallFileDialogs(std::make_shared<sorvi::shellqt::MainWindowFileDialogs>());
     New();
     bool stayedOpen = false;
     sorvi::test::WhenModalShown<TSaveDialog>([&](TSaveDialog& dialog) {

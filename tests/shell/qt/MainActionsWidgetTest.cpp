@@ -69,7 +69,7 @@ struct Script {
 };
 
 DocumentRoutine ScriptedRoutine(std::shared_ptr<Script> script,
-                                std::shared_ptr<sorvi::shellqt::EstimateDocumentSlot> slot)
+                                std::shared_ptr<sorvi::editor::EstimateDocumentSlot> slot)
 {
     return [script, slot](WinManager* s) {
         if (script->holdStart.load())

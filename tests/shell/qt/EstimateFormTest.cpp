@@ -1,0 +1,113 @@
+// The estimate window on Qt (offscreen): the caption and icon of the
+// window core on its sub-window, the client width of the screen bitmap, the
+// vertical scroll bar and 5 pixels, and the close protocol that asks the
+// core's close question before the editor is asked to end.
+#include "shell/qt/EstimateForm.h"
+
+#include "common/text/SjisLiteral.h"
+#include "estimate/document/KojiEstim.h"
+#include "platform/Services.h"
+#include "platform/qt/QtText.h"
+#include "shell/screen/WinManager.h"
+#include "tests/estimate/EstimateTestSupport.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/qt/ModalWidgets.h"
+
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStyle>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using sorvi::platform::qt::ToQString;
+using sorvi::test::ProcessEventsUntil;
+
+constexpr int Wait = 10000; // ms; only a fault reaches it
+
+class EstimateFormWidget : public sorvi::estimate::test::EstimateTest {
+protected:
+    void TearDown() override
+    {
+        area.closeAllSubWindows();
+        EXPECT_TRUE(ProcessEventsUntil([this] { return area.subWindowList().isEmpty(); }, Wait));
+        EstimateTest::TearDown();
+    }
+
+    TMDICEstim* Open(const fs::path& path)
+    {
+        auto* form = new TMDICEstim(&area, path, 23, 8);
+        area.show();
+        return form;
+    }
+
+    sorvi::platform::ScopedRecordingServices services;
+    sorvi::test::TempFolder temp{"estimate-form"};
+    sorvi::test::TempFolder config{"estimate-form-config"};
+    sorvi::test::ScopedEnv configHome{"XDG_CONFIG_HOME", config.Path().c_str()};
+    QMdiArea area;
+};
+
+TEST_F(EstimateFormWidget, TheSubWindowShowsTheCoresCaptionIconAndClientWidth)
+{
+    QPointer<TMDICEstim> form = Open({});
+    QMdiSubWindow* sub = form->SubWindow();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->windowTitle(), ToQString(form->Core().Caption().text));
+    EXPECT_TRUE(sub->windowTitle().startsWith(ToQString("新規見積-"_sj)));
+    const int barWidth = form->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_EQ(form->width(), form->TextScreen()->PixelWidth + barWidth + 5);
+    // What a person sees: the caption bar over the screen, at least as wide
+    // as the client.
+    const QImage shot = sub->grab().toImage();
+    EXPECT_GE(shot.width(), form->width());
+
+    // An item-master file has its own icon.
+    KojiEstim item;
+    item.Clear();
+    const fs::path itemPath = temp.Path() / "x.qzItm";
+    ASSERT_EQ(item.Save(itemPath), 1);
+    QPointer<TMDICEstim> second = Open(itemPath);
+    EXPECT_EQ(second->SubWindow()->windowTitle(), ToQString(itemPath.string() + "  [項目マスターファイル]"_sj));
+    const QImage estimateIcon = sub->windowIcon().pixmap(16, 16).toImage();
+    const QImage itemIcon = second->SubWindow()->windowIcon().pixmap(16, 16).toImage();
+    EXPECT_FALSE(estimateIcon.isNull());
+    EXPECT_FALSE(itemIcon.isNull());
+    EXPECT_NE(estimateIcon, itemIcon);
+    EXPECT_EQ(estimateIcon, sorvi::shellqt::EstimateWindowIcon("SUBICON").pixmap(16, 16).toImage());
+}
+
+TEST_F(EstimateFormWidget, AnUnmodifiedEstimateClosesWithoutAQuestion)
+{
+    QPointer<TMDICEstim> form = Open({});
+    ASSERT_TRUE(ProcessEventsUntil([&] { return form->ThreadReady(); }, Wait));
+    form->SubWindow()->close();
+    EXPECT_TRUE(ProcessEventsUntil([&] { return form.isNull(); }, Wait));
+    EXPECT_EQ(services.boxes->Count(), 0u);
+}
+
+TEST_F(EstimateFormWidget, AModifiedEstimateStaysOpenWhenTheQuestionIsCancelled)
+{
+    QPointer<TMDICEstim> form = Open({});
+    ASSERT_TRUE(ProcessEventsUntil([&] { return form->ThreadReady(); }, Wait));
+    {
+        const sorvi::editor::DocumentAccess access(*form->Core().Slot());
+        ASSERT_NE(access.Document(), nullptr);
+        access.Document()->changed = 1;
+    }
+    services.boxes->QueueAnswer(sorvi::platform::MessageAnswer::Cancel);
+    form->SubWindow()->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.isNull());
+    EXPECT_EQ(services.boxes->Count(), 1u);
+    // No: it closes.
+    services.boxes->QueueAnswer(sorvi::platform::MessageAnswer::No);
+    form->SubWindow()->close();
+    EXPECT_TRUE(ProcessEventsUntil([&] { return form.isNull(); }, Wait));
+}
+
+} // namespace
