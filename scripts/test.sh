@@ -59,8 +59,8 @@ if [ "${SORVI_SKIP_SANITIZERS:-0}" != "1" ]; then
         -DSORVI_BUILD_BENCHMARKS=OFF -DSORVI_BUILD_WINDOWS=OFF
     SUITE_EXCLUDE=
     # The tests that run document threads (label "threads"), once more under
-    # ThreadSanitizer: the screen's and the windows' tests.
-    SUITE_TARGETS="shell_tests qt_tests"
+    # ThreadSanitizer: the screen's, the editor's and the windows' tests.
+    SUITE_TARGETS="shell_tests editor_tests qt_tests"
     SUITE_LABEL=threads
     run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "$LINE_TABLES" -DSORVI_SANITIZE=thread \
         -DSORVI_BUILD_BENCHMARKS=OFF
