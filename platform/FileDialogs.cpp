@@ -37,6 +37,11 @@ std::size_t RecordingFileDialogs::SaveCount() const
     return saves_;
 }
 
+std::optional<std::filesystem::path> RecordingFileDialogs::ChooseFolder(const FileDialogRequest& request)
+{
+    return OpenFile(request);
+}
+
 void RecordingFileDialogs::QueueAnswer(std::optional<std::filesystem::path> answer)
 {
     std::lock_guard lock(mutex_);

@@ -1,5 +1,5 @@
 #pragma once
-// The file-open and file-save dialogs: the interface the core calls, and the
+// The file-open, file-save and folder dialogs: the interface the core calls, and the
 // recording implementation used headless and by the tests. The Qt
 // implementation shows a QFileDialog on the GUI thread (a document thread's
 // call is carried over and waits for the answer).
@@ -43,6 +43,10 @@ public:
     // the name of an existing file it asks whether to overwrite it. Nothing
     // when the dialog was cancelled.
     virtual std::optional<SaveFileChoice> SaveFile(const FileDialogRequest& request) = 0;
+    // Shows a modal dialog for choosing one existing folder, starting in the
+    // request's initial folder (filter and file name are not used); the
+    // chosen folder, or nothing when the dialog was cancelled.
+    virtual std::optional<std::filesystem::path> ChooseFolder(const FileDialogRequest& request) = 0;
 };
 
 // Records every dialog and answers from a script. With no scripted answer a
@@ -51,6 +55,8 @@ class RecordingFileDialogs final : public FileDialogs {
 public:
     std::optional<std::filesystem::path> OpenFile(const FileDialogRequest& request) override;
     std::optional<SaveFileChoice> SaveFile(const FileDialogRequest& request) override;
+    // Folder dialogs are recorded and answered like open dialogs.
+    std::optional<std::filesystem::path> ChooseFolder(const FileDialogRequest& request) override;
 
     // Queues the answer of the next open dialog shown (nothing: cancelled).
     void QueueAnswer(std::optional<std::filesystem::path> answer);

@@ -59,6 +59,11 @@ Installed<FileDialogs, RecordingFileDialogs>& Dialogs()
     static Installed<FileDialogs, RecordingFileDialogs> slot;
     return slot;
 }
+Installed<ProcessStarter, DetachedProcessStarter>& Starters()
+{
+    static Installed<ProcessStarter, DetachedProcessStarter> slot;
+    return slot;
+}
 
 } // namespace
 
@@ -116,9 +121,19 @@ void InstallFileDialogs(std::shared_ptr<FileDialogs> dialogs)
     Dialogs().Set(std::move(dialogs));
 }
 
+std::shared_ptr<ProcessStarter> CurrentProcessStarter()
+{
+    return Starters().Get();
+}
+void InstallProcessStarter(std::shared_ptr<ProcessStarter> starter)
+{
+    Starters().Set(std::move(starter));
+}
+
 ScopedRecordingServices::ScopedRecordingServices()
     : oldBoxes_(CurrentMessageBoxes()), oldBeeper_(CurrentBeeper()), oldPointer_(CurrentPointer()),
-      oldShell_(CurrentShell()), oldHelp_(CurrentHelpViewer()), oldDialogs_(CurrentFileDialogs())
+      oldShell_(CurrentShell()), oldHelp_(CurrentHelpViewer()), oldDialogs_(CurrentFileDialogs()),
+      oldStarter_(CurrentProcessStarter())
 {
     InstallMessageBoxes(boxes);
     InstallBeeper(beeper);
@@ -126,6 +141,7 @@ ScopedRecordingServices::ScopedRecordingServices()
     InstallShell(shell);
     InstallHelpViewer(help);
     InstallFileDialogs(dialogs);
+    InstallProcessStarter(starter);
 }
 
 ScopedRecordingServices::~ScopedRecordingServices()
@@ -136,6 +152,7 @@ ScopedRecordingServices::~ScopedRecordingServices()
     InstallShell(oldShell_);
     InstallHelpViewer(oldHelp_);
     InstallFileDialogs(oldDialogs_);
+    InstallProcessStarter(oldStarter_);
 }
 
 } // namespace sorvi::platform

@@ -4,7 +4,8 @@
 // ones. Until something is installed (and after installing null) the
 // headless defaults serve: message boxes written to standard error (see
 // StandardErrorMessageBoxes), recording beeper, pointer and file dialogs, the
-// xdg-open shell and the HTML help folder of the data folder.
+// xdg-open shell, the detached process start and the HTML help folder of
+// the data folder.
 //
 // Current...() hands out a shared pointer, so a caller keeps the object it
 // took alive for the length of its call even if another is installed
@@ -13,6 +14,7 @@
 #include "platform/Help.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Pointer.h"
+#include "platform/ProcessStarter.h"
 #include "platform/Shell.h"
 
 #include <memory>
@@ -37,6 +39,9 @@ void InstallHelpViewer(std::shared_ptr<HelpViewer> viewer);
 std::shared_ptr<FileDialogs> CurrentFileDialogs();
 void InstallFileDialogs(std::shared_ptr<FileDialogs> dialogs);
 
+std::shared_ptr<ProcessStarter> CurrentProcessStarter();
+void InstallProcessStarter(std::shared_ptr<ProcessStarter> starter);
+
 // Installs recording implementations for the length of a scope (a test) and
 // puts back what was installed before.
 class ScopedRecordingServices {
@@ -52,6 +57,7 @@ public:
     const std::shared_ptr<RecordingShell> shell = std::make_shared<RecordingShell>();
     const std::shared_ptr<RecordingHelpViewer> help = std::make_shared<RecordingHelpViewer>();
     const std::shared_ptr<RecordingFileDialogs> dialogs = std::make_shared<RecordingFileDialogs>();
+    const std::shared_ptr<RecordingProcessStarter> starter = std::make_shared<RecordingProcessStarter>();
 
 private:
     std::shared_ptr<MessageBoxes> oldBoxes_;
@@ -60,6 +66,7 @@ private:
     std::shared_ptr<Shell> oldShell_;
     std::shared_ptr<HelpViewer> oldHelp_;
     std::shared_ptr<FileDialogs> oldDialogs_;
+    std::shared_ptr<ProcessStarter> oldStarter_;
 };
 
 } // namespace sorvi::platform

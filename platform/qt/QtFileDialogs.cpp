@@ -102,6 +102,23 @@ std::optional<SaveFileChoice> SaveFileHere(const FileDialogRequest& request)
     return SaveFileChoice{*path, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
 }
 
+// On the GUI thread.
+std::optional<std::filesystem::path> ChooseFolderHere(const FileDialogRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), ToQString(request.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    if (const std::optional<QString> folder = PathToQString(request.initialFolder); folder && !folder->isEmpty())
+        dialog.setDirectory(*folder);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return PathFromQString(chosen.front());
+}
+
 } // namespace
 
 std::optional<SaveFileChoice> QtFileDialogs::SaveFile(const FileDialogRequest& request)
@@ -112,6 +129,11 @@ std::optional<SaveFileChoice> QtFileDialogs::SaveFile(const FileDialogRequest& r
 std::optional<std::filesystem::path> QtFileDialogs::OpenFile(const FileDialogRequest& request)
 {
     return CallOnGuiThread([&request] { return OpenFileHere(request); });
+}
+
+std::optional<std::filesystem::path> QtFileDialogs::ChooseFolder(const FileDialogRequest& request)
+{
+    return CallOnGuiThread([&request] { return ChooseFolderHere(request); });
 }
 
 } // namespace sorvi::platform::qt

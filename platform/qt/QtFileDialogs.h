@@ -1,5 +1,5 @@
 #pragma once
-// The file-open and file-save dialogs of the desktop: a QFileDialog shown modally on the GUI
+// The file-open, file-save and folder dialogs of the desktop: a QFileDialog shown modally on the GUI
 // thread, owned by the active window; a call from a document thread is
 // carried over and waits for the answer.
 #include "platform/FileDialogs.h"
@@ -17,6 +17,8 @@ class QtFileDialogs final : public FileDialogs {
 public:
     std::optional<std::filesystem::path> OpenFile(const FileDialogRequest& request) override;
     std::optional<SaveFileChoice> SaveFile(const FileDialogRequest& request) override;
+    // Folders only, starting in the initial folder.
+    std::optional<std::filesystem::path> ChooseFolder(const FileDialogRequest& request) override;
 };
 
 } // namespace sorvi::platform::qt

@@ -17,6 +17,7 @@ void InstallQtServices()
     InstallPointer(std::make_shared<QtPointer>());
     InstallFileDialogs(std::make_shared<QtFileDialogs>());
     InstallShell(MakeQtShell());
+    InstallProcessStarter(std::make_shared<DetachedProcessStarter>(StartDetachedProcess));
     // The help folder's pages open through the shell installed at the time
     // of each call, which is the one above.
     InstallHelpViewer(std::make_shared<HtmlHelpFolder>());

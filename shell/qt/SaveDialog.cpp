@@ -65,6 +65,12 @@ std::optional<std::filesystem::path> MainWindowFileDialogs::OpenFile(const sorvi
     return sorvi::platform::qt::QtFileDialogs().OpenFile(request);
 }
 
+std::optional<std::filesystem::path>
+MainWindowFileDialogs::ChooseFolder(const sorvi::platform::FileDialogRequest& request)
+{
+    return sorvi::platform::qt::QtFileDialogs().ChooseFolder(request);
+}
+
 std::optional<sorvi::platform::SaveFileChoice>
 MainWindowFileDialogs::SaveFile(const sorvi::platform::FileDialogRequest& request)
 {

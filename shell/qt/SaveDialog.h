@@ -51,6 +51,8 @@ class MainWindowFileDialogs final : public sorvi::platform::FileDialogs {
 public:
     std::optional<std::filesystem::path> OpenFile(const sorvi::platform::FileDialogRequest& request) override;
     std::optional<sorvi::platform::SaveFileChoice> SaveFile(const sorvi::platform::FileDialogRequest& request) override;
+    // The desktop's folder dialog.
+    std::optional<std::filesystem::path> ChooseFolder(const sorvi::platform::FileDialogRequest& request) override;
 };
 
 } // namespace sorvi::shellqt

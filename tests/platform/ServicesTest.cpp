@@ -25,9 +25,29 @@ TEST(Services, ScopedRecordingServicesInstallAndPutBack)
         EXPECT_EQ(CurrentShell(), services.shell);
         EXPECT_EQ(CurrentHelpViewer(), services.help);
         EXPECT_EQ(CurrentFileDialogs(), services.dialogs);
+        EXPECT_EQ(CurrentProcessStarter(), services.starter);
     }
     EXPECT_EQ(CurrentMessageBoxes(), boxesBefore);
     EXPECT_EQ(CurrentShell(), shellBefore);
+}
+
+// The default start hands program and argument vector to its starter as
+// they are, and reports a start that failed.
+TEST(Services, DetachedProcessStarterPassesTheArgumentVectorAndItsResult)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> calls;
+    bool result = false;
+    DetachedProcessStarter starter([&](const std::string& program, const std::vector<std::string>& arguments) {
+        calls.emplace_back(program, arguments);
+        return result;
+    });
+    EXPECT_FALSE(starter.Start("/opt/sorvi/QzLayout", {"/data/a b \"c\".qzLay"}));
+    result = true;
+    EXPECT_TRUE(starter.Start("/opt/sorvi/QzLayout", {}));
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].first, "/opt/sorvi/QzLayout");
+    EXPECT_EQ(calls[0].second, std::vector<std::string>{"/data/a b \"c\".qzLay"});
+    EXPECT_TRUE(calls[1].second.empty());
 }
 
 TEST(Services, InstallingNullBringsBackTheDefault)

@@ -1,0 +1,33 @@
+#include "platform/ProcessStarter.h"
+
+#include <utility>
+
+namespace sorvi::platform {
+
+DetachedProcessStarter::DetachedProcessStarter(ProgramStarter starter) : starter_(std::move(starter)) {}
+
+bool DetachedProcessStarter::Start(const std::string& program, const std::vector<std::string>& arguments)
+{
+    return starter_ && starter_(program, arguments);
+}
+
+bool RecordingProcessStarter::Start(const std::string& program, const std::vector<std::string>& arguments)
+{
+    std::lock_guard lock(mutex_);
+    starts_.push_back({program, arguments});
+    return result_;
+}
+
+void RecordingProcessStarter::SetResult(bool result)
+{
+    std::lock_guard lock(mutex_);
+    result_ = result;
+}
+
+std::vector<RecordingProcessStarter::Started> RecordingProcessStarter::Starts() const
+{
+    std::lock_guard lock(mutex_);
+    return starts_;
+}
+
+} // namespace sorvi::platform
