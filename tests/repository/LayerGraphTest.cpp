@@ -47,6 +47,7 @@ const std::vector<Layer>& Layers()
         {"shell/docwindow", false, {"shell/screen", "shell/forms", "common", "platform", "printing/engine"}},
         {"shell/startup", false, {"estimate", "common", "platform"}},
         {"shell/commands", false, {"shell/startup", "shell/screen", "estimate", "common", "platform"}},
+        {"shell/dialogs", false, {"shell/commands", "shell/startup", "estimate", "common", "platform"}},
         {"editor",
          false,
          {"shell/commands", "shell/startup", "shell/screen", "shell/forms", "shell/masters", "shell/docwindow",
@@ -55,8 +56,8 @@ const std::vector<Layer>& Layers()
         {"platform/qt", true, {"platform", "common"}},
         {"shell/qt",
          true,
-         {"shell/docwindow", "shell/startup", "shell/commands", "shell/screen", "shell/forms", "shell/masters",
-          "editor", "platform/qt", "estimate", "layout/model", "printing", "common", "platform"}},
+         {"shell/docwindow", "shell/startup", "shell/commands", "shell/dialogs", "shell/screen", "shell/forms",
+          "shell/masters", "editor", "platform/qt", "estimate", "layout/model", "printing", "common", "platform"}},
         {"apps", true, {"platform/qt", "shell", "editor", "estimate", "layout", "printing", "common", "platform"}},
     };
     return layers;

@@ -1,0 +1,40 @@
+#pragma once
+// The pick-list files of the drop-down boxes (「顧客名.txt」 and its kin in the
+// layout folder): one entry a line, CP932, CR LF line ends. A confirmed
+// entry goes to the top; a list that changed loses its empty entries and
+// the entries beyond its maximum, and only a changed list is written, to a
+// temporary file renamed over the old one, so that a failed write never
+// truncates a list other users share.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorvi::dialogs {
+
+using PickList = std::vector<std::string>;
+
+// The largest pick-list file read; a larger one is not read.
+inline constexpr std::size_t kPickListFileMaxBytes = 1 << 20;
+
+// The lines of a file's bytes: lines end at CR LF, LF or CR, a last line
+// without an end counts, the bytes end at the first zero byte.
+PickList PickListFromBytes(std::string_view bytes);
+
+// The lines of the file; nothing when it cannot be opened or read, or is
+// larger than kPickListFileMaxBytes.
+std::optional<PickList> ReadPickList(const std::filesystem::path& file);
+
+// Confirms text in list: an empty text changes nothing; a text not in the
+// list is inserted at the top, one below the top moves to the top, the top
+// one stays. True when the list changed; it then has no empty entries and
+// at most maxEntries.
+bool ConfirmPickEntry(PickList& list, std::string_view text, std::size_t maxEntries);
+
+// Writes the entries, each ended by CR LF, replacing the file only when
+// every byte was written. False leaves the old file as it was.
+bool WritePickList(const std::filesystem::path& file, const PickList& list);
+
+} // namespace sorvi::dialogs
