@@ -45,6 +45,9 @@ public:
     [[nodiscard]] int Load(int force);
     // Empties the table (the file time stays) and flags the masters changed.
     void Clear();
+    // Forgets the time of the copy loaded last, so that the next Load reads
+    // the file even when it is not newer (the folder was out of reach).
+    void ForgetFileTime() { fileTime_.Forget(); }
     // Writes every line, each ended by CR LF, replacing the file only when
     // everything was written: the line count; 0 after an error box when it
     // could not be written (the old file stays). The stored file time is not

@@ -60,6 +60,9 @@ public:
     // Empties all 50 names (the file time stays) and flags the masters
     // changed.
     void Clear();
+    // Forgets the time of the copy loaded last, so that the next Load reads
+    // the file even when it is not newer (the folder was out of reach).
+    void ForgetFileTime() { fileTime_.Forget(); }
 
     // The current table, kept alive for as long as the caller holds it.
     std::shared_ptr<const TanniTable> Snapshot() const;

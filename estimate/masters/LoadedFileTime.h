@@ -17,6 +17,9 @@ public:
     Need Check(const std::filesystem::path& path, int force, std::filesystem::file_time_type& time) const;
     // Notes the time of the copy just loaded.
     void Loaded(std::filesystem::file_time_type time) { loaded_ = time; }
+    // Forgets the loaded copy's time: the next check reads any file that is
+    // there, whatever its time.
+    void Forget() { loaded_ = std::filesystem::file_time_type::min(); }
 
 private:
     std::filesystem::file_time_type loaded_ = std::filesystem::file_time_type::min();

@@ -297,6 +297,18 @@ void DocumentWindows::MenuW1Click()
             window->Close();
 }
 
+void DocumentWindows::ResetItemPickers()
+{
+    for (DocumentWindow* window : windows_)
+        window->ResetItemPicker();
+}
+
+void DocumentWindows::CloseMasterLists()
+{
+    for (DocumentWindow* window : windows_)
+        window->CloseMasterList();
+}
+
 void DocumentWindows::FileNewClick()
 {
     if (!opening_)

@@ -15,6 +15,8 @@
 // Paths that arrive while a window is being opened (a recent item, dropped
 // files, the explorer's choice) are kept in order and opened once `Opening`
 // clears, instead of opening windows inside the wait.
+#include "shell/startup/MasterReload.h"
+
 #include <deque>
 #include <functional>
 #include <filesystem>
@@ -68,6 +70,15 @@ public:
         (void)saveAs;
         return std::nullopt;
     }
+    // The item master was loaded again or replaced: the window's item picker
+    // forgets what it showed of it (its place and marks) and starts again
+    // from the top of the item master it takes next. The document thread
+    // does it; this only tells it, and never waits for it.
+    virtual void ResetItemPicker() = 0;
+    // Masters were reloaded or emptied: a master pick list that is open on
+    // the window's screen is left as if Esc had been pressed; nothing
+    // otherwise.
+    virtual void CloseMasterList() = 0;
 };
 
 // The save dialog's answer.
@@ -116,7 +127,9 @@ enum class OpenFailure {
     WarnForPath, // a recent item: 「<path> がオープンできません.」
 };
 
-class DocumentWindows {
+// The list tells each of its windows what the reload of the masters
+// changed (startup::MasterReload).
+class DocumentWindows : public startup::MasterWindows {
 public:
     // recentFiles: the list of the start-up objects, newest first.
     DocumentWindows(DocumentWindowHost& host, std::vector<std::string>& recentFiles);
@@ -145,6 +158,10 @@ public:
     // window's screen is ready, then opens the paths that waited. The idle
     // turn of the main window calls it.
     void OpeningIdle();
+
+    // Every window's item picker is reset / master pick list closed.
+    void ResetItemPickers() override;
+    void CloseMasterLists() override;
 
     // Recent files.
     void AddRecentFile(const std::string& path);

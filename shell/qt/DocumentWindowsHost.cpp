@@ -95,6 +95,20 @@ public:
             form_->RequestClose();
     }
 
+    // The window's core asks the editor's picker (through the document
+    // slot) and the screen's pick list.
+    void ResetItemPicker() override
+    {
+        if (!form_.isNull())
+            form_->Core().ResetItemPicker();
+    }
+
+    void CloseMasterList() override
+    {
+        if (!form_.isNull())
+            form_->Core().CloseMasterList();
+    }
+
     bool HasDocument() const override
     {
         const sorvi::editor::DocumentAccess access(*slot_);

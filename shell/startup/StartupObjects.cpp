@@ -6,6 +6,7 @@
 #include "estimate/masters/Bugakari.h"
 #include "estimate/masters/Bunrui.h"
 #include "estimate/masters/DnKoshu.h"
+#include "estimate/masters/ItemMasterHolder.h"
 #include "estimate/masters/Kubun.h"
 #include "common/io/PathNames.h"
 #include "common/settings/GlobalInform.h"
@@ -35,8 +36,13 @@ std::vector<ToolRun> StartupObjects::Initialise(const StartupEnvironment& enviro
     workTypes_ = std::make_unique<DNKOSHU>(GetDornaFolder());
     units_ = std::make_unique<KUBUN>();
     labourColumns_ = std::make_unique<BUGAKARI>();
-    itemMaster_ = std::make_unique<KojiEstim>();
-    LoadMasters();
+    itemMaster_ = std::make_unique<ItemMasterHolder>();
+    reload_ = std::make_unique<MasterReload>(
+        ReloadedMasters{labourColumns_.get(), units_.get(), vendors_.get(), itemMaster_.get()},
+        platform::MakeFolderWatch());
+    reload_->SetBox(box_);
+    reload_->SetWindows(windows_);
+    reload_->ReloadMasters();
     if (inform.linkDorna)
         vendors_->Load(0, GetLayoutFolder(), GetDornaFolder());
 
@@ -54,40 +60,24 @@ std::vector<ToolRun> StartupObjects::Initialise(const StartupEnvironment& enviro
     return tools;
 }
 
-// The masters and the item master from the layout folder, as at every
-// change of that folder: forced, and all emptied when it cannot be reached.
-// While the Dorna link is on the vendors come from the Dorna folder instead.
-void StartupObjects::LoadMasters()
+void StartupObjects::SetMasterViews(ItemMasterBox* box, MasterWindows* windows)
 {
-    const std::filesystem::path folder = GetLayoutFolder();
-    const bool linkDorna = settings::CurrentInform().linkDorna != 0;
-    layoutFolderConnected_ = ReconnectNetworkDrive(folder);
-    if (layoutFolderConnected_) {
-        std::string name = RegReadString("ItemFileName");
-        if (name.empty())
-            name = kDefaultItemMasterName;
-        RegWriteString("ItemFileName", name);
-        const std::filesystem::path path = ItemMasterPath(name);
-        std::filesystem::file_time_type time;
-        if (path.empty() || !GetFileWriteTime(path, time) || itemMaster_->Load(path) == 0)
-            itemMaster_->Clear();
-        (void)labourColumns_->Load(1);
-        units_->Load(1, folder);
-        if (!linkDorna)
-            vendors_->Load(1, folder, GetDornaFolder());
-    } else {
-        itemMaster_->Clear();
-        labourColumns_->Clear();
-        units_->Clear();
-        if (!linkDorna)
-            vendors_->Clear();
+    box_ = box;
+    windows_ = windows;
+    if (reload_) {
+        reload_->SetBox(box);
+        reload_->SetWindows(windows);
     }
-    // No document window is open yet to be told of the change.
-    MastersChanged = 0;
+}
+
+std::shared_ptr<const KojiEstim> StartupObjects::ItemMaster() const
+{
+    return itemMaster_ ? itemMaster_->Snapshot() : nullptr;
 }
 
 void StartupObjects::FreeMasters()
 {
+    reload_.reset();
     vendors_.reset();
     workTypes_.reset();
     units_.reset();

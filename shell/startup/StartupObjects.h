@@ -5,6 +5,7 @@
 // the start-up finds out (folders reachable, file types, options).
 #include "shell/startup/DesktopShortcuts.h"
 #include "shell/startup/FileTypes.h"
+#include "shell/startup/MasterReload.h"
 #include "common/text/SjisLiteral.h"
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 class BUGAKARI;
 class BUNRUI;
 class DNKOSHU;
+class ItemMasterHolder;
 class KojiEstim;
 class KUBUN;
 
@@ -41,18 +43,27 @@ public:
     // The one-time initialisation after the screen resources exist, in this
     // order: the settings record (and the Dorna folder's reach when linked),
     // the labour-rate column count, the four masters and the item master,
-    // their loading from the layout folder, the vendors of the Dorna folder
-    // when linked, the first-run screen settings and the file types, the
-    // option "UseWMF", the common-controls version and the recent files.
+    // their loading from the layout folder with the watch on it (through
+    // MasterReload, with the box and windows given), the vendors of the
+    // Dorna folder when linked, the first-run screen settings and the file
+    // types, the option "UseWMF", the common-controls version and the recent
+    // files.
     // The desktop tools to run for the file types written.
     std::vector<ToolRun> Initialise(const StartupEnvironment& environment);
+
+    // The main window's item-master box and its windows, for the reloads;
+    // given before Initialise.
+    void SetMasterViews(ItemMasterBox* box, MasterWindows* windows);
+    // The reload of the masters from the layout folder; null before
+    // Initialise and after FreeMasters.
+    MasterReload* Reload() const { return reload_.get(); }
 
     // Closing: the masters and the item master, in their order.
     void FreeMasters();
     // Closing: the settings record goes back to its fresh values.
     void FreeInform();
 
-    bool LayoutFolderConnected() const { return layoutFolderConnected_; }
+    bool LayoutFolderConnected() const { return reload_ && reload_->LayoutFolderConnected(); }
     bool DornaFolderConnected() const { return dornaFolderConnected_; }
     const std::string& CommonControlsVersion() const { return commonControlsVersion_; }
     // Injected by tests: the version of the desktop's toolbar library.
@@ -60,19 +71,20 @@ public:
 
     // Recent file paths, newest first (only the first eight are stored).
     std::vector<std::string>& RecentFiles() { return recentFiles_; }
-    // The item master; null before Initialise and after FreeMasters.
-    KojiEstim* ItemMaster() const { return itemMaster_.get(); }
+    // The current item master; null before Initialise and after
+    // FreeMasters.
+    std::shared_ptr<const KojiEstim> ItemMaster() const;
 
 private:
-    void LoadMasters();
-
     std::unique_ptr<BUNRUI> vendors_;
     std::unique_ptr<DNKOSHU> workTypes_;
     std::unique_ptr<KUBUN> units_;
     std::unique_ptr<BUGAKARI> labourColumns_;
-    std::unique_ptr<KojiEstim> itemMaster_;
+    std::unique_ptr<ItemMasterHolder> itemMaster_;
+    std::unique_ptr<MasterReload> reload_;
+    ItemMasterBox* box_ = nullptr;
+    MasterWindows* windows_ = nullptr;
     std::vector<std::string> recentFiles_;
-    bool layoutFolderConnected_ = false;
     bool dornaFolderConnected_ = true;
     // There is no separate toolbar library to ask here: the version stays at
     // the one the toolbars need.

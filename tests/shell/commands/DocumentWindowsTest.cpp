@@ -55,6 +55,8 @@ public:
         ownSaves.push_back(saveAs);
         return ownSaveResult;
     }
+    void ResetItemPicker() override { ++pickerResets; }
+    void CloseMasterList() override { ++listCloses; }
 
     // One turn of the event loop.
     void Turn()
@@ -69,6 +71,8 @@ public:
     }
 
     int raised = 0;
+    int pickerResets = 0;
+    int listCloses = 0;
     bool refuseClose = false;
     bool savesItself = false;  // an estimate window: its own dialog and messages
     bool ownSaveResult = true;
@@ -368,6 +372,19 @@ TEST_F(DocumentWindowsTest, TheWindowMenuFollowsTheListAndCloseAllAsksEveryWindo
     list.MenuW1Click();
     ASSERT_EQ(list.DocumentCount(), 1);
     EXPECT_EQ(list.Windows()[0], host.made[0].get());
+}
+
+TEST_F(DocumentWindowsTest, AReloadOfTheMastersTellsEveryWindowStillOpen)
+{
+    OpenNew(3);
+    host.made[1]->Close();
+    list.ResetItemPickers();
+    list.CloseMasterLists();
+    for (const std::size_t i : {0u, 2u}) {
+        EXPECT_EQ(host.made[i]->pickerResets, 1);
+        EXPECT_EQ(host.made[i]->listCloses, 1);
+    }
+    EXPECT_EQ(host.made[1]->pickerResets + host.made[1]->listCloses, 0);
 }
 
 TEST_F(DocumentWindowsTest, DroppedFilesOpenInOrderUntilOneCannotBeRead)

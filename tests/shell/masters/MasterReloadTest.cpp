@@ -1,6 +1,7 @@
-// The masters reloaded on one thread while another thread looks codes up
-// through its search lists and pick lists: every lookup sees one whole table
-// (the one it took), never a half-loaded one. Run under ThreadSanitizer by
+// The masters and the item master reloaded on one thread while another
+// thread looks codes up through its search lists and pick lists and reads
+// the item master's rows: every lookup sees one whole table (the one it
+// took), never a half-loaded one. Run under ThreadSanitizer by
 // scripts/test.sh.
 #include "tests/shell/screen/DocumentFixture.h"
 
@@ -9,8 +10,11 @@
 #include "shell/masters/DnKoshuIndexI.h"
 #include "shell/masters/MasterCodeInput.h"
 #include "shell/masters/TanniIndexI.h"
+#include "estimate/document/KojiEstim.h"
+#include "estimate/masters/ItemMasterHolder.h"
 #include "platform/Services.h"
 #include "common/settings/GlobalInform.h"
+#include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +53,8 @@ public:
         sorvi::test::WriteWholeFile(KUBUN::UnitFile(b.Path()), unitsB);
         sorvi::test::WriteWholeFile(DNKOSHU::WorkTypeFile(a.Path()), typesA);
         sorvi::test::WriteWholeFile(DNKOSHU::WorkTypeFile(b.Path()), typesB);
+        const auto shipped = std::filesystem::path(SORVI_SOURCE_DIR) / "data" / "defaults";
+        std::filesystem::copy_file(shipped / *sorvi::sjis::PathFromSjis("建築項目マスター.qzItm"_sj), itemMaster);
     }
     ~MasterFiles()
     {
@@ -61,6 +67,8 @@ public:
 
     sorvi::test::TempFolder a{"reload_a"};
     sorvi::test::TempFolder b{"reload_b"};
+    // An item master of ten rows.
+    const std::filesystem::path itemMaster = a / "items.qzItm";
 };
 
 class MasterReload : public testing::Test, public MasterFiles {
@@ -73,12 +81,14 @@ TEST_F(MasterReload, LookupsSeeWholeTablesWhileTheMastersAreReplaced)
     BUNRUI vendors;
     KUBUN units;
     DNKOSHU workTypes(a.Path());
+    ItemMasterHolder items;
     vendors.Load(1, a.Path(), a.Path());
     units.Load(1, a.Path());
+    ASSERT_EQ(items.Load(itemMaster), 1);
 
     std::atomic<bool> done{false};
     std::thread reloads([&] {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             const auto& folder = (i % 2 == 0) ? b.Path() : a.Path();
             vendors.Load(1, folder, folder);
             units.Load(1, folder);
@@ -87,12 +97,22 @@ TEST_F(MasterReload, LookupsSeeWholeTablesWhileTheMastersAreReplaced)
                 vendors.Clear();
                 units.Clear();
             }
+            if (i % 10 == 0)
+                (void)items.Load(itemMaster);
+            if (i % 70 == 0)
+                items.Clear();
         }
         done = true;
     });
 
     int lookups = 0;
     while (!done || lookups < 200) {
+        // The item master taken is read whole: all its rows or none.
+        const std::shared_ptr<const KojiEstim> document = items.Snapshot();
+        int live = 0;
+        for (int id = 0; id < document->RowCount(); ++id)
+            live += document->Row(id)->inUse != 0 ? 1 : 0;
+        EXPECT_TRUE(live == 0 || live == 10) << live;
         BunruiIndexI& vendorList = BunruiSearchList();
         int id = -1;
         if (vendorList.FindCode(nullptr, "V49", &id, 0) == 1) {

@@ -29,7 +29,7 @@ TEST_F(StartupTest, TheShippedDefaultsAreReadByTheProgramAtItsFirstStart)
     for (const auto& box : services_.boxes->Shown())
         ADD_FAILURE() << sorvi::sjis::ToUtf8(box.text).text;
 
-    const KojiEstim* itemMaster = session.Objects().ItemMaster();
+    const auto itemMaster = session.Objects().ItemMaster();
     ASSERT_NE(itemMaster, nullptr);
     EXPECT_EQ(itemMaster->UsedRowCount(), 10);
     EXPECT_FALSE(itemMaster->fileName.empty());
