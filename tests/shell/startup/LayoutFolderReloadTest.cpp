@@ -241,6 +241,30 @@ TEST_F(LayoutFolderReload, WhileLinkedToDornaAChangedVendorFileIsNotReloaded)
     EXPECT_EQ(MastersChanged.load(), 0);
 }
 
+TEST_F(LayoutFolderReload, AnotherLayoutFolderIsReadWholeEvenWithOlderFilesAndTheWatchMovesThere)
+{
+    reload_.ReloadMasters();
+    const fs::path other = Made(root_ / "other");
+    sorvi::test::WriteWholeFile(other / "Bugakari.txt", "A\nB\n");
+    sorvi::test::WriteWholeFile(InLayout(other, "単位.txt"_sj), "x\n");
+    for (const fs::path& file : {other / "Bugakari.txt", InLayout(other, "単位.txt"_sj)})
+        fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(24 * 365));
+    RegWriteString("LayoutFolder", other.native());
+
+    EXPECT_EQ(reload_.ReloadMasters(), 0);
+    EXPECT_EQ(labourColumns_.LineCount(), 2);
+    EXPECT_STREQ(units_.Snapshot()->Name(0), "x");
+    EXPECT_EQ(vendors_.Count(), 0);
+    EXPECT_TRUE(itemMaster_.Snapshot()->fileName.empty());
+    EXPECT_EQ(reload_.WatchedFolder(), other / "");
+
+    fs::copy_file(ItemMaster(kDefaultName), ItemMaster(kNewName)); // the old folder
+    EXPECT_FALSE(reload_.IdleTurn());
+    fs::copy_file(ItemMaster(kDefaultName), InLayout(other, kNewName + ".qzItm"_sj));
+    EXPECT_TRUE(reload_.IdleTurn());
+    EXPECT_EQ(box_.items, std::vector<std::string>{kNewName});
+}
+
 // A chosen item-master file that goes away empties the item master; one that
 // comes back is read again even when it is not newer than the copy loaded
 // before it went.
