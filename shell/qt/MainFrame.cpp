@@ -100,6 +100,7 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
     actions_ = new sorvi::shellqt::MainActions(*this, *toolBar1_, *toolBar2_, *popupMenu_, *this,
                                                [this] { return documents_->List().Opening(); });
     ConnectActions();
+    SetUpItemMasterBox();
     RebuildPopupMenu();
     CreateRequests();
     setAcceptDrops(true);

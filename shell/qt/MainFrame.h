@@ -103,6 +103,11 @@ public:
     // window's own (ConnectUpdateActions).
     void SetToolHandler(std::function<void(sorvi::commands::Action)> handler) { toolHandler_ = std::move(handler); }
 
+    // The item master and the masters from the layout folder, the
+    // item-master box with them (MainFrameMasters.cpp): the settings call it
+    // after a change of the layout folder. The number of names in the box.
+    int ReloadMasters();
+
 signals:
     // The start-up sequence is complete.
     void StartupComplete();
@@ -123,6 +128,13 @@ private:
     // What document threads ask of this window, handed to every new
     // document window (MainFrameRequests.cpp).
     void CreateRequests();
+    // The item-master box and its handlers, and the idle turn's look at the
+    // layout folder (MainFrameMasters.cpp).
+    void SetUpItemMasterBox();
+    void ItemMasterFileComboBoxChange();
+    void ItemMasterFileComboBoxDropDownClose();
+    void FocusActiveDocument();
+    void MastersIdle();
 
     // StartupHost
     void CreateSharedResources() override;
@@ -145,6 +157,7 @@ private:
     std::function<void(sorvi::commands::Action)> toolHandler_;
     std::unique_ptr<sorvi::shellqt::QtMainWindowRequests> requests_;
     std::unique_ptr<sorvi::commands::SerializedRequests> serializedRequests_;
+    std::unique_ptr<sorvi::startup::ItemMasterBox> itemMasterBox_;
     QTimer timer1_;
     QTimer idleTimer_;
     bool painted_ = false;

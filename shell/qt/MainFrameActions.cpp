@@ -82,6 +82,7 @@ void TQzMainFrame::OnIdle()
         return;
     if (explorerIdle_)
         explorerIdle_();
+    MastersIdle();
 
     // The opening of a window ends once its screen is ready.
     DocumentWindows& list = documents_->List();
