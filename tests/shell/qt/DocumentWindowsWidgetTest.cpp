@@ -60,6 +60,14 @@ protected:
     {
         if (!frame_)
             return;
+        // A window whose document thread is still at work (the recalculation
+        // a save queues) refuses to close; the close waits until every
+        // document thread waits for input again.
+        // A command queued just now may not have been taken yet: idle twice,
+        // 200 ms apart.
+        EXPECT_TRUE(ProcessEventsUntil([this] { return DocumentsIdle(); }, Wait));
+        QTest::qWait(200);
+        EXPECT_TRUE(ProcessEventsUntil([this] { return DocumentsIdle(); }, Wait));
         frame_->MenuW1Click();
         EXPECT_TRUE(ProcessEventsUntil([this] { return Area().subWindowList().isEmpty(); }, Wait));
         frame_->close();
@@ -70,6 +78,17 @@ protected:
     int Windows() const { return static_cast<int>(Area().subWindowList().size()); }
     sorvi::commands::DocumentWindows& List() const { return frame_->Documents().List(); }
 
+    // True when no document thread is carrying out a command.
+    bool DocumentsIdle() const
+    {
+        for (QMdiSubWindow* window : Area().subWindowList()) {
+            const auto* form = qobject_cast<const TAppForm*>(window->widget());
+            const auto words = form ? frame_->Documents().DocumentWordsOf(form) : std::nullopt;
+            if (words && words->commandsAllowed == 0)
+                return false;
+        }
+        return true;
+    }
     // Waits until no window is being opened.
     void Settle()
     {
