@@ -28,6 +28,29 @@ QStringList NameFilters(const std::string& filter)
     return filters;
 }
 
+// The request's folder and, when withName, its proposed file name.
+void StartIn(QFileDialog& dialog, const FileDialogRequest& request, bool withName)
+{
+    if (const std::optional<QString> folder = PathToQString(request.initialFolder); folder && !folder->isEmpty())
+        dialog.setDirectory(*folder);
+    if (!withName)
+        return;
+    if (const auto name = sjis::PathFromSjis(request.fileName); name && !name->empty())
+        if (const std::optional<QString> shown = PathToQString(*name))
+            dialog.selectFile(*shown);
+}
+
+// Shows the dialog modally: the first path chosen, none when cancelled.
+std::optional<std::filesystem::path> RunForPath(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return PathFromQString(chosen.front());
+}
+
 // On the GUI thread.
 std::optional<std::filesystem::path> OpenFileHere(const FileDialogRequest& request)
 {
@@ -37,17 +60,8 @@ std::optional<std::filesystem::path> OpenFileHere(const FileDialogRequest& reque
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (const QStringList filters = NameFilters(request.filter); !filters.isEmpty())
         dialog.setNameFilters(filters);
-    if (const std::optional<QString> folder = PathToQString(request.initialFolder); folder && !folder->isEmpty())
-        dialog.setDirectory(*folder);
-    if (const auto name = sjis::PathFromSjis(request.fileName); name && !name->empty())
-        if (const std::optional<QString> shown = PathToQString(*name))
-            dialog.selectFile(*shown);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return PathFromQString(chosen.front());
+    StartIn(dialog, request, true);
+    return RunForPath(dialog);
 }
 
 // The extension of a filter's first pattern ("*.qzDat" gives "qzDat"); empty
@@ -86,17 +100,8 @@ std::optional<SaveFileChoice> SaveFileHere(const FileDialogRequest& request)
             dialog.setDefaultSuffix(FilterSuffix(patterns, filters.indexOf(filter)));
         });
     }
-    if (const std::optional<QString> folder = PathToQString(request.initialFolder); folder && !folder->isEmpty())
-        dialog.setDirectory(*folder);
-    if (const auto name = sjis::PathFromSjis(request.fileName); name && !name->empty())
-        if (const std::optional<QString> shown = PathToQString(*name))
-            dialog.selectFile(*shown);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty())
-        return std::nullopt;
-    const std::optional<std::filesystem::path> path = PathFromQString(chosen.front());
+    StartIn(dialog, request, true);
+    const std::optional<std::filesystem::path> path = RunForPath(dialog);
     if (!path)
         return std::nullopt;
     return SaveFileChoice{*path, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
@@ -109,14 +114,8 @@ std::optional<std::filesystem::path> ChooseFolderHere(const FileDialogRequest& r
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
-    if (const std::optional<QString> folder = PathToQString(request.initialFolder); folder && !folder->isEmpty())
-        dialog.setDirectory(*folder);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return PathFromQString(chosen.front());
+    StartIn(dialog, request, false);
+    return RunForPath(dialog);
 }
 
 } // namespace
