@@ -11,6 +11,7 @@
 // mutex and never waits: while the thread works, the close question refuses
 // and Save and Save As beep.
 #include "editor/WindowCaption.h"
+#include "shell/commands/ExchangeMailbox.h"
 
 #include <atomic>
 #include <filesystem>
@@ -36,6 +37,8 @@ struct EstimateDocumentSlot {
     // Item-master loads since the window opened: the window's item-master
     // picker starts afresh when it sees the count change.
     std::atomic<int> itemPickerResets{0};
+    // The BCS.CSV requests queued with their commands (a mutex of its own).
+    sorvi::commands::ExchangeMailbox exchanges;
 };
 
 // The document handed to the user-interface thread: held while the object

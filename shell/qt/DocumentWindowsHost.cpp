@@ -58,6 +58,7 @@ public:
     }
 
     const TAppForm* RawForm() const { return rawForm_; }
+    const std::shared_ptr<sorvi::editor::EstimateDocumentSlot>& Slot() const { return slot_; }
 
     std::filesystem::path FileName() const override
     {
@@ -214,6 +215,12 @@ AppFormDocumentWindow* DocumentWindowsHost::WindowOf(const TAppForm* form) const
         if (window->RawForm() == form)
             return window.get();
     return nullptr;
+}
+
+std::shared_ptr<sorvi::editor::EstimateDocumentSlot> DocumentWindowsHost::SlotOf(const TAppForm* form) const
+{
+    AppFormDocumentWindow* window = WindowOf(form);
+    return window != nullptr ? window->Slot() : nullptr;
 }
 
 std::optional<sorvi::commands::DocumentWords> DocumentWindowsHost::DocumentWordsOf(const TAppForm* form) const

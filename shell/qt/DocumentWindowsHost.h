@@ -67,6 +67,8 @@ public:
 
     // The window of a form, or null.
     AppFormDocumentWindow* WindowOf(const TAppForm* form) const;
+    // The document slot of a form's window, or null.
+    std::shared_ptr<sorvi::editor::EstimateDocumentSlot> SlotOf(const TAppForm* form) const;
     // What the main window's idle turn reads of the document of a form's
     // window: none without one. The user-interface thread only tries the
     // document: while its thread holds it, the words last read are given

@@ -2,6 +2,7 @@
 
 #include "shell/qt/DocumentWindowsHost.h"
 #include "shell/qt/MainActions.h"
+#include "shell/qt/MainFrameTools.h"
 #include "shell/qt/QtMainWindowRequests.h"
 #include "shell/qt/StartupWindows.h"
 #include "shell/qt/TestWitness.h"

@@ -32,6 +32,7 @@ class SerializedRequests;
 namespace sorvi::shellqt {
 class DocumentWindowsHost;
 class MainActions;
+class MainFrameTools;
 class QtMainWindowRequests;
 } // namespace sorvi::shellqt
 
@@ -97,11 +98,12 @@ public:
     // Run first by the idle turn while set: the estimate file explorer's
     // idle update.
     void SetExplorerIdle(std::function<void()> hook) { explorerIdle_ = std::move(hook); }
-    // Carries out the actions of the main window's tools (settings, layout
-    // and master editing, transfers, charts, BCS.CSV, project information);
-    // without one they do nothing. The support page and the reset are this
-    // window's own (ConnectUpdateActions).
-    void SetToolHandler(std::function<void(sorvi::commands::Action)> handler) { toolHandler_ = std::move(handler); }
+    // The actions of the main window's tools (settings, layout and master
+    // editing, transfers, charts, BCS.CSV, project information) and their
+    // dialogs, made on first use (MainFrameTools.cpp). The support page and
+    // the reset are this window's own (ConnectUpdateActions).
+    void ToolClick(sorvi::commands::Action tool);
+    sorvi::shellqt::MainFrameTools& Tools();
 
     // The item master and the masters from the layout folder, the
     // item-master box with them (MainFrameMasters.cpp): the settings call it
@@ -154,10 +156,10 @@ private:
     sorvi::shellqt::DocumentWindowsHost* documents_ = nullptr; // a child of the MDI area
     sorvi::shellqt::MainActions* actions_ = nullptr;           // a child of this window
     std::function<void()> explorerIdle_;
-    std::function<void(sorvi::commands::Action)> toolHandler_;
     std::unique_ptr<sorvi::shellqt::QtMainWindowRequests> requests_;
     std::unique_ptr<sorvi::commands::SerializedRequests> serializedRequests_;
     std::unique_ptr<sorvi::startup::ItemMasterBox> itemMasterBox_;
+    std::unique_ptr<sorvi::shellqt::MainFrameTools> tools_;
     QTimer timer1_;
     QTimer idleTimer_;
     bool painted_ = false;

@@ -67,11 +67,8 @@ void TQzMainFrame::ConnectActions()
     for (const Action tool :
          {EditEditItem, ToolInputDnKoshu, MakePeltoData, ToolBCSSave, ToolBCSLoad, ShowPieChart, ShowBarChart,
           ShowBarChart2, SetKojiInformation, EnvSystemInformation, EnvEditLayoutFile, EnvEditBunrui, EnvEditTanni,
-          EnvEditKokyaku, EnvEditKeisyo, EnvEditTanto, EnvEditMitumoriBunrui, Support, DeleteRegistries})
-        a.OnTriggered(tool, [this, tool] {
-            if (toolHandler_)
-                toolHandler_(tool);
-        });
+          EnvEditKokyaku, EnvEditKeisyo, EnvEditTanto, EnvEditMitumoriBunrui})
+        a.OnTriggered(tool, [this, tool] { ToolClick(tool); });
     ConnectUpdateActions();
 }
 

@@ -11,8 +11,12 @@
 #include "shell/qt/AppForm.h"
 #include "shell/qt/DocumentWindowsHost.h"
 #include "shell/qt/ExComboBox.h"
+#include "shell/qt/ExchangeForms.h"
+#include "shell/qt/KojiInformationForm.h"
 #include "shell/qt/MainActions.h"
 #include "shell/qt/MainFrame.h"
+#include "common/settings/ProgramFolders.h"
+#include "common/text/Sjis.h"
 #include "shell/screen/KeyCodes.h"
 #include "shell/screen/WinManager.h"
 #include "common/text/SjisLiteral.h"
@@ -23,6 +27,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolBar>
@@ -320,4 +325,35 @@ TEST_F(MainActionsWidget, TheMenusAndToolbarsAreBuiltFromTheTable)
     EXPECT_EQ(file.back(), Get(FileExit));
     EXPECT_EQ(frame_->MainFramePopupMenu()->actions()[3]->text(), "&1 /work/x.qzDat");
     EXPECT_EQ(Actions().OpendFileListPopup()->actions().front()->text(), "&1 /work/x.qzDat");
+}
+
+// The tools of the environment and tool menus reach their dialogs and the
+// active window's document: the project information's OK queues the
+// recalculation, the BCS.CSV save queues its command with the file chosen,
+// a missing master file is created and opened with the desktop.
+TEST_F(MainActionsWidget, ToolActionsReachTheirDialogsAndTheActiveDocument)
+{
+    Script& script = NewWindow();
+    ASSERT_TRUE(Get(SetKojiInformation)->isEnabled());
+    sorvi::test::WhenModalShown<TKojiInformationForm>([](TKojiInformationForm& form) { form.OkButton()->click(); });
+    Get(SetKojiInformation)->trigger();
+    EXPECT_TRUE(ProcessEventsUntil([&] { return script.Records().size() == 1; }, Wait));
+    EXPECT_EQ(script.estim.load()->changed.load(), 1);
+
+    const fs::path csv = GetLayoutFolder() / "out.csv";
+    services_.dialogs->QueueSaveAnswer(sorvi::platform::SaveFileChoice{csv, 1});
+    sorvi::test::WhenModalShown<TSelectBCSTypeForm>([](TSelectBCSTypeForm& form) { form.accept(); });
+    Get(ToolBCSSave)->trigger();
+    EXPECT_TRUE(ProcessEventsUntil([&] { return script.Records().size() == 2; }, Wait));
+    EXPECT_EQ(script.Records(), (std::vector<Record>{{1079, 10, 0, 0}, {1089, 10, 0, 0}}));
+    const auto slot = frame_->Documents().SlotOf(frame_->ActiveForm());
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->exchanges.Take(1089), (BcsExchange{1089, csv, 0}));
+
+    Get(EnvEditTanto)->trigger();
+    const fs::path tanto = LayoutFolderFile("担当者.txt"_sj);
+    EXPECT_TRUE(fs::is_regular_file(tanto));
+    EXPECT_EQ(services_.shell->Opened(), std::vector<std::string>{tanto.string()});
+    // The project information changed the estimate: it closes unsaved.
+    services_.boxes->QueueAnswer(sorvi::platform::MessageAnswer::No);
 }
