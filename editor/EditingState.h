@@ -65,7 +65,7 @@ struct _INPESTIM_STATICOFINSTANSE {
     int frameRedraw = 1;          // the next frame drawing also draws the outer boxes and totals captions
     std::array<int, 8> elementLine{}; // per screen id: the element-line choice of the element screen
     int depth = -1;               // depth of the innermost open level
-    int modifiedMark = 0;         // the "更新" mark
+    int modifiedMark = 0;         // the 「更新」 mark
     int leaveAll = 0;             // every key loop returns -1 and every drawing does nothing
     int keepCursorMemory = 0;     // levels store their cursor in the document's per-depth memories
     KojiEstim* document;

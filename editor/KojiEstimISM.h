@@ -32,7 +32,7 @@ public:
     void InitRecord() override;
     // Makes the current record (the empty line) a live row of the level.
     void InsertRecord() override;
-    // "件数:" and the document's row count on line 1; keeps the parent row's
+    // 「件数:」 and the document's row count on line 1; keeps the parent row's
     // child count in step.
     void DrawStatus() override;
     void DrawRows(int top, int firstSlot, int count) override;

@@ -1,6 +1,6 @@
 #pragma once
 // The caption and icon of an estimate window. A new estimate is named
-// "新規見積-" with a number counted once per program run: a number is never
+// 「新規見積-」 with a number counted once per program run: a number is never
 // given twice, not even after its window closed. A file is captioned with
 // its path; an item-master file (extension ".qzItm", compared exactly) is
 // marked in the caption and has its own icon.
@@ -16,7 +16,7 @@ struct WindowCaption {
     const char* icon; // kEstimateIcon or kItemMasterIcon
 };
 
-// The name of the next new estimate: "新規見積-1", "新規見積-2", ...
+// The name of the next new estimate: 「新規見積-1」, 「新規見積-2」, ...
 // Safe to call from any thread.
 std::string NextNewEstimateName();
 

@@ -14,8 +14,8 @@ struct FontSubstitute {
     const char* family;      // the installed font family (ASCII)
 };
 
-// The table: "ＭＳ 明朝" IPAMincho, "ＭＳ ゴシック" IPAGothic, "ＭＳ Ｐ明朝"
-// IPAPMincho, "ＭＳ Ｐゴシック" IPAPGothic.
+// The table: 「ＭＳ 明朝」 IPAMincho, 「ＭＳ ゴシック」 IPAGothic, 「ＭＳ Ｐ明朝」
+// IPAPMincho, 「ＭＳ Ｐゴシック」 IPAPGothic.
 std::span<const FontSubstitute> FontSubstitutes();
 
 // The font family for a face name (CP932): the table's family, else the

@@ -61,10 +61,10 @@ public:
     // splitting a double-byte character, joined by TABs. Returns 1.
     int SetLines(const TStringList* list);
 
-    // Field 1 of the column's line, or " 歩%3d" with the column number when
+    // Field 1 of the column's line, or 「 歩%3d」 with the column number when
     // it is missing or empty, cut to 6 bytes. In a temporary-string slot.
     const char* ShortName(int column) const;
-    // Field 2 of the column's line, or "歩掛り %3d" with the column number.
+    // Field 2 of the column's line, or 「歩掛り %3d」 with the column number.
     // In a temporary-string slot.
     const char* LongName(int column) const;
     // The number at the start of field 3 (field 4) of the column's line as
@@ -74,7 +74,7 @@ public:
 
     int LineCount() const;
 
-    // The default names of a column that has none: " 歩%3d" and "歩掛り %3d"
+    // The default names of a column that has none: 「 歩%3d」 and 「歩掛り %3d」
     // with the column number. In temporary-string slots.
     static const char* DefaultShortName(int column);
     static const char* DefaultLongName(int column);

@@ -1,7 +1,7 @@
 #pragma once
 // The vendor master: vendor codes and names that rows refer to by their
 // vendor code, read from a comma-separated text file that the user edits
-// outside the program ("業者.txt" in the layout folder, or "Dorna業者.txt" in
+// outside the program (「業者.txt」 in the layout folder, or 「Dorna業者.txt」 in
 // the Dorna folder while the Dorna link is on).
 //
 // There is one process-wide instance. Document threads read it while the
@@ -65,8 +65,8 @@ public:
     BUNRUI(const BUNRUI&) = delete;
     BUNRUI& operator=(const BUNRUI&) = delete;
 
-    // The vendor file: "Dorna業者.txt" in dornaFolder while the Dorna link of
-    // the settings record is on, else "業者.txt" in layoutFolder.
+    // The vendor file: 「Dorna業者.txt」 in dornaFolder while the Dorna link of
+    // the settings record is on, else 「業者.txt」 in layoutFolder.
     static std::filesystem::path VendorFile(const std::filesystem::path& layoutFolder,
                                             const std::filesystem::path& dornaFolder);
 

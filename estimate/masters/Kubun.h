@@ -1,5 +1,5 @@
 #pragma once
-// The unit master: up to 50 short unit names from "単位.txt" in the layout
+// The unit master: up to 50 short unit names from 「単位.txt」 in the layout
 // folder, one unit a line; a unit's number (1 to 50) is its line number. The
 // unit cells of the editor offer them in a pick list and copy the chosen
 // name into a row's unit.
@@ -50,7 +50,7 @@ public:
     KUBUN(const KUBUN&) = delete;
     KUBUN& operator=(const KUBUN&) = delete;
 
-    // "単位.txt" in the layout folder.
+    // 「単位.txt」 in the layout folder.
     static std::filesystem::path UnitFile(const std::filesystem::path& layoutFolder);
 
     // Rereads the unit file when it is newer than the loaded copy or when

@@ -125,7 +125,7 @@ struct EstimFormData {
     // Changes the format of a field; its text becomes the format's sample.
     void SetFormat(std::int32_t index);
 
-    // "自由文字列", "直線", "矩形", "丸角矩形", "差込データ" or "ビットマップ"; empty for other kinds.
+    // 「自由文字列」, 「直線」, 「矩形」, 「丸角矩形」, 「差込データ」 or 「ビットマップ」; empty for other kinds.
     std::string_view KindName() const;
 
     LayoutRect Bounds() const { return {left, top, right, bottom}; }

@@ -54,7 +54,7 @@ public:
     // A menu that shows the recent files from position on (the file menu
     // 11, the start menu 3, the open button's drop-down 0).
     void AttachRecentMenu(QMenu* menu, int position);
-    // The window menu: its own items ("すべて閉じる(&L)", a separator) come
+    // The window menu: its own items (「すべて閉じる(&L)」, a separator) come
     // first; the window list follows them.
     void AttachWindowMenu(QMenu* menu);
 

@@ -3,7 +3,7 @@
 // that the document thread paints under a mutex, and a notice to the window
 // to repaint the rectangle that changed.
 //
-// The screen font is "ＭＳ ゴシック" through the font substitution table:
+// The screen font is 「ＭＳ ゴシック」 through the font substitution table:
 // IPAGothic, whose half-width characters are one cell
 // (half the font height) wide and full-width ones exactly two. Without it a
 // monospace font stands in; the cells keep their size and each character is

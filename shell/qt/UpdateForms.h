@@ -11,7 +11,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// "新バージョンの通知": the new major version was found; the three check
+// 「新バージョンの通知」: the new major version was found; the three check
 // boxes choose what OK does.
 class TFoundNewMajorVersionForm : public QDialog {
     Q_OBJECT
@@ -30,8 +30,8 @@ public:
     QPushButton* ButtonCancel = nullptr;
 };
 
-// "アップデートファイルのダウンロード": stays on top and keeps the other
-// windows from input while the download runs; "中 止" asks and cancels.
+// 「アップデートファイルのダウンロード」: stays on top and keeps the other
+// windows from input while the download runs; 「中 止」 asks and cancels.
 class TDownLoadUpdateForm : public QDialog, public sorvi::update::DownloadProgress {
     Q_OBJECT
 

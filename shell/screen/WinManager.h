@@ -101,7 +101,7 @@ public:
     // ---- Message line and message boxes ---------------------------------
     void ShowBusyMessage(const char* text);
     void ShowMessage(const char* text);
-    // A text holding "さい" as it is, any other followed by "してください.".
+    // A text holding 「さい」 as it is, any other followed by 「してください.」.
     void ShowPrompt(const char* text);
     void ClearMessage();
     bool AskYesNo(const char* text, const char* caption);

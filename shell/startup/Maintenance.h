@@ -36,7 +36,7 @@ struct MaintenanceEnvironment {
 // The notice that estimates are open and must be closed first.
 void ShowCloseEstimatesNotice(const char* caption);
 
-// Request 1, the menu's "初期状態へ戻す": asks, refuses while document
+// Request 1, the menu's 「初期状態へ戻す」: asks, refuses while document
 // windows are open (documentCount), then sets "ClearReg" and calls
 // closeMainWindow; true when it did. Request 0, at every start: deletes the
 // settings key when "ClearReg" is set; true.

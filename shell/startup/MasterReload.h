@@ -88,7 +88,7 @@ public:
     void SetWindows(MasterWindows* windows) { windows_ = windows; }
 
     // Lists the item-master files of the layout folder into the box, loads
-    // the chosen one ("ItemFileName", default "建築項目マスター", written
+    // the chosen one ("ItemFileName", default 「建築項目マスター」, written
     // back) when it is newer than the one loaded, reloads the masters whose
     // files are newer (all of them, and the watch moved, when the layout
     // folder is another one), and then has the windows close their master

@@ -109,9 +109,9 @@ private:
 // The choices of the new-major notice.
 struct NewMajorChoice {
     bool ok = false;            // closed with OK
-    bool openPage = true;       // "説明のページを開く"
-    bool download = true;       // "ダウンロードする"
-    bool dontShowAgain = false; // "次回からこのウィンドウを開かない"
+    bool openPage = true;       // 「説明のページを開く」
+    bool download = true;       // 「ダウンロードする」
+    bool dontShowAgain = false; // 「次回からこのウィンドウを開かない」
 };
 
 // The logic of the new-major notice: whether it is shown for a major
@@ -140,7 +140,7 @@ public:
     virtual void DisableCancel() = 0;
 };
 
-// The progress texts: "ダウンロード中...(%d/%d)MB" and "ダウンロード  %.1f%";
+// The progress texts: 「ダウンロード中...(%d/%d)MB」 and 「ダウンロード  %.1f%」;
 // without an announced length the bytes received only.
 std::string ProgressLabel(std::uint64_t received, std::uint64_t length);
 std::string ProgressCaption(std::uint64_t received, std::uint64_t length);

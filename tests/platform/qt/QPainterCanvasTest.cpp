@@ -108,7 +108,7 @@ TEST(QPainterCanvas, DashedPensKeepTheirDashesAtEveryWidth)
 
 TEST(QPainterCanvas, TextOfALayoutFaceIsItsIpaFontAtThePixelHeightByItsTopLeftCorner)
 {
-    // "ABC" in "ＭＳ 明朝" of size 100 at d = 2: IPAMincho 17 pixels high,
+    // "ABC" in 「ＭＳ 明朝」 of size 100 at d = 2: IPAMincho 17 pixels high,
     // drawn by the top-left corner (200, 100) / 2.
     const QImage drawn = Paint(300, 120, [](QPainter&, QPainterCanvas& c) {
         EstimFormData o;

@@ -71,7 +71,7 @@ TEST_F(QtFileDialogsTest, ADialogAskedByAWorkerThreadShowsTheRequestAndGivesTheC
 {
     FileDialogRequest request;
     request.title = "単価ＦＤの選択 C:\\"_sj;
-    // The second byte of "ポ" is the byte of '|'.
+    // The second byte of 「ポ」 is the byte of '|'.
     request.filter = "ポンプ見積書|*.qzDat;*.qzItm|すべてのﾌｧｲﾙ|*.*"_sj;
     request.initialFolder = folder_;
     request.fileName = "a.qzDat";

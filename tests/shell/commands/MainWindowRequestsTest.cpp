@@ -64,7 +64,7 @@ TEST(PrintDialogCaption, DropsTheProgramNameFromTheTitleOnly)
 
 TEST(SearchTextCut, FitsTheBufferWithoutSplittingADoubleByteCharacter)
 {
-    // "°" is 0x81 0x8B: its second byte has a lead byte's value.
+    // 「°」 is 0x81 0x8B: its second byte has a lead byte's value.
     struct Case {
         const char* what;
         std::string text;
