@@ -19,6 +19,9 @@ class _KojiEstimClass;
 class SelectItemManager; // the item-master picker
 class DispTreeManager;   // the structure outline
 class WinManager;
+namespace sorvi::commands {
+class ExchangeMailbox;
+}
 
 namespace sorvi::editor {
 
@@ -89,6 +92,9 @@ struct _INPESTIM_STATICOFINSTANSE {
     sorvi::editor::ClickRect priorityCaption;
     int labourColumnOffset = 0; // horizontal scroll of the labour-productivity screen
     Stack<KojiEstimControlWindow*> levels{8}; // the open levels, outermost first
+    // The window's BCS.CSV requests, queued with their commands; null when
+    // the levels run without a window.
+    sorvi::commands::ExchangeMailbox* exchanges = nullptr;
 
     // Makes the screens the levels show; by default every id shows the
     // plain screen (frame and titles, no cells) until its screen exists.

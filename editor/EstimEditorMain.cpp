@@ -4,8 +4,10 @@
 #include "common/system/BusyCursor.h"
 #include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"
+#include "editor/DispTreeManager.h"
 #include "editor/KojiEstimControlWindow.h"
 #include "editor/ScreenDump.h"
+#include "editor/SelectItemManager.h"
 #include "estimate/document/KojiEstim.h"
 #include "estimate/document/MessageLine.h"
 #include "shell/screen/WinManager.h"
@@ -91,7 +93,12 @@ DocumentRoutine EstimEditorMain(std::shared_ptr<EstimateDocumentSlot> slot, std:
         auto state = std::make_unique<_INPESTIM_STATICOFINSTANSE>(&document);
         if (makeScreen)
             state->makeScreen = makeScreen;
+        state->exchanges = &slot->exchanges;
         slot->state = state.get();
+        auto picker = std::make_unique<SelectItemManager>(*screen);
+        auto outline = std::make_unique<DispTreeManager>(*screen, &document);
+        state->itemPicker = picker.get();
+        state->outline = outline.get();
 
         Load(document, file);
         screen->LayoutFuncKeys();
@@ -104,6 +111,8 @@ DocumentRoutine EstimEditorMain(std::shared_ptr<EstimateDocumentSlot> slot, std:
 
         screen->BeforeInputWait = nullptr;
         slot->state = nullptr;
+        outline.reset();
+        picker.reset();
         state.reset();
         slot->estim.reset();
         return 0;
