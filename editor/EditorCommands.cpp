@@ -61,6 +61,25 @@ int _KojiEstimClass::DoCommand()
             RequestPriorityScreen();
             break;
         case CMD_CLOSE_REQUEST: state.leaveAll = 1; break;
+        case 1032: // cut, copy, pastes, simple text, blank row, zero clearing, drag, row kinds
+        case 1033:
+        case 1034:
+        case 1035:
+        case 1037:
+        case 1038:
+        case 1042:
+        case 1085:
+        case 1091:
+        case 1104:
+        case 1105:
+        case 1144:
+        case 1145:
+        case 1146:
+        case 1147:
+        case 1148:
+        case 1149:
+        case 1150:
+        case CMD_MOUSE_DRAG: RunRowCommand(id); break;
         default:
             if (id >= kFirstScreenCommand && id <= kLastScreenCommand) {
                 const int wanted = id - kFirstScreenCommand;

@@ -224,10 +224,10 @@ int _KojiEstimClass::HandleKey(int key)
     case 274:         // Shift+PgUp
         level->ShowNextBreakdown(*this, -1);
         break;
-    case Key::F1 + 6: CutRows(); break;       // F7
-    case Key::F1 + 7: ChangeRowKind(); break; // F8
-    case Key::ShiftF1 + 2:                    // Shift+F3
-    case 1048:                                // Alt+Down
+    case Key::F1 + 6: CutRow(); break;       // F7
+    case Key::F1 + 7: SetRowKind(-1); break; // F8
+    case Key::ShiftF1 + 2:                   // Shift+F3
+    case 1048:                               // Alt+Down
         MoveRowDown();
         break;
     case Key::ShiftF1 + 3: // Shift+F4
@@ -301,16 +301,8 @@ void _KojiEstimClass::CalculateIntoCell()
     grid->RedrawCurrentRow();
 }
 
-// ---- Row operations of the row-editing commands --------------------------------------------
-// The row edits (cut, row kind, moves, blank rows, the item-master picker)
-// are carried out by the row-editing commands; until they are part of the
-// editor these keys change nothing.
+// ---- The item-master picker ----------------------------------------------------------------
 
-void _KojiEstimClass::CutRows() {}
-void _KojiEstimClass::ChangeRowKind() {}
-void _KojiEstimClass::MoveRowDown() {}
-void _KojiEstimClass::MoveRowUp() {}
-void _KojiEstimClass::InsertBlankRow() {}
 bool _KojiEstimClass::SelectFromItemMaster()
 {
     return false;

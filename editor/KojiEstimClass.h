@@ -84,14 +84,47 @@ public:
     // Edits the breakdown quantity of a cost-breakdown level's parent row.
     int EditBreakdownQuantity();
 
-    // ---- Row operations of the row-editing commands ----------------------------------
-    // The keys for them reach the screen already; each does nothing until
-    // the row edits exist.
-    void CutRows();
-    void ChangeRowKind();
-    void MoveRowDown();
-    void MoveRowUp();
-    void InsertBlankRow();
+    // ---- Row editing (RowEditing.cpp, ZeroClear.cpp) ------------------------------------
+    // Cuts the cursor row with its subtree to the clipboard after asking;
+    // true when it was cut.
+    bool CutRow();
+    // The selection (the range, else the cursor row) with its subtrees to the
+    // clipboard.
+    void CopyRows();
+    // The clipboard's rows into the level before the cursor row (after the
+    // last row on the empty line); kPasteClearingQuantities clears their
+    // quantities and amounts, kPasteAsIs keeps them. 1.
+    static constexpr int kPasteClearingQuantities = 1034;
+    static constexpr int kPasteAsIs = 1035;
+    int PasteRows(int commandId);
+    // The selection as simple text on the clipboard, and back as rows.
+    void CopySimpleText();
+    int PasteSimpleTextRows();
+    // A blank row on the cursor's line; its id, or -1.
+    int InsertBlankRow();
+    // Swaps the cursor row with the next (previous) row; true when moved.
+    bool MoveRowDown();
+    bool MoveRowUp();
+    // Gives the cursor row the kind 0 to 6; any other kind asks the main
+    // window for its row-kind menu. True when the kind was set.
+    bool SetRowKind(int kind);
+    // Clears the quantities (unit prices) of the level's subtree, or of the
+    // selection, after asking; true when cleared.
+    bool ZeroQuantities(bool selectionOnly);
+    bool ZeroUnitPrices(bool selectionOnly);
+    // After rows were added to the level: links repaired, the level's view,
+    // the parent row's child count, the subtree recalculated and renumbered,
+    // the grid, the modified mark and the totals brought into step.
+    void RefreshAfterStructuralChange();
+    // Carries out a row-editing command of the dispatcher: cut, copy, the
+    // pastes, simple text, blank row, zero clearing (recalculating only
+    // after a clearing), the row kinds and the mouse drag.
+    void RunRowCommand(int id);
+    // The document is modified: the flag and the mark 「更新」.
+    void MarkModified();
+    // The live row of the level under the cursor; -1 on the empty line.
+    int CursorRowId() const;
+
     // The item-master picker; true when rows were pasted from it.
     bool SelectFromItemMaster();
 
@@ -135,6 +168,7 @@ protected:
     void SetGridRecords();
 
 private:
+    bool ZeroClear(bool selectionOnly, bool unitPrices);
     void ClickCaptions();
     // The calculator on the current cell: a numeric cell offers its value
     // and takes the result.

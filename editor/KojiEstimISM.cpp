@@ -156,6 +156,8 @@ void _KojiEstimISM::Refresh()
 int _KojiEstimISM::StepWithSelection()
 {
     pendingOperator = 0;
+    if (state.rangeActive != 0)
+        return RangeStep();
     document->currentRow = RowIdAt(top + currentSlot);
     int key = Step();
     if (key == '+' || key == '-' || key == '*' || key == '%' || key == '/') {

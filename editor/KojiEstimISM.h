@@ -47,6 +47,35 @@ public:
     int RowIdAt(int index) const;
     KojiEstim_Tag* CurrentRow() const;
 
+    // ---- Range selection (RangeSelection.cpp) --------------------------------------
+    // A mouse drag over the screen line outside range mode: the range starts
+    // (or its end moves) at the row of that line, or the last row below
+    // them; false when the level has no row or the line shows no record.
+    bool MouseRowJump(int line);
+    // The editing state's selection becomes the rows from the anchor to the
+    // end (without a range, the cursor row) with all their descendants, level
+    // by level; their number.
+    int CollectSelection();
+    // Hides every live row outside the selection and puts the rest of the
+    // view in tree order; the view count.
+    int HideUnselected();
+    // The level's totals, and below the top its parent row's unit prices,
+    // amounts and child count, become 0 (its last row was removed).
+    void ClearLevelTotals();
+    // Ends range mode: no range, an empty selection, the rows redrawn.
+    void EndRange();
+
+private:
+    // One pass of the key loop in range mode: reads and handles a key; the
+    // zero-clear commands of the selection come back as 0xFFFFFF for the
+    // dispatcher, everything else as 0.
+    int RangeStep();
+    // Moves the range's end, and the cursor with it, one row up (-1) or down.
+    void MoveRangeEnd(int direction);
+    // Cuts the selection after asking; true when the range is done.
+    bool CutRange();
+
+public:
     int rangeAnchor = 0;
     int rangeEnd = 0;
     _KojiEstimClass* screen;

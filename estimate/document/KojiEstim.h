@@ -221,9 +221,11 @@ public:
     // file, or from the clipboard's copied rows when file is null, into the
     // tree under parentId with base level baseLevel, before the sibling of
     // sequence insertBefore. The rows read get `changed` = changedValue and,
-    // when newRows is given, their ids are listed there. The number of rows.
+    // when newRows is given, their ids are listed there. The number of rows;
+    // poolFull, when given, tells whether rows were left unread because the
+    // pool had no free row left.
     [[nodiscard]] int ReadRows(std::FILE* file, int baseLevel, int parentId, int insertBefore, int changedValue,
-                               std::vector<int>* newRows);
+                               std::vector<int>* newRows, bool* poolFull = nullptr);
     // The same from text in memory (up to its first NUL).
     [[nodiscard]] int ReadRowsFromText(std::string_view text, int baseLevel, int parentId, int insertBefore,
                                        int changedValue, std::vector<int>* newRows);

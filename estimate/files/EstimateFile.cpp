@@ -153,6 +153,7 @@ struct RowLineCounts {
     int skipped = 0;         // damaged row lines passed over one by one
     int notRead = 0;         // row lines after the point where the rows ended early
     bool endedEarly = false; // the rows ended before the rows of the file did
+    bool poolFull = false;   // a row was left unread for want of a free row
 };
 
 // Why the row lines ended.
@@ -294,6 +295,7 @@ int ReadRowLines(KojiEstim& doc, Lines& lines, int baseLevel, int parentId, int 
             }
             counts->notRead = following;
             counts->endedEarly = end == RowsEnd::Full ? following > 0 : more;
+            counts->poolFull = end == RowsEnd::Full && following > 0;
         }
     }
     return count;
@@ -341,19 +343,27 @@ private:
 } // namespace
 
 int KojiEstim::ReadRows(std::FILE* file, int baseLevel, int parentId, int insertBefore, int changedValue,
-                        std::vector<int>* newRows)
+                        std::vector<int>* newRows, bool* poolFull)
 {
     if (newRows != nullptr)
         newRows->clear();
+    if (poolFull != nullptr)
+        *poolFull = false;
+    RowLineCounts counts;
+    int read = 0;
     if (file == nullptr) {
         sorvi::io::MemoryStream stream;
         if (!ClipboardGetStream(stream, sorvi::clip::kEstimDataFormat))
             return 0;
         TextLines lines(stream.View());
-        return ReadRowLines(*this, lines, baseLevel, parentId, insertBefore, changedValue, newRows);
+        read = ReadRowLines(*this, lines, baseLevel, parentId, insertBefore, changedValue, newRows, &counts);
+    } else {
+        FileLines lines(file);
+        read = ReadRowLines(*this, lines, baseLevel, parentId, insertBefore, changedValue, newRows, &counts);
     }
-    FileLines lines(file);
-    return ReadRowLines(*this, lines, baseLevel, parentId, insertBefore, changedValue, newRows);
+    if (poolFull != nullptr)
+        *poolFull = counts.poolFull;
+    return read;
 }
 
 int KojiEstim::ReadRowsFromText(std::string_view text, int baseLevel, int parentId, int insertBefore, int changedValue,

@@ -487,6 +487,34 @@ TEST_F(EstimateFileTest, ThePasteReadsTheCopiedRowsFromTheClipboard)
     EXPECT_EQ(doc.itemParents.Find("K"), 0);
 }
 
+TEST_F(EstimateFileTest, APasteTellsWhetherRowsWereLeftForWantOfFreeRows)
+{
+    ItemParent_Tag record;
+    std::strcpy(record.code, "K");
+    // The pool holds 200 rows; each case pastes some rows into the empty
+    // document, with an item-name line after them.
+    const struct {
+        int rows;
+        int read;
+        bool full;
+    } cases[] = {{199, 199, false}, {200, 200, false}, {201, 200, true}, {250, 200, true}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.rows);
+        tree.Reset();
+        doc.maxRows = 200;
+        std::string text;
+        for (int i = 0; i < test.rows; ++i)
+            text += RowLine(0, 4, "r" + std::to_string(i)) + "\n";
+        text += record.FormatLine() + "\n" + std::string(1, '\0');
+        sorvi::io::MemoryStream stream;
+        stream.Write(text);
+        ASSERT_TRUE(ClipboardPutStream(stream, sorvi::clip::kEstimDataFormat));
+        bool full = !test.full;
+        EXPECT_EQ(doc.ReadRows(nullptr, 0, -1, 100000, 1, nullptr, &full), test.read);
+        EXPECT_EQ(full, test.full);
+    }
+}
+
 TEST_F(EstimateFileTest, TabsAndLineEndsInTextsAreWrittenAsBlanks)
 {
     const int id = tree.Add(-1, RowItem);
