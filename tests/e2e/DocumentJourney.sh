@@ -27,7 +27,7 @@ start_program "$work/data/first.qzDat"
 # The splash stays two seconds; then the estimate of the command line opens
 # and its routine starts half a second after the window is shown.
 sleep 5
-xdotool windowactivate --sync "$window" 2>/dev/null || true
+focus_main_window
 import -window root "$artefacts/first-open.png"
 # The file menu's recent files: the first estimate is "&1" now, the second
 # "&2".

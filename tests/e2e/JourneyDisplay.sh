@@ -6,17 +6,55 @@ export SORVIMAX_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="
 
 # start_program [arguments...]: starts the program in the background, sets
 # "first" to its process and "window" to its main window; fails the journey
-# when no main window appears within ten seconds.
+# when no main window appears within ten seconds. Qt names its unmapped 1x1
+# client-leader window after the program as well: only a viewable window
+# is the main window.
 start_program() {
     "$program" "$@" &
     first=$!
-    window=""
-    for _ in $(seq 1 100); do
-        window=$(xdotool search --name '^Sorvimax$' 2>/dev/null | head -n 1 || true)
-        [ -n "$window" ] && break
+    window=$(wait_for_window '^Sorvimax$' 100) || { echo "FAIL: no main window"; kill "$first"; exit 1; }
+}
+
+# wait_for_window <name pattern> [tenths of a second, default 50]: prints
+# the first viewable window whose name matches; fails when none appears in
+# time.
+wait_for_window() {
+    for _ in $(seq 1 "${2:-50}"); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+        [ -n "$found" ] && { echo "$found"; return 0; }
         sleep 0.1
     done
-    [ -n "$window" ] || { echo "FAIL: no main window"; kill "$first"; exit 1; }
+    return 1
+}
+
+# wait_until_gone <name pattern>: waits up to five seconds until no viewable
+# window's name matches; fails when one stays.
+wait_until_gone() {
+    for _ in $(seq 1 50); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# focus_main_window: gives the main window the keyboard. There is no window
+# manager on the display, so "windowactivate" (which asks one) cannot work;
+# the input focus is set directly and Qt activates the window on it.
+focus_main_window() {
+    xdotool windowfocus --sync "$window"
+}
+
+# menu <keys...>: opens a menu of the menu bar with Alt and its mnemonic and
+# picks items by their mnemonics, e.g. "menu alt+k s".
+menu() {
+    focus_main_window
+    xdotool key "$1"
+    shift
+    sleep 0.5
+    for key in "$@"; do
+        xdotool key "$key"
+        sleep 0.3
+    done
 }
 
 # stop_program: ends the program as a desktop session ends it (its main
