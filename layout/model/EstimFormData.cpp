@@ -460,3 +460,31 @@ void EstimFormData::SetBounds(const LayoutRect& r)
     right = r.right;
     bottom = r.bottom;
 }
+
+namespace {
+
+// a - 5 <= v < b + 5, without overflow at the ends of the range.
+bool WithinWidened(std::int32_t v, std::int32_t a, std::int32_t b)
+{
+    return std::int64_t{v} >= std::int64_t{a} - 5 && std::int64_t{v} < std::int64_t{b} + 5;
+}
+
+} // namespace
+
+bool EstimFormData::Contains(std::int32_t x, std::int32_t y) const
+{
+    return WithinWidened(x, left, right) && WithinWidened(y, top, bottom);
+}
+
+int EstimFormData::HitEdge(std::int32_t x, std::int32_t y) const
+{
+    if (WithinWidened(y, top, top) && WithinWidened(x, left, right))
+        return 1;
+    if (WithinWidened(x, left, left) && WithinWidened(y, top, bottom))
+        return 2;
+    if (WithinWidened(y, bottom, bottom) && WithinWidened(x, left, right))
+        return 3;
+    if (WithinWidened(x, right, right) && WithinWidened(y, top, bottom))
+        return 4;
+    return 0;
+}

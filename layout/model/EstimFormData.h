@@ -60,7 +60,7 @@ struct EstimFormData {
     // The object's text. Its Size is non-zero exactly for objects that carry
     // text; everything that treats an object as text tests that Size.
     Array<char> text;
-    Array<char> fontName; // the face name
+    Array<char> fontName;  // the face name
     Array<char> spareText; // kept with the object, filled by neither program
     std::int32_t reserved = 0;
     std::int32_t lineIndex = -1; // numbering of the fields of one type while an estimate prints
@@ -135,6 +135,13 @@ struct EstimFormData {
     // of the object covers.
     LayoutRect ScreenBounds(std::int32_t divisor) const;
     LayoutRect RepaintBounds(std::int32_t divisor) const;
+    // True when the point (0.1 mm) lies in the rectangle widened by 5 units:
+    // left - 5 <= x < right + 5 and top - 5 <= y < bottom + 5.
+    bool Contains(std::int32_t x, std::int32_t y) const;
+    // The edge within 5 units of the point, tested in this order: 1 top,
+    // 2 left, 3 bottom, 4 right (each over the widened extent of the
+    // other axis); 0 none.
+    int HitEdge(std::int32_t x, std::int32_t y) const;
 
     // The picture of a kind-5 object: the bytes of a checked bitmap file,
     // empty for none.
@@ -144,9 +151,11 @@ struct EstimFormData {
     // without a picture or when its bytes do not decode.
     const sorvi::image::DecodedBitmap* DecodedPicture() const;
 
-    // Sets the canvas font from the object (face, pixel height of the font
-    // size at the context's vertical resolution, bold, italic, underline,
-    // colour). Nothing for an object without text buffer.
+    // The canvas font of the object (face, pixel height of the font size at
+    // the context's vertical resolution, bold, italic, underline, colour).
+    sorvi::canvas::Font CanvasFont(const LayoutDrawContext& context) const;
+    // Sets the canvas font from the object (CanvasFont). Nothing for an
+    // object without text buffer.
     void SelectFont(const LayoutDrawContext& context) const;
     // Draws the object on the context's canvas; nothing for an object that
     // is not live. With applyOffset the context's page offset moves it.

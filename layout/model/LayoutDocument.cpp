@@ -1,8 +1,21 @@
 #include "layout/model/LayoutDocument.h"
 
+#include "common/text/SjisLiteral.h"
+
 #include <system_error>
 
+LayoutDefaults::LayoutDefaults() : fontName("ＭＳ 明朝"_sj)
+{
+}
+
 EstimFormData* LayoutDocument::Object(int id)
+{
+    if (id < 0 || id >= objects.Count)
+        return nullptr;
+    return objects.Item(id);
+}
+
+const EstimFormData* LayoutDocument::Object(int id) const
 {
     if (id < 0 || id >= objects.Count)
         return nullptr;

@@ -5,6 +5,30 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+
+// The attributes the designer gives new objects; the attribute commands
+// change them while nothing is selected.
+struct LayoutDefaults {
+    std::int32_t lineWidthIndex = 0;
+    std::int32_t lineStyleIndex = 0; // solid
+    std::int32_t lineColor = 0;      // black
+    std::int32_t paint = 0;          // hollow
+    std::int32_t paintColor = 0;
+    std::int32_t fontColor = 0;
+    std::int32_t bold = 0;
+    std::int32_t italic = 0;
+    std::int32_t underline = 0;
+    // 「ＭＳ 明朝」 when the screen offers that face, else empty (the
+    // designer sets it from its face list at start).
+    std::string fontName;
+    std::int32_t fontSize = 100; // 10 pt
+    std::int32_t alignment = 0;  // of free strings: left
+    std::int32_t insertType = 0;
+    std::int32_t formatIndex = -1;
+
+    LayoutDefaults();
+};
 
 class LayoutDocument {
 public:
@@ -21,6 +45,7 @@ public:
     std::int32_t backCounter = -1;
     std::filesystem::path fileName; // empty for a new layout
     bool modified = false;
+    LayoutDefaults defaults;
 
     LayoutDocument() { header.Init(); }
     LayoutDocument(const LayoutDocument&) = delete;
@@ -28,6 +53,7 @@ public:
 
     // The object of an id, null outside the store.
     EstimFormData* Object(int id);
+    const EstimFormData* Object(int id) const;
     int SlotCount() const { return objects.Count; }
 
     // A fresh live object on the current page in front of all others; its

@@ -95,10 +95,8 @@ const sorvi::image::DecodedBitmap* EstimFormData::DecodedPicture() const
     return decodedPicture_.get();
 }
 
-void EstimFormData::SelectFont(const LayoutDrawContext& context) const
+sorvi::canvas::Font EstimFormData::CanvasFont(const LayoutDrawContext& context) const
 {
-    if (!HasText() || context.canvas == nullptr)
-        return;
     Font font;
     font.colour = static_cast<sorvi::canvas::Colour>(fontColor);
     // The size is in 0.1 point. A size of 0 or below (from files or older
@@ -109,7 +107,14 @@ void EstimFormData::SelectFont(const LayoutDrawContext& context) const
     font.bold = FontWeight() != 400;
     font.italic = italic != 0;
     font.underline = underline != 0;
-    context.canvas->SetFont(font);
+    return font;
+}
+
+void EstimFormData::SelectFont(const LayoutDrawContext& context) const
+{
+    if (!HasText() || context.canvas == nullptr)
+        return;
+    context.canvas->SetFont(CanvasFont(context));
 }
 
 void EstimFormData::Draw(const LayoutDrawContext& context, bool applyOffset) const
