@@ -134,4 +134,16 @@ inline Bytes SmallBitmap()
     return b;
 }
 
+// A width x height 24-bit bitmap file image, all black.
+inline Bytes BlackBitmap(std::int32_t width, std::int32_t height)
+{
+    const std::int32_t stride = (width * 3 + 3) / 4 * 4;
+    const std::int32_t pixels = stride * height;
+    Bytes b;
+    b.Raw("BM").I32(54 + pixels).I32(0).I32(54);
+    b.I32(40).I32(width).I32(height).U16(1).U16(24).I32(0).I32(pixels).I32(2835).I32(2835).I32(0).I32(0);
+    b.Raw(std::string(static_cast<std::size_t>(pixels), '\0'));
+    return b;
+}
+
 } // namespace layout_test
