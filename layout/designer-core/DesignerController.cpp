@@ -338,33 +338,20 @@ void DesignerController::ApplyLocation()
             continue;
         location_.modified[i] = false;
         const double v = MmTextToTenthsReal(location_.texts[i]);
-        switch (static_cast<LocationField>(i)) {
-        case LocationField::X:
+        const auto field = static_cast<LocationField>(i);
+        const bool horizontal = field == LocationField::X || field == LocationField::W;
+        std::int32_t& low = horizontal ? object->left : object->top;
+        std::int32_t& high = horizontal ? object->right : object->bottom;
+        if (field == LocationField::X || field == LocationField::Y) {
+            // Moved, keeping the width or height.
             if (v >= 0 && v <= 3000) {
-                object->right = static_cast<std::int32_t>(object->right - (object->left - v));
-                object->left = static_cast<std::int32_t>(v);
+                high = static_cast<std::int32_t>(high - (low - v));
+                low = static_cast<std::int32_t>(v);
                 changed = true;
             }
-            break;
-        case LocationField::Y:
-            if (v >= 0 && v <= 3000) {
-                object->bottom = static_cast<std::int32_t>(object->bottom - (object->top - v));
-                object->top = static_cast<std::int32_t>(v);
-                changed = true;
-            }
-            break;
-        case LocationField::W:
-            if (object->left + v >= 0 && object->left + v <= 3000) {
-                object->right = static_cast<std::int32_t>(object->left + v);
-                changed = sized = true;
-            }
-            break;
-        case LocationField::H:
-            if (object->top + v >= 0 && object->top + v <= 3000) {
-                object->bottom = static_cast<std::int32_t>(object->top + v);
-                changed = sized = true;
-            }
-            break;
+        } else if (low + v >= 0 && low + v <= 3000) {
+            high = static_cast<std::int32_t>(low + v);
+            changed = sized = true;
         }
     }
     if (changed) {

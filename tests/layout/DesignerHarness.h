@@ -41,6 +41,15 @@ struct DesignerHarness {
         return o;
     }
 
+    // An object added and selected; its id.
+    int AddSelected(LayoutObjectKind kind, LayoutRect r)
+    {
+        int id = -1;
+        Add(kind, r, &id);
+        controller.SelectObject(id);
+        return id;
+    }
+
     // A click: down, the moves, up (canvas pixels).
     void Drag(sorvi::canvas::Point from, const std::vector<sorvi::canvas::Point>& moves, sorvi::canvas::Point to)
     {

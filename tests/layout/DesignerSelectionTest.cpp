@@ -183,9 +183,7 @@ TEST(DesignerSelectionTest, LocationEditsMoveAndSizeTheSelection)
     for (const Case& k : cases) {
         DesignerHarness h;
         DesignerController& c = h.controller;
-        int id = -1;
-        h.Add(LayoutObjectKind::Rectangle, {300, 200, 500, 400}, &id);
-        c.SelectObject(id);
+        const int id = h.AddSelected(LayoutObjectKind::Rectangle, {300, 200, 500, 400});
         c.TakeInvalidated();
         // Enter in an edit that was not changed applies nothing.
         c.EditObjectLocationKeyPress(k.field, kEnterKey);
@@ -226,9 +224,7 @@ TEST(DesignerSelectionTest, ToolsShowTheirCursorAndANewToolDeselects)
     for (const Case& k : cases) {
         DesignerHarness h;
         DesignerController& c = h.controller;
-        int id = -1;
-        h.Add(LayoutObjectKind::Rectangle, {300, 200, 500, 400}, &id);
-        c.SelectObject(id);
+        const int id = h.AddSelected(LayoutObjectKind::Rectangle, {300, 200, 500, 400});
         c.SelectTool(k.tool);
         EXPECT_EQ(c.CurrentTool(), k.tool);
         EXPECT_EQ(c.Idle().currentTool, k.tool);
@@ -286,4 +282,36 @@ TEST(DesignerSelectionTest, IdleStateFollowsTheModifiedFlagTheSelectionAndTheAli
     EXPECT_TRUE(c.Idle().saveEnabled); // a failed save leaves it modified
     EXPECT_TRUE(c.SaveLayoutFile(folder / "a.qzLay"));
     EXPECT_FALSE(c.Idle().saveEnabled);
+}
+
+TEST(DesignerSelectionTest, ClosedListsSetTheirBoxAndGiveTheKeyboardToTheCanvas)
+{
+    DesignerHarness h;
+    DesignerController& c = h.controller;
+    struct Case {
+        DesignerController::Combo combo;
+        int chosen;
+    };
+    for (const Case& k : {Case{DesignerController::Combo::Face, 0}, Case{DesignerController::Combo::Size, 3},
+                          Case{DesignerController::Combo::Size, -1}}) {
+        c.SetFocus(DesignerFocus::Elsewhere);
+        c.ComboBoxExit(k.combo, k.chosen);
+        EXPECT_EQ(c.Focus(), DesignerFocus::Canvas);
+    }
+    EXPECT_EQ(c.Boxes().faceText, "ＭＳ ゴシック"_sj);
+    EXPECT_EQ(c.Boxes().faceIndex, 0);
+    EXPECT_EQ(c.Boxes().sizeText, "12");
+}
+
+TEST(DesignerSelectionTest, MouseMovesMarkTheRulersAndShowThePoint)
+{
+    DesignerHarness h;
+    DesignerController& c = h.controller;
+    EXPECT_EQ(c.RulerMarks(), (sorvi::canvas::Point{-1, -1}));
+    c.ZoomClick(1); // 66 %
+    c.CanvasMouseMove(30, 45);
+    EXPECT_EQ(c.RulerMarks(), (sorvi::canvas::Point{30, 45}));
+    EXPECT_EQ(c.Location().texts[0], "9mm");
+    EXPECT_EQ(c.Location().texts[1], "13.5mm");
+    EXPECT_FALSE(c.IsDragging());
 }
