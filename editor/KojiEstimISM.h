@@ -64,6 +64,9 @@ public:
     void ClearLevelTotals();
     // Ends range mode: no range, an empty selection, the rows redrawn.
     void EndRange();
+    // The range's rows with their descendants to the clipboard (F6); the
+    // range ends.
+    void CopyRange();
 
 private:
     // One pass of the key loop in range mode: reads and handles a key; the

@@ -113,6 +113,15 @@ void _KojiEstimISM::EndRange()
     Refresh();
 }
 
+void _KojiEstimISM::CopyRange()
+{
+    Screen->ShowBusyMessage("データ記憶中..."_sj);
+    CollectSelection();
+    (void)document->CopyRowsToClipboard(state.selection);
+    document->BuildChildOrder(screen->parentRow, 1);
+    EndRange();
+}
+
 void _KojiEstimISM::MoveRangeEnd(int direction)
 {
     const int index = top + currentSlot;
@@ -173,13 +182,7 @@ int _KojiEstimISM::RangeStep()
     }
     const int command = key == Key::Command ? Screen->Command : kCopy;
     switch (command) {
-    case kCopy:
-        Screen->ShowBusyMessage("データ記憶中..."_sj);
-        CollectSelection();
-        (void)document->CopyRowsToClipboard(state.selection);
-        document->BuildChildOrder(screen->parentRow, 1);
-        EndRange();
-        return 0;
+    case kCopy: CopyRange(); return 0;
     case kCut:
         if (CutRange())
             EndRange();
