@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,17 +42,19 @@ TEST(RowClipboard, RowsCopiedOnADocumentThreadGoThroughTheGuiThreadAndPasteBack)
     rows.Append(parent);
     ASSERT_EQ(source.SortByLevel(rows), 2);
 
-    // Every change of the desktop's clipboard happens on the GUI thread.
-    std::vector<bool> changedOnGuiThread;
+    // Every change of the desktop's clipboard happens on the GUI thread: the
+    // signal is taken in the thread that emits it.
+    std::atomic<int> onGuiThread{0};
+    std::atomic<int> elsewhere{0};
     QObject context;
-    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &context, [&] {
-        changedOnGuiThread.push_back(QThread::currentThread() == QGuiApplication::instance()->thread());
-    });
+    QObject::connect(
+        QGuiApplication::clipboard(), &QClipboard::dataChanged, &context,
+        [&] { ++(QThread::currentThread() == QGuiApplication::instance()->thread() ? onGuiThread : elsewhere); },
+        Qt::DirectConnection);
     const int copied = CallOnWorkerThread([&] { return source.CopyRowsToClipboard(rows); });
     EXPECT_EQ(copied, 1);
-    sorvi::test::ProcessEventsUntil([&] { return !changedOnGuiThread.empty(); });
-    ASSERT_FALSE(changedOnGuiThread.empty());
-    EXPECT_EQ(changedOnGuiThread, std::vector<bool>(changedOnGuiThread.size(), true));
+    EXPECT_GT(onGuiThread.load(), 0);
+    EXPECT_EQ(elsewhere.load(), 0);
 
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
