@@ -33,7 +33,8 @@ int QtMainWindowRequests::FindString(FindStringRecord& record)
         for (;;) {
             if (form.exec() != QDialog::Accepted)
                 return 0;
-            if (sorvi::commands::CopySearchText(record, form.SearchText().value_or(std::string())))
+            if (const std::optional<std::string> text = form.ConfirmText();
+                text && sorvi::commands::CopySearchText(record, *text))
                 return 1;
             MsgWarning("検索する文字列を入力してください."_sj, sorvi::messages::kApplicationTitle);
             form.ComboBox1->setFocus();

@@ -8,6 +8,8 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // Typing or pasting a character CP932 cannot hold changes nothing: the text
@@ -24,7 +26,8 @@ public:
 
 } // namespace
 
-TSetFindStringForm::TSetFindStringForm(QWidget* parent) : QDialog(parent)
+TSetFindStringForm::TSetFindStringForm(QWidget* parent, sorvi::dialogs::SearchHistory history)
+    : QDialog(parent), history_(std::move(history))
 {
     setObjectName("SetFindStringForm");
     setModal(true);
@@ -46,7 +49,36 @@ TSetFindStringForm::TSetFindStringForm(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ComboBox1);
     layout->addWidget(buttons);
+    history_.Load();
+    ShowHistory();
+    ComboBox1->clearEditText();
     ComboBox1->setFocus();
+}
+
+TSetFindStringForm::~TSetFindStringForm()
+{
+    // A history that cannot be written is lost without a message.
+    (void)history_.Save();
+}
+
+void TSetFindStringForm::ShowHistory()
+{
+    ComboBox1->clear();
+    for (const std::string& item : history_.Items())
+        ComboBox1->addItem(sorvi::platform::qt::ToQString(item));
+}
+
+std::optional<std::string> TSetFindStringForm::ConfirmText()
+{
+    const std::optional<std::string> typed = SearchText();
+    if (!typed)
+        return std::nullopt;
+    std::optional<std::string> chosen = history_.Confirm(*typed);
+    if (chosen) {
+        ShowHistory();
+        ComboBox1->setEditText(sorvi::platform::qt::ToQString(*chosen));
+    }
+    return chosen;
 }
 
 std::optional<std::string> TSetFindStringForm::SearchText() const

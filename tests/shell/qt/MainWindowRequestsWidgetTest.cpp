@@ -17,11 +17,15 @@
 #include "shell/qt/SetFindStringForm.h"
 #include "shell/screen/WinManager.h"
 #include "shell/screen/WindowMessages.h"
+#include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -90,6 +94,8 @@ protected:
 
     void TearDown() override
     {
+        if (!frame_)
+            return;
         frame_->MenuW1Click();
         EXPECT_TRUE(ProcessEventsUntil([this] { return frame_->MdiArea()->subWindowList().isEmpty(); }, Wait));
         frame_->close();
@@ -109,6 +115,17 @@ protected:
 
     std::unique_ptr<TQzMainFrame> frame_;
     sorvi::screen::ScreenHost* host_ = nullptr;
+};
+
+// A search history of an earlier run in the data folder.
+class SearchHistoryWidget : public MainWindowRequestsWidget {
+protected:
+    void SetUp() override
+    {
+        sorvi::test::WriteWholeFile(HistoryFile(), sorvi::test::Lines({"鉄筋"_sj, "abc", "型枠"_sj}));
+        MainWindowRequestsWidget::SetUp();
+    }
+    std::filesystem::path HistoryFile() const { return dataFolder_ / *sorvi::sjis::PathFromSjis("検索文字列.txt"_sj); }
 };
 
 // Types text into the dialog's box through the input method, as Japanese
@@ -181,6 +198,35 @@ TEST_F(MainWindowRequestsWidget, ALongTextArrivesCutToTheBufferWithoutHalfAChara
     EXPECT_EQ(AskSearch(again), 1);
     EXPECT_EQ(kept, ToQString(typed));
     EXPECT_EQ(again.Text(), typed.substr(0, 38));
+}
+
+TEST_F(SearchHistoryWidget, TheDropDownOffersTheHistoryAndATextListedInAnotherCaseIsSearchedAsStored)
+{
+    SearchBuffer buffer("検索文字列の入力"_sj);
+    QStringList offered;
+    QImage list;
+    WhenModalShown<TSetFindStringForm>([&](TSetFindStringForm& dialog) {
+        for (int i = 0; i < dialog.ComboBox1->count(); ++i)
+            offered << dialog.ComboBox1->itemText(i);
+        dialog.ComboBox1->showPopup();
+        QCoreApplication::processEvents();
+        list = dialog.ComboBox1->view()->grab().toImage();
+        dialog.ComboBox1->hidePopup();
+        TypeAndOk(dialog, QStringLiteral("ABC"));
+    });
+    EXPECT_EQ(AskSearch(buffer), 1);
+    EXPECT_EQ(buffer.Text(), "abc");
+    EXPECT_EQ(offered, (QStringList{ToQString("鉄筋"_sj), QStringLiteral("abc"), ToQString("型枠"_sj)}));
+    ASSERT_FALSE(list.isNull());
+    EXPECT_GT(list.height(), 3 * QFontMetrics(frame_->font()).height() - 1);
+    if (const QByteArray folder = qgetenv("SORVI_DIALOG_GRABS"); !folder.isEmpty())
+        list.save(QString::fromUtf8(folder) + "/SetFindStringFormHistory.png");
+
+    // The history is written when the program ends, and only then.
+    const std::string before = sorvi::test::ReadWholeFile(HistoryFile());
+    EXPECT_EQ(before, sorvi::test::Lines({"鉄筋"_sj, "abc", "型枠"_sj}));
+    TearDown();
+    EXPECT_EQ(sorvi::test::ReadWholeFile(HistoryFile()), sorvi::test::Lines({"abc", "鉄筋"_sj, "型枠"_sj}));
 }
 
 TEST_F(MainWindowRequestsWidget, WhileADocumentThreadWaitsForItsAnswerTheGuiKeepsServingEvents)
