@@ -31,7 +31,7 @@ protected:
     }
 
     // Runs the levels over the document, with the two-cell screen unless
-    // plain is set.
+    // plain is set or the test gives its own screens.
     void StartEditor(bool plain = false)
     {
         tree->Finish();
@@ -41,7 +41,9 @@ protected:
         document->changed = 0;
         Start([this, plain](WinManager& s) {
             _INPESTIM_STATICOFINSTANSE state(document.get());
-            if (!plain)
+            if (screens)
+                state.makeScreen = screens;
+            else if (!plain)
                 state.makeScreen = [](WinManager& w, KojiEstimControlWindow& l, int id) {
                     return std::unique_ptr<_KojiEstimClass>(std::make_unique<TwoCellScreen>(w, l, id));
                 };
@@ -70,6 +72,8 @@ protected:
 
     std::unique_ptr<KojiEstim> document;
     std::unique_ptr<TreeBuilder> tree;
+    // The input screens of the levels, when the test gives its own.
+    ScreenMaker screens;
     _INPESTIM_STATICOFINSTANSE* editing = nullptr;
 };
 

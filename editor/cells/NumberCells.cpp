@@ -1,0 +1,334 @@
+// The number cells of the estimate rows: quantities, unit prices, amounts,
+// rates and labour-rate amounts.
+#include "editor/cells/EstimateCells.h"
+
+#include "shell/screen/WinManager.h"
+#include "common/money/AmountText.h"
+#include "common/text/SjisLiteral.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using sorvi::money::Amount;
+using sorvi::money::Wide;
+
+constexpr const char* kQuantityPrompt = "数量を入力してください. 電卓:[+-*/]"_sj;
+constexpr const char* kUnitPricePrompt = "単価を入力してください. 電卓:[+-*/]"_sj;
+constexpr const char* kLabourPrompt = "歩掛を入力"_sj;
+constexpr const char* kTooManyDigits = "桁オーバーです."_sj;
+constexpr const char* kProductTooLong = "計算結果が桁オーバーです."_sj;
+
+// The largest quantity a cell with a paired unit price takes, exclusive.
+constexpr Amount kQuantityLimit = Amount::FromUnits(10000000);
+
+KojiEstim_Tag* RowOf(void* record)
+{
+    return static_cast<KojiEstim_Tag*>(record);
+}
+
+// A quantity or unit price, right-aligned in the cell's width; a wider text
+// starts further left.
+void PutAmountText(InpStructCurrency& cell, int row, const char* text)
+{
+    const int overflow = static_cast<int>(std::strlen(text)) - cell.width;
+    cell.screen->PutField(overflow > 0 ? cell.column - overflow : cell.column, row + cell.rowOffset, cell.width, text);
+}
+
+// The edit of a quantity or unit price whose product with its pair is
+// limited. The value is edited where its digits stand: a value shown
+// without its decimals is edited decimals + 1 columns further left, so
+// that decimals can be typed under it. A refused value becomes 0 and is
+// edited again. FieldChanged tells whether the value changed.
+int InputLimited(InpStructCurrency& cell, int row, const Amount* paired, bool quantityLimit,
+                 const char* (*format)(Amount), const char* prompt)
+{
+    WinManager& screen = *cell.screen;
+    const int line = row + cell.rowOffset;
+    const bool shownWithPoint = std::strchr(format(*cell.value), '.') != nullptr;
+    const int shift = shownWithPoint || cell.decimals == 0 ? 0 : cell.decimals + 1;
+    int start = cell.column - shift;
+    int width = cell.width;
+    if (start < 1) {
+        width -= 1 - start;
+        start = 1;
+    }
+    bool refused = false;
+    for (;;) {
+        const int key = screen.InputMoney(start, line, width, cell.decimals, cell.exitKeys, cell.value, prompt);
+        if (screen.FieldChanged != 0 || refused)
+            screen.BlankField(start, line, width);
+        cell.Display(row);
+        if (paired == nullptr) {
+            screen.FieldChanged = screen.FieldChanged != 0 || refused ? 1 : 0;
+            return key;
+        }
+        const char* warning = nullptr;
+        if (quantityLimit && *cell.value >= kQuantityLimit)
+            warning = kTooManyDigits;
+        else if (sorvi::editor::WholeProductTextLength(*cell.value, *paired) > sorvi::editor::kMaxProductText)
+            warning = kProductTooLong;
+        if (warning == nullptr) {
+            screen.FieldChanged = screen.FieldChanged != 0 || refused ? 1 : 0;
+            return key;
+        }
+        screen.Warn(warning, nullptr);
+        *cell.value = Amount();
+        refused = true;
+        cell.Display(row);
+    }
+}
+
+} // namespace
+
+namespace sorvi::editor {
+
+int WholeProductTextLength(Amount a, Amount b)
+{
+    // The product of the two raw integers is the value times 10^8; it always
+    // fits 128 bits.
+    constexpr Wide kScale = static_cast<Wide>(Amount::kScale) * Amount::kScale;
+    const Wide product = static_cast<Wide>(a.Raw()) * b.Raw();
+    const bool negative = product < 0;
+    Wide whole = ((negative ? -product : product) + kScale / 2) / kScale;
+    int length = negative ? 1 : 0;
+    do {
+        ++length;
+        whole /= 10;
+    } while (whole != 0);
+    return length;
+}
+
+} // namespace sorvi::editor
+
+// ---- Quantities ------------------------------------------------------------------------
+
+InpStructNum::InpStructNum(int column_, int rowOffset_, int width_, int decimals_, const int* exitKeys_,
+                           RecordAmount quantityField, sorvi::editor::RowKindList kinds_, RecordAmount pairedUnitPrice)
+    : InpStructCurrency(column_, rowOffset_, width_, decimals_, exitKeys_, std::move(quantityField), kQuantityPrompt,
+                        0),
+      kinds(kinds_), pairedField(std::move(pairedUnitPrice))
+{
+}
+
+void InpStructNum::Bind()
+{
+    InpStructCurrency::Bind();
+    row_ = RowOf(record);
+    paired = pairedField.In(record);
+}
+
+bool InpStructNum::Active() const
+{
+    return row_ != nullptr && value != nullptr && kinds.Holds(row_->kind);
+}
+
+void InpStructNum::Display(int row)
+{
+    Bind();
+    if (!Active()) {
+        Clear(row);
+        return;
+    }
+    PutAmountText(*this, row, FormatQuantityPadded(*value));
+}
+
+int InpStructNum::Input(int row)
+{
+    Bind();
+    if (!Active())
+        return WaitKey(row);
+    return InputLimited(*this, row, paired, true, FormatQuantityPadded, prompt);
+}
+
+// ---- Unit prices -----------------------------------------------------------------------
+
+InpStructTanka::InpStructTanka(int column_, int rowOffset_, int width_, int decimals_, const int* exitKeys_,
+                               RecordAmount unitPriceField, sorvi::editor::RowKindList kinds_,
+                               RecordAmount pairedQuantity)
+    : InpStructCurrency(column_, rowOffset_, width_, decimals_, exitKeys_, std::move(unitPriceField), kUnitPricePrompt,
+                        0),
+      kinds(kinds_), pairedField(std::move(pairedQuantity))
+{
+}
+
+void InpStructTanka::Bind()
+{
+    InpStructCurrency::Bind();
+    row_ = RowOf(record);
+    paired = pairedField.In(record);
+}
+
+bool InpStructTanka::Active() const
+{
+    // The unit price of a row with children is the result of its breakdown.
+    return row_ != nullptr && value != nullptr && kinds.Holds(row_->kind) && row_->childCount == 0;
+}
+
+int InpStructTanka::AcceptsValue()
+{
+    Bind();
+    return Active() ? 1 : 0;
+}
+
+void InpStructTanka::Display(int row)
+{
+    Bind();
+    if (!Active()) {
+        Clear(row);
+        return;
+    }
+    PutAmountText(*this, row, FormatUnitPricePadded(*value));
+}
+
+int InpStructTanka::Input(int row)
+{
+    Bind();
+    if (!Active())
+        return WaitKey(row);
+    return InputLimited(*this, row, paired, false, FormatUnitPricePadded, prompt);
+}
+
+// ---- Amounts ---------------------------------------------------------------------------
+
+InpStructDKingaku::InpStructDKingaku(int column_, int rowOffset_, int width_, const int* exitKeys_,
+                                     RecordAmount amountField, sorvi::editor::RowKindList kinds_, const char* prompt_,
+                                     int required_)
+    : InpStructCurrency(column_, rowOffset_, width_, 0, exitKeys_, std::move(amountField), prompt_, required_),
+      kinds(kinds_)
+{
+}
+
+void InpStructDKingaku::Bind()
+{
+    InpStructCurrency::Bind();
+    row_ = RowOf(record);
+}
+
+bool InpStructDKingaku::Active() const
+{
+    return row_ != nullptr && kinds.Holds(row_->kind);
+}
+
+int InpStructDKingaku::AcceptsValue()
+{
+    Bind();
+    return Active() ? 1 : 0;
+}
+
+void InpStructDKingaku::Display(int row)
+{
+    Bind();
+    if (!Active()) {
+        Clear(row);
+        return;
+    }
+    InpStructCurrency::Display(row);
+}
+
+int InpStructDKingaku::Input(int row)
+{
+    Bind();
+    if (!Active())
+        return WaitKey(row);
+    return InpStructCurrency::Input(row);
+}
+
+// ---- Rates -----------------------------------------------------------------------------
+
+InpStructRitu::InpStructRitu(int column_, int rowOffset_, const int* exitKeys_, RecordAmount rateField,
+                             const sorvi::editor::RowKindList* kinds_, const char* prompt_, int required_)
+    : InpStructCurrency(column_, rowOffset_, kWidth, 2, exitKeys_, std::move(rateField), prompt_, required_),
+      hasKinds(kinds_ != nullptr), kinds(kinds_ != nullptr ? *kinds_ : sorvi::editor::RowKindList{})
+{
+    padBlanks = 1;
+}
+
+void InpStructRitu::Bind()
+{
+    InpStructCurrency::Bind();
+    row_ = RowOf(record);
+}
+
+bool InpStructRitu::Active() const
+{
+    return row_ != nullptr && (!hasKinds || kinds.Holds(row_->kind));
+}
+
+void InpStructRitu::Clear(int row)
+{
+    screen->BlankField(column, row + rowOffset, kWidth);
+}
+
+int InpStructRitu::AcceptsValue()
+{
+    Bind();
+    return Active() ? 1 : 0;
+}
+
+void InpStructRitu::Display(int row)
+{
+    Bind();
+    if (!Active()) {
+        Clear(row);
+        return;
+    }
+    InpStructCurrency::Display(row);
+}
+
+int InpStructRitu::Input(int row)
+{
+    Bind();
+    if (!Active())
+        return WaitKey(row);
+    return InpStructCurrency::Input(row);
+}
+
+// ---- Labour-rate amounts ---------------------------------------------------------------
+
+InpStructBugakari::InpStructBugakari(int column_, int rowOffset_, int width_, int decimals_, const int* exitKeys_,
+                                     int labourColumn_, sorvi::editor::RowKindList kinds_, const int& scrollPosition_)
+    : InpStructCurrency(column_, rowOffset_, width_, decimals_, exitKeys_, RecordAmount([this](void* bound) -> Amount* {
+                            KojiEstim_Tag* row = RowOf(bound);
+                            const int index = labourColumn + scrollPosition;
+                            if (row == nullptr || row->labourAmounts == nullptr || index < 0 ||
+                                index >= KojiEstim_Tag::LabourColumns())
+                                return nullptr;
+                            return &row->labourAmounts[index];
+                        }),
+                        kLabourPrompt, 0),
+      labourColumn(labourColumn_), kinds(kinds_), scrollPosition(scrollPosition_)
+{
+    blankWhenZero = 1;
+}
+
+void InpStructBugakari::Bind()
+{
+    InpStructCurrency::Bind();
+    row_ = RowOf(record);
+}
+
+bool InpStructBugakari::Active() const
+{
+    return row_ != nullptr && value != nullptr && kinds.Holds(row_->kind);
+}
+
+void InpStructBugakari::Display(int row)
+{
+    Bind();
+    if (!Active()) {
+        Clear(row);
+        return;
+    }
+    InpStructCurrency::Display(row);
+}
+
+int InpStructBugakari::Input(int row)
+{
+    Bind();
+    if (!Active())
+        return WaitKey(row);
+    return InpStructCurrency::Input(row);
+}
