@@ -6,6 +6,10 @@
 
 #include "common/settings/GlobalInform.h"
 #include "estimate/files/FileFields.h"
+#include "estimate/masters/Bunrui.h"
+#include "estimate/masters/DnKoshu.h"
+#include "estimate/masters/Kubun.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdint>
 #include <cstring>
@@ -252,6 +256,196 @@ TEST_F(CellsTest, AUnitPriceOnARowWithChildrenShowsNothingAndTakesNothing)
     Feed(Key(VK_LEFT));
     ASSERT_EQ(CellIndex(), kUnitPrice);
     EXPECT_EQ(Cell(kUnitPrice).AcceptsValue(), 1);
+}
+
+// ---- Units -----------------------------------------------------------------------------------
+
+TEST_F(CellsTest, TheUnitListOpensAtOnceOnALiveRowWithoutAUnit)
+{
+    sorvi::test::WriteWholeFile(KUBUN::UnitFile(temp.Path()), "m\nkg\n");
+    KUBUN units;
+    units.Load(1, temp.Path());
+    const int first = tree->Add(-1, RowItem, Yen(1), Yen(1));
+    const int second = tree->Add(-1, RowItem, Yen(1), Yen(1));
+    StartEditor();
+    EnterTo(kUnit);
+    EXPECT_EQ(screen->PickListOpen.load(), 1);
+    bool titled = false;
+    for (int line = 1; line <= Rows; ++line)
+        titled = titled || Row(line).find("単位HELP ESC:終了"_sj) != std::string::npos;
+    EXPECT_TRUE(titled);
+    Feed(Char(13));
+    EXPECT_EQ(screen->PickListOpen.load(), 0);
+    EXPECT_STREQ(document->Row(first)->unit, "m");
+    EXPECT_EQ(CellIndex(), kUnit + 1);
+    EXPECT_EQ(CellText(kFirstLine, kUnit, 4), "m   ");
+
+    // Left without a choice, the list does not come back by itself: the unit
+    // is typed, or the list asked for with End.
+    Feed(Key(VK_LEFT));
+    Feed(Key(VK_DOWN));
+    ASSERT_EQ(screen->PickListOpen.load(), 1);
+    Feed(Char(27));
+    EXPECT_EQ(screen->PickListOpen.load(), 0);
+    EXPECT_EQ(CellIndex(), kUnit);
+    const std::string prompt = "単位を入力してください.(一覧:End)"_sj;
+    EXPECT_EQ(Message(prompt), prompt);
+    EXPECT_EQ(screen->ImeOn, 1);
+    Feed(Key(VK_END));
+    ASSERT_EQ(screen->PickListOpen.load(), 1);
+    Feed(Key(VK_DOWN));
+    Feed(Char(13));
+    EXPECT_STREQ(document->Row(second)->unit, "kg");
+}
+
+// ---- Names and codes -------------------------------------------------------------------------
+
+TEST_F(CellsTest, ALabourRateReferenceNamesTheRowAfterItsColumn)
+{
+    const int b2 = tree->Add(-1, RowExpense);
+    const int b9 = tree->Add(-1, RowExpense);
+    sorvi::estimate::CopyField(document->Row(b9)->name, sizeof document->Row(b9)->name, "Y");
+    ASSERT_EQ(KojiEstim_Tag::LabourColumns(), 5);
+    StartEditor();
+    EnterTo(kName2);
+    // The second name of an expense row is typed without the input method.
+    EXPECT_EQ(screen->ImeOn, 0);
+    Feed(Chars("B2\r"));
+    EXPECT_STREQ(document->Row(b2)->name, "歩掛り   2"_sj);
+    EXPECT_STREQ(document->Row(b2)->name2, "B2");
+
+    Feed(Key(VK_LEFT));
+    Feed(Key(VK_DOWN));
+    ASSERT_EQ(CellIndex(), kName2);
+    Feed(Chars("B9\r"));
+    EXPECT_STREQ(document->Row(b9)->name, "Y");
+    EXPECT_EQ(Row(kFirstLine + 1, kColumns[kName2], kColumns[kName2] + 1), "B9");
+    EXPECT_EQ(Fore(kColumns[kName2], kFirstLine + 1), 2);
+}
+
+TEST_F(CellsTest, ANameCellsCaretComesBackWhereItWasLeft)
+{
+    ItemRow(Yen(1), Yen(1));
+    ItemRow(Yen(1), Yen(1));
+    StartEditor();
+    int column = 0, line = 0;
+    Feed(Chars("ABCDEF"));
+    Feed(Key(VK_LEFT));
+    Feed(Key(VK_LEFT));
+    Feed(Key(VK_DOWN));
+    Feed(Key(VK_UP));
+    screen->GetCursor(column, line);
+    EXPECT_EQ(line, kFirstLine);
+    EXPECT_EQ(column, kColumns[kName] + 4);
+    // Enter, with the cursor going right, starts the next edit at 0.
+    Feed(Char(13));
+    Feed(Key(VK_LEFT));
+    ASSERT_EQ(CellIndex(), kName);
+    screen->GetCursor(column, line);
+    EXPECT_EQ(column, kColumns[kName]);
+    EXPECT_STREQ(document->Row(0)->name, "ABCDEF");
+}
+
+TEST_F(CellsTest, ItemCodesTakeLettersAndDigitsOnly)
+{
+    const int id = ItemRow(Yen(1), Yen(1));
+    StartEditor();
+    EnterTo(kCode);
+    Feed(Chars(std::string("AB") + "漢"_sj + ".c1\r"));
+    EXPECT_STREQ(document->Row(id)->itemCode, "ABc1");
+}
+
+// ---- Amounts, rates and labour-rate amounts --------------------------------------------------
+
+TEST_F(CellsTest, AmountRateAndLabourCellsTakeTheirRows)
+{
+    const int discount = tree->WithAmount(-1, RowDiscount, 0);
+    const int item = ItemRow(Yen(1), Yen(1));
+    tree->Add(-1, RowComment);
+    document->Row(item)->labourAmounts[1] = Amount(15000);
+    StartEditor();
+    EXPECT_EQ(CellText(kFirstLine + 1, kLabour, 6), " 1.500");
+    EXPECT_EQ(CellText(kFirstLine + 2, kRate, 7), std::string(7, ' '));
+
+    EnterTo(kAmount);
+    const std::string prompt = "実行予算金額を入力してください."_sj;
+    EXPECT_EQ(Message(prompt), prompt);
+    Feed(Chars("5000\r"));
+    EXPECT_EQ(document->Row(discount)->budgetAmount, Yen(5000));
+    // No rate on a discount row.
+    const Amount rate = document->Row(discount)->costRate;
+    ASSERT_EQ(CellIndex(), kRate);
+    Feed(Chars("12.5\r"));
+    EXPECT_EQ(document->Row(discount)->costRate, rate);
+    EXPECT_EQ(CellIndex(), kRate + 1);
+
+    Feed(Key(VK_LEFT));
+    Feed(Key(VK_DOWN));
+    ASSERT_EQ(CellIndex(), kRate);
+    Feed(Char(8));
+    Feed(Chars("80\r"));
+    EXPECT_EQ(document->Row(item)->costRate, Yen(80));
+    // A whole rate keeps its digits where a rate with decimals has them.
+    EXPECT_EQ(CellText(kFirstLine + 1, kRate, 7), "  80   ");
+
+    // The labour-rate cell follows the screen's horizontal scroll.
+    editing->labourColumnOffset = 2;
+    Feed(Key(VK_RIGHT, false, true)); // Ctrl+Right: the row's last cell
+    ASSERT_EQ(CellIndex(), kLabour);
+    Feed(Char(8));
+    Feed(Chars("2\r"));
+    EXPECT_EQ(document->Row(item)->labourAmounts[3], Yen(2));
+    EXPECT_EQ(document->Row(item)->labourAmounts[1], Amount(15000));
+}
+
+// ---- Master codes --------------------------------------------------------------------------
+
+TEST_F(CellsTest, VendorAndWorkTypeCellsShowAndTakeMasterCodes)
+{
+    using R = KojiEstimRowFields;
+    static constexpr int vendorColumn = 30;
+    static constexpr int workTypeColumn = 55;
+    INFORM record = sorvi::estimate::test::DefaultSettings();
+    record.linkDorna = 1;
+    sorvi::settings::SetInform(record);
+    sorvi::test::WriteWholeFile(BUNRUI::VendorFile(temp.Path(), temp.Path()), "AB1,Upper vendor\n22,Second vendor\n");
+    BUNRUI vendors;
+    vendors.Load(1, temp.Path(), temp.Path());
+    sorvi::test::WriteWholeFile(DNKOSHU::WorkTypeFile(temp.Path()), "101,基礎工事\n102,躯体\n"_sj);
+    DNKOSHU workTypes(temp.Path());
+    screens = CellScreens([](const int* keys, const _INPESTIM_STATICOFINSTANSE&) {
+        std::vector<std::unique_ptr<InpStruct>> cells;
+        cells.push_back(std::make_unique<InpStructItemString>(6, 0, 60, keys, RecordText(&R::name), 14, false));
+        cells.push_back(std::make_unique<InpStructBunrui>(vendorColumn, 0, keys, RecordText(&KojiEstim_Tag::bunruiCode),
+                                                          kItemAndExpenseRows, 0));
+        cells.push_back(std::make_unique<InpStructDnKoshu>(workTypeColumn, 0, keys, RecordText(&R::dnKoshuCode),
+                                                           kItemAndExpenseRows, 0));
+        return cells;
+    });
+    const int item = ItemRow(Yen(1), Yen(1));
+    sorvi::estimate::CopyField(document->Row(item)->bunruiCode, sizeof document->Row(item)->bunruiCode, "22");
+    sorvi::estimate::CopyField(document->Row(item)->dnKoshuCode, sizeof document->Row(item)->dnKoshuCode, "101");
+    const int comment = tree->Add(-1, RowComment);
+    sorvi::estimate::CopyField(document->Row(comment)->bunruiCode, sizeof document->Row(comment)->bunruiCode, "22");
+    StartEditor();
+    const std::string vendor = vendors.Format(1);
+    const std::string workType = workTypes.Format(0);
+    const std::string noVendor = vendors.Format(-1);
+    EXPECT_EQ(Row(kFirstLine, vendorColumn, vendorColumn + static_cast<int>(vendor.size()) - 1), vendor);
+    EXPECT_EQ(Row(kFirstLine, workTypeColumn, workTypeColumn + static_cast<int>(workType.size()) - 1), workType);
+    EXPECT_EQ(Row(kFirstLine + 1, vendorColumn, vendorColumn + static_cast<int>(noVendor.size()) - 1), noVendor);
+    EXPECT_EQ(Cell(1).GetWidth(), 21);
+
+    Feed(Char(13));
+    const std::string prompt = "業者コードを入力してください.(一覧:End)"_sj;
+    EXPECT_EQ(Message(prompt), prompt);
+    Feed(Char(25));
+    Feed(Chars("AB1\r"));
+    EXPECT_STREQ(document->Row(item)->bunruiCode, "AB1");
+    Feed(Char(25));
+    Feed(Chars("102\r"));
+    EXPECT_STREQ(document->Row(item)->dnKoshuCode, "102");
+    EXPECT_EQ(Cell(2).HasValue(), 1);
 }
 
 // ---- Prompts and the input method ------------------------------------------------------------
