@@ -80,6 +80,36 @@ int _KojiEstimClass::DoCommand()
         case 1149:
         case 1150:
         case CMD_MOUSE_DRAG: RunRowCommand(id); break;
+        case 1025:
+        case 1026:
+        case 1027:
+        case 1028:
+        case 1029:
+        case 1030:
+        case 1031:
+        case 1084:
+            PrintReport(id);
+            RebuildLevelView();
+            break;
+        case 1083:
+        case 1110:
+            OutputEstimate(id == 1110);
+            RebuildLevelView();
+            break;
+        case 1039: ShowOutline(false); break;
+        case 1040: // the outline's search request
+        case 1077: ShowOutline(true); break;
+        case 1043: ImportPriceData(0); break;
+        case 1044: ImportPriceData(1); break;
+        case 1048: ToggleBreakdownSheet(); break;
+        case 1049: EditBreakdownQuantity(); break;
+        case 1050: SetVendorAggregation(); break;
+        case 1053:
+            if (SelectFromItemMaster())
+                RefreshTotals(true);
+            break;
+        case 1089: SaveBcsFile(); break;
+        case 1090: LoadBcsFile(); break;
         default:
             if (id >= kFirstScreenCommand && id <= kLastScreenCommand) {
                 const int wanted = id - kFirstScreenCommand;
@@ -90,8 +120,8 @@ int _KojiEstimClass::DoCommand()
                     state.switchRequested = 1;
                 }
             }
-            // The other commands belong to the row edits, printing and the
-            // tools; they are not part of the editor yet and change nothing.
+            // Any other command (the outline's own 1075, 1076 and 1078
+            // among them) changes nothing here.
             break;
         }
     }

@@ -301,13 +301,6 @@ void _KojiEstimClass::CalculateIntoCell()
     grid->RedrawCurrentRow();
 }
 
-// ---- The item-master picker ----------------------------------------------------------------
-
-bool _KojiEstimClass::SelectFromItemMaster()
-{
-    return false;
-}
-
 // ---- The plain screen ------------------------------------------------------------------------
 
 namespace sorvi::editor {

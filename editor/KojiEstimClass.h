@@ -125,6 +125,38 @@ public:
     // The live row of the level under the cursor; -1 on the empty line.
     int CursorRowId() const;
 
+    // ---- Command bodies (PrintCommands.cpp, OutlineCommands.cpp,
+    // ItemPickerCommands.cpp, VendorAggregation.cpp, BreakdownSheet.cpp,
+    // BcsCommands.cpp) ------------------------------------------------------------
+    // Prints the estimate through the installed print entry after a
+    // recalculation; pdf: to a PDF file.
+    void OutputEstimate(bool pdf);
+    // Prints the list report of the command id (1025 to 1031, 1084) after a
+    // recalculation.
+    void PrintReport(int id);
+    // The outline from the cursor row, or with search the search text first
+    // and the outline from its first hit; jumps to the row chosen there.
+    void ShowOutline(bool search);
+    // Runs the outline over this level: the row to jump to, or -1 (the level
+    // is then drawn again as it was, unless a close request came).
+    int RunOutline(int amountKind, int row);
+    // Asks for the vendor whose rows the estimate is restricted to; true
+    // when the code names a vendor.
+    bool SetVendorAggregation();
+    // Restricts the estimate to the level's vendor code, or shows every row
+    // again, after the code changed from previousCode; true when the code
+    // names a vendor.
+    bool ApplyVendorAggregation(const char* previousCode);
+    // Turns the level's parent row into a cost-breakdown sheet or back.
+    void ToggleBreakdownSheet();
+    // The BCS.CSV save and load of the request queued with the command.
+    void SaveBcsFile();
+    void LoadBcsFile();
+    // Reads a price-survey body's floppy data (0 経済調査会, 1 建設物価調査会).
+    void ImportPriceData(int publisher);
+    // The document's view becomes the level's rows again.
+    void RebuildLevelView();
+
     // The item-master picker; true when rows were pasted from it.
     bool SelectFromItemMaster();
 

@@ -1,0 +1,45 @@
+#pragma once
+// The way from the editor's print commands into printing: the estimate
+// print through its layouts and the list reports. The program installs the
+// printing it has at start-up; until something is installed (and after
+// installing null) the entry answers as an output-target dialog that was
+// cancelled: nothing is printed and nothing is shown.
+//
+// Both operations run on the calling document thread, which holds the
+// document; they take the print job engine from the window's screen and ask
+// the main window for their dialogs through it.
+#include <memory>
+
+class KojiEstim;
+class WinManager;
+
+namespace sorvi::editor {
+
+// The list reports, numbered by the commands that print them.
+enum class Report {
+    Materials = 1025,              // 「材料調書」
+    Detailed = 1026,               // 「詳細報告書」
+    BudgetElementSummary = 1027,   // 「実行予算総括表」
+    BudgetElementBreakdown = 1028, // 「実行予算内訳表」
+    BudgetElementList = 1029,      // 「実行予算リスト」
+    VendorSummary = 1030,          // 「業者集計総括表」
+    VendorDetail = 1031,           // 「業者集計明細表」
+    Budget = 1084,                 // the execution budget report
+};
+
+class PrintEntry {
+public:
+    virtual ~PrintEntry() = default;
+    // Prints the estimate through a layout to the printer, the preview or,
+    // with pdf, a PDF file that is then opened or mailed.
+    virtual void PrintEstimate(KojiEstim& document, WinManager& screen, bool pdf) = 0;
+    // Prints a list report of the document.
+    virtual void PrintReport(KojiEstim& document, WinManager& screen, Report report) = 0;
+};
+
+// The installed entry; the caller keeps the one it took for its call even if
+// another is installed meanwhile. Safe from any thread.
+std::shared_ptr<PrintEntry> CurrentPrintEntry();
+void InstallPrintEntry(std::shared_ptr<PrintEntry> entry);
+
+} // namespace sorvi::editor
