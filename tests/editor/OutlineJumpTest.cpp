@@ -7,6 +7,7 @@
 
 #include "editor/DispTreeManager.h"
 #include "editor/KojiEstimISM.h"
+#include "estimate/masters/Bunrui.h"
 
 #include <cstring>
 
@@ -33,6 +34,8 @@ public:
         Screen->ClearBuffers();
         Screen->PutText(2, 1, "OUTLINE");
         document->BuildTreeOrder(1, 0);
+        if (vendor != nullptr) // the outline's vendor totals
+            document->SetVendorFilter(vendor);
         if (closeInside)
             document->closeRequested = 1;
         return answer;
@@ -46,6 +49,7 @@ public:
     int answer = -1;
     bool textGiven = true;
     bool closeInside = false;
+    const char* vendor = nullptr;
     std::vector<RunCall> runs;
     std::vector<bool> asks;
 };
@@ -175,6 +179,44 @@ TEST_F(OutlineJumpTest, TheSearchAsksForItsTextFirstAndStartsFromTheFirstHit)
         Feed(F(2));
         ASSERT_EQ(Innermost().depth, 0);
     }
+}
+
+TEST_F(OutlineJumpTest, VendorTotalsChosenInTheOutlineBelowTheTopRestartAtTheTop)
+{
+    TempFolder folder{"vendors"};
+    sorvi::test::WriteWholeFile(BUNRUI::VendorFile(folder.Path(), folder.Path()), "V1,Vendor one\nV2,Vendor two\n");
+    BUNRUI vendors;
+    vendors.Load(1, folder.Path(), folder.Path());
+    int group = -1, kept = -1;
+    const fs::path path = WriteEstimate("vendors.qzDat", [&](KojiEstim& document, TreeBuilder& tree) {
+        const auto item = [&](int parent, long long yen, const char* code) {
+            const int id = tree.Item(parent, yen);
+            std::strcpy(document.Row(id)->bunruiCode, code);
+            return id;
+        };
+        item(-1, 1, "V2");
+        group = tree.Add(-1, RowItem);
+        item(group, 10, "V1");
+        item(group, 20, "V2");
+        kept = item(-1, 300, "V1");
+    });
+    OpenEditor(path);
+    outline = std::make_unique<ScriptedOutline>(*screen, &Document());
+    State().outline = outline.get();
+    Feed(Key(VK_DOWN));
+    Feed(F(1));
+    ASSERT_EQ(Innermost().depth, 1);
+    outline->vendor = "V1";
+    Command(1039);
+
+    ASSERT_TRUE(RoutineRunning());
+    EXPECT_EQ(Innermost().depth, 0);
+    EXPECT_STREQ(Innermost().vendorCode, "V1");
+    EXPECT_STREQ(Document().vendorFilterCode, "V1");
+    EXPECT_EQ(std::vector<int>(Document().Items, Document().Items + Document().Used), (std::vector<int>{group, kept}));
+    EXPECT_EQ(Document().header.budgetTotal, Yen(310));
+    EXPECT_EQ(CursorIndex(), 0);
+    EXPECT_EQ(Document().restartEditor, 0);
 }
 
 } // namespace
