@@ -3,6 +3,7 @@
 // print commands through the installed print entry, the item-master picker
 // and the ids that do nothing here.
 #include "tests/editor/LevelFixture.h"
+#include "tests/estimate/KeizaiFixtures.h"
 
 #include "common/text/SjisLiteral.h"
 #include "editor/ItemPickerShared.h"
@@ -388,6 +389,32 @@ TEST_F(PickerTest, AnotherWindowsPickerIsRefusedAndNoItemMasterIsAskedAbout)
     EXPECT_EQ(picker->runs, 1);
     EXPECT_FALSE(shared.Open());
     EXPECT_EQ(document->changed, 0);
+}
+
+// ---- Price-survey data -------------------------------------------------------------------------
+
+TEST_F(LevelTest, PriceSurveyDataJoinsTheLevelsViewAndMarksTheDocument)
+{
+    using namespace sorvi::estimate::test::keizai;
+    TempFolder data{"price_survey"};
+    const ScopedEnv home{"SORVIMAX_HOME", data.Path().c_str()};
+    WriteKeizaiCategories(data.Path());
+    const std::filesystem::path file = data.Path() / "COST.DAT";
+    sorvi::test::WriteWholeFile(file, Lines({Type0Line("11", "", "", "", "", "", ""),
+                                             Type0Line("11001", "0001", "100", "R", "", "0000000100", "m")}));
+    tree->Item(-1, 10);
+    StartEditor();
+    services.boxes->QueueAnswer(MessageAnswer::No);
+    Feed(CommandRecord(1043));
+    EXPECT_EQ(document->Used, 1);
+    EXPECT_EQ(Row(2, 78, 81), "    ");
+
+    services.boxes->QueueAnswer(MessageAnswer::Yes);
+    services.dialogs->QueueAnswer(file);
+    Feed(CommandRecord(1043));
+    EXPECT_EQ(document->Used, 2); // the new group beside the row
+    EXPECT_EQ(Level()->CurrentScreen()->grid->recordCount, 2);
+    EXPECT_EQ(Row(2, 78, 81), "更新"_sj);
 }
 
 // ---- Ids that belong elsewhere ---------------------------------------------------------------
