@@ -1,23 +1,28 @@
 // The estimate window on Qt (offscreen): the caption and icon of the
 // window core on its sub-window, the client width of the screen bitmap, the
-// vertical scroll bar and 5 pixels, and the close protocol that asks the
-// core's close question before the editor is asked to end.
+// vertical scroll bar and 5 pixels, the close protocol that asks the core's
+// close question before the editor is asked to end, and the input method
+// as the editor's cells ask for it.
 #include "shell/qt/EstimateForm.h"
 
+#include "editor/EstimEditorMain.h"
 #include "common/text/SjisLiteral.h"
 #include "estimate/document/KojiEstim.h"
 #include "platform/Services.h"
 #include "platform/qt/QtText.h"
 #include "shell/screen/WinManager.h"
+#include "tests/editor/CellScreen.h"
 #include "tests/estimate/EstimateTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/qt/ModalWidgets.h"
 
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStyle>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -38,9 +43,10 @@ protected:
         EstimateTest::TearDown();
     }
 
-    TMDICEstim* Open(const fs::path& path)
+    TMDICEstim* Open(const fs::path& path,
+                     const sorvi::shellqt::DocumentRoutineFactory& factory = sorvi::shellqt::EditorRoutine)
     {
-        auto* form = new TMDICEstim(&area, path, 23, 8);
+        auto* form = new TMDICEstim(&area, path, 23, 8, factory);
         area.show();
         return form;
     }
@@ -108,6 +114,66 @@ TEST_F(EstimateFormWidget, AModifiedEstimateStaysOpenWhenTheQuestionIsCancelled)
     services.boxes->QueueAnswer(sorvi::platform::MessageAnswer::No);
     form->SubWindow()->close();
     EXPECT_TRUE(ProcessEventsUntil([&] { return form.isNull(); }, Wait));
+}
+
+// The first live row's name, once the document thread lets the document go.
+std::string FirstRowName(TMDICEstim& form)
+{
+    std::string name;
+    EXPECT_TRUE(ProcessEventsUntil(
+        [&] {
+            const sorvi::editor::DocumentAccess access(*form.Core().Slot());
+            if (access.Document() == nullptr)
+                return false;
+            for (int id = 0; id < access.Document()->RowCount(); ++id)
+                if (access.Document()->Row(id)->inUse != 0) {
+                    name = access.Document()->Row(id)->name;
+                    return true;
+                }
+            return false;
+        },
+        Wait));
+    return name;
+}
+
+TEST_F(EstimateFormWidget, TheInputMethodIsOpenInNameCellsAndItsCommitsArriveInCp932)
+{
+    using namespace sorvi::editor::test;
+    QPointer<TMDICEstim> form =
+        Open({}, [](const fs::path& path, std::shared_ptr<sorvi::editor::EstimateDocumentSlot> slot) {
+            return sorvi::editor::EstimEditorMain(std::move(slot), path, CellScreens(StandardCells));
+        });
+    QWidget* widget = form;
+    // The cursor starts in the name cell of the empty line.
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] { return form->ThreadReady() && widget->inputMethodQuery(Qt::ImEnabled).toBool(); }, Wait));
+    EXPECT_TRUE(form->testAttribute(Qt::WA_InputMethodEnabled));
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf16(u"基礎"));
+    QCoreApplication::sendEvent(form, &commit);
+    // A character CP932 cannot hold is refused whole, with a beep.
+    QInputMethodEvent refused;
+    refused.setCommitString(QString::fromUtf16(u"€"));
+    QCoreApplication::sendEvent(form, &refused);
+    EXPECT_EQ(services.beeper->Beeps().size(), 1u);
+
+    // Enter twice: the second name, then the item code, typed without the
+    // input method.
+    QTest::keyClick(form, Qt::Key_Return);
+    QTest::keyClick(form, Qt::Key_Return);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !widget->inputMethodQuery(Qt::ImEnabled).toBool(); }, Wait));
+    EXPECT_FALSE(form->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_EQ(FirstRowName(*form), "基礎"_sj);
+    EXPECT_EQ(services.beeper->Beeps().size(), 1u);
+    // Closed without saving. A close that finds the document thread at work
+    // (the focus leaving the window wakes it) is refused and asked again.
+    for (int attempt = 0; attempt < 10 && !form.isNull(); ++attempt) {
+        services.boxes->QueueAnswer(sorvi::platform::MessageAnswer::No);
+        form->SubWindow()->close();
+        ProcessEventsUntil([&] { return form.isNull(); }, Wait / 2);
+    }
+    EXPECT_TRUE(form.isNull());
 }
 
 } // namespace
