@@ -198,13 +198,13 @@ protected:
     const int* CellKeys(bool withShiftF9) const;
     // Gives the grid the view's counts.
     void SetGridRecords();
+    // The calculator on the current cell: a numeric cell offers its value
+    // and takes the result.
+    virtual void CalculateIntoCell();
 
 private:
     bool ZeroClear(bool selectionOnly, bool unitPrices);
     void ClickCaptions();
-    // The calculator on the current cell: a numeric cell offers its value
-    // and takes the result.
-    void CalculateIntoCell();
     int CalculatorLoop(const sorvi::screen::PopupRect& r, double& result, const char* initialText);
     // Cursor moves of Ctrl+arrows.
     void MoveInRow(int key);

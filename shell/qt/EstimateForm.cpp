@@ -1,6 +1,7 @@
 #include "shell/qt/EstimateForm.h"
 
 #include "editor/EstimEditorMain.h"
+#include "editor/screens/PriceScreens.h"
 #include "platform/qt/QtText.h"
 #include "shell/screen/WinManager.h"
 
@@ -17,7 +18,7 @@ namespace sorvi::shellqt {
 DocumentRoutine EditorRoutine(const std::filesystem::path& path,
                               std::shared_ptr<sorvi::editor::EstimateDocumentSlot> slot)
 {
-    return sorvi::editor::EstimEditorMain(std::move(slot), path);
+    return sorvi::editor::EstimEditorMain(std::move(slot), path, sorvi::editor::MakeInputScreen);
 }
 
 QIcon EstimateWindowIcon(const char* id)

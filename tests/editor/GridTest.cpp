@@ -8,33 +8,7 @@
 namespace sorvi::editor::test {
 namespace {
 
-// The line and first column of the calculator pop-up's content, found by its
-// title; line 0 when it is not shown.
-struct Popup {
-    int line = 0;
-    int column = 0;
-};
-
-class GridTest : public LevelTest {
-protected:
-    Popup FindCalculator() const
-    {
-        const std::string title = "電卓    終了:ESC"_sj;
-        for (int line = 1; line <= Rows; ++line) {
-            const std::size_t at = Row(line).find(title);
-            if (at != std::string::npos)
-                return Popup{line, static_cast<int>(at) + 1 - (40 - static_cast<int>(title.size())) / 2};
-        }
-        return Popup{};
-    }
-    bool Shows(const std::string& wanted) const
-    {
-        for (int line = 1; line <= Rows; ++line)
-            if (Row(line).find(wanted) != std::string::npos)
-                return true;
-        return false;
-    }
-};
+using GridTest = LevelTest;
 
 TEST_F(GridTest, StatusLineCountsRowsAndTheEmptyLineAddsOne)
 {
@@ -92,8 +66,8 @@ TEST_F(GridTest, RowsAreColouredByKindAndNamesCutToTheColumn)
         int kind;
         int colour;
     };
-    const Case cases[] = {{RowItem, 0}, {RowSubtotal, 1}, {RowTotal, 1}, {RowExpense, 0},
-                          {RowComment, 12}, {RowDiscount, 2}};
+    const Case cases[] = {{RowItem, 0},    {RowSubtotal, 1}, {RowTotal, 1},
+                          {RowExpense, 0}, {RowComment, 12}, {RowDiscount, 2}};
     for (const Case& c : cases) {
         const int id = tree->Add(-1, c.kind);
         std::strcpy(document->Row(id)->name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");

@@ -21,6 +21,13 @@
 
 namespace sorvi::editor::test {
 
+// The line and first column of the calculator pop-up's content, found by its
+// title; line 0 when it is not shown.
+struct Popup {
+    int line = 0;
+    int column = 0;
+};
+
 class LevelTest : public EditorTest {
 protected:
     void SetUp() override
@@ -68,6 +75,25 @@ protected:
         int top = 0, field = 0, slot = 0;
         Level()->CurrentScreen()->grid->GetPosition(top, field, slot);
         return top + slot;
+    }
+
+    Popup FindCalculator() const
+    {
+        const std::string title = "電卓    終了:ESC"_sj;
+        for (int line = 1; line <= Rows; ++line) {
+            const std::size_t at = Row(line).find(title);
+            if (at != std::string::npos)
+                return Popup{line, static_cast<int>(at) + 1 - (40 - static_cast<int>(title.size())) / 2};
+        }
+        return Popup{};
+    }
+    // Whether some line of the screen holds the text.
+    bool Shows(const std::string& wanted) const
+    {
+        for (int line = 1; line <= Rows; ++line)
+            if (Row(line).find(wanted) != std::string::npos)
+                return true;
+        return false;
     }
 
     std::unique_ptr<KojiEstim> document;

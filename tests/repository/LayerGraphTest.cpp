@@ -52,6 +52,10 @@ const std::vector<Layer>& Layers()
          false,
          {"shell/commands", "shell/startup", "shell/screen", "shell/forms", "shell/masters", "shell/docwindow",
           "estimate", "printing/engine", "common", "platform"}},
+        {"editor/screens",
+         false,
+         {"editor", "shell/commands", "shell/startup", "shell/screen", "shell/forms", "shell/masters", "estimate",
+          "common", "platform"}},
         // Windows and programs.
         {"platform/qt", true, {"platform", "common"}},
         {"shell/qt",

@@ -1,0 +1,576 @@
+#include "editor/screens/PriceScreens.h"
+
+#include "common/money/AmountText.h"
+#include "common/money/FixedPoint.h"
+#include "common/text/NumberText.h"
+#include "common/text/SjisLiteral.h"
+#include "editor/KojiEstimISM.h"
+#include "editor/screens/PriceRowSteps.h"
+#include "estimate/document/KojiEstim.h"
+#include "shell/forms/InpStructCurrency.h"
+#include "shell/forms/InpStructString.h"
+#include "shell/screen/ScreenRecords.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sorvi::editor::screens {
+
+namespace {
+
+using Row = KojiEstimRowFields;
+
+constexpr int kNameWidth = 40;
+constexpr int kNameEditWidth = 60;
+constexpr int kRuleColour = 5;
+constexpr int kDotted = 0x5555;
+constexpr int kThousands = 0x1111;
+
+} // namespace
+
+const PriceScreenLayout& BudgetLayout()
+{
+    static const PriceScreenLayout layout = {
+        0,
+        0,
+        13,
+        2,
+        57,
+        62,
+        72,
+        &Row::budgetUnitPrice,
+        &Row::budgetAmount,
+        "実行予算金額を入力"_sj,
+        {{
+            {CellKind::Name, 6, false, nullptr, nullptr, CalculatorText::None},
+            {CellKind::SecondName, 26, false, nullptr, nullptr, CalculatorText::None},
+            {CellKind::Quantity, 47, true, &Row::budgetQuantity, &Row::budgetUnitPrice, CalculatorText::Quantity},
+            {CellKind::Unit, 57, true, nullptr, nullptr, CalculatorText::None},
+            {CellKind::UnitPrice, 62, true, &Row::budgetUnitPrice, &Row::budgetQuantity, CalculatorText::UnitPrice},
+            {CellKind::Amount, 72, false, &Row::budgetAmount, nullptr, CalculatorText::None},
+            {CellKind::Rate, 83, false, &Row::costRate, nullptr, CalculatorText::Rate},
+            {CellKind::Quantity, 91, false, &Row::standardQuantity, &Row::standardUnitPrice, CalculatorText::Quantity},
+        }},
+        {{
+            {"No.", 2},
+            {"項 目 名 称"_sj, 10},
+            {"実行数量"_sj, 47},
+            {"単位"_sj, 57},
+            {"実行単価"_sj, 63},
+            {"実行予算額"_sj, 72},
+            {"原価率"_sj, 84},
+            {"基準数量"_sj, 92},
+        }},
+        30,
+        63,
+        {{{"利益金額"_sj, 38}, {"実行予算合計"_sj, 59}}},
+        {1, 2, 3, 4, 5, 6, 0, 0},
+        {0, 0, 1, 2, 3, 4, 5, 6},
+        {1, 2, 3, 4, 5, 6, 7, 7},
+    };
+    return layout;
+}
+
+const PriceScreenLayout& StandardLayout()
+{
+    static const PriceScreenLayout layout = {
+        2,
+        1,
+        12,
+        20,
+        75,
+        80,
+        90,
+        &Row::standardUnitPrice,
+        &Row::standardAmount,
+        "基準見積金額を入力"_sj,
+        {{
+            {CellKind::Name, 24, false, nullptr, nullptr, CalculatorText::None},
+            {CellKind::SecondName, 44, false, nullptr, nullptr, CalculatorText::None},
+            {CellKind::Quantity, 65, true, &Row::standardQuantity, &Row::standardUnitPrice, CalculatorText::Quantity},
+            {CellKind::Unit, 75, true, nullptr, nullptr, CalculatorText::None},
+            {CellKind::UnitPrice, 80, true, &Row::standardUnitPrice, &Row::standardQuantity, CalculatorText::UnitPrice},
+            {CellKind::Amount, 90, false, &Row::standardAmount, nullptr, CalculatorText::WholeYen},
+            {CellKind::Quantity, 2, false, &Row::budgetQuantity, &Row::budgetUnitPrice, CalculatorText::None},
+            {CellKind::Rate, 12, false, &Row::costRate, nullptr, CalculatorText::None},
+        }},
+        {{
+            {"No.", 20},
+            {"項 目 名 称"_sj, 26},
+            {"単位"_sj, 75},
+            {"数  量"_sj, 68},
+            {"単  価"_sj, 82},
+            {"基準見積額"_sj, 90},
+            {"実行数量"_sj, 3},
+            {"原価率"_sj, 13},
+        }},
+        30,
+        82,
+        {{{"基準見積合計"_sj, 69}, {}}},
+        {1, 2, 3, 4, 5, 0, 7, 0},
+        {0, 0, 1, 2, 3, 4, 6, 6},
+        {1, 2, 3, 4, 5, 5, 7, 0},
+    };
+    return layout;
+}
+
+namespace {
+
+// The cells of a layout, in its order, for a screen with the unit-price
+// shift s whose cells end on keys.
+std::vector<std::unique_ptr<InpStruct>> MakeCells(const PriceScreenLayout& layout, int s, const int* keys,
+                                                  int quantityDecimals, int unitPriceDecimals)
+{
+    std::vector<std::unique_ptr<InpStruct>> cells;
+    for (const CellSpec& spec : layout.cells) {
+        const int column = spec.shifted ? spec.column - s : spec.column;
+        switch (spec.kind) {
+        case CellKind::Name:
+            cells.push_back(std::make_unique<InpStructString>(column, 0, kNameEditWidth, keys, RecordText(&Row::name),
+                                                              "項目名を入力"_sj, kNameWidth - s));
+            break;
+        case CellKind::SecondName:
+            cells.push_back(std::make_unique<InpStructString>(column, 0, kNameEditWidth, keys, RecordText(&Row::name2),
+                                                              "項目名２を入力"_sj, kNameWidth - s - 20));
+            break;
+        case CellKind::Quantity:
+            cells.push_back(std::make_unique<InpStructCurrency>(column, 0, 9, quantityDecimals, keys,
+                                                                RecordAmount(spec.value),
+                                                                "数量を入力してください. 電卓:[+-*/]"_sj, 0));
+            break;
+        case CellKind::Unit:
+            cells.push_back(std::make_unique<InpStructString>(column, 0, 4, keys, RecordText(&Row::unit),
+                                                              "単位を入力してください."_sj));
+            break;
+        case CellKind::UnitPrice:
+            cells.push_back(std::make_unique<InpStructCurrency>(column, 0, 9 + s, unitPriceDecimals, keys,
+                                                                RecordAmount(spec.value),
+                                                                "単価を入力してください. 電卓:[+-*/]"_sj, 0));
+            break;
+        case CellKind::Amount:
+            cells.push_back(std::make_unique<InpStructCurrency>(column, 0, 10, 0, keys, RecordAmount(spec.value),
+                                                                layout.amountPrompt, 0));
+            break;
+        case CellKind::Rate: {
+            auto rate = std::make_unique<InpStructCurrency>(column, 0, 7, 2, keys, RecordAmount(spec.value),
+                                                            "予算掛率を入力"_sj, 0);
+            rate->padBlanks = 1;
+            cells.push_back(std::move(rate));
+            break;
+        }
+        }
+    }
+    return cells;
+}
+
+// The text the calculator starts with for a value.
+std::string InitialText(CalculatorText kind, fixed value)
+{
+    switch (kind) {
+    case CalculatorText::Quantity: return FormatQuantity(value);
+    case CalculatorText::UnitPrice: return FormatUnitPrice(value);
+    case CalculatorText::Rate: return FormatFixed2(value);
+    case CalculatorText::WholeYen: return FormatFixed(value, 0, 0);
+    case CalculatorText::None: break;
+    }
+    return {};
+}
+
+// Whole yen right-aligned in 10 cells.
+void PutYen(WinManager& screen, int column, int line, fixed value)
+{
+    screen.PutField(column, line, 10, FormatFixed(value, 0, 0));
+}
+
+} // namespace
+
+PriceScreen::PriceScreen(WinManager& screen, KojiEstimControlWindow& level_, const PriceScreenLayout& layout)
+    : _KojiEstimClass(screen, level_, layout.screenId, kNameWidth), layout_(layout)
+{
+    const int* keys = CellKeys(false);
+    MakeGrid(MakeCells(layout, priceShift, keys, state.quantityDecimals, state.unitPriceDecimals), 1, keys,
+             layout.nextOnEnter.data(), kSameCell.data(), kSameCell.data(), layout.nextOnLeft.data(),
+             layout.nextOnRight.data());
+}
+
+int PriceScreen::PriorityMode() const
+{
+    return document->header.priorityMode;
+}
+
+// ---- Drawing ----------------------------------------------------------------------------
+
+void PriceScreen::DrawScreen()
+{
+    if (state.leaveAll != 0 || level->replaying != 0)
+        return;
+    WinManager& s = *Screen;
+    level->lastColour = layout_.colour;
+    // Every cell of the grid's lines is written anew.
+    s.ClearArea(1, headerLine, TextXLength, totalLine);
+
+    // Thin bars at the grid's left and right edges.
+    const int top = (headerLine - 1) * LineHeight;
+    const int bottom = totalLine * LineHeight - 1;
+    const int right = TextXLength * CharWidth - 1;
+    s.DrawShape(0, top, 1, bottom, 9, sorvi::screen::ShapeFilledBox, 0);
+    s.DrawShape(right - 1, top, right, bottom, 9, sorvi::screen::ShapeFilledBox, 0);
+
+    DrawBoxes();
+    s.ForgetLines();
+    s.DrawBox(1, 3, TextXLength, TextYLength - 2, 9, 0, 0);
+    DrawRules();
+    for (int line = headerLine; line < totalLine; ++line)
+        s.DrawHLine(1, line, TextXLength, kRuleColour, 0);
+
+    s.PushColors();
+    s.SetColors(5, -1);
+    for (const Caption& title : layout_.titles) {
+        const bool shifted = title.column >= layout_.shiftFirst && title.column <= layout_.shiftLast;
+        s.PutText(shifted ? title.column - priceShift : title.column, headerLine, title.text);
+    }
+    for (const Caption& caption : layout_.totalsCaptions)
+        if (caption.text != nullptr)
+            s.PutText(caption.column, totalLine, caption.text);
+    s.PopColors();
+
+    DrawLevelLines();
+    DrawTotalLine();
+    if (state.leaveAll != 0) {
+        grid->Refresh();
+        grid->PrepareStep();
+    }
+}
+
+void PriceScreen::DrawRow(bool inUse, KojiEstim_Tag* row, int line, int index)
+{
+    if (level->replaying != 0)
+        return;
+    WinManager& s = *Screen;
+    if (!inUse || row == nullptr) {
+        s.BlankField(layout_.numberColumn, line, 3);
+        s.BlankField(layout_.unitColumn, line, 4);
+        s.BlankField(layout_.amountColumn, line, 10);
+        return;
+    }
+    if (row->kind != RowComment) {
+        if (row->isBreakdownSheet != 0)
+            s.PutField(layout_.unitPriceColumn - priceShift, line, 9 + priceShift,
+                       FormatUnitPricePadded(row->*layout_.unitPrice));
+        PutYen(s, layout_.amountColumn, line, row->*layout_.amount);
+    }
+    s.PushColors();
+    if (row->childCount != 0)
+        SetChildRowColours();
+    else
+        s.SetColors(7, -1);
+    s.PutNumber(layout_.numberColumn, line, 3, index + 1);
+    s.PopColors();
+}
+
+// ---- Editing ------------------------------------------------------------------------------
+
+void PriceScreen::CalculateIntoCell()
+{
+    int top = 0, field = 0, slot = 0;
+    grid->GetPosition(top, field, slot);
+    KojiEstim_Tag* row = grid->CurrentRow();
+    const CellSpec* spec = field >= 0 && field < static_cast<int>(layout_.cells.size())
+                               ? &layout_.cells[static_cast<std::size_t>(field)]
+                               : nullptr;
+    if (row == nullptr || spec == nullptr || spec->calculator == CalculatorText::None) {
+        double ignored = 0;
+        Calculator(ignored, nullptr);
+        return;
+    }
+    fixed& value = row->*spec->value;
+    double result = 0;
+    if (!Calculator(result, InitialText(spec->calculator, value).c_str()))
+        return;
+    InpStruct* cell = cells[static_cast<std::size_t>(field)];
+    cell->record = row;
+    cell->Bind();
+    if (cell->AcceptsValue() == 0)
+        return;
+    value = fixed(std::llround(result * 10000.0));
+    if (grid->IsRecordUsed() == 0)
+        grid->InsertRecord();
+    grid->AfterEdit();
+    grid->RedrawCurrentRow();
+}
+
+bool PriceScreen::EditCostRate(int rowId, KojiEstim_Tag& row)
+{
+    const char* question = CostRateQuestion(row);
+    if (question == nullptr) {
+        row.SetCostRate(PriorityMode(), row.costRate);
+        return false;
+    }
+    const bool yes = Screen->AskYesNo(question, CostRateCaption());
+    if (yes)
+        document->ApplyCostRate(rowId);
+    else
+        row = level->rowBeforeEdit;
+    document->BuildChildOrder(parentRow, 1);
+    return yes;
+}
+
+void PriceScreen::RefreshGroup(int rowId, KojiEstim_Tag& row)
+{
+    document->CalculateGroup(rowId, &totals.budget, &totals.standard, &totals.submitted);
+    TakeGroupTotals(row, totals);
+    document->BuildChildOrder(parentRow, 1);
+}
+
+void PriceScreen::FinishEdit(const KojiEstim_Tag& row, int cell, bool levelChanged)
+{
+    if (levelChanged) {
+        if (row.HasLabourAmounts() != 0)
+            RecalculateLevelRows();
+        level->RecomputeLevelTotals();
+        level->DrawTotals(totals.budget, totals.standard, totals.submitted);
+        DrawTotalLine();
+        grid->Refresh();
+    } else {
+        grid->RedrawCurrentRow();
+    }
+    if (parentRow < 0 || document->Row(parentRow)->isBreakdownSheet == 0)
+        return;
+    const bool copied = document->UpdateSameItems() != 0;
+    if (copied && cell != 0 && cell != 1 && cell != 3)
+        Recalculate(true);
+}
+
+} // namespace sorvi::editor::screens
+
+using namespace sorvi::editor::screens;
+
+// ---- Screen 0 ---------------------------------------------------------------------------------
+
+inputMode0::inputMode0(WinManager& screen, KojiEstimControlWindow& level_) : PriceScreen(screen, level_, BudgetLayout())
+{
+}
+
+void inputMode0::DrawBoxes()
+{
+    WinManager& s = *Screen;
+    const int last = TextXLength;
+    s.DrawBox(1, headerLine, last, headerLine, 5, 0, 13);
+    s.DrawBox(5, headerLine + 1, last, totalLine - 1, 5, 0, 7);
+    s.DrawBox(1, headerLine, 5, totalLine, 5, 0, 13);
+    s.DrawBox(1, totalLine, last, totalLine, 5, 0, 13);
+    // The standard quantity's title in the standard screen's colour.
+    s.DrawBox(90, headerLine, 100, headerLine, 5, 0, 12);
+}
+
+void inputMode0::DrawRules()
+{
+    WinManager& s = *Screen;
+    const int sh = priceShift;
+    const int first = headerLine + 1; // the first data line
+    const int last = totalLine - 1;   // the last data line
+    for (int x : {46 - sh, 56 - sh, 61 - sh})
+        s.DrawColumnRule(x, headerLine, last, kRuleColour, 0);
+    for (int x : {71, 82, 90})
+        s.DrawColumnRule(x, headerLine, totalLine, kRuleColour, 0);
+    // Where the second name begins.
+    s.DrawColumnRule(25, first, last, kRuleColour, kDotted);
+    for (int x : {64 - sh, 67 - sh})
+        s.DrawColumnRule(x, first, last, kRuleColour, kThousands);
+    if (sh > 0) // before the unit price's decimals
+        s.DrawColumnRule(71 - sh, first, last, kRuleColour, 0);
+    for (int x : {72, 75, 78})
+        s.DrawColumnRule(x, first, totalLine, kRuleColour, kThousands);
+    for (int x : {36, 46, 57})
+        s.DrawColumnRule(x, totalLine, totalLine, kRuleColour, 0);
+    for (int x : {47, 50, 53})
+        s.DrawColumnRule(x, totalLine, totalLine, kRuleColour, kThousands);
+}
+
+void inputMode0::DrawTotalLine()
+{
+    if (level->replaying != 0 || state.leaveAll != 0)
+        return;
+    Screen->PushColors();
+    Screen->SetColors(7, -1);
+    PutYen(*Screen, 47, totalLine, totals.submitted - totals.budget);
+    PutYen(*Screen, 72, totalLine, totals.budget);
+    Screen->PopColors();
+}
+
+int inputMode0::AfterEdit(int rowId, int cell)
+{
+    KojiEstim_Tag& row = *document->Row(rowId);
+    const KojiEstim_Tag& before = level->rowBeforeEdit;
+    const int mode = PriorityMode();
+    bool recalc = false;
+    bool refresh = false;
+    bool group = false;
+
+    row.changed = 1;
+    row.inUse = 1;
+    // A second name of an expense row may name another rate or labour rate.
+    if (cell == 1 && row.kind == RowExpense)
+        recalc = true;
+    if (cell == 2 || cell == 4) {
+        if (IsPricedKind(row)) {
+            row.budgetAmount = MultiplyFixed(row.budgetQuantity, row.budgetUnitPrice);
+            recalc = true;
+        }
+        if (cell == 2 && mode == 1 && BreakdownFollowsQuantity(row, before.budgetQuantity))
+            group = true;
+        if (cell == 4 && row.itemCode[0] != '\0') {
+            // Only the unit price: the amounts of those rows follow at their
+            // next calculation.
+            const TIndexIterator& same = document->SelectSameItems(rowId);
+            for (int i = 0; i < same.Used; ++i)
+                document->Row(same.Items[i])->budgetUnitPrice = row.budgetUnitPrice;
+        }
+    }
+    if (cell == 5 && row.kind == RowDiscount) {
+        SetDiscountFromBudgetAmount(row);
+        recalc = true;
+    }
+    if (cell == 6) {
+        if (EditCostRate(rowId, row))
+            recalc = true;
+        refresh = true;
+    }
+    if (cell == 7) {
+        if (IsPricedKind(row))
+            row.standardAmount = MultiplyFixed(row.standardQuantity, row.standardUnitPrice);
+        if (mode == 0) {
+            row.DeriveFromStandard();
+            if (BreakdownFollowsQuantity(row, before.standardQuantity))
+                group = true;
+            refresh = true;
+        }
+    }
+    if (cell == 2)
+        ElementsFollowBudgetQuantity(row, before.budgetQuantity);
+    if (recalc && row.kind == RowItem)
+        DeriveAfterBudgetPrice(row, mode);
+    if (group) {
+        RefreshGroup(rowId, row);
+        recalc = true;
+    }
+    if (cell == 7 && IsPricedKind(row))
+        row.standardAmount = MultiplyFixed(row.standardQuantity, row.standardUnitPrice);
+    FinishEdit(row, cell, recalc || refresh);
+    return 1;
+}
+
+// ---- Screen 2 ---------------------------------------------------------------------------------
+
+inputMode2::inputMode2(WinManager& screen, KojiEstimControlWindow& level_)
+    : PriceScreen(screen, level_, StandardLayout())
+{
+}
+
+void inputMode2::DrawBoxes()
+{
+    WinManager& s = *Screen;
+    const int last = TextXLength;
+    s.DrawBox(1, headerLine, last, headerLine, 5, 0, 12);
+    s.DrawBox(1, headerLine + 1, 19, totalLine - 1, 5, 0, 7);
+    s.DrawBox(23, headerLine + 1, last, totalLine - 1, 5, 0, 7);
+    s.DrawBox(19, headerLine, 23, totalLine, 5, 0, 12);
+    s.DrawBox(1, totalLine, last, totalLine, 5, 0, 12);
+    // The budget columns' titles in the budget screen's colour.
+    s.DrawBox(1, headerLine, 19, headerLine, 5, 0, 13);
+}
+
+void inputMode2::DrawRules()
+{
+    WinManager& s = *Screen;
+    const int sh = priceShift;
+    const int first = headerLine + 1;
+    const int last = totalLine - 1;
+    for (int x : {11, 64 - sh, 74 - sh, 79 - sh})
+        s.DrawColumnRule(x, headerLine, last, kRuleColour, 0);
+    s.DrawColumnRule(89, headerLine, totalLine, kRuleColour, 0);
+    s.DrawColumnRule(43, first, last, kRuleColour, kDotted);
+    for (int x : {82 - sh, 85 - sh})
+        s.DrawColumnRule(x, first, last, kRuleColour, kThousands);
+    if (sh > 0)
+        s.DrawColumnRule(89 - sh, first, last, kRuleColour, 0);
+    for (int x : {90, 93, 96})
+        s.DrawColumnRule(x, first, totalLine, kRuleColour, kThousands);
+}
+
+void inputMode2::DrawTotalLine()
+{
+    if (level->replaying != 0 || state.leaveAll != 0)
+        return;
+    Screen->PushColors();
+    Screen->SetColors(7, -1);
+    PutYen(*Screen, 90, totalLine, totals.standard);
+    Screen->PopColors();
+}
+
+int inputMode2::AfterEdit(int rowId, int cell)
+{
+    KojiEstim_Tag& row = *document->Row(rowId);
+    const KojiEstim_Tag& before = level->rowBeforeEdit;
+    const int mode = PriorityMode();
+    bool recalc = false;
+    bool group = false;
+
+    row.changed = 1;
+    row.inUse = 1;
+    if (cell == 1 && row.kind == RowExpense)
+        recalc = true;
+    if (cell == 2 || cell == 4) {
+        if (IsPricedKind(row)) {
+            row.standardAmount = MultiplyFixed(row.standardQuantity, row.standardUnitPrice);
+            recalc = true;
+        }
+        if (cell == 2 && mode == 0 && BreakdownFollowsQuantity(row, before.standardQuantity))
+            group = true;
+    }
+    if (recalc && row.kind == RowItem)
+        DeriveAfterStandardPrice(row, mode);
+    if (cell == 5 && row.kind == RowDiscount) {
+        SetDiscountFromStandardAmount(row);
+        recalc = true;
+    }
+    if (cell == 6) {
+        if (IsPricedKind(row))
+            row.budgetAmount = MultiplyFixed(row.budgetQuantity, row.budgetUnitPrice);
+        if (mode == 1) {
+            row.DeriveFromBudget();
+            if (BreakdownFollowsQuantity(row, before.budgetQuantity))
+                group = true;
+            recalc = true;
+        }
+    }
+    if (cell == 7) {
+        EditCostRate(rowId, row);
+        recalc = true;
+    }
+    if (group) {
+        RefreshGroup(rowId, row);
+        recalc = true;
+    }
+    if (cell == 4 && recalc)
+        row.UpdateAdjustRate();
+    FinishEdit(row, cell, recalc);
+    return 1;
+}
+
+// ---- Making the screens ----------------------------------------------------------------------
+
+namespace sorvi::editor {
+
+std::unique_ptr<_KojiEstimClass> MakeInputScreen(WinManager& screen, KojiEstimControlWindow& level, int screenId)
+{
+    switch (screenId) {
+    case 0: return std::make_unique<inputMode0>(screen, level);
+    case 2: return std::make_unique<inputMode2>(screen, level);
+    default: return MakePlainScreen(screen, level, screenId);
+    }
+}
+
+} // namespace sorvi::editor

@@ -1,0 +1,136 @@
+#pragma once
+// The execution budget screen (screen 0) and its mirror, the standard
+// estimate screen (screen 2): one row per line with its names, quantity,
+// unit, unit price, the amount of a discount row and the cost rate of one
+// amount set, and a column of the other set beside them. Both draw their
+// column titles, rules and totals the same way from a layout of their own;
+// their after-edit steps derive the other values of the row and of the
+// estimate from what was typed.
+#include "editor/KojiEstimClass.h"
+#include "editor/KojiEstimControlWindow.h"
+#include "estimate/document/KojiEstimTag.h"
+
+#include <array>
+#include <memory>
+
+namespace sorvi::editor::screens {
+
+// A text at a column.
+struct Caption {
+    const char* text = nullptr;
+    int column = 0;
+};
+
+// What a screen's cell is.
+enum class CellKind { Name, SecondName, Quantity, Unit, UnitPrice, Amount, Rate };
+
+// The text the calculator starts with on a cell (None: empty, and its result
+// is not stored).
+enum class CalculatorText { None, Quantity, UnitPrice, Rate, WholeYen };
+
+struct CellSpec {
+    CellKind kind;
+    int column;
+    bool shifted; // moved left by the unit-price shift
+    fixed KojiEstimRowFields::*value;
+    fixed KojiEstimRowFields::*paired; // the other factor of a quantity or unit price
+    CalculatorText calculator;
+};
+
+// Everything in which screens 0 and 2 differ but their drawing.
+struct PriceScreenLayout {
+    int screenId;
+    int amountKind;
+    int colour;          // the level's title colour
+    int numberColumn;    // the row number, 3 cells
+    int unitColumn;      // blanked on an empty line, 4 cells
+    int unitPriceColumn; // the unit price of a cost-breakdown sheet, before the shift
+    int amountColumn;    // the amount of the set, 10 cells
+    fixed KojiEstimRowFields::*unitPrice;
+    fixed KojiEstimRowFields::*amount;
+    const char* amountPrompt;
+    std::array<CellSpec, 8> cells;
+    std::array<Caption, 8> titles;
+    int shiftFirst; // titles whose column lies from here ...
+    int shiftLast;  // ... to here move left with the unit-price shift
+    std::array<Caption, 2> totalsCaptions;
+    std::array<int, 8> nextOnEnter;
+    std::array<int, 8> nextOnLeft;
+    std::array<int, 8> nextOnRight;
+};
+
+const PriceScreenLayout& BudgetLayout();
+const PriceScreenLayout& StandardLayout();
+
+// The next-cell table of Up and Down: the cell stays.
+inline constexpr std::array<int, 8> kSameCell = {0, 1, 2, 3, 4, 5, 6, 7};
+
+class PriceScreen : public _KojiEstimClass {
+public:
+    void DrawScreen() override;
+    void DrawRow(bool inUse, KojiEstim_Tag* row, int line, int index) override;
+    int AmountKind() override { return layout_.amountKind; }
+
+    const PriceScreenLayout& Layout() const { return layout_; }
+
+protected:
+    PriceScreen(WinManager& screen, KojiEstimControlWindow& level, const PriceScreenLayout& layout);
+
+    // The boxes and the rules between the columns.
+    virtual void DrawBoxes() = 0;
+    virtual void DrawRules() = 0;
+    // The calculator on the current cell starts with its value and stores
+    // the result when the cell takes a value on the row.
+    void CalculateIntoCell() override;
+
+    // The cost rate typed on a row with children or a total row goes to the
+    // rows below when the user agrees, else the row is as before the edit;
+    // on any other row it prices the row by the priority. True when it was
+    // passed down.
+    bool EditCostRate(int rowId, KojiEstim_Tag& row);
+    // The row takes the totals of its breakdown.
+    void RefreshGroup(int rowId, KojiEstim_Tag& row);
+    // The end of every edit: the level recalculated and redrawn when more
+    // than the row changed, else the row redrawn; then the rows with the
+    // same item code as a cost-breakdown sheet's take its breakdown.
+    void FinishEdit(const KojiEstim_Tag& row, int cell, bool levelChanged);
+    int PriorityMode() const;
+
+private:
+    const PriceScreenLayout& layout_;
+};
+
+} // namespace sorvi::editor::screens
+
+// Screen 0: the execution budget.
+class inputMode0 final : public sorvi::editor::screens::PriceScreen {
+public:
+    inputMode0(WinManager& screen, KojiEstimControlWindow& level);
+
+    void DrawTotalLine() override;
+    int AfterEdit(int rowId, int cellIndex) override;
+
+private:
+    void DrawBoxes() override;
+    void DrawRules() override;
+};
+
+// Screen 2: the standard estimate.
+class inputMode2 final : public sorvi::editor::screens::PriceScreen {
+public:
+    inputMode2(WinManager& screen, KojiEstimControlWindow& level);
+
+    void DrawTotalLine() override;
+    int AfterEdit(int rowId, int cellIndex) override;
+
+private:
+    void DrawBoxes() override;
+    void DrawRules() override;
+};
+
+namespace sorvi::editor {
+
+// The input screen of a screen id: screens 0 and 2, else the plain screen.
+std::unique_ptr<_KojiEstimClass> MakeInputScreen(WinManager& screen, KojiEstimControlWindow& level, int screenId);
+
+} // namespace sorvi::editor
