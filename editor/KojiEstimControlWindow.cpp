@@ -91,7 +91,8 @@ void KojiEstimControlWindow::InitLevelTotals()
         document->GroupTotals(parentRow, &totals.budget, &totals.standard, &totals.submitted);
     } else {
         document->BuildChildOrder(parentRow, 1);
-        if (document->Used > 0) {
+        // The view with its empty line: a breakdown begun here counts too.
+        if (document->Assigned > 0) {
             // A parent row without a quantity counts its breakdown once.
             if (parent->budgetQuantity == fixed()) {
                 parent->budgetQuantity = kOne;

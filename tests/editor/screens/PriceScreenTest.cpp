@@ -98,6 +98,28 @@ TEST_F(PriceScreenTest, BudgetQuantityTimesUnitPriceIsShownInTheRowTheTotalsAndT
     EXPECT_EQ(Row(kTotalLine, 47, 56), "       750");
 }
 
+TEST_F(PriceScreenTest, ANewRowInABreakdownIsCountedInTheTotalsUpToTheTitleLine)
+{
+    const int parent = tree->Add(-1, RowItem);
+    std::strcpy(document->Row(parent)->name, "KISO");
+    StartOn(0, 1);
+    Feed(F(1));
+    ASSERT_EQ(Level()->depth, 1);
+    Feed(Chars("HAIKAN"));
+    Feed(Char(13));
+    Feed(Char(13));
+    Enter("3");
+    Feed(Char(13));
+    Enter("1000");
+    EXPECT_EQ(Row(kFirstLine + 1, 72, 81), "      3000");
+    EXPECT_EQ(Row(kTotalLine, 72, 81), "      3000");
+    EXPECT_EQ(Row(3, 28, 40), "        3,000");
+    Feed(F(2));
+    EXPECT_EQ(Row(kFirstLine, 72, 81), "      3000");
+    EXPECT_EQ(Row(2, 28, 40), "        3,000");
+    EXPECT_EQ(document->Row(parent)->budgetAmount, Yen(3000));
+}
+
 TEST_F(PriceScreenTest, UnderStandardPriorityABudgetQuantityFillsEmptyStandardAndSubmittedQuantities)
 {
     const int row = tree->Add(-1, RowItem);
@@ -392,6 +414,49 @@ TEST_F(PriceScreenTest, RowNumberAndBreakdownSheetUnitPriceAreDrawnByTheScreen)
     EXPECT_EQ(Row(kFirstLine, 72, 81), "       600");
     // The empty line after the rows shows no number.
     EXPECT_EQ(Row(kFirstLine + 2, 2, 4), "   ");
+}
+
+TEST_F(PriceScreenTest, CalculatorStartsWithTheCellsValueAndItsResultGoesIntoTheRow)
+{
+    const int row = tree->Add(-1, RowItem, Yen(12), Yen(100));
+    StartOn(0, 1);
+    ToCell(2);
+    Feed(Chars("*"));
+    Popup p = FindCalculator();
+    ASSERT_NE(p.line, 0);
+    EXPECT_EQ(Row(p.line + 1, p.column + 1, p.column + 4), "12* ");
+    Feed(Chars("3"));
+    Feed(Char(13));
+    Feed(Char(13));
+    EXPECT_EQ(FindCalculator().line, 0);
+    EXPECT_EQ(document->Row(row)->budgetQuantity, Yen(36));
+    EXPECT_EQ(document->Row(row)->budgetAmount, Yen(3600));
+    EXPECT_EQ(Row(kFirstLine, 72, 81), "      3600");
+
+    // The unit price is offered as well; Shift+F8 opens the calculator
+    // without an operator.
+    Feed(Key(VK_LEFT, false, true));
+    ToCell(4);
+    Feed(F(8, true));
+    p = FindCalculator();
+    ASSERT_NE(p.line, 0);
+    EXPECT_EQ(Row(p.line + 1, p.column + 1, p.column + 4), "100 ");
+    Feed(Char(27));
+
+    // On the standard screen the budget quantity is not offered and the
+    // result is not stored.
+    Feed(Key(VK_RIGHT, true));
+    Feed(Key(VK_RIGHT, false, true));
+    Feed(Key(VK_LEFT));
+    Feed(F(8, true));
+    p = FindCalculator();
+    ASSERT_NE(p.line, 0);
+    EXPECT_EQ(Row(p.line + 1, p.column + 1, p.column + 4), "    ");
+    Feed(Chars("5"));
+    Feed(Char(13));
+    Feed(Char(13));
+    EXPECT_EQ(FindCalculator().line, 0);
+    EXPECT_EQ(document->Row(row)->budgetQuantity, Yen(36));
 }
 
 TEST_F(PriceScreenTest, SaveRecalculatesTheAmountsLeftByACopiedUnitPrice)

@@ -1,0 +1,155 @@
+#!/bin/sh
+# An estimate priced as a person prices one, on a real X display (Xvfb):
+# File > New; the execution budget screen; a level-0 row KISO; F1 into its
+# breakdown; a child HAIKAN with quantity 3 (its unit taken from the unit
+# list that opens by itself) and unit price 1000. The window's screen dump
+# (SORVIMAX_SCREEN_DUMP) then shows the amount 3000 on the child's row and
+# on the totals line and 3,000 on the title line; after F2 the level-0 row
+# shows 3000. File > Save with a path typed into the save dialog writes the
+# estimate, which the estimate reader reads back. A screenshot and a dump
+# of every step stay in the artefact folder.
+#
+# Usage: PricingJourney.sh <sorvimax binary> <read_estimate binary> <artefact folder>
+set -eu
+program=$1
+reader=$2
+artefacts=$3
+. "$(dirname "$0")/JourneySetup.sh"
+mkdir -p "$work/dump" "$work/data"
+
+cat >"$work/journey.sh" <<'JOURNEY'
+set -eu
+program=$1 work=$2 artefacts=$3
+. "$4"
+export SORVIMAX_SCREEN_DUMP="$work/dump"
+
+# step <name>: waits until the editor has drawn and waits for input, then
+# keeps a screenshot and the screen dump under that name.
+step() {
+    sleep 1.5
+    import -window root "$artefacts/pricing-$1.png"
+    dump=$(ls "$work/dump"/screen-*.txt 2>/dev/null | head -n 1 || true)
+    [ -n "$dump" ] && cp "$dump" "$artefacts/pricing-$1.txt"
+    return 0
+}
+
+start_program
+sleep 3 # the splash stays two seconds, then the start menu opens
+xdotool key Escape
+sleep 0.5
+menu alt+f n
+for _ in $(seq 1 100); do
+    ls "$work/dump"/screen-*.txt >/dev/null 2>&1 && break
+    sleep 0.1
+done
+step 1-new
+# The execution budget screen: Shift+Left from the standard estimate screen
+# (nothing happens when it is shown already).
+xdotool key shift+Left
+step 2-budget-screen
+xdotool type --delay 80 KISO
+xdotool key Return
+step 3-kiso
+xdotool key F1
+step 4-breakdown
+xdotool type --delay 80 HAIKAN
+# Name, second name, quantity.
+xdotool key Return Return
+xdotool type --delay 80 3
+xdotool key Return
+step 5-unit-list
+# The unit list opened at once on the new row: its first unit, then the
+# unit price.
+xdotool key Return
+sleep 0.5
+xdotool type --delay 80 1000
+xdotool key Return
+step 6-priced
+xdotool key F2
+step 7-level-0
+
+menu alt+f s
+if wait_for_window 'Sorvi見積書データファイル名を付けて保存' >/dev/null; then
+    sleep 0.5
+    import -window root "$artefacts/pricing-8-save-dialog.png"
+    xdotool type --delay 30 "$work/data/kiso.qzDat"
+    xdotool key Return
+    for _ in $(seq 1 50); do [ -s "$work/data/kiso.qzDat" ] && break; sleep 0.1; done
+else
+    echo "no save dialog"
+fi
+step 9-saved
+stop_program
+JOURNEY
+
+run_on_display
+fail() {
+    echo "FAIL: $1"
+    exit 1
+}
+grep -q "program ended with 0" "$work/out.txt" || fail "the program did not end with 0"
+grep -q "no save dialog" "$work/out.txt" && fail "File > Save showed no save dialog"
+
+# line <file> <line> <first column> <last column>: those cells of a dump.
+cells() {
+    sed -n "$2p" "$1" | cut -b "$3-$4"
+}
+expect_cells() {
+    got=$(cells "$artefacts/pricing-$1.txt" "$2" "$3" "$4")
+    [ "$got" = "$5" ] || {
+        echo "FAIL: step $1, line $2, columns $3-$4: \"$got\", not \"$5\""
+        iconv -f CP932 -t UTF-8 "$artefacts/pricing-$1.txt"
+        exit 1
+    }
+}
+shows() {
+    iconv -f CP932 -t UTF-8 "$artefacts/pricing-$1.txt" | grep -qF "$2" || {
+        echo "FAIL: step $1 does not show \"$2\""
+        iconv -f CP932 -t UTF-8 "$artefacts/pricing-$1.txt"
+        exit 1
+    }
+}
+for n in 1-new 2-budget-screen 3-kiso 4-breakdown 6-priced 7-level-0; do
+    [ -f "$artefacts/pricing-$n.txt" ] || fail "no screen dump of step $n"
+done
+shows 2-budget-screen "《 実 行 予 算 入 力 》"
+shows 3-kiso "KISO"
+# line_of <step> <text>: the number of the dump's first line showing the
+# text.
+line_of() {
+    iconv -f CP932 -t UTF-8 "$artefacts/pricing-$1.txt" | grep -nF "$2" | head -n 1 | cut -d: -f1
+}
+# In the breakdown (depth 1): the child's row, the totals line and the
+# title line 3.
+shows 6-priced "HAIKAN"
+expect_cells 6-priced "$(line_of 6-priced HAIKAN)" 72 81 "      3000"
+expect_cells 6-priced "$(line_of 6-priced 実行予算合計)" 72 81 "      3000"
+expect_cells 6-priced 3 28 40 "        3,000"
+# Back at the top: the level-0 row on line 5.
+expect_cells 7-level-0 5 72 81 "      3000"
+expect_cells 7-level-0 2 28 40 "        3,000"
+
+file="$work/data/kiso.qzDat"
+[ -s "$file" ] || fail "File > Save wrote no file"
+cp "$file" "$artefacts/pricing-kiso.qzDat"
+[ "$(head -c 10 "$file" | od -An -c | tr -s ' ')" = " Q z D a t 3 0 0 \r \n" ] || fail "the file does not start with QzDat300 CR LF"
+lines=$(wc -l <"$file")
+crlf=$(grep -c "$(printf '\r')\$" "$file" || true)
+[ "$lines" = "$crlf" ] || fail "$((lines - crlf)) of $lines lines do not end in CR LF"
+read=$("$reader" "$file") || fail "the estimate reader could not read the file"
+printf '%s\n' "$read" >"$artefacts/pricing-read.txt"
+expect_line() {
+    printf '%s\n' "$read" | grep -qx "$(printf "$1")" || {
+        echo "FAIL: the file read back holds no line \"$1\""
+        printf '%s\n' "$read"
+        exit 1
+    }
+}
+expect_line 'row\t0\tKISO\t10000\t30000000\t30000000\t.*'
+expect_line 'row\t1\tHAIKAN\t30000\t10000000\t30000000\t.*'
+printf '%s\n' "$read" | grep -q "^totals$(printf '\t')30000000$(printf '\t')" || fail "the header's budget total is not 3000"
+grep -q "^dataFolder=s:$work/data\$" "$work/config/Sorvimax/settings.ini" || {
+    cat "$work/config/Sorvimax/settings.ini"
+    fail "dataFolder does not name the folder of the saved file"
+}
+echo "PASSED: pricing journey (screenshots and screen dumps in $artefacts)"
