@@ -1,22 +1,63 @@
 #include "printing/engine/PrintEngine.h"
 
+#include "common/canvas/PrintDevice.h"
+#include "printing/engine/PrintUi.h"
+#include "printing/engine/PrinterManager.h"
+
+#include <atomic>
+#include <mutex>
+#include <utility>
+
 namespace {
-PrinterManager* processPrinterManager = nullptr;
-}
+
+std::atomic<PrinterManager*> processPrinterManager{nullptr};
+
+std::mutex installedMutex;
+std::shared_ptr<sorvi::printing::PrintUi> installedUi;
+std::shared_ptr<sorvi::canvas::PrintDevice> installedDevice;
+
+} // namespace
 
 PrinterManager* sorvi::screen::CurrentPrinterManager()
 {
-    return processPrinterManager;
+    return processPrinterManager.load();
 }
 
-// Placeholder until the printing code exists: there is no print job engine
-// type to make yet, so both calls leave the pointer null and every screen
-// carries a null PrintEngine. The printing code replaces these two bodies.
+namespace sorvi::printing {
+
+void InstallPrintUi(std::shared_ptr<PrintUi> ui)
+{
+    const std::lock_guard lock(installedMutex);
+    installedUi = std::move(ui);
+}
+
+void InstallPrintDevice(std::shared_ptr<canvas::PrintDevice> device)
+{
+    const std::lock_guard lock(installedMutex);
+    installedDevice = std::move(device);
+}
+
+std::shared_ptr<PrintUi> CurrentPrintUi()
+{
+    const std::lock_guard lock(installedMutex);
+    return installedUi ? installedUi : std::make_shared<HeadlessPrintUi>();
+}
+
+std::shared_ptr<canvas::PrintDevice> CurrentPrintDevice()
+{
+    const std::lock_guard lock(installedMutex);
+    return installedDevice ? installedDevice : std::make_shared<canvas::PaperPageDevice>();
+}
+
+} // namespace sorvi::printing
+
 void CreatePrinterManager()
 {
+    auto* engine = new PrinterManager(sorvi::printing::CurrentPrintUi(), sorvi::printing::CurrentPrintDevice());
+    delete processPrinterManager.exchange(engine);
 }
 
 void DestroyPrinterManager()
 {
-    processPrinterManager = nullptr;
+    delete processPrinterManager.exchange(nullptr);
 }

@@ -38,7 +38,7 @@ const std::vector<Layer>& Layers()
         {"estimate", false, {"common", "platform"}},
         {"layout/model", false, {"common", "platform"}},
         {"printing/pdf", false, {"common", "platform"}},
-        {"printing/engine", false, {"common", "platform"}},
+        {"printing/engine", false, {"printing/pdf", "common", "platform"}},
         // Qt-free logic above the core.
         {"layout/designer-core", false, {"layout/model", "common", "platform"}},
         {"shell/screen", false, {"common", "platform", "printing/engine"}},
