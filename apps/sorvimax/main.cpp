@@ -9,8 +9,10 @@
 #include "shell/startup/DataFolderDefaults.h"
 #include "shell/startup/FatalError.h"
 #include "platform/DataFolder.h"
+#include "platform/qt/QtPrintDevice.h"
 #include "platform/qt/QtServices.h"
 #include "platform/Services.h"
+#include "printing/engine/PrintEngine.h"
 #include "shell/qt/SaveDialog.h"
 
 #include <QSocketNotifier>
@@ -72,6 +74,9 @@ int main(int argc, char** argv)
     sorvi::platform::qt::InstallQtServices();
     // Saves ask with the main window's save dialog and its overwrite question.
     sorvi::platform::InstallFileDialogs(std::make_shared<sorvi::shellqt::MainWindowFileDialogs>());
+    // Jobs print on the default printer; without one, preview, clipboard
+    // and PDF jobs work on an A4 page.
+    sorvi::printing::InstallPrintDevice(sorvi::platform::qt::MakeSystemPrintDevice());
     return sorvi::startup::RunGuarded([&] {
         QApplication::setApplicationName(QStringLiteral("Sorvimax"));
 
