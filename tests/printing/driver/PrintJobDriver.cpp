@@ -1,0 +1,278 @@
+// Runs a print job of the engine from the command line, without a display:
+// the job's dialogs are answered by the options, the printer is the fake
+// device, and what the job produced is written to the output folder.
+//
+//   print_job_driver --estimate FILE.qzDat --job rows --target T --out DIR
+//       [--title TEXT] [--level N] [--pdf PATH] [--overwrite yes|no]
+//       [--cancel-after PAGES] [--date YYYY-MM-DD] [--use-wmf]
+//
+// T is printer, preview, clipboard or pdf. The output folder receives
+// clipboard.txt (the clipboard text), pages.txt (the display lists of the
+// printed or previewed pages), and log.txt (every request, box and question
+// of the job, one a line, CP932); a PDF job writes the file --pdf names.
+// The exit code is 0 when the job ran, 1 when it ended with an error box,
+// 2 for wrong options or an unreadable estimate.
+//
+// Jobs: rows, a list of the estimate's rows in tree order, indented by
+// level, with their execution-budget amounts; with --level only rows up to
+// that level (the output-target dialog with a total level).
+#include "common/canvas/RecordingCanvas.h"
+#include "common/io/AtomicFile.h"
+#include "common/settings/StartupOptions.h"
+#include "common/io/InputFile.h"
+#include "common/text/Sjis.h"
+#include "common/text/SjisLiteral.h"
+#include "estimate/document/KojiEstim.h"
+#include "estimate/document/MessageLine.h"
+#include "printing/engine/PrinterManager.h"
+#include "printing/pdf/PdfContents.h"
+#include "tests/support/FakePrintDevice.h"
+#include "tests/support/ScriptedPrintUi.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace sorvi::sjis_literal;
+
+namespace {
+
+struct Options {
+    fs::path estimate;
+    std::string job;
+    std::string target;
+    fs::path out;
+    std::string title = "Sorvi rows";
+    std::optional<int> level;
+    std::optional<fs::path> pdf;
+    bool overwrite = false;
+    int cancelAfter = -1;
+    std::optional<sorvi::printing::LocalDate> date;
+    bool useWmf = false;
+};
+
+int Usage(const char* why)
+{
+    std::fprintf(stderr, "print_job_driver: %s\n", why);
+    return 2;
+}
+
+std::optional<Options> Parse(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--use-wmf") {
+            o.useWmf = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            return std::nullopt;
+        const std::string value = argv[++i];
+        if (arg == "--estimate")
+            o.estimate = value;
+        else if (arg == "--job")
+            o.job = value;
+        else if (arg == "--target")
+            o.target = value;
+        else if (arg == "--out")
+            o.out = value;
+        else if (arg == "--title")
+            o.title = value;
+        else if (arg == "--level")
+            o.level = std::atoi(value.c_str());
+        else if (arg == "--pdf")
+            o.pdf = value;
+        else if (arg == "--overwrite")
+            o.overwrite = value == "yes";
+        else if (arg == "--cancel-after")
+            o.cancelAfter = std::atoi(value.c_str());
+        else if (arg == "--date") {
+            sorvi::printing::LocalDate d;
+            if (std::sscanf(value.c_str(), "%d-%d-%d", &d.year, &d.month, &d.day) != 3)
+                return std::nullopt;
+            o.date = d;
+        } else
+            return std::nullopt;
+    }
+    if (o.estimate.empty() || o.job != "rows" || o.out.empty())
+        return std::nullopt;
+    if (o.target != "printer" && o.target != "preview" && o.target != "clipboard" && o.target != "pdf")
+        return std::nullopt;
+    if (o.target == "pdf" && !o.pdf)
+        return std::nullopt;
+    return o;
+}
+
+struct Row {
+    int level;
+    std::string name;
+    double amount;
+};
+
+// The live rows in tree order: each parent followed by its children in
+// their sequence.
+std::vector<Row> RowsInTreeOrder(const KojiEstim& doc, std::optional<int> maxLevel)
+{
+    std::map<int, std::vector<int>> children;
+    for (int id = 0; id < doc.RowCount(); ++id) {
+        const KojiEstim_Tag* row = doc.Row(id);
+        if (row != nullptr && row->inUse != 0 && row->level >= 0)
+            children[row->parentId].push_back(id);
+    }
+    for (auto& [parent, ids] : children)
+        std::sort(ids.begin(), ids.end(), [&](int a, int b) { return doc.Row(a)->sequence < doc.Row(b)->sequence; });
+    std::vector<Row> rows;
+    const auto walk = [&](const auto& self, int parent) -> void {
+        const auto found = children.find(parent);
+        if (found == children.end())
+            return;
+        for (const int id : found->second) {
+            const KojiEstim_Tag* row = doc.Row(id);
+            if (!maxLevel || row->level <= *maxLevel)
+                rows.push_back({row->level, row->name, static_cast<double>(row->budgetAmount.Raw()) / 10000});
+            if (id != parent)
+                self(self, id);
+        }
+    };
+    walk(walk, -1);
+    return rows;
+}
+
+// The list through the character grid (printer, preview, clipboard).
+void PrintRows(PrinterManager& engine, const Options& o, const std::vector<Row>& rows)
+{
+    const int dialog = o.level ? sorvi::printing::kSelectPrinterLevel : sorvi::printing::kSelectPrinter;
+    if (engine.BeginJob(o.title, 100, dialog) == 0)
+        return;
+    engine.ShowProgress("ただ今印刷中です..."_sj);
+    int page = 1;
+    engine.LineCounter = 0;
+    for (const Row& row : rows) {
+        engine.PrintText(1 + 2 * row.level, 0, row.name);
+        engine.PrintNumber(80, 20, row.amount);
+        engine.DrawLine(0, engine.Y + engine.LineHeight() - 1, engine.Pitch() * 100, engine.Y + engine.LineHeight() - 1,
+                        0);
+        engine.NewLine();
+        if (engine.LineCounter >= engine.LinesPerPage()) {
+            engine.PrintFooter(101, page++);
+            engine.EndPage();
+        }
+        if (engine.CheckCancel() != 0)
+            break;
+    }
+    if (!engine.Closed()) {
+        engine.PrintFooter(101, page);
+        engine.EndPage();
+    }
+    engine.EndJob();
+}
+
+// The list on PDF pages, 50 rows a page.
+void PrintRowsToPdf(PrinterManager& engine, const Options& o, const std::vector<Row>& rows)
+{
+    if (engine.BeginJobTo(o.title, sorvi::printing::kPdfMode) == 0)
+        return;
+    TagPDFContents* page = nullptr;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i % 50 == 0) {
+            if (page != nullptr)
+                engine.EndPageNow();
+            page = engine.BeginPagePdf();
+            if (page == nullptr)
+                break;
+            page->SetFont(0);
+            page->SetFontSize(4);
+        }
+        const double y = 15 + static_cast<double>(i % 50) * 5;
+        page->DrawText(15 + 4.0 * rows[i].level, y, rows[i].name);
+        if (engine.CheckCancel() != 0) {
+            page = nullptr;
+            break;
+        }
+    }
+    if (page != nullptr)
+        engine.EndPageNow();
+    engine.EndJob();
+}
+
+bool Write(const fs::path& file, const std::string& bytes)
+{
+    if (sorvi::io::WriteFileAtomically(file, bytes))
+        return true;
+    std::fprintf(stderr, "print_job_driver: cannot write %s\n", file.c_str());
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::optional<Options> parsed = Parse(argc, argv);
+    if (!parsed)
+        return Usage("wrong options");
+    const Options& o = *parsed;
+    UseWmf.store(o.useWmf);
+
+    KojiEstim doc;
+    if (!fs::is_regular_file(o.estimate) || doc.Load(o.estimate) != 1)
+        return Usage("the estimate cannot be read");
+    const std::vector<Row> rows = RowsInTreeOrder(doc, o.level);
+
+    auto ui = std::make_shared<sorvi::test::ScriptedPrintUi>();
+    auto device = std::make_shared<sorvi::test::FakePrintDevice>();
+    PrinterManager engine(ui, device);
+    if (o.date)
+        engine.SetClock([d = *o.date] { return d; });
+    engine.Conditions.OutputTarget = o.target == "preview" ? 1 : o.target == "clipboard" ? 2 : 0;
+    ui->AnswerSelectPrinter(1);
+    if (o.pdf) {
+        ui->AnswerPdfPath(*o.pdf);
+        ui->AnswerConfirm(o.overwrite);
+    }
+    if (o.cancelAfter >= 0)
+        ui->OnEvents([&engine, &o] {
+            if (engine.Pages() >= o.cancelAfter)
+                engine.RequestCancel();
+        });
+    std::string pages;
+    // The page files as the job stored them, read while the preview is up.
+    ui->OnPreview([&pages](PrinterManager& job) {
+        for (int i = 0; i < job.Pages(); ++i) {
+            const auto bytes = sorvi::io::ReadWholeFileBounded(job.PreviewPagePath(i), std::size_t{1} << 28);
+            sorvi::canvas::DisplayList items;
+            if (bytes)
+                sorvi::canvas::DeserialiseDisplayList(
+                    {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, items);
+            pages += "page " + std::to_string(i) + "\n" + sorvi::canvas::DumpDisplayList(items);
+        }
+    });
+
+    if (o.target == "pdf")
+        PrintRowsToPdf(engine, o, rows);
+    else
+        PrintRows(engine, o, rows);
+    engine.ShowPrintPreview();
+    for (std::size_t i = 0; i < device->pages.size(); ++i)
+        pages += "page " + std::to_string(i) + "\n" + device->PageDump(i);
+
+    std::string log;
+    for (const std::string& line : ui->Log())
+        log += line + "\n";
+    std::error_code ec;
+    fs::create_directories(o.out, ec);
+    if (!Write(o.out / "log.txt", log) || !Write(o.out / "pages.txt", pages) ||
+        !Write(o.out / "clipboard.txt", ui->Clipboard().value_or("")))
+        return 2;
+    for (const auto& box : ui->Boxes())
+        if (box.kind == sorvi::printing::BoxKind::Error)
+            return 1;
+    return 0;
+}

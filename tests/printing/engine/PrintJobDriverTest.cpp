@@ -1,0 +1,80 @@
+// The command-line driver runs a scripted job on an estimate file and
+// writes what the job produced.
+#include "tests/printing/engine/EngineTestSupport.h"
+#include "tests/support/ExternalTool.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace sorvi::sjis_literal;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kEstimate = fs::path(SORVI_SOURCE_DIR) / "tests" / "estimate" / "fixtures" / "Sample.qzDat";
+
+} // namespace
+
+class PrintJobDriverTest : public sorvi::test::EngineTest {
+protected:
+    int Run(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {"--estimate", kEstimate.string(), "--job", "rows", "--out", out_.string()});
+        const sorvi::test::ToolResult result = sorvi::test::RunTool(SORVI_PRINT_JOB_DRIVER, args);
+        output_ = result.output;
+        return result.exitCode;
+    }
+    std::string Out(const char* name) const { return sorvi::test::ReadWholeFile(out_ / name); }
+
+    fs::path out_ = tmp_ / "out";
+    std::string output_;
+};
+
+TEST_F(PrintJobDriverTest, WritesTheClipboardTextOfAJob)
+{
+    ASSERT_EQ(Run({"--target", "clipboard", "--title", "Sorvi rows"}), 0) << output_;
+    const std::string text = Out("clipboard.txt");
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "建築工事\t278952"_sj);
+    EXPECT_NE(text.find("\r\n" + std::string("基礎工事\t275988"_sj) + "\r\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("\r\n"));
+    const std::string log = Out("log.txt");
+    EXPECT_EQ(log.substr(0, log.find('\n')), "2045 Sorvi rows");
+    EXPECT_NE(log.find(std::string("box information Sorvi rows: ") + "ｸﾘｯﾌﾟﾎﾞｰﾄﾞに"_sj), std::string::npos);
+}
+
+TEST_F(PrintJobDriverTest, WritesThePageDumpOfAPreviewWithItsFooterDate)
+{
+    ASSERT_EQ(Run({"--target", "preview", "--level", "1", "--date", "2026-03-05"}), 0) << output_;
+    const std::string pages = Out("pages.txt");
+    EXPECT_TRUE(pages.starts_with("page 0\n"));
+    EXPECT_NE(pages.find("\"" + std::string(" 8年 3月 5日作成   Page  1"_sj) + "\""), std::string::npos);
+    EXPECT_NE(pages.find("\"" + std::string("建築工事"_sj) + "\""), std::string::npos);
+    // Level 2 rows are left out.
+    EXPECT_EQ(pages.find("コンクリート"_sj), std::string::npos);
+    const std::string log = Out("log.txt");
+    EXPECT_TRUE(log.starts_with("2053 "));
+    EXPECT_NE(log.find("2040\n"), std::string::npos);
+}
+
+TEST_F(PrintJobDriverTest, WritesAPdfAndACancelledJobLeavesNone)
+{
+    const fs::path pdf = tmp_ / "rows.pdf";
+    ASSERT_EQ(Run({"--target", "pdf", "--pdf", (tmp_ / "rows").string()}), 0) << output_;
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_TRUE(sorvi::test::ReadWholeFile(pdf).starts_with("%PDF-1.3"));
+    const std::string qpdf = sorvi::test::FindTool("qpdf");
+    if (!qpdf.empty()) {
+        EXPECT_EQ(sorvi::test::RunTool(qpdf, {"--check", pdf.string()}).exitCode, 0);
+    }
+
+    const fs::path cancelled = tmp_ / "cancelled.pdf";
+    ASSERT_EQ(Run({"--target", "pdf", "--pdf", cancelled.string(), "--cancel-after", "0"}), 0) << output_;
+    EXPECT_FALSE(fs::exists(cancelled));
+    // An existing file answered No to is asked about and left alone.
+    EXPECT_EQ(Run({"--target", "pdf", "--pdf", pdf.string(), "--overwrite", "no"}), 0) << output_;
+    EXPECT_NE(Out("log.txt").find("question "), std::string::npos);
+}
