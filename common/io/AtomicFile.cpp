@@ -144,7 +144,8 @@ void SyncFolder(const std::filesystem::path& folder)
 
 } // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target))
+AtomicFile::AtomicFile(std::filesystem::path target, Durability durability)
+    : target_(std::move(target)), durability_(durability)
 {
 }
 
@@ -170,7 +171,8 @@ bool AtomicFile::Open()
     const bool exists = ::stat(target_.c_str(), &st) == 0;
     if (exists && S_ISREG(st.st_mode) && WriteForbidden(target_, st))
         return Fail(EACCES);
-    RemoveStaleTemps(target_);
+    if (durability_ == Durability::Durable)
+        RemoveStaleTemps(target_);
     std::string path;
     fd_ = CreateLockedTemp(target_, path);
     if (!fd_)
@@ -216,7 +218,8 @@ bool AtomicFile::Commit()
     // the lock after the close, until the rename is done.
     lockFd_.Reset(::fcntl(fd_.Get(), F_DUPFD_CLOEXEC, 0));
     bool ok = lockFd_ || Fail(errno);
-    if (ok && ::fsync(fd_.Get()) != 0)
+    const bool durable = durability_ == Durability::Durable;
+    if (ok && durable && ::fsync(fd_.Get()) != 0)
         ok = Fail(errno);
     // The close can be the first to report a failed write.
     if (fd_.Close() != 0 && ok)
@@ -225,7 +228,8 @@ bool AtomicFile::Commit()
         ok = Fail(errno);
     if (ok) {
         tempPath_.clear();
-        SyncFolder(FolderOf(target_));
+        if (durable)
+            SyncFolder(FolderOf(target_));
     }
     Discard();
     return ok;
@@ -243,9 +247,9 @@ void AtomicFile::Discard()
     lockFd_.Reset();
 }
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view content)
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view content, Durability durability)
 {
-    AtomicFile file(target);
+    AtomicFile file(target, durability);
     return file.Open() && file.Write(content) && file.Commit();
 }
 

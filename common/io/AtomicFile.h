@@ -24,9 +24,15 @@
 
 namespace sorvi::io {
 
+// How far a commit goes. Durable: the file and its folder are flushed to
+// disk, and temporaries of killed saves are removed. Scratch: for the
+// throw-away files of a private folder of this process (preview pages),
+// which need neither.
+enum class Durability { Durable, Scratch };
+
 class AtomicFile {
 public:
-    explicit AtomicFile(std::filesystem::path target);
+    explicit AtomicFile(std::filesystem::path target, Durability durability = Durability::Durable);
     ~AtomicFile(); // an uncommitted temporary file is removed
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -51,6 +57,7 @@ private:
     bool Fail(int error);
 
     std::filesystem::path target_;
+    Durability durability_;
     std::string tempPath_;
     platform::UniqueFd fd_;
     platform::UniqueFd lockFd_; // keeps the temporary file's lock from the close to the rename
@@ -59,6 +66,7 @@ private:
 };
 
 // Writes the whole content with AtomicFile. False leaves the target as it was.
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view content);
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view content,
+                         Durability durability = Durability::Durable);
 
 } // namespace sorvi::io

@@ -532,7 +532,10 @@ void PrinterManager::SavePreviewPage()
     recorder_.reset();
     canvas_ = nullptr;
     loadedPage_ = pages_;
-    if (!sorvi::io::WriteFileAtomically(PreviewPagePath(pages_), sorvi::canvas::SerialiseDisplayList(loadedList_))) {
+    // The page files live only as long as the preview: nothing is flushed to
+    // disk.
+    if (!sorvi::io::WriteFileAtomically(PreviewPagePath(pages_), sorvi::canvas::SerialiseDisplayList(loadedList_),
+                                        sorvi::io::Durability::Scratch)) {
         ShowBox(BoxKind::Error, "ﾌﾟﾚﾋﾞｭｰの準備中にｴﾗｰが発生しました.処理を中止します."_sj, {});
         cancelRequested_.store(1);
         Abort();
