@@ -101,74 +101,91 @@ public:
     int Input(int row) override;
 };
 
+namespace sorvi::editor {
+
+// The base of the amount cells: an amount of the bound row, blank and only
+// waiting for an exit key on a row where the cell is not active.
+class RowAmountCell : public InpStructCurrency {
+public:
+    void Bind() override;
+    // Inactive: Clear; else Show.
+    void Display(int row) override;
+    // Inactive: waits for an exit key; else Edit.
+    int Input(int row) override;
+
+    bool hasKinds; // false: active on every row
+    RowKindList kinds;
+
+protected:
+    // kinds: null for every row.
+    RowAmountCell(int column, int rowOffset, int width, int decimals, const int* exitKeys, RecordAmount valueField,
+                  const char* prompt, int required, const RowKindList* kinds);
+
+    // The bound row holds the value and its kind is in the list.
+    virtual bool Active() const;
+    // The base's drawing and edit of the amount.
+    virtual void Show(int row) { InpStructCurrency::Display(row); }
+    virtual int Edit(int row) { return InpStructCurrency::Input(row); }
+
+    KojiEstim_Tag* row_ = nullptr;
+};
+
+} // namespace sorvi::editor
+
 // A quantity, drawn with the quantity decimals. With a paired unit price a
 // quantity of 10,000,000 or more, or one whose amount has more than ten
 // whole-yen digits (a minus sign counts), is refused with a warning: the
 // quantity becomes 0 and is edited again.
-class InpStructNum : public InpStructCurrency {
+class InpStructNum : public sorvi::editor::RowAmountCell {
 public:
     InpStructNum(int column, int rowOffset, int width, int decimals, const int* exitKeys, RecordAmount quantityField,
                  sorvi::editor::RowKindList kinds, RecordAmount pairedUnitPrice = {});
 
     void Bind() override;
-    int Input(int row) override;
-    void Display(int row) override;
 
-    sorvi::editor::RowKindList kinds;
     RecordAmount pairedField;
     sorvi::money::Amount* paired = nullptr;
 
 private:
-    bool Active() const;
-    KojiEstim_Tag* row_ = nullptr;
+    void Show(int row) override;
+    int Edit(int row) override;
 };
 
 // A unit price, drawn with the unit-price decimals; active only on a row
 // without children (whose unit price is the result of its breakdown). With
 // a paired quantity an amount of more than ten whole-yen digits is refused:
 // the unit price becomes 0 and is edited again.
-class InpStructTanka : public InpStructCurrency {
+class InpStructTanka : public sorvi::editor::RowAmountCell {
 public:
     InpStructTanka(int column, int rowOffset, int width, int decimals, const int* exitKeys, RecordAmount unitPriceField,
                    sorvi::editor::RowKindList kinds, RecordAmount pairedQuantity = {});
 
     void Bind() override;
     int AcceptsValue() override;
-    int Input(int row) override;
-    void Display(int row) override;
 
-    sorvi::editor::RowKindList kinds;
     RecordAmount pairedField;
     sorvi::money::Amount* paired = nullptr;
 
 private:
-    bool Active() const;
-    KojiEstim_Tag* row_ = nullptr;
+    bool Active() const override;
+    void Show(int row) override;
+    int Edit(int row) override;
 };
 
 // An amount in whole yen (the amount of a discount row, the submitted
 // amount).
-class InpStructDKingaku : public InpStructCurrency {
+class InpStructDKingaku : public sorvi::editor::RowAmountCell {
 public:
     InpStructDKingaku(int column, int rowOffset, int width, const int* exitKeys, RecordAmount amountField,
                       sorvi::editor::RowKindList kinds, const char* prompt, int required);
 
-    void Bind() override;
     int AcceptsValue() override;
-    int Input(int row) override;
-    void Display(int row) override;
-
-    sorvi::editor::RowKindList kinds;
-
-private:
-    bool Active() const;
-    KojiEstim_Tag* row_ = nullptr;
 };
 
 // A rate in percent, 7 columns with 2 decimals; a whole rate keeps its
 // digits where a rate with decimals has its integer digits. Without a
 // row-kind list it is active on every row.
-class InpStructRitu : public InpStructCurrency {
+class InpStructRitu : public sorvi::editor::RowAmountCell {
 public:
     static constexpr int kWidth = 7;
 
@@ -176,42 +193,23 @@ public:
     InpStructRitu(int column, int rowOffset, const int* exitKeys, RecordAmount rateField,
                   const sorvi::editor::RowKindList* kinds, const char* prompt, int required);
 
-    void Bind() override;
     void Clear(int row) override;
     int AcceptsValue() override;
     int GetWidth() override { return kWidth; }
-    int Input(int row) override;
-    void Display(int row) override;
-
-    bool hasKinds;
-    sorvi::editor::RowKindList kinds;
-
-private:
-    bool Active() const;
-    KojiEstim_Tag* row_ = nullptr;
 };
 
 // One labour-rate amount of a row (歩掛): the amount of the labour-rate
 // column labourColumn plus the screen's horizontal scroll position; blank
 // for 0.
-class InpStructBugakari : public InpStructCurrency {
+class InpStructBugakari : public sorvi::editor::RowAmountCell {
 public:
     // scrollPosition: the screen's horizontal scroll of the labour-rate
     // columns; must outlive the cell.
     InpStructBugakari(int column, int rowOffset, int width, int decimals, const int* exitKeys, int labourColumn,
                       sorvi::editor::RowKindList kinds, const int& scrollPosition);
 
-    void Bind() override;
-    int Input(int row) override;
-    void Display(int row) override;
-
     int labourColumn;
-    sorvi::editor::RowKindList kinds;
     const int& scrollPosition;
-
-private:
-    bool Active() const;
-    KojiEstim_Tag* row_ = nullptr;
 };
 
 // A cost element typed as a unit price ("300": the element quantity is the

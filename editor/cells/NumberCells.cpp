@@ -103,43 +103,68 @@ int WholeProductTextLength(Amount a, Amount b)
 
 } // namespace sorvi::editor
 
+// ---- The base of the amount cells ---------------------------------------------------------
+
+namespace sorvi::editor {
+
+RowAmountCell::RowAmountCell(int column_, int rowOffset_, int width_, int decimals_, const int* exitKeys_,
+                             RecordAmount valueField_, const char* prompt_, int required_, const RowKindList* kinds_)
+    : InpStructCurrency(column_, rowOffset_, width_, decimals_, exitKeys_, std::move(valueField_), prompt_, required_),
+      hasKinds(kinds_ != nullptr), kinds(kinds_ != nullptr ? *kinds_ : RowKindList{})
+{
+}
+
+void RowAmountCell::Bind()
+{
+    InpStructCurrency::Bind();
+    row_ = RowOf(record);
+}
+
+bool RowAmountCell::Active() const
+{
+    return row_ != nullptr && value != nullptr && (!hasKinds || kinds.Holds(row_->kind));
+}
+
+void RowAmountCell::Display(int row)
+{
+    Bind();
+    if (Active())
+        Show(row);
+    else
+        Clear(row);
+}
+
+int RowAmountCell::Input(int row)
+{
+    Bind();
+    return Active() ? Edit(row) : WaitKey(row);
+}
+
+} // namespace sorvi::editor
+
 // ---- Quantities ------------------------------------------------------------------------
 
 InpStructNum::InpStructNum(int column_, int rowOffset_, int width_, int decimals_, const int* exitKeys_,
                            RecordAmount quantityField, sorvi::editor::RowKindList kinds_, RecordAmount pairedUnitPrice)
-    : InpStructCurrency(column_, rowOffset_, width_, decimals_, exitKeys_, std::move(quantityField), kQuantityPrompt,
-                        0),
-      kinds(kinds_), pairedField(std::move(pairedUnitPrice))
+    : RowAmountCell(column_, rowOffset_, width_, decimals_, exitKeys_, std::move(quantityField), kQuantityPrompt, 0,
+                    &kinds_),
+      pairedField(std::move(pairedUnitPrice))
 {
 }
 
 void InpStructNum::Bind()
 {
-    InpStructCurrency::Bind();
-    row_ = RowOf(record);
+    RowAmountCell::Bind();
     paired = pairedField.In(record);
 }
 
-bool InpStructNum::Active() const
+void InpStructNum::Show(int row)
 {
-    return row_ != nullptr && value != nullptr && kinds.Holds(row_->kind);
-}
-
-void InpStructNum::Display(int row)
-{
-    Bind();
-    if (!Active()) {
-        Clear(row);
-        return;
-    }
     PutAmountText(*this, row, FormatQuantityPadded(*value));
 }
 
-int InpStructNum::Input(int row)
+int InpStructNum::Edit(int row)
 {
-    Bind();
-    if (!Active())
-        return WaitKey(row);
     return InputLimited(*this, row, paired, true, FormatQuantityPadded, prompt);
 }
 
@@ -148,23 +173,22 @@ int InpStructNum::Input(int row)
 InpStructTanka::InpStructTanka(int column_, int rowOffset_, int width_, int decimals_, const int* exitKeys_,
                                RecordAmount unitPriceField, sorvi::editor::RowKindList kinds_,
                                RecordAmount pairedQuantity)
-    : InpStructCurrency(column_, rowOffset_, width_, decimals_, exitKeys_, std::move(unitPriceField), kUnitPricePrompt,
-                        0),
-      kinds(kinds_), pairedField(std::move(pairedQuantity))
+    : RowAmountCell(column_, rowOffset_, width_, decimals_, exitKeys_, std::move(unitPriceField), kUnitPricePrompt, 0,
+                    &kinds_),
+      pairedField(std::move(pairedQuantity))
 {
 }
 
 void InpStructTanka::Bind()
 {
-    InpStructCurrency::Bind();
-    row_ = RowOf(record);
+    RowAmountCell::Bind();
     paired = pairedField.In(record);
 }
 
 bool InpStructTanka::Active() const
 {
     // The unit price of a row with children is the result of its breakdown.
-    return row_ != nullptr && value != nullptr && kinds.Holds(row_->kind) && row_->childCount == 0;
+    return RowAmountCell::Active() && row_->childCount == 0;
 }
 
 int InpStructTanka::AcceptsValue()
@@ -173,21 +197,13 @@ int InpStructTanka::AcceptsValue()
     return Active() ? 1 : 0;
 }
 
-void InpStructTanka::Display(int row)
+void InpStructTanka::Show(int row)
 {
-    Bind();
-    if (!Active()) {
-        Clear(row);
-        return;
-    }
     PutAmountText(*this, row, FormatUnitPricePadded(*value));
 }
 
-int InpStructTanka::Input(int row)
+int InpStructTanka::Edit(int row)
 {
-    Bind();
-    if (!Active())
-        return WaitKey(row);
     return InputLimited(*this, row, paired, false, FormatUnitPricePadded, prompt);
 }
 
@@ -196,20 +212,8 @@ int InpStructTanka::Input(int row)
 InpStructDKingaku::InpStructDKingaku(int column_, int rowOffset_, int width_, const int* exitKeys_,
                                      RecordAmount amountField, sorvi::editor::RowKindList kinds_, const char* prompt_,
                                      int required_)
-    : InpStructCurrency(column_, rowOffset_, width_, 0, exitKeys_, std::move(amountField), prompt_, required_),
-      kinds(kinds_)
+    : RowAmountCell(column_, rowOffset_, width_, 0, exitKeys_, std::move(amountField), prompt_, required_, &kinds_)
 {
-}
-
-void InpStructDKingaku::Bind()
-{
-    InpStructCurrency::Bind();
-    row_ = RowOf(record);
-}
-
-bool InpStructDKingaku::Active() const
-{
-    return row_ != nullptr && kinds.Holds(row_->kind);
 }
 
 int InpStructDKingaku::AcceptsValue()
@@ -218,43 +222,13 @@ int InpStructDKingaku::AcceptsValue()
     return Active() ? 1 : 0;
 }
 
-void InpStructDKingaku::Display(int row)
-{
-    Bind();
-    if (!Active()) {
-        Clear(row);
-        return;
-    }
-    InpStructCurrency::Display(row);
-}
-
-int InpStructDKingaku::Input(int row)
-{
-    Bind();
-    if (!Active())
-        return WaitKey(row);
-    return InpStructCurrency::Input(row);
-}
-
 // ---- Rates -----------------------------------------------------------------------------
 
 InpStructRitu::InpStructRitu(int column_, int rowOffset_, const int* exitKeys_, RecordAmount rateField,
                              const sorvi::editor::RowKindList* kinds_, const char* prompt_, int required_)
-    : InpStructCurrency(column_, rowOffset_, kWidth, 2, exitKeys_, std::move(rateField), prompt_, required_),
-      hasKinds(kinds_ != nullptr), kinds(kinds_ != nullptr ? *kinds_ : sorvi::editor::RowKindList{})
+    : RowAmountCell(column_, rowOffset_, kWidth, 2, exitKeys_, std::move(rateField), prompt_, required_, kinds_)
 {
     padBlanks = 1;
-}
-
-void InpStructRitu::Bind()
-{
-    InpStructCurrency::Bind();
-    row_ = RowOf(record);
-}
-
-bool InpStructRitu::Active() const
-{
-    return row_ != nullptr && (!hasKinds || kinds.Holds(row_->kind));
 }
 
 void InpStructRitu::Clear(int row)
@@ -268,67 +242,20 @@ int InpStructRitu::AcceptsValue()
     return Active() ? 1 : 0;
 }
 
-void InpStructRitu::Display(int row)
-{
-    Bind();
-    if (!Active()) {
-        Clear(row);
-        return;
-    }
-    InpStructCurrency::Display(row);
-}
-
-int InpStructRitu::Input(int row)
-{
-    Bind();
-    if (!Active())
-        return WaitKey(row);
-    return InpStructCurrency::Input(row);
-}
-
 // ---- Labour-rate amounts ---------------------------------------------------------------
 
 InpStructBugakari::InpStructBugakari(int column_, int rowOffset_, int width_, int decimals_, const int* exitKeys_,
                                      int labourColumn_, sorvi::editor::RowKindList kinds_, const int& scrollPosition_)
-    : InpStructCurrency(column_, rowOffset_, width_, decimals_, exitKeys_, RecordAmount([this](void* bound) -> Amount* {
-                            KojiEstim_Tag* row = RowOf(bound);
-                            const int index = labourColumn + scrollPosition;
-                            if (row == nullptr || row->labourAmounts == nullptr || index < 0 ||
-                                index >= KojiEstim_Tag::LabourColumns())
-                                return nullptr;
-                            return &row->labourAmounts[index];
-                        }),
-                        kLabourPrompt, 0),
-      labourColumn(labourColumn_), kinds(kinds_), scrollPosition(scrollPosition_)
+    : RowAmountCell(column_, rowOffset_, width_, decimals_, exitKeys_, RecordAmount([this](void* bound) -> Amount* {
+                        KojiEstim_Tag* row = RowOf(bound);
+                        const int index = labourColumn + scrollPosition;
+                        if (row == nullptr || row->labourAmounts == nullptr || index < 0 ||
+                            index >= KojiEstim_Tag::LabourColumns())
+                            return nullptr;
+                        return &row->labourAmounts[index];
+                    }),
+                    kLabourPrompt, 0, &kinds_),
+      labourColumn(labourColumn_), scrollPosition(scrollPosition_)
 {
     blankWhenZero = 1;
-}
-
-void InpStructBugakari::Bind()
-{
-    InpStructCurrency::Bind();
-    row_ = RowOf(record);
-}
-
-bool InpStructBugakari::Active() const
-{
-    return row_ != nullptr && value != nullptr && kinds.Holds(row_->kind);
-}
-
-void InpStructBugakari::Display(int row)
-{
-    Bind();
-    if (!Active()) {
-        Clear(row);
-        return;
-    }
-    InpStructCurrency::Display(row);
-}
-
-int InpStructBugakari::Input(int row)
-{
-    Bind();
-    if (!Active())
-        return WaitKey(row);
-    return InpStructCurrency::Input(row);
 }

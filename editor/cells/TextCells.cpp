@@ -190,7 +190,7 @@ void InpStructTanni2::Display(int row)
         Clear(row);
         return;
     }
-    screen->PutField(column, row + rowOffset, -kWidth, text);
+    screen->PutField(column, row + rowOffset, -kWidth, TempCutSjis(text, kWidth));
 }
 
 bool InpStructTanni2::PickUnit(int line)

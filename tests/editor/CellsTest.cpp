@@ -223,6 +223,13 @@ TEST_F(CellsTest, RepeatedStarsKeepTheElementTextWithinTheEditWidth)
     EXPECT_STREQ(cell.Text(), "*");
     Feed(Chars("123456789"));
     EXPECT_LE(std::strlen(cell.Text()), 9u);
+    // A full text takes no "*" either.
+    Feed(Char(25));
+    Feed(Chars("123456789"));
+    Feed(Char('*'));
+    EXPECT_STREQ(cell.Text(), "123456789");
+    Feed(Char(25));
+    Feed(Chars("*123456789"));
     Feed(Char(13));
     EXPECT_EQ(document->Row(id)->elementQuantity[0], Amount());
     EXPECT_EQ(document->Row(id)->elementUnitPrice[0], Yen(12345678));

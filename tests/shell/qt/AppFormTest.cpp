@@ -10,12 +10,12 @@
 #include "shell/screen/KeyCodes.h"
 #include "shell/screen/WinManager.h"
 #include "tests/shell/docwindow/AppFormFixture.h"
+#include "tests/support/qt/ModalWidgets.h"
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QWheelEvent>
 #include <QImage>
-#include <QInputMethodEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -275,13 +275,9 @@ TEST_F(AppFormWidget, KeysAndTheInputMethodTypeIntoTheRoutinesField)
     EXPECT_EQ(script->Field(), "ab");
     EXPECT_EQ(script->Keys(), std::vector<int>{130});
 
-    QInputMethodEvent commit;
-    commit.setCommitString(QString::fromUtf16(u"漢字"));
-    QCoreApplication::sendEvent(form, &commit);
+    sorvi::test::CommitInputMethodText(form, QString::fromUtf16(u"漢字"));
     // A character CP932 cannot hold is refused with a beep.
-    QInputMethodEvent refused;
-    refused.setCommitString(QString::fromUtf16(u"x\U0001F600"));
-    QCoreApplication::sendEvent(form, &refused);
+    sorvi::test::CommitInputMethodText(form, QString::fromUtf16(u"x\U0001F600"));
     QTest::keyClick(form, Qt::Key_Tab, Qt::ShiftModifier);
     ASSERT_TRUE(QTest::qWaitFor([this] { return script->Keys().size() == 2; }, Wait));
     EXPECT_EQ(script->Field(), std::string("ab") + "漢字"_sj);

@@ -17,7 +17,6 @@
 #include "tests/support/qt/ModalWidgets.h"
 
 #include <QImage>
-#include <QInputMethodEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -149,13 +148,9 @@ TEST_F(EstimateFormWidget, TheInputMethodIsOpenInNameCellsAndItsCommitsArriveInC
         [&] { return form->ThreadReady() && widget->inputMethodQuery(Qt::ImEnabled).toBool(); }, Wait));
     EXPECT_TRUE(form->testAttribute(Qt::WA_InputMethodEnabled));
 
-    QInputMethodEvent commit;
-    commit.setCommitString(QString::fromUtf16(u"基礎"));
-    QCoreApplication::sendEvent(form, &commit);
+    sorvi::test::CommitInputMethodText(form, QString::fromUtf16(u"基礎"));
     // A character CP932 cannot hold is refused whole, with a beep.
-    QInputMethodEvent refused;
-    refused.setCommitString(QString::fromUtf16(u"€"));
-    QCoreApplication::sendEvent(form, &refused);
+    sorvi::test::CommitInputMethodText(form, QString::fromUtf16(u"€"));
     EXPECT_EQ(services.beeper->Beeps().size(), 1u);
 
     // Enter twice: the second name, then the item code, typed without the

@@ -2,9 +2,11 @@
 // Helpers for widget tests that meet modal windows: the GUI thread keeps
 // handling events while a worker thread waits for it, and a modal window is
 // answered from a timer on the GUI thread, as a person would answer it.
+// Also the text an input method commits.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -81,6 +83,14 @@ auto CallOnWorkerThread(Call call, int timeoutMs = 5000) -> std::invoke_result_t
         worker.join();
         return std::move(*result);
     }
+}
+
+// Sends widget the text as the input method commits a finished composition.
+inline void CommitInputMethodText(QWidget* widget, const QString& text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(widget, &commit);
 }
 
 } // namespace sorvi::test
