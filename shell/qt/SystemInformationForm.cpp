@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 using namespace sorvi::dialogs;
 using sorvi::shellqt::ShownText;
@@ -48,12 +49,10 @@ public:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         option->text = ShownText(grid_.ShownText(index.row() + 1, index.column() + 1));
-        option->displayAlignment =
-            Qt::AlignVCenter | (index.column() >= 2 ? Qt::AlignRight : Qt::AlignLeft);
+        option->displayAlignment = Qt::AlignVCenter | (index.column() >= 2 ? Qt::AlignRight : Qt::AlignLeft);
     }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
@@ -217,8 +216,8 @@ TSystemInformationForm::TSystemInformationForm(SystemSettingsModel& model, QWidg
     // 歩掛設定
     grid_ = new QTableWidget(LabourRateGrid::kRows, LabourRateGrid::kColumns);
     grid_->setObjectName("StringGrid1");
-    grid_->setHorizontalHeaderLabels({ShownText("名称"_sj), ShownText("行に設定する文字列"_sj),
-                                      ShownText("予算単価"_sj), ShownText("見積単価"_sj)});
+    grid_->setHorizontalHeaderLabels(
+        {ShownText("名称"_sj), ShownText("行に設定する文字列"_sj), ShownText("予算単価"_sj), ShownText("見積単価"_sj)});
     grid_->setItemDelegate(new LabourRateDelegate(model_.Grid(), grid_));
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -245,20 +244,27 @@ TSystemInformationForm::TSystemInformationForm(SystemSettingsModel& model, QWidg
 
     connect(useDorna_, &QCheckBox::toggled, this, [this] { UseDornaClick(); });
     connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int column) { GridEdited(row, column); });
-    const auto choose = [this](const char* title, void (SystemSettingsModel::*set)(const std::filesystem::path&),
-                               const std::filesystem::path& shown) {
-        if (const auto folder = sorvi::platform::CurrentFileDialogs()->ChooseFolder({title, "", shown, ""})) {
-            (model_.*set)(*folder);
-            ShowFolders();
-        }
+    // The folder browser opens on the label's folder; a chosen folder goes
+    // to the model and into the label.
+    const auto choose = [this](const char* title, const std::filesystem::path& shown) {
+        sorvi::platform::FileDialogRequest request;
+        request.title = title;
+        request.initialFolder = shown;
+        return sorvi::platform::CurrentFileDialogs()->ChooseFolder(request);
     };
     connect(layoutButton, &QToolButton::clicked, this, [this, choose] {
-        choose(SystemSettingsModel::LayoutFolderTitle(), &SystemSettingsModel::ChooseLayoutFolder,
-               model_.LayoutFolderLabel());
+        if (const std::optional<std::filesystem::path> folder =
+                choose(SystemSettingsModel::LayoutFolderTitle(), model_.LayoutFolderLabel())) {
+            model_.ChooseLayoutFolder(*folder);
+            ShowFolders();
+        }
     });
     connect(dornaButton_, &QToolButton::clicked, this, [this, choose] {
-        choose(SystemSettingsModel::DornaFolderTitle(), &SystemSettingsModel::ChooseDornaFolder,
-               model_.DornaFolderLabel());
+        if (const std::optional<std::filesystem::path> folder =
+                choose(SystemSettingsModel::DornaFolderTitle(), model_.DornaFolderLabel())) {
+            model_.ChooseDornaFolder(*folder);
+            ShowFolders();
+        }
     });
     ShowFolders();
 }

@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,25 @@ TEST_F(DialogsWidgetTest, SystemSettingsGridAndPagesGoToTheModel)
     EXPECT_FALSE(form.DornaFolderLabel()->isEnabled());
     form.UseDorna()->setChecked(true);
     EXPECT_TRUE(form.DornaFolderLabel()->isEnabled());
+
+    // The folder buttons: the browser opens on the label's folder with its
+    // title; a chosen folder shows in the label, a cancelled one changes
+    // nothing.
+    const QString dornaBefore = form.DornaFolderLabel()->text();
+    const std::filesystem::path layoutBefore = model.LayoutFolderLabel();
+    std::filesystem::create_directory(dataFolder_ / "shared");
+    services_.dialogs->QueueAnswer(dataFolder_ / "shared");
+    services_.dialogs->QueueAnswer(std::nullopt);
+    form.findChild<QToolButton*>("SetLayoutFIleFolderButton")->click();
+    form.findChild<QToolButton*>("SetDnFolderButton")->click();
+    const std::vector<sorvi::platform::FileDialogRequest> browsed = services_.dialogs->Shown();
+    ASSERT_EQ(browsed.size(), 2u);
+    EXPECT_EQ(browsed[0].title, SystemSettingsModel::LayoutFolderTitle());
+    EXPECT_EQ(browsed[1].title, SystemSettingsModel::DornaFolderTitle());
+    EXPECT_EQ(browsed[0].initialFolder, layoutBefore);
+    EXPECT_TRUE(form.LayoutFolderLabel()->text().startsWith(
+        sorvi::platform::qt::PathToQString(dataFolder_ / "shared").value_or(QStringLiteral("?"))));
+    EXPECT_EQ(form.DornaFolderLabel()->text(), dornaBefore);
     form.FontSize()->setValue(12);
     form.accept();
     EXPECT_EQ(sorvi::settings::CurrentInform().fontSize, 12);
