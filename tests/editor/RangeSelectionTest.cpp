@@ -59,6 +59,30 @@ TEST_F(RangeTest, DragFromRowThreeToSevenThenF6CopiesThemWithTheirDescendants)
     EXPECT_EQ(document->changed, 0);
 }
 
+TEST_F(RangeTest, ADragStartsOnlyOverTheRowsAndBelowThemAtTheLastRow)
+{
+    Named(-1, "R1", 10);
+    Named(-1, "R2", 10);
+    StartEditor();
+    Feed(DragTo(2, screen->LineHeight)); // over the frame's totals
+    EXPECT_FALSE(RangeOn());
+    Feed(DragToIndex(10)); // below the rows: the last row
+    EXPECT_TRUE(RangeOn());
+    EXPECT_EQ(CursorIndex(), 1);
+    EXPECT_EQ(Level()->CurrentScreen()->grid->rangeAnchor, 1);
+    EXPECT_TRUE(Highlighted(1));
+    EXPECT_FALSE(Highlighted(0));
+    Feed(Char(27));
+
+    // A level without rows has nothing to select.
+    Close();
+    tree->Reset();
+    StartAgain();
+    Feed(DragToIndex(0));
+    EXPECT_FALSE(RangeOn());
+    EXPECT_EQ(document->rangeSelected, 0);
+}
+
 TEST_F(RangeTest, EscEndsTheRangeAndCopiesNothing)
 {
     StartWithEightRows();
