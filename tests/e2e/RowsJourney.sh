@@ -90,14 +90,25 @@ utf8() { iconv -f CP932 -t UTF-8 "$1"; }
 # The row lines of an estimate file (after its two header lines, without
 # the item names), in UTF-8 without the line ends.
 rows() { utf8 "$1" | sed -n '3,$p' | tr -d '\r' | grep -v '^ItemName'; }
-# The new window's screen after the row kind: one row.
+# The new window's screen after the row kind: one row, the subtotal row
+# with its name; after the paste the copied row stands above it.
 [ -f "$work/subtotal-screen.txt" ] || fail "no screen dump of the new window"
 cp "$work/subtotal-screen.txt" "$artefacts/rows-subtotal-screen.txt"
 utf8 "$work/subtotal-screen.txt" | head -n 1 | grep -q '件数:   1' || {
     utf8 "$work/subtotal-screen.txt"
     fail "the row kind made no row of the empty line"
 }
-[ -f "$work/pasted-screen.txt" ] && cp "$work/pasted-screen.txt" "$artefacts/rows-pasted-screen.txt"
+utf8 "$work/subtotal-screen.txt" | grep -qF ' 1   ＊ 小 計 ＊ ' || {
+    utf8 "$work/subtotal-screen.txt"
+    fail "the screen does not show the subtotal row"
+}
+[ -f "$work/pasted-screen.txt" ] || fail "no screen dump after the paste"
+cp "$work/pasted-screen.txt" "$artefacts/rows-pasted-screen.txt"
+utf8 "$work/pasted-screen.txt" | grep -q ' 1 コンクリート ' &&
+    utf8 "$work/pasted-screen.txt" | grep -qF ' 2   ＊ 小 計 ＊ ' || {
+    utf8 "$work/pasted-screen.txt"
+    fail "the screen does not show the pasted row above the subtotal row"
+}
 # The saved estimate: the copied row as the source holds it, then the
 # subtotal row with its name and the copied row's amounts.
 [ -f "$work/data/pasted.qzDat" ] || fail "the new estimate was not saved"
