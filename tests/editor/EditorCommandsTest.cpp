@@ -139,6 +139,15 @@ TEST_F(VendorTotalsTest, VendorTotalsAreChosenAtTheTopAndShowThatVendorsRowsOnly
     EXPECT_EQ(CursorIndex(), 0);
     const int line = Level()->headerLine - 1;
     EXPECT_EQ(Row(line, Level()->tabColumn + 36, Level()->tabColumn + 44), "業者集計:"_sj);
+
+    // No vendor ends the vendor totals.
+    Feed(CommandRecord(1050));
+    Feed(Chars("\b\b"));
+    Feed(Char(13));
+    EXPECT_STREQ(document->vendorFilterCode, "");
+    EXPECT_EQ(document->Used, 3);
+    EXPECT_EQ(document->header.budgetTotal, Yen(4123));
+    EXPECT_EQ(Row(line, Level()->tabColumn + 36, Level()->tabColumn + 44), "         ");
 }
 
 // ---- Printing ------------------------------------------------------------------------------
