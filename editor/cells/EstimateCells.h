@@ -108,6 +108,9 @@ namespace sorvi::editor {
 class RowAmountCell : public InpStructCurrency {
 public:
     void Bind() override;
+    // Whether the cell is active on the bound row: a value given to an
+    // inactive cell (the calculator's) is not written into the row.
+    int AcceptsValue() override;
     // Inactive: Clear; else Show.
     void Display(int row) override;
     // Inactive: waits for an exit key; else Edit.
@@ -161,7 +164,6 @@ public:
                    sorvi::editor::RowKindList kinds, RecordAmount pairedQuantity = {});
 
     void Bind() override;
-    int AcceptsValue() override;
 
     RecordAmount pairedField;
     sorvi::money::Amount* paired = nullptr;
@@ -178,8 +180,6 @@ class InpStructDKingaku : public sorvi::editor::RowAmountCell {
 public:
     InpStructDKingaku(int column, int rowOffset, int width, const int* exitKeys, RecordAmount amountField,
                       sorvi::editor::RowKindList kinds, const char* prompt, int required);
-
-    int AcceptsValue() override;
 };
 
 // A rate in percent, 7 columns with 2 decimals; a whole rate keeps its
@@ -194,7 +194,6 @@ public:
                   const sorvi::editor::RowKindList* kinds, const char* prompt, int required);
 
     void Clear(int row) override;
-    int AcceptsValue() override;
     int GetWidth() override { return kWidth; }
 };
 
@@ -293,6 +292,7 @@ public:
     void Bind() override;
     void DrawFrame() override {}
     void Clear(int row) override;
+    int AcceptsValue() override;
     int GetWidth() override { return kWidth; }
     int Input(int row) override;
     void Display(int row) override;

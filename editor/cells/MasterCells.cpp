@@ -53,6 +53,12 @@ bool MasterCodeCell::Active() const
     return row_ != nullptr && code != nullptr && kinds.Holds(row_->kind);
 }
 
+int MasterCodeCell::AcceptsValue()
+{
+    Bind();
+    return Active() ? 1 : 0;
+}
+
 void MasterCodeCell::Clear(int row)
 {
     screen->PutText(column, row + rowOffset, EntryText("").c_str());

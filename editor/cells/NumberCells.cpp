@@ -125,6 +125,12 @@ bool RowAmountCell::Active() const
     return row_ != nullptr && value != nullptr && (!hasKinds || kinds.Holds(row_->kind));
 }
 
+int RowAmountCell::AcceptsValue()
+{
+    Bind();
+    return Active() ? 1 : 0;
+}
+
 void RowAmountCell::Display(int row)
 {
     Bind();
@@ -191,12 +197,6 @@ bool InpStructTanka::Active() const
     return RowAmountCell::Active() && row_->childCount == 0;
 }
 
-int InpStructTanka::AcceptsValue()
-{
-    Bind();
-    return Active() ? 1 : 0;
-}
-
 void InpStructTanka::Show(int row)
 {
     PutAmountText(*this, row, FormatUnitPricePadded(*value));
@@ -216,12 +216,6 @@ InpStructDKingaku::InpStructDKingaku(int column_, int rowOffset_, int width_, co
 {
 }
 
-int InpStructDKingaku::AcceptsValue()
-{
-    Bind();
-    return Active() ? 1 : 0;
-}
-
 // ---- Rates -----------------------------------------------------------------------------
 
 InpStructRitu::InpStructRitu(int column_, int rowOffset_, const int* exitKeys_, RecordAmount rateField,
@@ -234,12 +228,6 @@ InpStructRitu::InpStructRitu(int column_, int rowOffset_, const int* exitKeys_, 
 void InpStructRitu::Clear(int row)
 {
     screen->BlankField(column, row + rowOffset, kWidth);
-}
-
-int InpStructRitu::AcceptsValue()
-{
-    Bind();
-    return Active() ? 1 : 0;
 }
 
 // ---- Labour-rate amounts ---------------------------------------------------------------

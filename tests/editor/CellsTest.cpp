@@ -403,6 +403,12 @@ TEST_F(CellsTest, AmountRateAndLabourCellsTakeTheirRows)
     Feed(Chars("2\r"));
     EXPECT_EQ(document->Row(item)->labourAmounts[3], Yen(2));
     EXPECT_EQ(document->Row(item)->labourAmounts[1], Amount(15000));
+    // No labour-rate amount, and no value from the calculator, on a comment
+    // row (Enter from the last cell went to it).
+    Feed(Key(VK_RIGHT, false, true));
+    ASSERT_EQ(CellIndex(), kLabour);
+    EXPECT_EQ(Cell(kLabour).AcceptsValue(), 0);
+    EXPECT_EQ(CellText(kFirstLine + 2, kLabour, 6), std::string(6, ' '));
 }
 
 // ---- Master codes --------------------------------------------------------------------------
