@@ -5,9 +5,21 @@
 // vendor. The editor commands run it on the window's document thread and
 // jump to the row it returns; they read the vendor filter code and the
 // close-request flag it leaves in the document.
+//
+// One list line: the row's level x 4 + 3 is its column; "|" (or "+" inside
+// a cost-breakdown sheet) and the name cut to 28 bytes, the second name
+// from byte 30 (the whole cut to 55 bytes), and from byte 58 the amount of
+// the chosen set in 13 bytes with thousands separators (none for a
+// comment row). The cursor line carries 「→」 at column 1.
 #include "shell/screen/WinManager.h"
 
+#include <string>
+#include <vector>
+
 class KojiEstim;
+
+// The longest search text in bytes.
+inline constexpr int kOutlineSearchTextMax = 40;
 
 class DispTreeManager : public wmWrap {
 public:
@@ -25,5 +37,44 @@ public:
     // tree order when rebuild is set): false when the user cancelled.
     virtual bool AskSearchText(bool rebuild);
 
+    // The view positions of the rows whose first name holds searchText,
+    // starting on a character (a one-byte text never matches the second
+    // byte of a double-byte character; letter case and full or half width
+    // count), in view order; their count. currentHit stays within them.
+    int FindHits();
+
     KojiEstim* document;
+    int area[4] = {};       // left, top, right, bottom in cells (1-based)
+    int areaPixels[4] = {}; // the same in pixels, for the mouse
+    int amountKind = 0;     // 0 budget, 1 standard, 2 submitted
+    const char* prompt;
+    int listLines = 0;
+    int listTop = 2;
+    std::vector<int> hits; // view positions
+    int currentHit = 0;
+    char searchText[kOutlineSearchTextMax + 1] = {};
+    char vendorCode[7] = {};
+    int vendorLineShown = 0;
+    int retotalPending = 0;
+
+private:
+    void ResetGeometry();
+    void DrawTitle();
+    void ShowPrompt();
+    void DrawLine(int line, int position);
+    void MoveMarker(int line, int oldLine);
+    void DrawVendorLine(int id);
+    void ShowSearchText();
+    void CentreOn(int position, int& top, int& line) const;
+    bool SelectVendor();
+    void Retotal();
+    int RowCount() const;
+
+    std::string shownSearch_; // the search text last written on row 1
+    bool searchShown_ = false;
 };
+
+// Asks the main window for a text (request 1087 with title and the buffer of
+// maximum bytes) and waits for the answer: 1 when a text was given, 0 when
+// the dialog was cancelled.
+int RequestMainWindow(WinManager& screen, const char* title, char* buffer, int maximum);

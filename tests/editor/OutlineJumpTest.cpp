@@ -28,9 +28,9 @@ public:
         int outlineShown;
     };
 
-    int Run(int amountKind, int startRow) override
+    int Run(int kind, int startRow) override
     {
-        runs.push_back({amountKind, startRow, document->outlineShown.load()});
+        runs.push_back({kind, startRow, document->outlineShown.load()});
         Screen->ClearBuffers();
         Screen->PutText(2, 1, "OUTLINE");
         document->BuildTreeOrder(1, 0);
