@@ -1,6 +1,8 @@
 // The structure outline on a fixture estimate, read from the screen's
 // cells: its lines, its keys, the string search through the main window's
-// request and the vendor aggregation.
+// request and the vendor aggregation; and the search from a window's editor
+// down to a hit three levels deep.
+#include "tests/editor/EditorHarness.h"
 #include "tests/estimate/EstimateTestSupport.h"
 #include "tests/estimate/EstimateTreeBuilder.h"
 #include "tests/shell/screen/DocumentFixture.h"
@@ -430,4 +432,55 @@ TEST_F(OutlineVendorTest, AKnownVendorListsItsRowsWithTheirAncestorsAndRecalcula
     // Esc under the aggregation returns the cursor row.
     FeedLast({Special(VK_DOWN), Esc()});
     EXPECT_EQ(runResults, (std::vector<int>{mine}));
+}
+
+namespace {
+
+// The editor of a window whose main window answers the search request.
+class OutlineInTheEditorTest : public sorvi::editor::test::EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        input.reset();
+        screen = std::make_unique<WinManager>(nullptr, *surface, searchHost, 100, Rows, 8, 4);
+        input = std::make_unique<sorvi::screen::FormKeyInput>(*screen, timer);
+        site.input = input.get();
+        site.screen = screen.get();
+    }
+
+    SearchHost searchHost;
+};
+
+} // namespace
+
+TEST_F(OutlineInTheEditorTest, EnterOnASearchHitThreeLevelsDownOpensTheEditorAtThatRow)
+{
+    int a = -1, b = -1, c = -1, target = -1;
+    const std::filesystem::path path = WriteEstimate("tree.qzDat", [&](KojiEstim& doc, TreeBuilder& tree) {
+        tree.Item(-1, 1);
+        a = tree.Add(-1, RowItem);
+        b = tree.Add(a, RowItem);
+        c = tree.Add(b, RowItem);
+        tree.Item(c, 10);
+        target = tree.Item(c, 11);
+        std::strcpy(doc.Row(target)->name, "Target row");
+        tree.Item(-1, 2);
+    });
+    OpenEditor(path);
+    searchHost.Answer("Target");
+    Command(1077);
+    ASSERT_EQ(searchHost.AskedFor().size(), 1u);
+    EXPECT_EQ(Document().outlineShown.load(), 1);
+    EXPECT_EQ(Document().searchHits.load(), 1);
+
+    Feed(Char('\r'));
+    ASSERT_TRUE(RoutineRunning());
+    EXPECT_EQ(Document().outlineShown.load(), 0);
+    EXPECT_EQ(Document().searchHits.load(), 0);
+    EXPECT_EQ(Innermost().depth, 3);
+    EXPECT_EQ(Innermost().parentRow, c);
+    EXPECT_EQ(State().levels[2]->parentRow, b);
+    EXPECT_EQ(State().levels[1]->parentRow, a);
+    EXPECT_EQ(Document().currentRow.load(), target);
 }
