@@ -81,12 +81,12 @@ std::string LineText(const KojiEstim& document, const KojiEstim_Tag& row, int am
     const bool inSheet =
         row.parentId >= 0 && row.parentId < document.RowCount() && document.Row(row.parentId)->isBreakdownSheet != 0;
     std::string text = inSheet ? "+" : "|";
-    std::string name = row.name;
+    std::string name(row.name, ::strnlen(row.name, sizeof row.name));
     PadTo(name, 60);
     text += name;
     CutTo(text, 28);
     text.append(6, ' ');
-    std::string name2 = row.name2;
+    std::string name2(row.name2, ::strnlen(row.name2, sizeof row.name2));
     PadTo(name2, 40);
     text.resize(30, ' ');
     text += name2;
