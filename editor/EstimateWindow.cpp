@@ -5,6 +5,7 @@
 #include "common/settings/Registry.h"
 #include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"
+#include "editor/ItemPickerShared.h"
 #include "estimate/document/KojiEstim.h"
 #include "platform/Services.h"
 
@@ -41,7 +42,9 @@ std::string FileNamePart(const std::string& caption)
 EstimateDocumentSlot::EstimateDocumentSlot() = default;
 EstimateDocumentSlot::~EstimateDocumentSlot() = default;
 
-DocumentAccess::DocumentAccess(EstimateDocumentSlot& slot) : slot_(slot), lock_(slot.mutex, std::try_to_lock) {}
+DocumentAccess::DocumentAccess(EstimateDocumentSlot& slot) : slot_(slot), lock_(slot.mutex, std::try_to_lock)
+{
+}
 
 EstimateWindow::EstimateWindow(EstimateWindowSite& site, std::filesystem::path file,
                                std::shared_ptr<EstimateDocumentSlot> slot)
@@ -165,6 +168,7 @@ bool EstimateWindow::SaveAs()
 
 void EstimateWindow::ResetItemPicker()
 {
+    SharedItemPicker().RequestReset();
     const DocumentAccess access(*slot_);
     if (access.Busy() || access.State() != nullptr)
         slot_->itemPickerResets.fetch_add(1);
