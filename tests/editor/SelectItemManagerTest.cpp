@@ -464,9 +464,11 @@ TEST_F(SelectItemManagerTest, ReloadsUnderARunningPickerNeitherRaceNorFreeItsRow
     }
     gui.join();
     Feed({Char(27)});
+    // The top level with the cursor on its first row; the marks stay (the
+    // command that opens a picker empties them).
     const auto [top, left] = Top();
     EXPECT_EQ(CursorLine(top + 1), 0);
-    EXPECT_EQ(Row(top + 1, left, left + 8), "     101 ");
+    EXPECT_EQ(Row(top + 1, left + 1, left + 8), "    101 ");
 }
 
 } // namespace
