@@ -10,6 +10,7 @@
 #include "common/text/SjisLiteral.h"
 #include "common/text/TempString.h"
 #include "editor/ItemPickerShared.h"
+#include "editor/PickedRows.h"
 #include "estimate/document/KojiEstim.h"
 #include "estimate/masters/ItemMasterHolder.h"
 #include "platform/DataFolder.h"
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <unordered_set>
 
 using sorvi::editor::ItemPickerShared;
 using sorvi::editor::PickerBrowsing;
@@ -433,37 +433,12 @@ bool SelectItemManager::RunKeys()
 int SelectItemManager::CollectPicked(bool noSubItems)
 {
     ItemPickerShared& shared = SharedItemPicker();
-    KojiEstim& master = *itemMaster;
-    // The view is no child order from now on.
-    master.cachedViewParent = -2;
-    master.IndexIterator::Clear();
+    TIndexIterator marked(ItemPickerShared::kMaxMarkedRows);
     {
         const std::lock_guard lock(shared.mutex);
-        for (int k = 0; k < shared.markedRows.Used; ++k)
-            master.Append(*shared.markedRows.At(k));
+        (void)marked.Assign(shared.markedRows);
     }
-    if (master.Used == 0)
-        return 0;
-    if (!noSubItems) {
-        // Rows are looked up in a set of the ids taken so far; each level is
-        // taken in ascending id, below the level of the first marked row.
-        std::unordered_set<int> taken;
-        taken.reserve(static_cast<std::size_t>(master.Used) * 4);
-        for (int k = 0; k < master.Used; ++k)
-            taken.insert(*master.At(k));
-        const int firstLevel = master.Row(*master.At(0))->level;
-        for (int level = firstLevel + 1; level <= KojiEstim::kMaxLevel; ++level) {
-            for (int id = 0; id < master.RowCount(); ++id) {
-                const KojiEstim_Tag& row = *master.Row(id);
-                if (row.inUse != 0 && row.level == level && taken.contains(row.parentId) && !taken.contains(id)) {
-                    master.Append(id);
-                    taken.insert(id);
-                }
-            }
-        }
-    }
-    master.BuildTreeOrder(0, 0);
-    return master.Used;
+    return sorvi::editor::CollectPickedRows(*itemMaster, marked, noSubItems);
 }
 
 bool SelectItemManager::StorePicked()

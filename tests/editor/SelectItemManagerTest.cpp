@@ -307,6 +307,15 @@ TEST_F(SelectItemManagerTest, SubItemsComeOnlyFromBelowTheLevelOfTheFirstMark)
         {kReady, 1}, {"sub-a", 2}, {"sub-a-1", 3}, {"sub-b", 2}, {"deep-0", 0}};
     EXPECT_EQ(StoredRows(), expected);
 
+    // Rows of different parents all go, in the order of the tree:
+    SharedItemPicker().ClearMarkedRows();
+    Feed({Key(VK_DOWN), Key(VK_DOWN), F(1), F(1), Char(' '), F(2), F(2), Key(VK_UP), Key(VK_UP), F(1), Char(' ')});
+    Feed(Char(13));
+    // deep-2 (level 2) marked first: kReady goes without its level-2 rows.
+    const std::vector<std::pair<std::string, int>> parents = {{kReady, 1},   {"deep-2", 2}, {"deep-3", 3},
+                                                              {"deep-4", 4}, {"deep-5", 5}, {"deep-6", 6}};
+    EXPECT_EQ(StoredRows(), parents);
+
     // With sub-items forbidden only the marked rows go.
     INFORM settings = sorvi::settings::CurrentInform();
     settings.noSubItems = 1;
