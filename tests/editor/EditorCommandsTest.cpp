@@ -371,6 +371,36 @@ TEST_F(PickerTest, StoredRowsArePastedAtTheCursorWithTheirQuantities)
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(PickerTest, TheRealPickersRowIsPastedAtTheCursorAndTheNextRunOpensThere)
+{
+    const TempFolder data{"picker_paste"};
+    const ScopedEnv home{"SORVIMAX_HOME", data.Path().c_str()};
+    const int first = tree->Item(-1, 10);
+    tree->Item(-1, 20);
+    ChooseItemMaster();
+    StartEditor();
+    SelectItemManager real(*screen);
+    editing->itemPicker = &real;
+    SharedItemPicker().RequestReset();
+
+    Feed(Key(VK_DOWN)); // on the second row
+    const int before = document->UsedRowCount();
+    Feed(CommandRecord(1053));
+    EXPECT_TRUE(SharedItemPicker().Open());
+    Feed(Char(13)); // the item master's one row
+    EXPECT_EQ(document->UsedRowCount(), before + 1);
+    EXPECT_EQ(document->Items[0], first);
+    EXPECT_EQ(document->Row(document->Items[1])->budgetQuantity, Yen(1));
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "EstimTempData.txt"));
+    EXPECT_FALSE(SharedItemPicker().Open());
+
+    // Esc from the next run pastes nothing.
+    Feed(Key(VK_END));
+    Feed(Char(27));
+    EXPECT_EQ(document->UsedRowCount(), before + 1);
+    editing->itemPicker = nullptr;
+}
+
 TEST_F(PickerTest, AnotherWindowsPickerIsRefusedAndNoItemMasterIsAskedAbout)
 {
     tree->Item(-1, 10);
