@@ -5,10 +5,9 @@
 #include "common/text/NumberText.h"
 #include "common/text/SjisLiteral.h"
 #include "editor/KojiEstimISM.h"
+#include "editor/cells/EstimateCells.h"
 #include "editor/screens/PriceRowSteps.h"
 #include "estimate/document/KojiEstim.h"
-#include "shell/forms/InpStructCurrency.h"
-#include "shell/forms/InpStructString.h"
 #include "shell/screen/ScreenRecords.h"
 
 #include <cmath>
@@ -119,8 +118,9 @@ const PriceScreenLayout& StandardLayout()
 namespace {
 
 // The cells of a layout, in its order, for a screen with the unit-price
-// shift s whose cells end on keys.
-std::vector<std::unique_ptr<InpStruct>> MakeCells(const PriceScreenLayout& layout, int s, const int* keys,
+// shift s whose cells end on keys; the cost rate is taken on item and total
+// rows at the top level and on item rows below it.
+std::vector<std::unique_ptr<InpStruct>> MakeCells(const PriceScreenLayout& layout, int s, const int* keys, bool top,
                                                   int quantityDecimals, int unitPriceDecimals)
 {
     std::vector<std::unique_ptr<InpStruct>> cells;
@@ -128,38 +128,36 @@ std::vector<std::unique_ptr<InpStruct>> MakeCells(const PriceScreenLayout& layou
         const int column = spec.shifted ? spec.column - s : spec.column;
         switch (spec.kind) {
         case CellKind::Name:
-            cells.push_back(std::make_unique<InpStructString>(column, 0, kNameEditWidth, keys, RecordText(&Row::name),
-                                                              "項目名を入力"_sj, kNameWidth - s));
+            cells.push_back(std::make_unique<InpStructItemString>(column, 0, kNameEditWidth, keys,
+                                                                  RecordText(&Row::name), kNameWidth - s, false));
             break;
         case CellKind::SecondName:
-            cells.push_back(std::make_unique<InpStructString>(column, 0, kNameEditWidth, keys, RecordText(&Row::name2),
-                                                              "項目名２を入力"_sj, kNameWidth - s - 20));
+            cells.push_back(std::make_unique<InpStructItemString>(column, 0, kNameEditWidth, keys,
+                                                                  RecordText(&Row::name2), kNameWidth - s - 20, true));
             break;
         case CellKind::Quantity:
-            cells.push_back(std::make_unique<InpStructCurrency>(column, 0, 9, quantityDecimals, keys,
-                                                                RecordAmount(spec.value),
-                                                                "数量を入力してください. 電卓:[+-*/]"_sj, 0));
+            cells.push_back(std::make_unique<InpStructNum>(column, 0, 9, quantityDecimals, keys,
+                                                           RecordAmount(spec.value), kItemAndExpenseRows,
+                                                           RecordAmount(spec.paired)));
             break;
         case CellKind::Unit:
-            cells.push_back(std::make_unique<InpStructString>(column, 0, 4, keys, RecordText(&Row::unit),
-                                                              "単位を入力してください."_sj));
+            cells.push_back(
+                std::make_unique<InpStructTanni2>(column, 0, keys, RecordText(&Row::unit), kItemAndExpenseRows));
             break;
         case CellKind::UnitPrice:
-            cells.push_back(std::make_unique<InpStructCurrency>(column, 0, 9 + s, unitPriceDecimals, keys,
-                                                                RecordAmount(spec.value),
-                                                                "単価を入力してください. 電卓:[+-*/]"_sj, 0));
+            cells.push_back(std::make_unique<InpStructTanka>(column, 0, 9 + s, unitPriceDecimals, keys,
+                                                             RecordAmount(spec.value), kItemAndExpenseRows,
+                                                             RecordAmount(spec.paired)));
             break;
         case CellKind::Amount:
-            cells.push_back(std::make_unique<InpStructCurrency>(column, 0, 10, 0, keys, RecordAmount(spec.value),
-                                                                layout.amountPrompt, 0));
+            cells.push_back(std::make_unique<InpStructDKingaku>(column, 0, 10, keys, RecordAmount(spec.value),
+                                                                kDiscountRows, layout.amountPrompt, 0));
             break;
-        case CellKind::Rate: {
-            auto rate = std::make_unique<InpStructCurrency>(column, 0, 7, 2, keys, RecordAmount(spec.value),
-                                                            "予算掛率を入力"_sj, 0);
-            rate->padBlanks = 1;
-            cells.push_back(std::move(rate));
+        case CellKind::Rate:
+            cells.push_back(std::make_unique<InpStructRitu>(column, 0, keys, RecordAmount(spec.value),
+                                                            top ? &kTopRateRows : &kLowerRateRows, "予算掛率を入力"_sj,
+                                                            0));
             break;
-        }
         }
     }
     return cells;
@@ -190,7 +188,7 @@ PriceScreen::PriceScreen(WinManager& screen, KojiEstimControlWindow& level_, con
     : _KojiEstimClass(screen, level_, layout.screenId, kNameWidth), layout_(layout)
 {
     const int* keys = CellKeys(false);
-    MakeGrid(MakeCells(layout, priceShift, keys, state.quantityDecimals, state.unitPriceDecimals), 1, keys,
+    MakeGrid(MakeCells(layout, priceShift, keys, depth == 0, state.quantityDecimals, state.unitPriceDecimals), 1, keys,
              layout.nextOnEnter.data(), kSameCell.data(), kSameCell.data(), layout.nextOnLeft.data(),
              layout.nextOnRight.data());
 }

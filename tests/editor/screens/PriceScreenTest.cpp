@@ -7,6 +7,8 @@
 #include "common/settings/GlobalInform.h"
 #include "common/text/SjisLiteral.h"
 #include "editor/screens/PriceScreens.h"
+#include "estimate/masters/Kubun.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,20 +27,30 @@ protected:
     {
         LevelTest::SetUp();
         screens = MakeInputScreen;
+        sorvi::test::WriteWholeFile(KUBUN::UnitFile(temp.Path()), "m\nkg\n");
+        units.Load(1, temp.Path());
     }
 
-    // Runs the editor on screen 0 or 2 with the priority mode.
+    // Runs the editor on screen 0 or 2 with the priority mode. The item and
+    // expense rows get a unit, so that the unit cell on their way does not
+    // open the unit list by itself.
     void StartOn(int screenId, int priorityMode)
     {
+        for (int id = 0; id < document->RowCount(); ++id) {
+            KojiEstim_Tag* row = document->Row(id);
+            if (row->inUse != 0 && (row->kind == RowItem || row->kind == RowExpense) && row->unit[0] == '\0')
+                std::strcpy(row->unit, "m");
+        }
         document->header.lastInputScreen = screenId;
         document->header.priorityMode = priorityMode;
         StartEditor();
     }
-    // The cursor from the first cell of its row to cell n, by Right.
+    // The cursor from the first cell of its row to cell n, by Enter (Right
+    // would move the caret through a text first).
     void ToCell(int n)
     {
         for (int i = 0; i < n; ++i)
-            Feed(Key(VK_RIGHT));
+            Feed(Char(13));
     }
     // Types the text over the cell under the cursor (emptied with
     // Backspace unless it shows 0, over which a minus sign can be typed)
@@ -65,6 +77,8 @@ protected:
         return field;
     }
     KojiEstim_Tag& RowAt(int index) const { return *document->Row(document->Items[index]); }
+    KUBUN units;
+
     static void SetUnitPriceDecimals(int decimals)
     {
         INFORM record = sorvi::settings::CurrentInform();
@@ -176,6 +190,45 @@ TEST_F(PriceScreenTest, DiscountAmountBecomesQuantityOneAtThatPrice)
     EXPECT_EQ(r.submittedQuantity, Yen(1));
     EXPECT_EQ(r.submittedUnitPrice, Yen(-700));
     EXPECT_EQ(r.submittedAmount, Yen(-700));
+}
+
+TEST_F(PriceScreenTest, CellsTakeValuesOnlyOnTheRowsTheyBelongTo)
+{
+    const int item = tree->Add(-1, RowItem, Yen(1), Yen(100));
+    const int parent = tree->Add(-1, RowItem);
+    tree->Add(parent, RowItem, Yen(2), Yen(50));
+    const int lowerTotal = tree->Add(parent, RowTotal);
+    StartOn(0, 1);
+    // The amount of an item row is its quantity times its unit price.
+    ToCell(5);
+    Enter("5000");
+    EXPECT_EQ(document->Row(item)->budgetAmount, Yen(100));
+    EXPECT_EQ(document->Row(item)->budgetQuantity, Yen(1));
+
+    // The unit price of a row with children is its breakdown's: the cell
+    // shows nothing, and the calculator's result is dropped.
+    GoTo(1);
+    Feed(Key(VK_LEFT, false, true));
+    ToCell(4);
+    EXPECT_EQ(Row(kFirstLine + 1, 62, 70), std::string(9, ' '));
+    Feed(F(8, true));
+    ASSERT_NE(FindCalculator().line, 0);
+    Feed(Chars("5"));
+    Feed(Char(13));
+    Feed(Char(13));
+    EXPECT_EQ(FindCalculator().line, 0);
+    EXPECT_EQ(document->Row(parent)->budgetUnitPrice, Yen(100));
+
+    // Below the top a total row has no cost rate.
+    Feed(F(1));
+    ASSERT_EQ(Level()->depth, 1);
+    GoTo(1);
+    services.boxes->Clear();
+    ToCell(6);
+    Enter("60");
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(document->Row(lowerTotal)->costRate, Yen(80));
+    EXPECT_EQ(Row(kFirstLine + 2, 83, 89), std::string(7, ' '));
 }
 
 TEST_F(PriceScreenTest, NewUnitPriceReachesTheLiveRowsOfTheSameItemAndPathOnly)
@@ -400,7 +453,8 @@ TEST_F(PriceScreenTest, RowNumberAndBreakdownSheetUnitPriceAreDrawnByTheScreen)
 {
     const int sheet = tree->Add(-1, RowItem, Yen(2));
     tree->Add(sheet, RowItem, Yen(3), Yen(100));
-    tree->Add(-1, RowComment);
+    const int comment = tree->Add(-1, RowComment);
+    document->Row(comment)->budgetAmount = Yen(5);
     document->Row(sheet)->isBreakdownSheet = 1;
     document->Row(sheet)->breakdownQuantity = Yen(1);
     StartOn(0, 1);
@@ -412,7 +466,8 @@ TEST_F(PriceScreenTest, RowNumberAndBreakdownSheetUnitPriceAreDrawnByTheScreen)
     // The sheet's unit price is its breakdown's total.
     EXPECT_EQ(Row(kFirstLine, 62, 70), "      300");
     EXPECT_EQ(Row(kFirstLine, 72, 81), "       600");
-    // The empty line after the rows shows no number.
+    // A comment row shows no amount, the empty line after it no number.
+    EXPECT_EQ(Row(kFirstLine + 1, 72, 81), std::string(10, ' '));
     EXPECT_EQ(Row(kFirstLine + 2, 2, 4), "   ");
 }
 
