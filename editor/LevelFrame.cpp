@@ -175,6 +175,10 @@ void KojiEstimControlWindow::DrawPriorityCaption()
         return;
     const int line = headerLine - 1;
     const int mode = document->header.priorityMode;
+    // The filled box paints over the caption's cells while they still hold
+    // its text; cleared first, the text written below counts as changed and
+    // is drawn over the box again.
+    Screen->ClearArea(tabColumn + 5, line, tabColumn + 16, line);
     Screen->DrawBox(tabColumn + 4, line, tabColumn + 17, line, mode == 1 ? 13 : 12, 0, mode == 1 ? 13 : 12);
     Screen->PushColors();
     Screen->SetColors(7, -1);

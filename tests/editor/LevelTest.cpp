@@ -41,6 +41,56 @@ TEST_F(LevelTest, FrameShowsCaptionsProjectTotalsPriorityAndModifiedMark)
     EXPECT_EQ(ScreenId(), 0);
 }
 
+// The priority caption as the window shows it, not only as its cells hold
+// it: after a command redraws the caption's filled box, the last paint over
+// the caption's place (columns 9 to 20 of line 3) must be its text again,
+// also when the text is the same as before.
+TEST_F(LevelTest, PriorityCaptionTextIsPaintedOverItsRedrawnBox)
+{
+    tree->Item(-1, 1000);
+    StartEditor();
+    const int cw = screen->CharWidth;
+    const int lh = screen->LineHeight;
+    const int left = 8 * cw;
+    const int right = 20 * cw;
+    const int top = 2 * lh;
+    const int bottom = 3 * lh;
+    const auto painted = [&](const std::string& caption) {
+        bool shown = false;
+        for (const sorvi::screen::SurfaceCall& call : surface->Calls()) {
+            if (call.kind == Kind::FillRectangle && call.x < right && call.right > left && call.y < bottom &&
+                call.bottom > top)
+                shown = false;
+            if (call.kind != Kind::Text || call.y < top || call.y >= bottom)
+                continue;
+            const int end = call.x + static_cast<int>(call.bytes.size()) * cw;
+            if (call.x >= right || end <= left)
+                continue;
+            const std::size_t at = call.bytes.find(caption);
+            shown = at != std::string::npos && call.x + static_cast<int>(at) * cw == left;
+        }
+        return shown;
+    };
+    ASSERT_TRUE(painted("基準見積優先"_sj));
+
+    struct Case {
+        const char* what;
+        GETKEY command;
+        std::string caption;
+    };
+    const Case cases[] = {
+        {"project information changed", CommandRecord(1079), "基準見積優先"_sj},
+        {"priority switched", CommandRecord(1047), "実行予算優先"_sj},
+        {"caption clicked", CommandRecord(CMD_MOUSE_CLICK, 12 * cw, 2 * lh + lh / 2), "基準見積優先"_sj},
+        {"project information changed again", CommandRecord(1079), "基準見積優先"_sj},
+    };
+    for (const Case& c : cases) {
+        Feed(c.command);
+        EXPECT_EQ(Row(3, 9, 20), c.caption) << c.what;
+        EXPECT_TRUE(painted(c.caption)) << c.what;
+    }
+}
+
 TEST_F(LevelTest, DeepestLevelIsSixAndOnlyItemRowsHaveBreakdowns)
 {
     int parent = -1;
