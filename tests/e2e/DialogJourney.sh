@@ -134,10 +134,6 @@ stop_program
 JOURNEY
 
 run_on_display
-fail() {
-    echo "FAIL: $1"
-    exit 1
-}
 grep -q "program ended with 0" "$work/out.txt" || fail "the program did not end with 0"
 for stayed in "the system settings" "the master warning" "the layout file dialog" "the project information" \
     "the item-master file dialog"; do

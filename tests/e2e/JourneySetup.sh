@@ -24,3 +24,9 @@ run_on_display() {
     xvfb-run -a -s '-screen 0 1280x1024x24' sh "$work/journey.sh" "$program" "$work" "$artefacts" "$display" |
         tee "$work/out.txt"
 }
+
+# fail: ends the journey as failed with the reason given.
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}

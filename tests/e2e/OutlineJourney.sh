@@ -51,10 +51,6 @@ stop_program
 JOURNEY
 
 run_on_display
-fail() {
-    echo "FAIL: $1"
-    exit 1
-}
 grep -q "program ended with 0" "$work/out.txt" || fail "the program did not end with 0"
 grep -q "^the search dialog stayed open" "$work/out.txt" && fail "the search dialog stayed open"
 for name in outline hit editor; do cp "$work/$name.txt" "$artefacts/outline-$name-screen.txt"; done

@@ -83,10 +83,6 @@ stop_program
 JOURNEY
 
 run_on_display
-fail() {
-    echo "FAIL: $1"
-    exit 1
-}
 grep -q "program ended with 0" "$work/out.txt" || fail "the program did not end with 0"
 grep -q "no save dialog" "$work/out.txt" && fail "File > Save showed no save dialog"
 

@@ -79,10 +79,6 @@ stop_program
 JOURNEY
 
 run_on_display
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
 grep -q "program ended with 0" "$work/out.txt" || fail "the program did not end with 0"
 if grep -q "^FAIL" "$work/out.txt"; then exit 1; fi
 
