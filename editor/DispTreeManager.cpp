@@ -1,5 +1,7 @@
 #include "editor/DispTreeManager.h"
 
+#include "editor/CommandIds.h"
+
 #include "estimate/document/KojiEstim.h"
 #include "estimate/masters/Bunrui.h"
 #include "shell/commands/MainWindowRequests.h"
@@ -18,17 +20,10 @@
 #include <cstring>
 
 namespace Key = ScreenKeyCode;
+namespace ids = sorvi::editor::command;
 
 namespace {
 
-constexpr int kOpenRow = 1075;       // the pop-up menu's jump
-constexpr int kBackCommand = 1076;   // the pop-up menu's way back
-constexpr int kSearchCommand = 1040; // a new search
-constexpr int kFindNext = 1077;
-constexpr int kFindPrevious = 1078;
-constexpr int kVendorCommand = 1050;
-constexpr int kFirstScreenCommand = 1124;
-constexpr int kLastScreenCommand = 1131;
 constexpr int kRedrawAll = 20000; // a top never drawn: forces the whole list
 
 constexpr int kKeys[] = {Key::Enter,     Key::F1,      Key::F1 + 1, Key::F1 + 2,  Key::F1 + 4,
@@ -507,11 +502,11 @@ int DispTreeManager::Run(int amountKind_, int startRow)
                     if (count < top + line)
                         --line;
                 }
-        } else if (key == Key::Enter || command == kOpenRow) {
+        } else if (key == Key::Enter || command == ids::kOutlineOpenRow) {
             if (at < count)
                 result = *document->At(at);
             leave = true;
-        } else if (key == Key::Esc || command == kBackCommand) {
+        } else if (key == Key::Esc || command == ids::kOutlineBack) {
             if (BunruiCodeIndex(vendorCode) != -1 && count > 0 && at < count)
                 result = *document->At(at);
             if (!hits.empty()) {
@@ -519,23 +514,23 @@ int DispTreeManager::Run(int amountKind_, int startRow)
                 searchText[0] = '\0';
             }
             leave = true;
-        } else if (key == Key::F1 || command == kSearchCommand) {
+        } else if (key == Key::F1 || command == ids::kSearch) {
             newSearch();
         } else if (key == Key::F1 + 1) {
             nextHit();
-        } else if (key == Key::F1 + 2 || command == kFindPrevious) {
+        } else if (key == Key::F1 + 2 || command == ids::kFindPrevious) {
             if (hits.empty() || currentHit <= 0) {
                 AlarmBeep();
             } else {
                 --currentHit;
                 showHit();
             }
-        } else if (command == kFindNext) {
+        } else if (command == ids::kFindNext) {
             if (document->searchHits != 0 && !hits.empty())
                 nextHit();
             else
                 newSearch();
-        } else if (key == Key::F1 + 4 || command == kVendorCommand) {
+        } else if (key == Key::F1 + 4 || command == ids::kVendorAggregation) {
             if (SelectVendor())
                 keys->Refresh();
             if (document->closeRequested != 0) {
@@ -579,8 +574,8 @@ int DispTreeManager::Run(int amountKind_, int startRow)
                 if (areaPixels[0] <= x && x <= areaPixels[2] && y1 <= y && y <= areaPixels[3])
                     line = (y - y1) / LineHeight;
             }
-        } else if (command >= kFirstScreenCommand && command <= kLastScreenCommand) {
-            document->header.lastInputScreen = command - kFirstScreenCommand;
+        } else if (command >= ids::kFirstScreen && command <= ids::kLastScreen) {
+            document->header.lastInputScreen = command - ids::kFirstScreen;
             if (at < count)
                 result = *document->At(at);
             leave = true;

@@ -4,19 +4,19 @@
 #include "common/money/AmountText.h"
 #include "common/settings/GlobalInform.h"
 #include "common/text/SjisLiteral.h"
+#include "editor/CommandIds.h"
 #include "editor/KojiEstimClass.h"
 #include "editor/KojiEstimISM.h"
 #include "estimate/document/KojiEstim.h"
 #include "shell/screen/KeyCodes.h"
+
+namespace ids = sorvi::editor::command;
 
 namespace {
 
 constexpr int kRecalculate = 1041;
 constexpr int kEnterMovesDown = 1046;
 constexpr int kPriorityMode = 1047;
-constexpr int kProjectChanged = 1079;
-constexpr int kFirstScreenCommand = 1124;
-constexpr int kLastScreenCommand = 1131;
 
 // Marks a command running for the main window's idle turn, and finished.
 class CommandRunning {
@@ -48,7 +48,7 @@ int _KojiEstimClass::DoCommand()
         switch (id) {
         case CMD_MOUSE_CLICK: ClickCaptions(); break;
         case kRecalculate: Recalculate(false); break;
-        case kProjectChanged:
+        case ids::kRecalculateAndRedraw:
             Recalculate(false);
             level->DrawProjectName();
             level->DrawPriorityCaption();
@@ -96,14 +96,14 @@ int _KojiEstimClass::DoCommand()
             OutputEstimate(id == 1110);
             RebuildLevelView();
             break;
-        case 1039: ShowOutline(false); break;
-        case 1040: // the outline's search request
-        case 1077: ShowOutline(true); break;
+        case ids::kShowOutline: ShowOutline(false); break;
+        case ids::kSearch: // the outline's search request
+        case ids::kFindNext: ShowOutline(true); break;
         case 1043: ImportPriceData(0); break;
         case 1044: ImportPriceData(1); break;
         case 1048: ToggleBreakdownSheet(); break;
         case 1049: EditBreakdownQuantity(); break;
-        case 1050: SetVendorAggregation(); break;
+        case ids::kVendorAggregation: SetVendorAggregation(); break;
         case 1053:
             if (SelectFromItemMaster())
                 RefreshTotals(true);
@@ -111,8 +111,8 @@ int _KojiEstimClass::DoCommand()
         case 1089: SaveBcsFile(); break;
         case 1090: LoadBcsFile(); break;
         default:
-            if (id >= kFirstScreenCommand && id <= kLastScreenCommand) {
-                const int wanted = id - kFirstScreenCommand;
+            if (id >= ids::kFirstScreen && id <= ids::kLastScreen) {
+                const int wanted = id - ids::kFirstScreen;
                 if (wanted == 7 && sorvi::settings::CurrentInform().linkDorna == 0)
                     break;
                 if (wanted != level->screenId) {

@@ -10,6 +10,7 @@
 // waits for input. The window's own work on the document only tries the
 // mutex and never waits: while the thread works, the close question refuses
 // and Save and Save As beep.
+#include "editor/CommandIds.h"
 #include "editor/WindowCaption.h"
 #include "shell/commands/ExchangeMailbox.h"
 
@@ -73,7 +74,7 @@ public:
 };
 
 // The command that makes the editor recalculate and redraw after a save.
-inline constexpr int kRecalculateCommand = 1079;
+inline constexpr int kRecalculateCommand = command::kRecalculateAndRedraw;
 
 class EstimateWindow {
 public:
