@@ -57,8 +57,9 @@ public:
     void SetChildRowColours();
     // Asks for the screen of the header's priority mode.
     void RequestPriorityScreen();
-    // The shared key handler; 1.
-    int HandleKey(int key);
+    // The shared key handler; 1. A screen with keys of its own handles
+    // them first and hands the others on.
+    virtual int HandleKey(int key);
     // Carries out the command of the screen's current command record; 1.
     int DoCommand();
     // The calculator pop-up: true with the result (rounded to 2 decimals)

@@ -1,5 +1,7 @@
 #include "editor/screens/PriceScreens.h"
 
+#include "editor/screens/ElementScreen.h"
+
 #include "common/money/AmountText.h"
 #include "common/money/FixedPoint.h"
 #include "common/text/NumberText.h"
@@ -22,10 +24,6 @@ namespace {
 using Row = KojiEstimRowFields;
 
 constexpr int kNameWidth = 40;
-constexpr int kNameEditWidth = 60;
-constexpr int kRuleColour = 5;
-constexpr int kDotted = 0x5555;
-constexpr int kThousands = 0x1111;
 
 } // namespace
 
@@ -163,19 +161,6 @@ std::vector<std::unique_ptr<InpStruct>> MakeCells(const PriceScreenLayout& layou
     return cells;
 }
 
-// The text the calculator starts with for a value.
-std::string InitialText(CalculatorText kind, fixed value)
-{
-    switch (kind) {
-    case CalculatorText::Quantity: return FormatQuantity(value);
-    case CalculatorText::UnitPrice: return FormatUnitPrice(value);
-    case CalculatorText::Rate: return FormatFixed2(value);
-    case CalculatorText::WholeYen: return FormatFixed(value, 0, 0);
-    case CalculatorText::None: break;
-    }
-    return {};
-}
-
 // Whole yen right-aligned in 10 cells.
 void PutYen(WinManager& screen, int column, int line, fixed value)
 {
@@ -209,16 +194,10 @@ void PriceScreen::DrawScreen()
     // Every cell of the grid's lines is written anew.
     s.ClearArea(1, headerLine, TextXLength, totalLine);
 
-    // Thin bars at the grid's left and right edges.
-    const int top = (headerLine - 1) * LineHeight;
-    const int bottom = totalLine * LineHeight - 1;
-    const int right = TextXLength * CharWidth - 1;
-    s.DrawShape(0, top, 1, bottom, 9, sorvi::screen::ShapeFilledBox, 0);
-    s.DrawShape(right - 1, top, right, bottom, 9, sorvi::screen::ShapeFilledBox, 0);
+    DrawEdgeBars(*this, totalLine);
 
     DrawBoxes();
-    s.ForgetLines();
-    s.DrawBox(1, 3, TextXLength, TextYLength - 2, 9, 0, 0);
+    DrawOuterFrame(*this);
     DrawRules();
     for (int line = headerLine; line < totalLine; ++line)
         s.DrawHLine(1, line, TextXLength, kRuleColour, 0);
@@ -234,12 +213,7 @@ void PriceScreen::DrawScreen()
             s.PutText(caption.column, totalLine, caption.text);
     s.PopColors();
 
-    DrawLevelLines();
-    DrawTotalLine();
-    if (state.leaveAll != 0) {
-        grid->Refresh();
-        grid->PrepareStep();
-    }
+    FinishDrawing(*this);
 }
 
 void PriceScreen::DrawRow(bool inUse, KojiEstim_Tag* row, int line, int index)
@@ -259,44 +233,17 @@ void PriceScreen::DrawRow(bool inUse, KojiEstim_Tag* row, int line, int index)
                        FormatUnitPricePadded(row->*layout_.unitPrice));
         PutYen(s, layout_.amountColumn, line, row->*layout_.amount);
     }
-    s.PushColors();
-    if (row->childCount != 0)
-        SetChildRowColours();
-    else
-        s.SetColors(7, -1);
-    s.PutNumber(layout_.numberColumn, line, 3, index + 1);
-    s.PopColors();
+    DrawRowNumber(*this, *row, layout_.numberColumn, line, index);
 }
 
 // ---- Editing ------------------------------------------------------------------------------
 
 void PriceScreen::CalculateIntoCell()
 {
-    int top = 0, field = 0, slot = 0;
-    grid->GetPosition(top, field, slot);
-    KojiEstim_Tag* row = grid->CurrentRow();
-    const CellSpec* spec = field >= 0 && field < static_cast<int>(layout_.cells.size())
-                               ? &layout_.cells[static_cast<std::size_t>(field)]
-                               : nullptr;
-    if (row == nullptr || spec == nullptr || spec->calculator == CalculatorText::None) {
-        double ignored = 0;
-        Calculator(ignored, nullptr);
-        return;
-    }
-    fixed& value = row->*spec->value;
-    double result = 0;
-    if (!Calculator(result, InitialText(spec->calculator, value).c_str()))
-        return;
-    InpStruct* cell = cells[static_cast<std::size_t>(field)];
-    cell->record = row;
-    cell->Bind();
-    if (cell->AcceptsValue() == 0)
-        return;
-    value = fixed(std::llround(result * 10000.0));
-    if (grid->IsRecordUsed() == 0)
-        grid->InsertRecord();
-    grid->AfterEdit();
-    grid->RedrawCurrentRow();
+    screens::CalculateIntoCell(*this, [this](int cell) {
+        const CellSpec& spec = layout_.cells[static_cast<std::size_t>(cell)];
+        return CalculatorCell{spec.calculator, spec.value};
+    });
 }
 
 bool PriceScreen::EditCostRate(int rowId, KojiEstim_Tag& row)
@@ -315,30 +262,11 @@ bool PriceScreen::EditCostRate(int rowId, KojiEstim_Tag& row)
     return yes;
 }
 
-void PriceScreen::RefreshGroup(int rowId, KojiEstim_Tag& row)
-{
-    document->CalculateGroup(rowId, &totals.budget, &totals.standard, &totals.submitted);
-    TakeGroupTotals(row, totals);
-    document->BuildChildOrder(parentRow, 1);
-}
-
 void PriceScreen::FinishEdit(const KojiEstim_Tag& row, int cell, bool levelChanged)
 {
-    if (levelChanged) {
-        if (row.HasLabourAmounts() != 0)
-            RecalculateLevelRows();
-        level->RecomputeLevelTotals();
-        level->DrawTotals(totals.budget, totals.standard, totals.submitted);
-        DrawTotalLine();
-        grid->Refresh();
-    } else {
-        grid->RedrawCurrentRow();
-    }
-    if (parentRow < 0 || document->Row(parentRow)->isBreakdownSheet == 0)
-        return;
-    const bool copied = document->UpdateSameItems() != 0;
-    if (copied && cell != 0 && cell != 1 && cell != 3)
-        Recalculate(true);
+    screens::FinishEdit(*this, {.levelChanged = levelChanged,
+                                .recalculateRows = row.HasLabourAmounts() != 0,
+                                .recalculateAfterCopy = cell != 0 && cell != 1 && cell != 3});
 }
 
 } // namespace sorvi::editor::screens
@@ -353,14 +281,9 @@ inputMode0::inputMode0(WinManager& screen, KojiEstimControlWindow& level_) : Pri
 
 void inputMode0::DrawBoxes()
 {
-    WinManager& s = *Screen;
-    const int last = TextXLength;
-    s.DrawBox(1, headerLine, last, headerLine, 5, 0, 13);
-    s.DrawBox(5, headerLine + 1, last, totalLine - 1, 5, 0, 7);
-    s.DrawBox(1, headerLine, 5, totalLine, 5, 0, 13);
-    s.DrawBox(1, totalLine, last, totalLine, 5, 0, 13);
+    DrawGridBoxes(*this, headerLine, totalLine, 13);
     // The standard quantity's title in the standard screen's colour.
-    s.DrawBox(90, headerLine, 100, headerLine, 5, 0, 12);
+    Screen->DrawBox(90, headerLine, 100, headerLine, 5, 0, 12);
 }
 
 void inputMode0::DrawRules()
@@ -419,13 +342,8 @@ int inputMode0::AfterEdit(int rowId, int cell)
         }
         if (cell == 2 && mode == 1 && BreakdownFollowsQuantity(row, before.budgetQuantity))
             group = true;
-        if (cell == 4 && row.itemCode[0] != '\0') {
-            // Only the unit price: the amounts of those rows follow at their
-            // next calculation.
-            const TIndexIterator& same = document->SelectSameItems(rowId);
-            for (int i = 0; i < same.Used; ++i)
-                document->Row(same.Items[i])->budgetUnitPrice = row.budgetUnitPrice;
-        }
+        if (cell == 4)
+            PassBudgetUnitPriceToSameItems(*document, rowId);
     }
     if (cell == 5 && row.kind == RowDiscount) {
         SetDiscountFromBudgetAmount(row);
@@ -451,7 +369,7 @@ int inputMode0::AfterEdit(int rowId, int cell)
     if (recalc && row.kind == RowItem)
         DeriveAfterBudgetPrice(row, mode);
     if (group) {
-        RefreshGroup(rowId, row);
+        RefreshGroup(*this, rowId, row);
         recalc = true;
     }
     if (cell == 7 && IsPricedKind(row))
@@ -549,7 +467,7 @@ int inputMode2::AfterEdit(int rowId, int cell)
         recalc = true;
     }
     if (group) {
-        RefreshGroup(rowId, row);
+        RefreshGroup(*this, rowId, row);
         recalc = true;
     }
     if (cell == 4 && recalc)
@@ -566,6 +484,7 @@ std::unique_ptr<_KojiEstimClass> MakeInputScreen(WinManager& screen, KojiEstimCo
 {
     switch (screenId) {
     case 0: return std::make_unique<inputMode0>(screen, level);
+    case 1: return std::make_unique<inputMode1>(screen, level, level.state.elementLine[1]);
     case 2: return std::make_unique<inputMode2>(screen, level);
     default: return MakePlainScreen(screen, level, screenId);
     }

@@ -8,6 +8,7 @@
 // estimate from what was typed.
 #include "editor/KojiEstimClass.h"
 #include "editor/KojiEstimControlWindow.h"
+#include "editor/screens/ScreenSteps.h"
 #include "estimate/document/KojiEstimTag.h"
 
 #include <array>
@@ -23,10 +24,6 @@ struct Caption {
 
 // What a screen's cell is.
 enum class CellKind { Name, SecondName, Quantity, Unit, UnitPrice, Amount, Rate };
-
-// The text the calculator starts with on a cell (None: empty, and its result
-// is not stored).
-enum class CalculatorText { None, Quantity, UnitPrice, Rate, WholeYen };
 
 struct CellSpec {
     CellKind kind;
@@ -88,11 +85,9 @@ protected:
     // on any other row it prices the row by the priority. True when it was
     // passed down.
     bool EditCostRate(int rowId, KojiEstim_Tag& row);
-    // The row takes the totals of its breakdown.
-    void RefreshGroup(int rowId, KojiEstim_Tag& row);
-    // The end of every edit: the level recalculated and redrawn when more
-    // than the row changed, else the row redrawn; then the rows with the
-    // same item code as a cost-breakdown sheet's take its breakdown.
+    // The end of every edit (FinishEdit): the level's rows are recalculated
+    // first when the row has labour-rate amounts, and the whole estimate
+    // after same items took the level unless a name or the unit was edited.
     void FinishEdit(const KojiEstim_Tag& row, int cell, bool levelChanged);
     int PriorityMode() const;
 
@@ -130,7 +125,8 @@ private:
 
 namespace sorvi::editor {
 
-// The input screen of a screen id: screens 0 and 2, else the plain screen.
+// The input screen of a screen id: each screen made so far, else the plain
+// screen.
 std::unique_ptr<_KojiEstimClass> MakeInputScreen(WinManager& screen, KojiEstimControlWindow& level, int screenId);
 
 } // namespace sorvi::editor
