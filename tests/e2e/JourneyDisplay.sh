@@ -1,5 +1,5 @@
 # Sourced by the part of a journey that runs on the X display, with
-# "program" and "work" set: puts the program's folders and its test witness
+# "program", "work" and "artefacts" set: puts the program's folders and its test witness
 # (work/events.log) into the environment and defines start_program.
 export SORVIMAX_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" \
     XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb SORVIMAX_TEST_LOG="$work/events.log"
@@ -64,4 +64,15 @@ stop_program() {
     code=0
     wait "$first" || code=$?
     echo "program ended with $code"
+}
+
+# keep_screen <name>: waits until the window has drawn and waits for input,
+# then keeps a screenshot as artefacts/<name>.png and the newest screen dump
+# of SORVIMAX_SCREEN_DUMP (CP932, as written) as artefacts/<name>.txt.
+keep_screen() {
+    sleep 1.5
+    import -window root "$artefacts/$1.png"
+    dump=$(ls -t "$SORVIMAX_SCREEN_DUMP"/screen-*.txt 2>/dev/null | head -n 1 || true)
+    [ -n "$dump" ] && cp "$dump" "$artefacts/$1.txt"
+    return 0
 }

@@ -23,15 +23,8 @@ program=$1 work=$2 artefacts=$3
 . "$4"
 export SORVIMAX_SCREEN_DUMP="$work/dump"
 
-# step <name>: waits until the editor has drawn and waits for input, then
-# keeps a screenshot and the screen dump under that name.
-step() {
-    sleep 1.5
-    import -window root "$artefacts/pricing-$1.png"
-    dump=$(ls "$work/dump"/screen-*.txt 2>/dev/null | head -n 1 || true)
-    [ -n "$dump" ] && cp "$dump" "$artefacts/pricing-$1.txt"
-    return 0
-}
+# step <name>: the screenshot and screen dump of the step.
+step() { keep_screen "pricing-$1"; }
 
 start_program
 sleep 3 # the splash stays two seconds, then the start menu opens
