@@ -9,6 +9,7 @@
 #include "editor/KojiEstimISM.h"
 #include "editor/cells/EstimateCells.h"
 #include "editor/screens/PriceRowSteps.h"
+#include "editor/screens/SubmittedScreen.h"
 #include "estimate/document/KojiEstim.h"
 #include "shell/screen/ScreenRecords.h"
 
@@ -22,8 +23,6 @@ namespace sorvi::editor::screens {
 namespace {
 
 using Row = KojiEstimRowFields;
-
-constexpr int kNameWidth = 40;
 
 } // namespace
 
@@ -116,22 +115,26 @@ const PriceScreenLayout& StandardLayout()
 namespace {
 
 // The cells of a layout, in its order, for a screen with the unit-price
-// shift s whose cells end on keys; the cost rate is taken on item and total
-// rows at the top level and on item rows below it.
+// shift s whose cells end on keys; the cost and adjust rates are taken on
+// item and total rows at the top level and on item rows below it, the
+// submitted amount on item and discount rows and at the top level also on
+// total rows.
 std::vector<std::unique_ptr<InpStruct>> MakeCells(const PriceScreenLayout& layout, int s, const int* keys, bool top,
                                                   int quantityDecimals, int unitPriceDecimals)
 {
     std::vector<std::unique_ptr<InpStruct>> cells;
-    for (const CellSpec& spec : layout.cells) {
+    const int nameWidth = layout.nameWidth;
+    for (int i = 0; i < layout.cellCount; ++i) {
+        const CellSpec& spec = layout.cells[static_cast<std::size_t>(i)];
         const int column = spec.shifted ? spec.column - s : spec.column;
         switch (spec.kind) {
         case CellKind::Name:
             cells.push_back(std::make_unique<InpStructItemString>(column, 0, kNameEditWidth, keys,
-                                                                  RecordText(&Row::name), kNameWidth - s, false));
+                                                                  RecordText(&Row::name), nameWidth - s, false));
             break;
         case CellKind::SecondName:
             cells.push_back(std::make_unique<InpStructItemString>(column, 0, kNameEditWidth, keys,
-                                                                  RecordText(&Row::name2), kNameWidth - s - 20, true));
+                                                                  RecordText(&Row::name2), nameWidth - s - 20, true));
             break;
         case CellKind::Quantity:
             cells.push_back(std::make_unique<InpStructNum>(column, 0, 9, quantityDecimals, keys,
@@ -156,10 +159,22 @@ std::vector<std::unique_ptr<InpStruct>> MakeCells(const PriceScreenLayout& layou
                                                             top ? &kTopRateRows : &kLowerRateRows, "予算掛率を入力"_sj,
                                                             0));
             break;
+        case CellKind::AdjustRate:
+            cells.push_back(std::make_unique<InpStructRitu>(column, 0, keys, RecordAmount(spec.value),
+                                                            top ? &kTopRateRows : &kLowerRateRows,
+                                                            "見積調整率を入力"_sj, 0));
+            break;
+        case CellKind::SubmittedAmount:
+            cells.push_back(std::make_unique<InpStructDKingaku>(column, 0, 10, keys, RecordAmount(spec.value),
+                                                                top ? kTopSubmittedRows : kLowerSubmittedRows,
+                                                                layout.amountPrompt, 0));
+            break;
         }
     }
     return cells;
 }
+
+} // namespace
 
 // Whole yen right-aligned in 10 cells.
 void PutYen(WinManager& screen, int column, int line, fixed value)
@@ -167,12 +182,10 @@ void PutYen(WinManager& screen, int column, int line, fixed value)
     screen.PutField(column, line, 10, FormatFixed(value, 0, 0));
 }
 
-} // namespace
-
 PriceScreen::PriceScreen(WinManager& screen, KojiEstimControlWindow& level_, const PriceScreenLayout& layout)
-    : _KojiEstimClass(screen, level_, layout.screenId, kNameWidth), layout_(layout)
+    : _KojiEstimClass(screen, level_, layout.screenId, layout.nameWidth), layout_(layout)
 {
-    const int* keys = CellKeys(false);
+    const int* keys = CellKeys(layout.shiftF9Key);
     MakeGrid(MakeCells(layout, priceShift, keys, depth == 0, state.quantityDecimals, state.unitPriceDecimals), 1, keys,
              layout.nextOnEnter.data(), kSameCell.data(), kSameCell.data(), layout.nextOnLeft.data(),
              layout.nextOnRight.data());
@@ -262,11 +275,20 @@ bool PriceScreen::EditCostRate(int rowId, KojiEstim_Tag& row)
     return yes;
 }
 
+void PriceScreen::RuleColumns(std::initializer_list<int> columns, int firstLine, int lastLine, int pattern)
+{
+    for (int x : columns)
+        Screen->DrawColumnRule(x, firstLine, lastLine, kRuleColour, pattern);
+}
+
 void PriceScreen::FinishEdit(const KojiEstim_Tag& row, int cell, bool levelChanged)
 {
+    // Names and units change no amount.
+    const CellKind kind = layout_.cells[static_cast<std::size_t>(cell)].kind;
     screens::FinishEdit(*this, {.levelChanged = levelChanged,
                                 .recalculateRows = row.HasLabourAmounts() != 0,
-                                .recalculateAfterCopy = cell != 0 && cell != 1 && cell != 3});
+                                .recalculateAfterCopy =
+                                    kind != CellKind::Name && kind != CellKind::SecondName && kind != CellKind::Unit});
 }
 
 } // namespace sorvi::editor::screens
@@ -288,26 +310,19 @@ void inputMode0::DrawBoxes()
 
 void inputMode0::DrawRules()
 {
-    WinManager& s = *Screen;
     const int sh = priceShift;
     const int first = headerLine + 1; // the first data line
     const int last = totalLine - 1;   // the last data line
-    for (int x : {46 - sh, 56 - sh, 61 - sh})
-        s.DrawColumnRule(x, headerLine, last, kRuleColour, 0);
-    for (int x : {71, 82, 90})
-        s.DrawColumnRule(x, headerLine, totalLine, kRuleColour, 0);
+    RuleColumns({46 - sh, 56 - sh, 61 - sh}, headerLine, last);
+    RuleColumns({71, 82, 90}, headerLine, totalLine);
     // Where the second name begins.
-    s.DrawColumnRule(25, first, last, kRuleColour, kDotted);
-    for (int x : {64 - sh, 67 - sh})
-        s.DrawColumnRule(x, first, last, kRuleColour, kThousands);
+    RuleColumns({25}, first, last, kDotted);
+    RuleColumns({64 - sh, 67 - sh}, first, last, kThousands);
     if (sh > 0) // before the unit price's decimals
-        s.DrawColumnRule(71 - sh, first, last, kRuleColour, 0);
-    for (int x : {72, 75, 78})
-        s.DrawColumnRule(x, first, totalLine, kRuleColour, kThousands);
-    for (int x : {36, 46, 57})
-        s.DrawColumnRule(x, totalLine, totalLine, kRuleColour, 0);
-    for (int x : {47, 50, 53})
-        s.DrawColumnRule(x, totalLine, totalLine, kRuleColour, kThousands);
+        RuleColumns({71 - sh}, first, last);
+    RuleColumns({72, 75, 78}, first, totalLine, kThousands);
+    RuleColumns({36, 46, 57}, totalLine, totalLine);
+    RuleColumns({47, 50, 53}, totalLine, totalLine, kThousands);
 }
 
 void inputMode0::DrawTotalLine()
@@ -400,20 +415,16 @@ void inputMode2::DrawBoxes()
 
 void inputMode2::DrawRules()
 {
-    WinManager& s = *Screen;
     const int sh = priceShift;
     const int first = headerLine + 1;
     const int last = totalLine - 1;
-    for (int x : {11, 64 - sh, 74 - sh, 79 - sh})
-        s.DrawColumnRule(x, headerLine, last, kRuleColour, 0);
-    s.DrawColumnRule(89, headerLine, totalLine, kRuleColour, 0);
-    s.DrawColumnRule(43, first, last, kRuleColour, kDotted);
-    for (int x : {82 - sh, 85 - sh})
-        s.DrawColumnRule(x, first, last, kRuleColour, kThousands);
+    RuleColumns({11, 64 - sh, 74 - sh, 79 - sh}, headerLine, last);
+    RuleColumns({89}, headerLine, totalLine);
+    RuleColumns({43}, first, last, kDotted);
+    RuleColumns({82 - sh, 85 - sh}, first, last, kThousands);
     if (sh > 0)
-        s.DrawColumnRule(89 - sh, first, last, kRuleColour, 0);
-    for (int x : {90, 93, 96})
-        s.DrawColumnRule(x, first, totalLine, kRuleColour, kThousands);
+        RuleColumns({89 - sh}, first, last);
+    RuleColumns({90, 93, 96}, first, totalLine, kThousands);
 }
 
 void inputMode2::DrawTotalLine()
@@ -486,6 +497,7 @@ std::unique_ptr<_KojiEstimClass> MakeInputScreen(WinManager& screen, KojiEstimCo
     case 0: return std::make_unique<inputMode0>(screen, level);
     case 1: return std::make_unique<inputMode1>(screen, level, level.state.elementLine[1]);
     case 2: return std::make_unique<inputMode2>(screen, level);
+    case 3: return std::make_unique<inputMode3>(screen, level);
     default: return MakePlainScreen(screen, level, screenId);
     }
 }

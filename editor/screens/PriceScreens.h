@@ -12,6 +12,7 @@
 #include "estimate/document/KojiEstimTag.h"
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 
 namespace sorvi::editor::screens {
@@ -22,8 +23,10 @@ struct Caption {
     int column = 0;
 };
 
-// What a screen's cell is.
-enum class CellKind { Name, SecondName, Quantity, Unit, UnitPrice, Amount, Rate };
+// What a screen's cell is. Amount: the amount of a discount row; Rate: the
+// cost rate; AdjustRate and SubmittedAmount: the submitted estimate's adjust
+// rate and amount.
+enum class CellKind { Name, SecondName, Quantity, Unit, UnitPrice, Amount, Rate, AdjustRate, SubmittedAmount };
 
 struct CellSpec {
     CellKind kind;
@@ -34,7 +37,8 @@ struct CellSpec {
     CalculatorText calculator;
 };
 
-// Everything in which screens 0 and 2 differ but their drawing.
+// Everything in which the price screens (0, 2 and 3) differ but their
+// drawing.
 struct PriceScreenLayout {
     int screenId;
     int amountKind;
@@ -50,14 +54,20 @@ struct PriceScreenLayout {
     std::array<Caption, 8> titles;
     int shiftFirst; // titles whose column lies from here ...
     int shiftLast;  // ... to here move left with the unit-price shift
-    std::array<Caption, 2> totalsCaptions;
+    std::array<Caption, 3> totalsCaptions;
     std::array<int, 8> nextOnEnter;
     std::array<int, 8> nextOnLeft;
     std::array<int, 8> nextOnRight;
+    int cellCount = 8;       // the first cells of the list that the screen has
+    int nameWidth = 40;      // the name's display width before the shift
+    bool shiftF9Key = false; // the cells end on Shift+F9 too
 };
 
 const PriceScreenLayout& BudgetLayout();
 const PriceScreenLayout& StandardLayout();
+
+// Whole yen right-aligned in 10 cells.
+void PutYen(WinManager& screen, int column, int line, fixed value);
 
 // The next-cell table of Up and Down: the cell stays.
 inline constexpr std::array<int, 8> kSameCell = {0, 1, 2, 3, 4, 5, 6, 7};
@@ -76,6 +86,9 @@ protected:
     // The boxes and the rules between the columns.
     virtual void DrawBoxes() = 0;
     virtual void DrawRules() = 0;
+    // Rules at the columns from firstLine to lastLine: solid (pattern 0) in
+    // the rules' colour, or dotted by the pattern.
+    void RuleColumns(std::initializer_list<int> columns, int firstLine, int lastLine, int pattern = 0);
     // The calculator on the current cell starts with its value and stores
     // the result when the cell takes a value on the row.
     void CalculateIntoCell() override;
