@@ -11,6 +11,7 @@
 #include "editor/screens/PriceRowSteps.h"
 #include "editor/screens/SubmittedScreen.h"
 #include "estimate/document/KojiEstim.h"
+#include "shell/forms/InpStructKString.h"
 #include "shell/screen/ScreenRecords.h"
 
 #include <cmath>
@@ -112,32 +113,30 @@ const PriceScreenLayout& StandardLayout()
     return layout;
 }
 
-namespace {
-
-// The cells of a layout, in its order, for a screen with the unit-price
-// shift s whose cells end on keys; the cost and adjust rates are taken on
-// item and total rows at the top level and on item rows below it, the
-// submitted amount on item and discount rows and at the top level also on
-// total rows.
-std::vector<std::unique_ptr<InpStruct>> MakeCells(const PriceScreenLayout& layout, int s, const int* keys, bool top,
-                                                  int quantityDecimals, int unitPriceDecimals)
+// Whole yen right-aligned in 10 cells.
+void PutYen(WinManager& screen, int column, int line, fixed value)
 {
+    screen.PutField(column, line, 10, FormatFixed(value, 0, 0));
+}
+
+std::vector<std::unique_ptr<InpStruct>> MakeCells(std::span<const CellSpec> specs, const CellContext& context)
+{
+    const int s = context.shift;
+    const int* keys = context.keys;
     std::vector<std::unique_ptr<InpStruct>> cells;
-    const int nameWidth = layout.nameWidth;
-    for (int i = 0; i < layout.cellCount; ++i) {
-        const CellSpec& spec = layout.cells[static_cast<std::size_t>(i)];
+    for (const CellSpec& spec : specs) {
         const int column = spec.shifted ? spec.column - s : spec.column;
         switch (spec.kind) {
         case CellKind::Name:
             cells.push_back(std::make_unique<InpStructItemString>(column, 0, kNameEditWidth, keys,
-                                                                  RecordText(&Row::name), nameWidth - s, false));
+                                                                  RecordText(&Row::name), context.nameWidth, false));
             break;
         case CellKind::SecondName:
-            cells.push_back(std::make_unique<InpStructItemString>(column, 0, kNameEditWidth, keys,
-                                                                  RecordText(&Row::name2), nameWidth - s - 20, true));
+            cells.push_back(std::make_unique<InpStructItemString>(
+                column, 0, kNameEditWidth, keys, RecordText(&Row::name2), context.nameWidth - 20, true));
             break;
         case CellKind::Quantity:
-            cells.push_back(std::make_unique<InpStructNum>(column, 0, 9, quantityDecimals, keys,
+            cells.push_back(std::make_unique<InpStructNum>(column, 0, 9, context.quantityDecimals, keys,
                                                            RecordAmount(spec.value), kItemAndExpenseRows,
                                                            RecordAmount(spec.paired)));
             break;
@@ -146,48 +145,67 @@ std::vector<std::unique_ptr<InpStruct>> MakeCells(const PriceScreenLayout& layou
                 std::make_unique<InpStructTanni2>(column, 0, keys, RecordText(&Row::unit), kItemAndExpenseRows));
             break;
         case CellKind::UnitPrice:
-            cells.push_back(std::make_unique<InpStructTanka>(column, 0, 9 + s, unitPriceDecimals, keys,
+            cells.push_back(std::make_unique<InpStructTanka>(column, 0, 9 + s, context.unitPriceDecimals, keys,
                                                              RecordAmount(spec.value), kItemAndExpenseRows,
                                                              RecordAmount(spec.paired)));
             break;
         case CellKind::Amount:
             cells.push_back(std::make_unique<InpStructDKingaku>(column, 0, 10, keys, RecordAmount(spec.value),
-                                                                kDiscountRows, layout.amountPrompt, 0));
+                                                                kDiscountRows, context.amountPrompt, 0));
             break;
         case CellKind::Rate:
             cells.push_back(std::make_unique<InpStructRitu>(column, 0, keys, RecordAmount(spec.value),
-                                                            top ? &kTopRateRows : &kLowerRateRows, "予算掛率を入力"_sj,
-                                                            0));
+                                                            context.top ? &kTopRateRows : &kLowerRateRows,
+                                                            "予算掛率を入力"_sj, 0));
             break;
         case CellKind::AdjustRate:
             cells.push_back(std::make_unique<InpStructRitu>(column, 0, keys, RecordAmount(spec.value),
-                                                            top ? &kTopRateRows : &kLowerRateRows,
+                                                            context.top ? &kTopRateRows : &kLowerRateRows,
                                                             "見積調整率を入力"_sj, 0));
             break;
         case CellKind::SubmittedAmount:
             cells.push_back(std::make_unique<InpStructDKingaku>(column, 0, 10, keys, RecordAmount(spec.value),
-                                                                top ? kTopSubmittedRows : kLowerSubmittedRows,
-                                                                layout.amountPrompt, 0));
+                                                                context.top ? kTopSubmittedRows : kLowerSubmittedRows,
+                                                                context.amountPrompt, 0));
+            break;
+        case CellKind::Vendor:
+            cells.push_back(std::make_unique<InpStructBunrui>(column, 0, keys, RecordText(&KojiEstim_Tag::bunruiCode),
+                                                              kItemAndExpenseRows, 0));
+            break;
+        case CellKind::WorkType:
+            cells.push_back(std::make_unique<InpStructDnKoshu>(column, 0, keys, RecordText(&Row::dnKoshuCode),
+                                                               kItemAndExpenseRows, 0));
+            break;
+        case CellKind::Remark:
+            cells.push_back(
+                std::make_unique<InpStructKString>(column, 0, 30, keys, RecordText(&Row::remark), "摘要を入力"_sj));
+            break;
+        case CellKind::ItemCode:
+            cells.push_back(std::make_unique<InpStructItemCode>(column, 0, 7, keys, RecordText(&Row::itemCode)));
             break;
         }
     }
     return cells;
 }
 
-} // namespace
-
-// Whole yen right-aligned in 10 cells.
-void PutYen(WinManager& screen, int column, int line, fixed value)
+CellContext ScreenCellContext(const _KojiEstimClass& screen, const int* keys, int nameWidth, const char* amountPrompt)
 {
-    screen.PutField(column, line, 10, FormatFixed(value, 0, 0));
+    return CellContext{.shift = screen.priceShift,
+                       .keys = keys,
+                       .top = screen.depth == 0,
+                       .quantityDecimals = screen.state.quantityDecimals,
+                       .unitPriceDecimals = screen.state.unitPriceDecimals,
+                       .nameWidth = nameWidth,
+                       .amountPrompt = amountPrompt};
 }
 
 PriceScreen::PriceScreen(WinManager& screen, KojiEstimControlWindow& level_, const PriceScreenLayout& layout)
     : _KojiEstimClass(screen, level_, layout.screenId, layout.nameWidth), layout_(layout)
 {
     const int* keys = CellKeys(layout.shiftF9Key);
-    MakeGrid(MakeCells(layout, priceShift, keys, depth == 0, state.quantityDecimals, state.unitPriceDecimals), 1, keys,
-             layout.nextOnEnter.data(), kSameCell.data(), kSameCell.data(), layout.nextOnLeft.data(),
+    const std::span<const CellSpec> specs = std::span(layout.cells).first(static_cast<std::size_t>(layout.cellCount));
+    MakeGrid(MakeCells(specs, ScreenCellContext(*this, keys, layout.nameWidth - priceShift, layout.amountPrompt)), 1,
+             keys, layout.nextOnEnter.data(), kSameCell.data(), kSameCell.data(), layout.nextOnLeft.data(),
              layout.nextOnRight.data());
 }
 
@@ -198,35 +216,45 @@ int PriceScreen::PriorityMode() const
 
 // ---- Drawing ----------------------------------------------------------------------------
 
-void PriceScreen::DrawScreen()
+void DrawScreenFrame(_KojiEstimClass& screen, const ScreenFrame& frame, const std::function<void()>& drawBoxes,
+                     const std::function<void()>& drawRules)
 {
-    if (state.leaveAll != 0 || level->replaying != 0)
+    if (screen.state.leaveAll != 0 || screen.level->replaying != 0)
         return;
-    WinManager& s = *Screen;
-    level->lastColour = layout_.colour;
+    WinManager& s = *screen.Screen;
+    const int titleLine = screen.headerLine;
+    const int totalsLine = screen.totalLine;
+    screen.level->lastColour = frame.colour;
     // Every cell of the grid's lines is written anew.
-    s.ClearArea(1, headerLine, TextXLength, totalLine);
+    s.ClearArea(1, titleLine, s.TextXLength, totalsLine);
 
-    DrawEdgeBars(*this, totalLine);
+    DrawEdgeBars(screen, totalsLine);
 
-    DrawBoxes();
-    DrawOuterFrame(*this);
-    DrawRules();
-    for (int line = headerLine; line < totalLine; ++line)
-        s.DrawHLine(1, line, TextXLength, kRuleColour, 0);
+    drawBoxes();
+    DrawOuterFrame(screen);
+    drawRules();
+    for (int line = titleLine; line < totalsLine; ++line)
+        s.DrawHLine(1, line, s.TextXLength, kRuleColour, 0);
 
     s.PushColors();
     s.SetColors(5, -1);
-    for (const Caption& title : layout_.titles) {
-        const bool shifted = title.column >= layout_.shiftFirst && title.column <= layout_.shiftLast;
-        s.PutText(shifted ? title.column - priceShift : title.column, headerLine, title.text);
+    for (const Caption& title : frame.titles) {
+        const bool shifted = title.column >= frame.shiftFirst && title.column <= frame.shiftLast;
+        s.PutText(shifted ? title.column - screen.priceShift : title.column, titleLine, title.text);
     }
-    for (const Caption& caption : layout_.totalsCaptions)
+    for (const Caption& caption : frame.totalsCaptions)
         if (caption.text != nullptr)
-            s.PutText(caption.column, totalLine, caption.text);
+            s.PutText(caption.column, totalsLine, caption.text);
     s.PopColors();
 
-    FinishDrawing(*this);
+    FinishDrawing(screen);
+}
+
+void PriceScreen::DrawScreen()
+{
+    DrawScreenFrame(
+        *this, {layout_.colour, layout_.titles, layout_.shiftFirst, layout_.shiftLast, layout_.totalsCaptions},
+        [this] { DrawBoxes(); }, [this] { DrawRules(); });
 }
 
 void PriceScreen::DrawRow(bool inUse, KojiEstim_Tag* row, int line, int index)

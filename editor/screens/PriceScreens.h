@@ -12,8 +12,11 @@
 #include "estimate/document/KojiEstimTag.h"
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace sorvi::editor::screens {
 
@@ -25,8 +28,22 @@ struct Caption {
 
 // What a screen's cell is. Amount: the amount of a discount row; Rate: the
 // cost rate; AdjustRate and SubmittedAmount: the submitted estimate's adjust
-// rate and amount.
-enum class CellKind { Name, SecondName, Quantity, Unit, UnitPrice, Amount, Rate, AdjustRate, SubmittedAmount };
+// rate and amount; Vendor and WorkType: the vendor and Dorna work-type codes.
+enum class CellKind {
+    Name,
+    SecondName,
+    Quantity,
+    Unit,
+    UnitPrice,
+    Amount,
+    Rate,
+    AdjustRate,
+    SubmittedAmount,
+    Vendor,
+    WorkType,
+    Remark,
+    ItemCode,
+};
 
 struct CellSpec {
     CellKind kind;
@@ -36,6 +53,49 @@ struct CellSpec {
     fixed KojiEstimRowFields::*paired; // the other factor of a quantity or unit price
     CalculatorText calculator;
 };
+
+// What the cells of a screen have in common.
+struct CellContext {
+    int shift;       // the unit-price shift
+    const int* keys; // the exit keys
+    bool top;        // at the top level
+    int quantityDecimals;
+    int unitPriceDecimals;
+    int nameWidth; // the columns the name is drawn in; the second name 20 fewer
+    const char* amountPrompt;
+};
+
+// The cells of the specifications, in their order. The names edit 60 bytes;
+// the cost and adjust rates are taken on item and total rows at the top
+// level and on item rows below it, the submitted amount on item and discount
+// rows and at the top level also on total rows; quantities, units, unit
+// prices, vendors and work types on item and expense rows; a remark (30
+// bytes) and an item code (7) on every row.
+std::vector<std::unique_ptr<InpStruct>> MakeCells(std::span<const CellSpec> specs, const CellContext& context);
+// The context of a screen's cells: its unit-price shift and level, the
+// editing state's decimals, the keys, name width and amount prompt given.
+CellContext ScreenCellContext(const _KojiEstimClass& screen, const int* keys, int nameWidth, const char* amountPrompt);
+
+// The frame of a screen of one line per record: the level's title colour
+// while it is shown, the titles on the title line (those whose column lies
+// from shiftFirst to shiftLast move left with the unit-price shift) and the
+// captions on the totals line.
+struct ScreenFrame {
+    int colour;
+    std::span<const Caption> titles;
+    int shiftFirst;
+    int shiftLast;
+    std::span<const Caption> totalsCaptions;
+};
+
+// Draws the frame of a screen of one line per record (nothing while the
+// level is replaying or being left): the grid's lines cleared, the edge
+// bars, the boxes (drawBoxes), the outer frame, the rules between the
+// columns (drawRules), a rule under every line from the title line to the
+// last data line, the titles and captions in colour 5, then the level's
+// lines and the totals (FinishDrawing).
+void DrawScreenFrame(_KojiEstimClass& screen, const ScreenFrame& frame, const std::function<void()>& drawBoxes,
+                     const std::function<void()>& drawRules);
 
 // Everything in which the price screens (0, 2 and 3) differ but their
 // drawing.

@@ -134,7 +134,7 @@ void FinishEdit(_KojiEstimClass& screen, const EditEnd& end)
     } else {
         screen.grid->RedrawCurrentRow();
     }
-    if (screen.parentRow < 0 || document.Row(screen.parentRow)->isBreakdownSheet == 0)
+    if (!end.copyToSameItems || screen.parentRow < 0 || document.Row(screen.parentRow)->isBreakdownSheet == 0)
         return;
     const bool copied = document.UpdateSameItems() != 0;
     if (copied && end.recalculateAfterCopy)

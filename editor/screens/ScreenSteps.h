@@ -73,12 +73,14 @@ struct EditEnd {
     bool levelChanged = false;         // more than the row changed
     bool recalculateRows = false;      // the level's rows with their labour-rate rows first
     bool recalculateAfterCopy = false; // the edited cell asks for a recalculation when same items took the level
+    bool copyToSameItems = true;       // below a cost-breakdown sheet the same items take the level's rows
 };
 
 // The end of every edit: the level recalculated and redrawn when more than
-// the row changed, else the row redrawn; then, below a cost-breakdown sheet,
-// the rows with the same item code take this level's rows, and the whole
-// estimate is recalculated when some did and the cell asks for it.
+// the row changed, else the row redrawn; then, below a cost-breakdown sheet
+// and unless the screen leaves them, the rows with the same item code take
+// this level's rows, and the whole estimate is recalculated when some did
+// and the cell asks for it.
 void FinishEdit(_KojiEstimClass& screen, const EditEnd& end);
 
 } // namespace sorvi::editor::screens

@@ -10,6 +10,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,16 @@ protected:
         Feed(Chars(typed));
         Feed(Char(13));
     }
+    // From the first cell of the row: the quantity typed into cell 2, the
+    // unit passed, the unit price typed into cell 4.
+    void TypeQuantityAndUnitPrice(const std::string& quantity, const std::string& unitPrice)
+    {
+        ToCell(2);
+        Enter(quantity);
+        ASSERT_EQ(Cell(), 3);
+        Feed(Char(13));
+        Enter(unitPrice);
+    }
     // The cursor to the row at the view index.
     void GoTo(int index)
     {
@@ -74,6 +85,28 @@ protected:
         return field;
     }
     KojiEstim_Tag& RowAt(int index) const { return *document->Row(document->Items[index]); }
+
+    // A column title or totals caption of a screen.
+    struct Title {
+        int screen;
+        int line;
+        int column;
+        const char* text;
+    };
+    // Each title stands at its place in colour 5; the screens are reached
+    // with Shift+Right in the order of the list.
+    void ExpectTitles(std::span<const Title> titles)
+    {
+        for (const Title& t : titles) {
+            for (int i = 0; i < 8 && ScreenId() != t.screen; ++i)
+                Feed(Key(VK_RIGHT, true));
+            ASSERT_EQ(ScreenId(), t.screen);
+            const int end = t.column + static_cast<int>(std::strlen(t.text)) - 1;
+            EXPECT_EQ(Row(t.line, t.column, end), t.text) << t.screen << " " << t.column;
+            EXPECT_EQ(Fore(t.column, t.line), 5) << t.screen << " " << t.column;
+        }
+    }
+
     KUBUN units;
 
     static void SetUnitPriceDecimals(int decimals)

@@ -20,11 +20,7 @@ TEST_F(PriceScreenTest, BudgetQuantityTimesUnitPriceIsShownInTheRowTheTotalsAndT
 {
     const int row = tree->Add(-1, RowItem);
     StartOn(0, 1);
-    ToCell(2);
-    Enter("3");
-    ASSERT_EQ(Cell(), 3);
-    Feed(Char(13));
-    Enter("1000");
+    TypeQuantityAndUnitPrice("3", "1000");
     const KojiEstim_Tag& r = *document->Row(row);
     EXPECT_EQ(r.budgetAmount, Yen(3000));
     EXPECT_EQ(Row(kFirstLine, 72, 81), "      3000");
@@ -299,12 +295,6 @@ TEST_F(PriceScreenTest, StandardUnitPriceDerivesTheOtherSetsByThePriority)
 
 TEST_F(PriceScreenTest, TitlesAndTotalsCaptionsStandWhereTheColumnsAre)
 {
-    struct Title {
-        int screen;
-        int line;
-        int column;
-        const char* text;
-    };
     // clang-format off
     const Title titles[] = {
         {0, 4, 2, "No."}, {0, 4, 10, "項 目 名 称"_sj}, {0, 4, 47, "実行数量"_sj}, {0, 4, 57, "単位"_sj},
@@ -317,14 +307,7 @@ TEST_F(PriceScreenTest, TitlesAndTotalsCaptionsStandWhereTheColumnsAre)
     // clang-format on
     tree->Item(-1, 10);
     StartOn(0, 1);
-    for (const Title& t : titles) {
-        if (ScreenId() != t.screen)
-            Feed(Key(VK_RIGHT, true));
-        ASSERT_EQ(ScreenId(), t.screen);
-        const int end = t.column + static_cast<int>(std::strlen(t.text)) - 1;
-        EXPECT_EQ(Row(t.line, t.column, end), t.text) << t.screen << " " << t.column;
-        EXPECT_EQ(Fore(t.column, t.line), 5) << t.screen << " " << t.column;
-    }
+    ExpectTitles(titles);
     EXPECT_EQ(Level()->CurrentScreen()->AmountKind(), 1);
     Feed(Key(VK_LEFT, true));
     EXPECT_EQ(ScreenId(), 0);
