@@ -11,6 +11,7 @@
 #include "estimate/masters/Bunrui.h"
 #include "estimate/masters/DnKoshu.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ namespace sorvi::editor::test {
 namespace {
 
 using sorvi::platform::MessageAnswer;
+using Event = sorvi::platform::RecordingPointer::Event;
 
 constexpr int kVendorColumn = 78;
 
@@ -76,6 +78,15 @@ protected:
         ToCell(n);
     }
     static std::string Vendor(const KojiEstim_Tag* row) { return row->bunruiCode; }
+    // Whether a text drawn since the surface forgot its calls holds the
+    // text.
+    bool DrewText(const std::string& wanted) const
+    {
+        const auto drawn = surface->CallsOf(sorvi::screen::SurfaceCall::Kind::Text);
+        return std::any_of(drawn.begin(), drawn.end(), [&](const sorvi::screen::SurfaceCall& call) {
+            return call.bytes.find(wanted) != std::string::npos;
+        });
+    }
     static std::vector<std::string> Texts(const std::vector<sorvi::platform::MessageBoxRequest>& boxes)
     {
         std::vector<std::string> texts;
@@ -231,11 +242,23 @@ TEST_F(VendorScreenTest, VendorOfARowWithChildrenGoesToEveryVisibleRowBelowItOnl
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         ToRowCell(0, 5);
+        surface->Forget();
+        const std::size_t pointerEvents = services.pointer->Events().size();
         const auto boxes = TypeCode(c.code, {c.answer});
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, kSubtreeVendor);
         EXPECT_EQ(boxes[0].caption, kVendorCaption);
         EXPECT_EQ(Vendor(document->Row(parent)), c.code);
+        // While the rows below take it, the message line asks to wait and
+        // the pointer is busy.
+        const bool passed = c.answer == MessageAnswer::Yes;
+        EXPECT_EQ(DrewText("お待ちください..."_sj), passed);
+        const auto events = services.pointer->Events();
+        const Event busy{Event::MainWindowBusy, sorvi::platform::CursorShape::Default, true};
+        EXPECT_EQ(std::find(events.begin() + static_cast<std::ptrdiff_t>(pointerEvents), events.end(), busy) !=
+                      events.end(),
+                  passed);
+        EXPECT_FALSE(services.pointer->MainWindowBusy());
         for (int id : {child, grandchild, comment})
             EXPECT_EQ(Vendor(document->Row(id)), c.below) << id;
         EXPECT_EQ(Vendor(document->Row(hidden)), "");
