@@ -1,6 +1,7 @@
 #include "editor/screens/PriceScreens.h"
 
 #include "editor/screens/ElementScreen.h"
+#include "editor/screens/LabourScreen.h"
 #include "editor/screens/VendorScreens.h"
 
 #include "common/money/AmountText.h"
@@ -527,6 +528,7 @@ std::unique_ptr<_KojiEstimClass> MakeInputScreen(WinManager& screen, KojiEstimCo
     case 1: return std::make_unique<inputMode1>(screen, level, level.state.elementLine[1]);
     case 2: return std::make_unique<inputMode2>(screen, level);
     case 3: return std::make_unique<inputMode3>(screen, level);
+    case 4: return std::make_unique<inputMode4>(screen, level);
     case 5: return std::make_unique<inputMode5>(screen, level);
     case 6: return std::make_unique<inputMode6>(screen, level);
     case 7: return std::make_unique<inputMode7>(screen, level);

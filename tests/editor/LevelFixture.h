@@ -33,6 +33,9 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
+        // The first row of the process fixes the labour-rate columns of
+        // every row.
+        LabourColumnCount = labourColumns;
         document = std::make_unique<KojiEstim>();
         tree = std::make_unique<TreeBuilder>(*document);
     }
@@ -96,6 +99,8 @@ protected:
         return false;
     }
 
+    // The labour-rate columns of the run, set before the document is made.
+    int labourColumns = 5;
     std::unique_ptr<KojiEstim> document;
     std::unique_ptr<TreeBuilder> tree;
     // The input screens of the levels, when the test gives its own.
