@@ -1,23 +1,27 @@
 // The estimate window on Qt (offscreen): the caption and icon of the
 // window core on its sub-window, the client width of the screen bitmap, the
 // vertical scroll bar and 5 pixels, the close protocol that asks the core's
-// close question before the editor is asked to end, and the input method
-// as the editor's cells ask for it.
+// close question before the editor is asked to end, the input method as the
+// editor's cells ask for it, and the editor's questions in Qt message boxes.
 #include "shell/qt/EstimateForm.h"
 
 #include "editor/EstimEditorMain.h"
 #include "common/text/SjisLiteral.h"
 #include "estimate/document/KojiEstim.h"
 #include "platform/Services.h"
+#include "platform/qt/QtMessageBoxes.h"
 #include "platform/qt/QtText.h"
 #include "shell/screen/WinManager.h"
 #include "tests/editor/CellScreen.h"
 #include "tests/estimate/EstimateTestSupport.h"
+#include "tests/estimate/EstimateTreeBuilder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/qt/ModalWidgets.h"
 
+#include <QAbstractButton>
 #include <QImage>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStyle>
@@ -48,6 +52,19 @@ protected:
         auto* form = new TMDICEstim(&area, path, 23, 8, factory);
         area.show();
         return form;
+    }
+
+    // Closes a modified window without saving. A close that finds the
+    // document thread at work (the focus leaving the window wakes it) is
+    // refused and asked again.
+    void CloseWithoutSaving(QPointer<TMDICEstim>& form)
+    {
+        for (int attempt = 0; attempt < 10 && !form.isNull(); ++attempt) {
+            services.boxes->QueueAnswer(sorvi::platform::MessageAnswer::No);
+            form->SubWindow()->close();
+            ProcessEventsUntil([&] { return form.isNull(); }, Wait / 2);
+        }
+        EXPECT_TRUE(form.isNull());
     }
 
     sorvi::platform::ScopedRecordingServices services;
@@ -161,14 +178,49 @@ TEST_F(EstimateFormWidget, TheInputMethodIsOpenInNameCellsAndItsCommitsArriveInC
     EXPECT_FALSE(form->testAttribute(Qt::WA_InputMethodEnabled));
     EXPECT_EQ(FirstRowName(*form), "基礎"_sj);
     EXPECT_EQ(services.beeper->Beeps().size(), 1u);
-    // Closed without saving. A close that finds the document thread at work
-    // (the focus leaving the window wakes it) is refused and asked again.
-    for (int attempt = 0; attempt < 10 && !form.isNull(); ++attempt) {
-        services.boxes->QueueAnswer(sorvi::platform::MessageAnswer::No);
-        form->SubWindow()->close();
-        ProcessEventsUntil([&] { return form.isNull(); }, Wait / 2);
-    }
-    EXPECT_TRUE(form.isNull());
+    CloseWithoutSaving(form);
+}
+
+TEST_F(EstimateFormWidget, TheTargetAmountQuestionShowsTheYenSignBeforeTheAmount)
+{
+    // A row KISO whose two items come to 2,000 at the standard price, on
+    // the submitted estimate screen.
+    KojiEstim estimate;
+    sorvi::estimate::test::TreeBuilder tree(estimate);
+    const int parent = tree.Add(-1, RowItem);
+    std::strcpy(estimate.Row(parent)->name, "KISO");
+    tree.Item(parent, 1000);
+    tree.Item(parent, 1000);
+    tree.Finish();
+    estimate.RecalculateAll();
+    estimate.header.lastInputScreen = 3;
+    const fs::path path = temp.Path() / "target.qzDat";
+    ASSERT_EQ(estimate.Save(path), 1);
+
+    QPointer<TMDICEstim> form = Open(path);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return form->ThreadReady(); }, Wait));
+    sorvi::platform::InstallMessageBoxes(std::make_shared<sorvi::platform::qt::QtMessageBoxes>());
+    QString text;
+    QImage shot;
+    sorvi::test::WhenModalShown<QMessageBox>(
+        [&](QMessageBox& box) {
+            text = box.text();
+            shot = box.grab().toImage();
+            QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
+        },
+        Wait);
+    // The amount cell of the row: 2,166 lies closest to 108 %.
+    QTest::keyClick(form, Qt::Key_Right, Qt::ControlModifier);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(form, Qt::Key_Backspace);
+    QTest::keyClicks(form, "2166");
+    QTest::keyClick(form, Qt::Key_Return);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !text.isEmpty(); }, Wait));
+    sorvi::platform::InstallMessageBoxes(services.boxes);
+    EXPECT_EQ(text, QString::fromUtf16(u"KISO\nの内訳合計金額を ¥2,160 にしますか？"));
+    EXPECT_FALSE(shot.isNull());
+    // The row stays as it was, but the edit marked the estimate modified.
+    CloseWithoutSaving(form);
 }
 
 } // namespace
