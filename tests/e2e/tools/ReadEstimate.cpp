@@ -1,8 +1,8 @@
 // Reads an estimate file with the estimate reader and prints what the
 // end-to-end journeys check: the header's three totals, then one line per
 // live row in tree order with its level, name (Shift-JIS as stored) and the
-// raw fixed-point quantity, unit price and amount of the execution budget
-// and the standard estimate, TAB-separated.
+// raw fixed-point quantity, unit price and amount of the execution budget,
+// the standard estimate and the submitted estimate, TAB-separated.
 //
 // Usage: read_estimate <file>; exit code 1 when the file cannot be read.
 #include "estimate/document/KojiEstim.h"
@@ -28,11 +28,13 @@ int main(int argc, char** argv)
     document.BuildTreeOrder(1, 0);
     for (int pos = 0; pos < document.Used; ++pos) {
         const KojiEstim_Tag* r = document.Row(document.Items[pos]);
-        std::printf("row\t%d\t%s\t%lld\t%lld\t%lld\t%lld\t%lld\t%lld\n", r->level, r->name,
+        std::printf("row\t%d\t%s\t%lld\t%lld\t%lld\t%lld\t%lld\t%lld\t%lld\t%lld\t%lld\n", r->level, r->name,
                     static_cast<long long>(r->budgetQuantity.Raw()), static_cast<long long>(r->budgetUnitPrice.Raw()),
                     static_cast<long long>(r->budgetAmount.Raw()), static_cast<long long>(r->standardQuantity.Raw()),
-                    static_cast<long long>(r->standardUnitPrice.Raw()),
-                    static_cast<long long>(r->standardAmount.Raw()));
+                    static_cast<long long>(r->standardUnitPrice.Raw()), static_cast<long long>(r->standardAmount.Raw()),
+                    static_cast<long long>(r->submittedQuantity.Raw()),
+                    static_cast<long long>(r->submittedUnitPrice.Raw()),
+                    static_cast<long long>(r->submittedAmount.Raw()));
     }
     return 0;
 }
