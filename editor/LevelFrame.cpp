@@ -73,6 +73,11 @@ void KojiEstimControlWindow::DrawFrame()
     // the screen's line history afresh, which keeps that history short.
     if (depth == 0)
         state.frameRedraw = 1;
+    // Blanked first, so that the frame's filled lines drawn below keep their
+    // colour behind the texts written over them; from column 1, where
+    // another level's grid leaves the left ends of its boxes (the frame's
+    // left line is drawn again).
+    Screen->ClearArea(1, headerLine - 2, TextXLength, totalLine);
     if (state.frameRedraw != 0) {
         Screen->ForgetLines();
         for (int line : {1, 2, rows - 2, rows - 1, rows})
@@ -87,7 +92,6 @@ void KojiEstimControlWindow::DrawFrame()
         Screen->PopColors();
         state.frameRedraw = 0;
     }
-    Screen->ClearArea(2, headerLine - 2, TextXLength, totalLine);
     DrawFrameLines();
     titleStyle = -1;
     DrawTitleLine();
@@ -265,8 +269,7 @@ void KojiEstimControlWindow::DrawTotals(fixed budget, fixed standard, fixed subm
             totalsOutOfDate = 1;
     }
     // A live row means a live level-0 row: the root has children.
-    const bool hasChildren =
-        parentRow < 0 ? document->UsedRowCount() != 0 : document->Row(parentRow)->childCount != 0;
+    const bool hasChildren = parentRow < 0 ? document->UsedRowCount() != 0 : document->Row(parentRow)->childCount != 0;
     if (hasChildren)
         document->GroupTotals(parentRow, &budget, &standard, &submitted);
     else

@@ -38,6 +38,21 @@ long long CeilDiv(long long a, long long b)
     return -FloorDiv(-a, b);
 }
 
+// The 0-based cells [c1, c2) x [r1, r2) of a screen of columns x rows cells
+// of cw x lh pixels that the pixels [left, right) x [top, bottom) touch.
+struct CellBlock {
+    int c1, c2, r1, r2;
+};
+
+CellBlock TouchedCells(long long left, long long top, long long right, long long bottom, int cw, int lh, int columns,
+                       int rows)
+{
+    return {static_cast<int>(std::max<long long>(FloorDiv(left, cw), 0)),
+            static_cast<int>(std::min<long long>(CeilDiv(right, cw), columns)),
+            static_cast<int>(std::max<long long>(FloorDiv(top, lh), 0)),
+            static_cast<int>(std::min<long long>(CeilDiv(bottom, lh), rows))};
+}
+
 bool IsPaletteIndex(int colour)
 {
     return colour >= 0 && colour < static_cast<int>(ScreenPalette.size());
@@ -93,9 +108,70 @@ int WinManager::PaintPolyline(const PixelPoint* points, int count, int colour, i
 
 int WinManager::FillBox(int left, int top, int right, int bottom, int colour)
 {
+    CoverCells(left, top, right, bottom);
     Surface->FillRectangle(left, top, right, bottom,
                            ScreenPalette[static_cast<std::size_t>(IsPaletteIndex(colour) ? colour : 0)], ToWindow());
     return 1;
+}
+
+void WinManager::CoverCells(int left, int top, int right, int bottom)
+{
+    if (CharWidth <= 0 || LineHeight <= 0)
+        return;
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    const CellBlock cells = TouchedCells(left, top, right, bottom, CharWidth, LineHeight, TextXLength, TextYLength);
+    if (cells.c1 >= cells.c2)
+        return;
+    const int first = cells.c1;
+    const int last = cells.c2 - 1;
+    for (int r = cells.r1; r < cells.r2; ++r) {
+        // The old pixels of cleared cells the rectangle leaves partly
+        // uncovered are blanked before it is drawn.
+        if (top > r * LineHeight || bottom < (r + 1) * LineHeight) {
+            BlankClearedRun(r, first, last + 1);
+        } else {
+            if (left > first * CharWidth)
+                BlankClearedRun(r, first, first + 1);
+            if (right < (last + 1) * CharWidth)
+                BlankClearedRun(r, last, last + 1);
+        }
+        std::fill_n(CellPaint.begin() + static_cast<std::ptrdiff_t>(CellIndex(first, r)), last - first + 1,
+                    CellPaintedOver);
+    }
+}
+
+bool WinManager::BlankClearedRun(int row0, int begin, int end)
+{
+    const sorvi::screen::Rgb blank = ScreenPalette[static_cast<std::size_t>(ScreenColor)];
+    bool blanked = false;
+    for (int c = begin; c < end;) {
+        if ((CellPaint[CellIndex(c, row0)] & CellCleared) == 0) {
+            ++c;
+            continue;
+        }
+        const int first = c;
+        for (; c < end && (CellPaint[CellIndex(c, row0)] & CellCleared) != 0; ++c)
+            CellPaint[CellIndex(c, row0)] = 0;
+        // The whole height of the cells: text covers only the font's band.
+        Surface->FillRectangle(first * CharWidth, row0 * LineHeight, c * CharWidth, (row0 + 1) * LineHeight, blank,
+                               ToWindow());
+        blanked = true;
+    }
+    return blanked;
+}
+
+bool WinManager::BlankClearedCells()
+{
+    if (ClearedCells == 0)
+        return false;
+    ClearedCells = 0;
+    bool blanked = false;
+    for (int r = 0; r < TextYLength; ++r)
+        blanked = BlankClearedRun(r, 0, TextXLength) || blanked;
+    return blanked;
 }
 
 // The cells under a filled box take its colour as their background: the
@@ -118,13 +194,10 @@ void WinManager::UpdateBackMap(int x1, int y1, int x2, int y2, int colour)
     bottom -= 2;
     if (top > bottom)
         std::swap(top, bottom);
-    const long long c1 = std::max<long long>(FloorDiv(left, CharWidth), 0);
-    const long long c2 = std::min<long long>(CeilDiv(right, CharWidth), TextXLength);
-    const long long r1 = std::max<long long>(FloorDiv(top, LineHeight), 0);
-    const long long r2 = std::min<long long>(CeilDiv(bottom, LineHeight), TextYLength);
-    for (long long r = r1; r < r2; ++r) {
-        for (long long c = c1; c < c2; ++c)
-            BackMap[CellIndex(static_cast<int>(c), static_cast<int>(r))] = static_cast<unsigned char>(colour);
+    const CellBlock cells = TouchedCells(left, top, right, bottom, CharWidth, LineHeight, TextXLength, TextYLength);
+    for (int r = cells.r1; r < cells.r2; ++r) {
+        for (int c = cells.c1; c < cells.c2; ++c)
+            BackMap[CellIndex(c, r)] = static_cast<unsigned char>(colour);
     }
 }
 
@@ -160,7 +233,9 @@ void WinManager::ReplayLines()
 
 void WinManager::RefreshLines()
 {
-    if (AreaSaved == 0 && LinesStale != 0)
+    // While a pop-up is saved its pixels stand over the cells: the blanking
+    // waits until the last one is restored.
+    if (AreaSaved == 0 && (BlankClearedCells() || LinesStale != 0))
         ReplayLines();
     LinesStale = 0;
 }
@@ -277,6 +352,8 @@ void WinManager::RestoreArea(int all)
                 in += width * 2;
                 std::memcpy(&BackMap[first], in, width);
                 in += width;
+                // The pop-up still shows there.
+                std::fill_n(CellPaint.begin() + static_cast<std::ptrdiff_t>(first), width, CellPaintedOver);
             }
         }
         RepaintRect = {area.left - 2, area.top - 2, area.right + 2, area.bottom + 2};

@@ -102,6 +102,7 @@ WinManager::WinManager(TAppForm* form, sorvi::screen::ScreenSurface& surface, so
     const std::size_t cells = static_cast<std::size_t>(TextXLength) * static_cast<std::size_t>(TextYLength);
     CellChars.assign(cells, ' ');
     CellAttrs.assign(cells * static_cast<std::size_t>(AttrWidth), 0);
+    CellPaint.assign(cells, 0);
     BackMap.assign(cells, static_cast<unsigned char>(ScreenColor));
     ForeColor = 0;
     BackColor = 7;
@@ -157,7 +158,9 @@ void WinManager::WriteCells(int column, int row, std::string_view text)
         const auto i = static_cast<std::size_t>(c - written.begin);
         const char byte = c >= written.begin && c < written.end && i < whole ? text[i] : ' ';
         unsigned char* attr = &CellAttrs[cell * 2];
-        if (CellChars[cell] != byte || attr[0] != fore || attr[1] != back)
+        // A cell whose pixels were painted over is drawn again even when
+        // its text and colours stay the same.
+        if (CellChars[cell] != byte || attr[0] != fore || attr[1] != back || CellPaint[cell] != 0)
             changed = true;
         CellChars[cell] = byte;
         attr[0] = fore;
@@ -165,6 +168,10 @@ void WinManager::WriteCells(int column, int row, std::string_view text)
     }
     if (!changed)
         return;
+    // Cleared cells still show what they held, above and below the band the
+    // text covers too.
+    BlankClearedRun(row - 1, run.begin, run.end);
+    std::fill_n(CellPaint.begin() + static_cast<std::ptrdiff_t>(CellIndex(run.begin, row - 1)), run.end - run.begin, 0);
     if (TextRuns.Count >= TextRuns.Size)
         Flush();
     TextRuns.Put({static_cast<std::int16_t>(run.begin), static_cast<std::int16_t>(row - 1),
@@ -262,6 +269,8 @@ void WinManager::ClearScreen()
     std::fill(CellChars.begin(), CellChars.end(), ' ');
     std::fill(CellAttrs.begin(), CellAttrs.end(), 0);
     std::fill(BackMap.begin(), BackMap.end(), static_cast<unsigned char>(ScreenColor));
+    std::fill(CellPaint.begin(), CellPaint.end(), 0);
+    ClearedCells = 0;
     LinesStale = 1;
 }
 
@@ -281,6 +290,11 @@ void WinManager::ClearCells(int x1, int y1, int x2, int y2)
             CellChars[cell] = ' ';
             CellAttrs[cell * 2] = 0;
             CellAttrs[cell * 2 + 1] = 0;
+            // The pixels still show what the cell held: they are blanked
+            // before the next key wait unless the cell is drawn first.
+            BackMap[cell] = static_cast<unsigned char>(ScreenColor);
+            CellPaint[cell] = CellPaintedOver | CellCleared;
+            ClearedCells = 1;
         }
     }
 }

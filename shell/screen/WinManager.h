@@ -63,7 +63,9 @@ public:
     // ---- Text output ----------------------------------------------------
     // Writes the bytes of text into consecutive cells from (column, row) with
     // ForeColor and BackColor, cut at the last column; queues the changed run
-    // and flushes. Unchanged cells (same byte, same colours) draw nothing.
+    // and flushes. Unchanged cells (same byte, same colours) draw nothing,
+    // unless their pixels were painted over since they were last drawn (see
+    // CellPaint).
     void PutText(int column, int row, const char* text);
     // text formatted with "%*s": a negative width pads on the right.
     void PutField(int column, int row, int width, const char* text);
@@ -82,8 +84,11 @@ public:
     // every cell with attributes (0, 0) and refills the background map.
     void ClearScreen();
     // Blanks the cells of columns x1..x2 and rows y1..y2 with attributes
-    // (0, 0) after a flush; nothing is drawn. Cells outside the screen are
-    // never touched.
+    // (0, 0) after a flush and gives them the screen colour in the background
+    // map; nothing is drawn now. Before the next key wait the pixels of the
+    // cleared cells that no text and no filled box has covered since are
+    // blanked in the screen colour (see RefreshLines), so that nothing drawn
+    // before stays on the window. Cells outside the screen are never touched.
     void ClearArea(int x1, int y1, int x2, int y2);
     // ClearArea of the whole screen.
     void ClearBuffers();
@@ -130,11 +135,15 @@ public:
     // Draws without recording: a line, a frame or a filled box (which also
     // colours the background map); 0 for an unknown kind.
     int PaintShape(int x1, int y1, int x2, int y2, int colour, int kind, int style);
+    // A filled rectangle of the pixels [left, right) x [top, bottom); the
+    // cells it touches are drawn again at their next write (see CoverCells).
     int FillBox(int left, int top, int right, int bottom, int colour);
     void ForgetLines();
     // Draws the recorded lines and frames again (filled boxes are not).
     void ReplayLines();
-    // Replays when text was written over the lines and no pop-up is saved.
+    // When no pop-up is saved: blanks the pixels of cleared cells still
+    // waiting for it (ClearArea), then replays the lines when text or such
+    // blanking went over them.
     void RefreshLines();
 
     // ---- Shapes in cells ------------------------------------------------
@@ -254,6 +263,15 @@ public:
     std::vector<char> CellChars;
     int AttrWidth = 2;
     std::vector<unsigned char> CellAttrs; // (foreground, background) per cell; 0xFF background = BackMap
+    // Per cell, whether its pixels may differ from what its buffers hold:
+    // CellPaintedOver when a filled box went over it or a restored pop-up
+    // still shows there (its next write draws it even when its text and
+    // colours are unchanged); CellCleared too when it was blanked in the
+    // buffers only (its pixels are blanked before the next key wait unless
+    // it is drawn before). 0 when the pixels show what the buffers hold.
+    enum : unsigned char { CellPaintedOver = 1, CellCleared = 2 };
+    std::vector<unsigned char> CellPaint;
+    int ClearedCells = 0; // some cell is CellCleared
     int LineHeight2 = 0;
     int CaretOn = 0;
     int PickValue = 0;
@@ -353,6 +371,16 @@ private:
     int PaintPolyline(const sorvi::screen::PixelPoint* points, int count, int colour, int style);
     void UpdateBackMap(int x1, int y1, int x2, int y2, int colour);
     void ClearCells(int x1, int y1, int x2, int y2);
+    // Marks the cells the pixel rectangle [left, right) x [top, bottom)
+    // touches as painted over, once the cleared ones it covers only partly
+    // are blanked.
+    void CoverCells(int left, int top, int right, int bottom);
+    // Blanks the whole pixel rectangles of the CellCleared cells among the
+    // 0-based columns [begin, end) of a row in the screen colour and marks
+    // them drawn; true when there was any.
+    bool BlankClearedRun(int row0, int begin, int end);
+    // BlankClearedRun of every row, when some cell was cleared.
+    bool BlankClearedCells();
 };
 
 // The base of every region of a screen: the screen and references to its

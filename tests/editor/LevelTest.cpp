@@ -5,6 +5,8 @@
 #include "tests/editor/LevelFixture.h"
 
 #include "common/messages/MessageBox.h"
+#include "editor/screens/PriceScreens.h"
+#include "tests/shell/screen/PaintedCells.h"
 
 #include <chrono>
 #include <cstring>
@@ -89,6 +91,33 @@ TEST_F(LevelTest, PriorityCaptionTextIsPaintedOverItsRedrawnBox)
         EXPECT_EQ(Row(3, 9, 20), c.caption) << c.what;
         EXPECT_TRUE(painted(c.caption)) << c.what;
     }
+}
+
+// What the window shows must be what the cells hold, text for text, on the
+// real execution budget screen: entering a breakdown draws a frame whose
+// caption line lies where the top level's column titles were, and leaving
+// it fills the frame's lines and the screen title's box again under texts
+// that did not change.
+TEST_F(LevelTest, WindowShowsTheCellsAfterEnteringAndLeavingABreakdown)
+{
+    std::strcpy(document->Row(tree->Item(-1, 1000))->name, "KISO");
+    document->header.lastInputScreen = 0;
+    screens = MakeInputScreen;
+    StartEditor();
+    const auto expectShown = [&](const char* step) {
+        const std::vector<std::string> painted = PaintedRows(*surface, *screen);
+        for (int line = 1; line <= Rows; ++line)
+            EXPECT_EQ(painted[static_cast<std::size_t>(line - 1)], Row(line)) << step << ", line " << line;
+    };
+    expectShown("top level");
+    Feed(F(1));
+    ASSERT_EQ(Level()->depth, 1);
+    expectShown("breakdown");
+    Feed(F(2));
+    ASSERT_EQ(Level()->depth, 0);
+    EXPECT_EQ(Row(1, 2, 24), "《 実 行 予 算 入 力 》"_sj);
+    EXPECT_EQ(Row(1, 29, 38), "実行予算額"_sj);
+    expectShown("back at the top");
 }
 
 TEST_F(LevelTest, DeepestLevelIsSixAndOnlyItemRowsHaveBreakdowns)

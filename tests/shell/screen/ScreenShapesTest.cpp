@@ -1,10 +1,14 @@
 // Lines, boxes and pop-up areas: the pixel formulas of the cell shapes, the
 // line history and its replay, the background map of filled boxes, and the
 // saving, restoring and placing of pop-up areas.
+#include "tests/shell/screen/PaintedCells.h"
 #include "tests/shell/screen/ScreenFixture.h"
 
 #include "common/text/SjisLiteral.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <vector>
 
 namespace sorvi::screen::test {
@@ -106,6 +110,118 @@ TEST_F(ScreenTest, FilledShapesFillAndColourTheBackgroundMap)
     EXPECT_EQ(Map(2, 9), 7);
     EXPECT_EQ(Map(13, 9), 7);
     EXPECT_EQ(Map(3, 10), 7);
+}
+
+// A filled box paints over the text of the cells it touches: written again
+// unchanged, that text is drawn again (once), while text the box did not
+// touch stays unchanged and undrawn.
+TEST_F(ScreenTest, TextUnderAFilledShapeIsDrawnAgainWhenWrittenUnchanged)
+{
+    struct Case {
+        const char* what;
+        std::function<void(WinManager&)> paint;
+    };
+    const Case cases[] = {
+        {"cells filled", [](WinManager& s) { s.FillCells(1, 3, 20, 6); }},
+        {"bar", [](WinManager& s) { s.DrawBar(4, 3, 2); }},
+        {"filled box", [](WinManager& s) { s.DrawBox(1, 2, 30, 4, 5, 0, 13); }},
+        {"box in pixels", [](WinManager& s) { s.FillBox(40, 45, 48, 50, 2); }},
+        {"unrecorded shape", [](WinManager& s) { s.PaintShape(0, 40, 799, 59, 9, sorvi::screen::ShapeFilledBox, 0); }},
+    };
+    for (const Case& c : cases) {
+        screen->ClearScreen();
+        screen->PutText(5, 3, "abc");
+        screen->PutText(60, 3, "far");
+        c.paint(*screen);
+        const std::string shown = PaintedRows(*surface, *screen)[2];
+        surface->Forget();
+        screen->PutText(5, 3, "abc");
+        screen->PutText(5, 3, "abc");
+        const auto texts = surface->CallsOf(Kind::Text);
+        ASSERT_EQ(texts.size(), 1u) << c.what;
+        EXPECT_EQ(texts[0].bytes, "abc") << c.what;
+        EXPECT_EQ(texts[0].x, 32) << c.what;
+        surface->Forget();
+        screen->PutText(60, 3, "far");
+        EXPECT_EQ(TextsDrawn(), shown.substr(59, 3) == "far" ? 0 : 1) << c.what;
+    }
+    // A frame only crosses the cells; its lines come back at the next
+    // refresh, and unchanged text stays undrawn.
+    screen->DrawBox(1, 2, 30, 4, 5, 0, 0);
+    surface->Forget();
+    screen->PutText(5, 3, "abc");
+    EXPECT_EQ(TextsDrawn(), 0);
+}
+
+// Cells blanked in the buffers only keep their old pixels until they are
+// written, or until the next refresh (the line editor's key wait), which
+// blanks, in the screen colour, the cells that neither text nor a filled
+// box covered in the meantime, and then replays the lines. The background
+// map behind them is the screen's colour again. While a pop-up is saved the
+// blanking waits for its restore.
+TEST_F(ScreenTest, ClearedCellsAreBlankedOnTheWindowAtTheNextRefresh)
+{
+    screen->FillCells(1, 4, 40, 13);
+    for (int r = 3; r <= 5; ++r)
+        screen->PutText(1, r, "0123456789012345678901234567890123456789");
+    screen->DrawHLine(1, 6, 40, 0, 0);
+    screen->ClearArea(11, 3, 30, 5);
+    EXPECT_EQ(Map(11, 4), 7);
+    EXPECT_EQ(Map(10, 4), 13);
+    // The last row gets a box again; the cells it covers only partly, at
+    // its ends, are blanked before it is drawn.
+    const auto fillsFrom = [&](std::size_t from) {
+        std::vector<SurfaceCall> fills;
+        for (std::size_t i = from; i < surface->Calls().size(); ++i)
+            if (surface->Calls()[i].kind == Kind::FillRectangle)
+                fills.push_back(surface->Calls()[i]);
+        return fills;
+    };
+    const std::size_t beforeBox = surface->Calls().size();
+    screen->DrawBox(11, 5, 30, 5, 0, 0, 6);
+    const std::vector<SurfaceCall> boxFills = fillsFrom(beforeBox);
+    ASSERT_EQ(boxFills.size(), 3u);
+    const int boxRects[3][4] = {{80, 80, 88, 100}, {232, 80, 240, 100}, {84, 80, 235, 100}};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ((std::array{boxFills[i].x, boxFills[i].y, boxFills[i].right, boxFills[i].bottom}),
+                  (std::array{boxRects[i][0], boxRects[i][1], boxRects[i][2], boxRects[i][3]}))
+            << i;
+    EXPECT_EQ(boxFills[0].colour, White);
+    EXPECT_EQ(boxFills[2].colour, Yellow);
+    screen->PutText(21, 3, "new"); // and the first a text
+    // Text covers only the font's band of its cells: the whole cells are
+    // blanked first.
+    const std::vector<SurfaceCall>& calls = surface->Calls();
+    const auto blanked =
+        std::find_if(calls.rbegin(), calls.rend(), [](const SurfaceCall& c) { return c.kind == Kind::FillRectangle; });
+    ASSERT_NE(blanked, calls.rend());
+    EXPECT_EQ((std::array{blanked->x, blanked->y, blanked->right, blanked->bottom}), (std::array{160, 40, 184, 60}));
+    EXPECT_EQ(calls.back().bytes, "new");
+    EXPECT_EQ(std::count_if(calls.rbegin(), blanked, [](const SurfaceCall& c) { return c.kind == Kind::Text; }), 1);
+    PopupRect rect;
+    screen->PlacePopup(4, 1, rect);
+    const std::size_t before = surface->Calls().size();
+    screen->RefreshLines();
+    EXPECT_EQ(surface->Calls().size(), before);
+    screen->RestoreArea(0);
+
+    const std::vector<SurfaceCall> fills = fillsFrom(before);
+    ASSERT_EQ(fills.size(), 3u);
+    const int rects[3][4] = {{80, 40, 160, 60}, {184, 40, 240, 60}, {80, 60, 240, 80}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ((std::array{fills[i].x, fills[i].y, fills[i].right, fills[i].bottom}),
+                  (std::array{rects[i][0], rects[i][1], rects[i][2], rects[i][3]}))
+            << i;
+        EXPECT_EQ(fills[i].colour, White) << i;
+    }
+    EXPECT_EQ(surface->Calls().back().kind, Kind::Polyline); // the line comes back over the blanks
+    const std::vector<std::string> painted = PaintedRows(*surface, *screen);
+    for (int r = 3; r <= 5; ++r)
+        EXPECT_EQ(painted[static_cast<std::size_t>(r - 1)].substr(0, 40), Row(r, 1, 40)) << r;
+
+    surface->Forget();
+    screen->RefreshLines();
+    EXPECT_EQ(surface->Calls().size(), 0u);
 }
 
 TEST_F(ScreenTest, ShapesOutsideTheScreenTouchNoCellOutsideIt)
