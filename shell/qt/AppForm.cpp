@@ -5,6 +5,7 @@
 #include "shell/qt/AppFormHost.h"
 #include "shell/qt/QtKeys.h"
 #include "shell/qt/QtScreenSurface.h"
+#include "shell/commands/ProcessFlags.h"
 #include "shell/screen/FuncKeyLayout.h"
 #include "shell/screen/KeyCodes.h"
 #include "shell/screen/WinManager.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 using sorvi::docwindow::Modifiers;
 
@@ -121,6 +123,8 @@ TAppForm::TAppForm(QWidget* owner, DocumentRoutine routine, int columns, int row
         QMdiSubWindow* sub = area->addSubWindow(this);
         sub->adjustSize();
         sub->show();
+        activeInArea_ = area->activeSubWindow() == sub;
+        connect(area, &QMdiArea::subWindowActivated, this, &TAppForm::SubWindowActivated);
     }
 }
 
@@ -490,6 +494,20 @@ bool TAppForm::IsActiveForm() const
     if (const QMdiSubWindow* sub = SubWindow(); sub != nullptr && sub->mdiArea() != nullptr)
         return sub->mdiArea()->activeSubWindow() == sub && isActiveWindow();
     return isActiveWindow();
+}
+
+void TAppForm::SubWindowActivated(const QMdiSubWindow* active)
+{
+    // The area reports no active window while the main window itself is
+    // not active (a dialog, another program): that is no change of the
+    // document window, so the window that comes back is still the one.
+    if (active == nullptr)
+        return;
+    const bool wasActive = std::exchange(activeInArea_, active == SubWindow());
+    // Another document window became the active one: an item-master picker
+    // open here ends as with Esc, so that the other window can open one.
+    if (wasActive && !activeInArea_ && sorvi::commands::ItemPickerOpen.load())
+        PostCommand(CMD_DEACTIVATE);
 }
 
 void TAppForm::mousePressEvent(QMouseEvent* event)

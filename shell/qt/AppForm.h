@@ -148,6 +148,8 @@ private:
     void ShowFuncKeys();
 
     bool IsActiveForm() const;
+    // The MDI area activated a sub-window (null: none is active for now).
+    void SubWindowActivated(const QMdiSubWindow* active);
     QRect CaretRect() const;
     void ApplyScrollBars();
     void ApplyInputMethod();
@@ -170,8 +172,9 @@ private:
     QScrollBar* horizontalBar_ = nullptr;
     DocumentRequests* requests_ = nullptr;
     QPointer<QMenu> popupMenu_;
-    QPoint pointer_;    // where the mouse was last seen
-    int wheelRest_ = 0; // wheel turn not yet given as a record
-    QString preedit_;   // the input method's text being composed
-    QRect shownCaret_;  // where the caret was painted last
+    QPoint pointer_;            // where the mouse was last seen
+    int wheelRest_ = 0;         // wheel turn not yet given as a record
+    QString preedit_;           // the input method's text being composed
+    QRect shownCaret_;          // where the caret was painted last
+    bool activeInArea_ = false; // the last sub-window the MDI area activated is this window's
 };

@@ -2,15 +2,18 @@
 # The item-master picker as a person uses it, on a real X display (Xvfb):
 # the settings name a layout folder with two item masters and choose the
 # fixture one; an estimate of two rows is opened from the command line.
-# End on its first row opens the picker on the item master's top level;
-# F1 opens the level below; Space marks the breakdown row and then the item
-# row above it; Enter stores both (the breakdown with its two sub-items)
-# in the copy file, and the editor pastes them above the cursor's row in the
-# order of the item master. A second End opens the picker on the same
-# level with no row marked, and Esc leaves it without a paste. File > Close
-# asks whether to save the changed estimate; Yes writes it, and the
-# estimate reader reads the pasted rows back. The window's screen dumps
-# (SORVIMAX_SCREEN_DUMP) are read beside the screenshots.
+# End on its first row opens the picker on the item master's top level,
+# and Esc leaves it; End again and F1 open the level below; Space marks
+# the breakdown row and then the item row above it; Enter stores both (the
+# breakdown with its two sub-items) in the copy file, and the editor pastes
+# them above the cursor's row in the order of the item master. A second
+# End opens the picker on the same level with no row marked, and Esc leaves
+# it without a paste. With a second (new) window, the picker opened in the
+# estimate's window ends when the new window becomes the active one, which
+# then opens its own. File > Close asks whether to save the changed
+# estimate; Yes writes it, and the estimate reader reads the pasted rows
+# back. The window's screen dumps (SORVIMAX_SCREEN_DUMP) are read beside
+# the screenshots.
 #
 # Usage: PickerJourney.sh <sorvimax binary> <read_estimate binary> <artefact folder>
 set -eu
@@ -76,25 +79,52 @@ focus_main_window
 step 1-estimate
 xdotool key End
 step 2-top-level
+# Esc leaves the picker.
+xdotool key Escape
+step 3-left-unused
+xdotool key End
+sleep 1
 xdotool key F1
-step 3-level
+step 4-level
 # The breakdown row, marked (the cursor moves on to the row below it),
 # then the item row above it.
 xdotool key Down space
 sleep 0.5
 xdotool key Up Up space
-step 4-marked
+step 5-marked
 xdotool key Return
-step 5-pasted
+step 6-pasted
 cp "$work/home/EstimTempData.txt" "$work/copied.txt" 2>/dev/null || true
 # The picker again: the level left, nothing marked; Esc pastes nothing.
 xdotool key End
-step 6-reopened
+step 7-reopened
 xdotool key Escape
-step 7-left
+step 8-left
+# A second window (File > New; Ctrl+Tab goes from one window to the
+# other). The picker opened in the estimate's window ends when the new
+# window becomes the active one, and the new window opens its own.
+menu alt+f n
+sleep 3
+xdotool key ctrl+Tab
+sleep 1
+xdotool key End
+step 9-first-window-picker
+cp "$SORVIMAX_SCREEN_DUMP/screen-1.txt" "$artefacts/picker-9-screen-1.txt"
+xdotool key ctrl+Tab
+sleep 1
+xdotool key End
+wait_for_window '^項目マスターの選択$' 20 >/dev/null && echo "the second window's picker was refused" &&
+    xdotool key Return
+step 10-second-window-picker
+cp "$SORVIMAX_SCREEN_DUMP/screen-1.txt" "$artefacts/picker-10-screen-1.txt"
+cp "$SORVIMAX_SCREEN_DUMP/screen-2.txt" "$artefacts/picker-10-screen-2.txt"
+xdotool key Escape
+sleep 1
+xdotool key ctrl+Tab
+sleep 1
 menu alt+f c
 if wait_for_window '^見積書データファイル保存の確認$' >/dev/null; then
-    import -window root "$artefacts/picker-8-close-question.png"
+    import -window root "$artefacts/picker-11-close-question.png"
     xdotool key y
     wait_until_gone '^見積書データファイル保存の確認$' || echo "the save question stayed open"
 else
@@ -110,7 +140,8 @@ if grep -q "^FAIL" "$work/out.txt"; then exit 1; fi
 grep -q "^no save question" "$work/out.txt" && fail "the pasted estimate was not marked changed"
 grep -q "^the save question stayed open" "$work/out.txt" && fail "the save question stayed open"
 # The dumps in UTF-8 beside the CP932 ones.
-for n in 1-estimate 2-top-level 3-level 4-marked 5-pasted 6-reopened 7-left; do
+for n in 1-estimate 2-top-level 3-left-unused 4-level 5-marked 6-pasted 7-reopened 8-left 9-screen-1 \
+    10-screen-1 10-screen-2; do
     [ -f "$artefacts/picker-$n.txt" ] || fail "no screen dump of step $n"
     iconv -f CP932 -t UTF-8 "$artefacts/picker-$n.txt" >"$work/$n.txt"
 done
@@ -137,23 +168,24 @@ shows 2-top-level "項目マスタをSPACEキーで選択してください."
 shows 2-top-level "    K1 試験工事"
 shows 2-top-level "    K2 空の工事"
 lacks 2-top-level "型枠工"
+lacks 3-left-unused "<<項目マスター選択>>"
 # The level below: the breadcrumb line of its parent and its three rows,
 # with their quantities, units and prices.
-shows 3-level "    K1 試験工事"
-shows 3-level "   K11 型枠工                    普通合板"
-shows 3-level "   K12 鉄筋工"
-shows 3-level "   K13 足場工"
-lacks 3-level "異形鉄筋"
-lacks 3-level "*    K1"
-shows 4-marked "*    K11 型枠工"
-shows 4-marked "*    K12 鉄筋工"
-lacks 4-marked "*    K13 足場工"
+shows 4-level "    K1 試験工事"
+shows 4-level "   K11 型枠工                    普通合板"
+shows 4-level "   K12 鉄筋工"
+shows 4-level "   K13 足場工"
+lacks 4-level "異形鉄筋"
+lacks 4-level "*    K1"
+shows 5-marked "*    K11 型枠工"
+shows 5-marked "*    K12 鉄筋工"
+lacks 5-marked "*    K13 足場工"
 # The paste: the two marked rows in the item master's order, above the
 # row the cursor stood on; the picker is gone.
-lacks 5-pasted "<<項目マスター選択>>"
-pasted=$(grep -oE "型枠工|鉄筋工|土工事|仮設工事" "$work/5-pasted.txt" | tr '\n' ' ')
+lacks 6-pasted "<<項目マスター選択>>"
+pasted=$(grep -oE "型枠工|鉄筋工|土工事|仮設工事" "$work/6-pasted.txt" | tr '\n' ' ')
 [ "$pasted" = "型枠工 鉄筋工 土工事 仮設工事 " ] || {
-    cat "$work/5-pasted.txt"
+    cat "$work/6-pasted.txt"
     fail "the editor shows the rows as \"$pasted\", not the picked ones above the first"
 }
 # The copy file in the data folder holds the stored rows (the item-name
@@ -166,11 +198,19 @@ iconv -f CP932 -t UTF-8 "$work/copied.txt" >"$artefacts/picker-copied.txt"
     fail "the copy file does not hold the marked rows with the breakdown's sub-items"
 }
 # Reopened on the level it was left on, with the marks emptied.
-shows 6-reopened "<<項目マスター選択>>"
-shows 6-reopened "    K1 試験工事"
-shows 6-reopened "   K12 鉄筋工"
-lacks 6-reopened "*    K1"
-lacks 7-left "<<項目マスター選択>>"
+shows 7-reopened "<<項目マスター選択>>"
+shows 7-reopened "    K1 試験工事"
+shows 7-reopened "   K12 鉄筋工"
+lacks 7-reopened "*    K1"
+lacks 8-left "<<項目マスター選択>>"
+# Two windows: the estimate's picker, ended when the new window became the
+# active one; the new window's own picker, not refused.
+grep -q "^the second window's picker was refused" "$work/out.txt" &&
+    fail "the second window's picker was refused: the first window's picker did not end when it was left"
+shows 9-screen-1 "<<項目マスター選択>>"
+lacks 10-screen-1 "<<項目マスター選択>>"
+shows 10-screen-2 "<<項目マスター選択>>"
+shows 10-screen-2 "    K1 試験工事"
 
 # The saved estimate, read back: the pasted rows with their quantities and
 # prices, the breakdown's sub-items one level below it, then the estimate's

@@ -6,6 +6,7 @@
 
 #include "common/text/SjisLiteral.h"
 #include "platform/Services.h"
+#include "shell/commands/ProcessFlags.h"
 #include "shell/screen/DispFuncKeyManager.h"
 #include "shell/screen/KeyCodes.h"
 #include "shell/screen/WinManager.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -418,6 +420,59 @@ TEST_F(AppFormWidget, ARoutineThatIgnoresTheCloseGetsTheWarningAndTheWindowStays
     script->ignoreClose.store(false);
     EXPECT_FALSE(form->RequestClose());
     EXPECT_TRUE(QTest::qWaitFor([this] { return form.isNull(); }, Wait));
+}
+
+// Another document window becoming the active one ends an item-master
+// picker that is open in the window left behind (it reads command 1088 as
+// Esc), so that the other window can open one; with no picker open, and in
+// the window that becomes active, nothing is queued. A marker command shows
+// what each window's routine had received before it.
+TEST_F(AppFormWidget, ThePickersWindowLeftForAnotherGetsTheDeactivateCommand)
+{
+    QMdiArea area;
+    area.resize(1000, 800);
+    Open(true, &area);
+    auto otherScript = std::make_shared<Script>();
+    QPointer<TAppForm> other = new TAppForm(&area, Scripted(otherScript), 100, 30, 8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->ThreadReady(); }, Wait));
+    ASSERT_EQ(area.activeSubWindow(), other->SubWindow());
+    const auto codes = [](Script& from) {
+        std::vector<int> received;
+        for (const Rec& command : from.Commands())
+            received.push_back(command.code);
+        return received;
+    };
+    // Both routines have received the next marker and what came before it.
+    int marks = 0;
+    const auto mark = [&] {
+        form->PostCommand(CMD_MENU_FIRST);
+        other->PostCommand(CMD_MENU_FIRST);
+        ++marks;
+        const auto reached = [&](Script& from) {
+            const std::vector<int> received = codes(from);
+            return std::count(received.begin(), received.end(), CMD_MENU_FIRST) == marks;
+        };
+        return QTest::qWaitFor([&] { return reached(*script) && reached(*otherScript); }, Wait);
+    };
+
+    area.setActiveSubWindow(form->SubWindow());
+    area.setActiveSubWindow(other->SubWindow());
+    ASSERT_TRUE(mark());
+    EXPECT_EQ(codes(*script), std::vector<int>{CMD_MENU_FIRST});
+    EXPECT_EQ(codes(*otherScript), std::vector<int>{CMD_MENU_FIRST});
+
+    sorvi::commands::ItemPickerOpen = true;
+    area.setActiveSubWindow(form->SubWindow()); // the other window is left
+    area.setActiveSubWindow(form->SubWindow()); // no change
+    sorvi::commands::ItemPickerOpen = false;
+    ASSERT_TRUE(mark());
+    EXPECT_EQ(codes(*script), (std::vector<int>{CMD_MENU_FIRST, CMD_MENU_FIRST}));
+    EXPECT_EQ(codes(*otherScript), (std::vector<int>{CMD_MENU_FIRST, CMD_DEACTIVATE, CMD_MENU_FIRST}));
+
+    // Closed before the area goes.
+    other->RequestClose();
+    form->RequestClose();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other.isNull() && form.isNull(); }, Wait));
 }
 
 } // namespace
