@@ -376,7 +376,21 @@ private:
     void ShowProgress();
     void ClearProgress();
 
+    // Keeps, for BuildChildOrder, the pool grouped as a scan of it from the
+    // top meets the rows: the free ids, and for each parent its live,
+    // visible rows (the level-0 rows for -1), each in falling id order. Built
+    // again only when the edit count or the pool size changed, so that a
+    // child order then walks its parent's rows instead of the pool.
+    void KeepChildGroups();
+
     std::uint64_t rowEdits_ = 0;
+    // The groups of KeepChildGroups: the rows of parent p are
+    // childIds_[childStart_[p + 1]] .. childIds_[childStart_[p + 2] - 1].
+    std::vector<int> childStart_;
+    std::vector<int> childIds_;
+    std::vector<int> freeIds_;
+    std::uint64_t childGroupEdits_ = 0;
+    int childGroupRows_ = -1; // the pool size they were built for; -1 none
     // Scratch of the view builds and of the calculation's walk over the
     // tree, kept between them.
     SiblingGroups siblingGroups_;

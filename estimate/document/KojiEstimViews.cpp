@@ -85,14 +85,65 @@ void ReplaceList(TIndexIterator& view, const std::vector<int>& list, std::vector
 }
 } // namespace
 
+void KojiEstim::KeepChildGroups()
+{
+    const int n = rows.Count;
+    if (childGroupRows_ == n && childGroupEdits_ == rowEdits_)
+        return;
+    // Group 0 holds the level-0 rows, group p + 1 the rows whose parent is
+    // p: the rows BuildChildOrder keeps for -1 and for p. Its count goes to
+    // childStart_[group + 2]; summed up, childStart_[group + 1] is where the
+    // group begins, and filling it leaves that at its end.
+    const auto groups = static_cast<std::size_t>(n) + 1;
+    const auto eachGroup = [n](const KojiEstim_Tag* row, auto&& visit) {
+        if (row->level == 0)
+            visit(std::size_t{0});
+        if (row->parentId >= 0 && row->parentId < n)
+            visit(static_cast<std::size_t>(row->parentId) + 1);
+    };
+    childStart_.assign(groups + 2, 0);
+    for (int id = 0; id < n; ++id) {
+        const KojiEstim_Tag* row = Row(id);
+        if (row->inUse && !row->hidden)
+            eachGroup(row, [this](std::size_t group) { ++childStart_[group + 2]; });
+    }
+    for (std::size_t k = 2; k < childStart_.size(); ++k)
+        childStart_[k] += childStart_[k - 1];
+    childIds_.resize(static_cast<std::size_t>(childStart_.back()));
+    freeIds_.clear();
+    for (int id = n - 1; id >= 0; --id) {
+        const KojiEstim_Tag* row = Row(id);
+        if (!row->inUse)
+            freeIds_.push_back(id);
+        else if (!row->hidden)
+            eachGroup(row, [this, id](std::size_t group) {
+                childIds_[static_cast<std::size_t>(childStart_[group + 1]++)] = id;
+            });
+    }
+    childStart_.pop_back();
+    childGroupRows_ = n;
+    childGroupEdits_ = rowEdits_;
+}
+
 void KojiEstim::BuildChildOrder(int parentId, int force)
 {
     if (parentId == cachedViewParent && force == 0)
         return;
     cachedViewParent = parentId;
-    BuildView(true, [parentId](int, const KojiEstim_Tag* row) {
-        return parentId == -1 ? row->level == 0 : row->parentId == parentId;
-    });
+    if (parentId >= -1 && parentId < rows.Count) {
+        // What the scan of the pool below would list and push as free, in
+        // the same order, from the kept groups.
+        KeepChildGroups();
+        IndexIterator::Clear();
+        SyncIdRange();
+        for (const int id : freeIds_)
+            PushFree(id);
+        const auto group = static_cast<std::size_t>(parentId) + 1;
+        for (int k = childStart_[group]; k < childStart_[group + 1]; ++k)
+            Append(childIds_[static_cast<std::size_t>(k)]);
+    } else {
+        BuildView(true, [parentId](int, const KojiEstim_Tag* row) { return row->parentId == parentId; });
+    }
     Sort([this](const int* a, const int* b) { return CompareRowSequence(a, b); });
 }
 

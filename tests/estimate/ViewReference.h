@@ -31,9 +31,12 @@ inline void PrintTo(const ViewSlots& slots, std::ostream* out)
 }
 
 // The live, visible rows that keep accepts, scanned from the highest id
-// down (fromTop) or from 0 up, in the order of CompareRowTreePosition.
+// down (fromTop) or from 0 up, in the order of the comparison (by default
+// CompareRowTreePosition).
 inline ViewSlots SortedByTreePosition(const KojiEstim& doc, bool fromTop,
-                                      const std::function<bool(int id, const KojiEstim_Tag& row)>& keep)
+                                      const std::function<bool(int id, const KojiEstim_Tag& row)>& keep,
+                                      int (KojiEstim::*compare)(const int*, const int*)
+                                          const = &KojiEstim::CompareRowTreePosition)
 {
     TIndexIterator list(KojiEstim::kMaxRows);
     const int n = doc.RowCount();
@@ -46,8 +49,27 @@ inline ViewSlots SortedByTreePosition(const KojiEstim& doc, bool fromTop,
         else if (!row.hidden && keep(id, row))
             list.Append(id);
     }
-    list.Sort([&doc](const int* a, const int* b) { return doc.CompareRowTreePosition(a, b); });
+    list.Sort([&doc, compare](const int* a, const int* b) { return (doc.*compare)(a, b); });
     return SlotsOf(list);
+}
+
+// The rows of a parent (the level-0 rows for -1) in sibling order.
+inline ViewSlots ReferenceChildOrder(const KojiEstim& doc, int parent)
+{
+    return SortedByTreePosition(
+        doc, true,
+        [parent](int, const KojiEstim_Tag& row) { return parent == -1 ? row.level == 0 : row.parentId == parent; },
+        &KojiEstim::CompareRowSequence);
+}
+
+// The child order of every parent in the pool, of the top and of an id
+// outside the pool is the one built from scratch.
+inline void ExpectChildOrdersOfEveryParent(KojiEstim& doc)
+{
+    for (int parent = -1; parent <= doc.RowCount(); ++parent) {
+        doc.BuildChildOrder(parent, 1);
+        ASSERT_EQ(SlotsOf(doc), ReferenceChildOrder(doc, parent)) << "rows of " << parent;
+    }
 }
 
 inline ViewSlots ReferenceFullOrder(const KojiEstim& doc)
@@ -90,6 +112,14 @@ inline void ExpectEditShowsInFullOrder(KojiEstim& doc, const std::function<void(
     EXPECT_GT(doc.RowEditCount(), before);
     doc.BuildFullOrder();
     EXPECT_EQ(SlotsOf(doc), ReferenceFullOrder(doc));
+}
+
+// The same for the child orders, which keep the pool grouped by parent.
+inline void ExpectEditShowsInChildOrders(KojiEstim& doc, const std::function<void()>& edit)
+{
+    doc.BuildChildOrder(-1, 1);
+    edit();
+    ExpectChildOrdersOfEveryParent(doc);
 }
 
 } // namespace sorvi::estimate::test

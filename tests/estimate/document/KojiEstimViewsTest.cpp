@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,8 @@ namespace {
 
 using sorvi::estimate::RecordingMessageLine;
 using sorvi::estimate::test::EstimateTest;
+using sorvi::estimate::test::ExpectChildOrdersOfEveryParent;
+using sorvi::estimate::test::ExpectEditShowsInChildOrders;
 using sorvi::estimate::test::ExpectEditShowsInFullOrder;
 using sorvi::estimate::test::ReferenceFullOrder;
 using sorvi::estimate::test::ReferenceMarkedOrder;
@@ -128,6 +131,38 @@ TEST_F(ViewTest, ChildOrderIsCachedPerParent)
     doc.BuildChildOrder(-1, 1);
     EXPECT_EQ(View(), (std::vector<int>{p}));
     EXPECT_EQ(doc.Assigned - doc.Used, doc.RowCount() - 4); // free rows are the spare ids
+}
+
+// A level wider than the sort's pre-shuffle, with rows of equal sequence,
+// deleted rows, rows moved to another parent and hidden rows, as the editor
+// lists it again and again between edits: each list is the one of a scan of
+// the whole pool.
+TEST_F(ViewTest, ChildOrderOfAWideLevelWithDeletedAndMovedRows)
+{
+    const int wide = Item(0, -1, 0);
+    const int other = Item(0, -1, 1);
+    std::vector<int> rows;
+    for (int k = 0; k < 1500; ++k)
+        rows.push_back(Item(1, wide, k % 40));
+    ExpectChildOrdersOfEveryParent(doc);
+    for (std::size_t k = 0; k < rows.size(); k += 7) {
+        KojiEstim_Tag* row = doc.Row(rows[k]);
+        switch (k % 3) {
+        case 0: row->Clear(); break;
+        case 1: row->parentId = other; break;
+        default: row->hidden = 1; break;
+        }
+    }
+    doc.NoteRowEdit();
+    ExpectChildOrdersOfEveryParent(doc);
+    doc.BuildChildOrder(wide, 1);
+    EXPECT_GT(doc.Used, 1000);
+    EXPECT_EQ(doc.Row(doc.Items[0])->sequence, 0);
+    // A new row takes a free id and the rows of its parent at once.
+    const int added = doc.NewRow(1, other, RowItem, 3);
+    ExpectChildOrdersOfEveryParent(doc);
+    doc.BuildChildOrder(other, 1);
+    EXPECT_NE(std::find(doc.Items, doc.Items + doc.Used, added), doc.Items + doc.Used);
 }
 
 TEST_F(ViewTest, SubtreeAndMarkedOrders)
@@ -261,9 +296,9 @@ void DrawTree(KojiEstim& doc, const RandomTree& tree, std::mt19937& random)
     doc.NoteRowEdit();
 }
 
-// The full, subtree and marked orders are those of the comparison sort, with
-// rows of equal sequence in the same order and the same spare ids, on small
-// trees and on trees long enough for the sort's pre-shuffle.
+// The full, child, subtree and marked orders are those of the comparison
+// sort, with rows of equal sequence in the same order and the same spare
+// ids, on small trees and on trees long enough for the sort's pre-shuffle.
 TEST_F(ViewTest, OrdersAreThoseOfTheComparisonSortOnRandomTrees)
 {
     const RandomTree trees[] = {
@@ -283,6 +318,7 @@ TEST_F(ViewTest, OrdersAreThoseOfTheComparisonSortOnRandomTrees)
 
             drawn.BuildFullOrder();
             EXPECT_EQ(SlotsOf(drawn), ReferenceFullOrder(drawn));
+            ExpectChildOrdersOfEveryParent(drawn);
             drawn.BuildMarkedOrder();
             EXPECT_EQ(SlotsOf(drawn), ReferenceMarkedOrder(drawn));
             for (int top = 0; top < drawn.RowCount(); top += drawn.RowCount() / 7 + 1) {
@@ -313,7 +349,8 @@ protected:
 };
 
 // Every edit of the document counts itself, so the full order built after
-// it is built anew from the edited rows and not given back as kept.
+// it is built anew from the edited rows and not given back as kept, and the
+// child orders after it see the edited rows.
 TEST_F(KeptOrderTest, EveryEditShowsInTheNextFullOrder)
 {
     const auto file = folder.Path() / "tree.qzDat";
@@ -406,6 +443,9 @@ TEST_F(KeptOrderTest, EveryEditShowsInTheNextFullOrder)
         Tree();
         edit.prepare();
         ExpectEditShowsInFullOrder(doc, edit.edit);
+        Tree();
+        edit.prepare();
+        ExpectEditShowsInChildOrders(doc, edit.edit);
     }
 }
 
