@@ -69,9 +69,10 @@ int WinManager::DrawShape(int x1, int y1, int x2, int y2, int colour, int kind, 
         LineHistory.Push({Pixel16(x1), Pixel16(y1), Pixel16(x2), Pixel16(y2), static_cast<std::uint16_t>(style),
                           static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(kind)});
     }
-    const int drawn = PaintShape(x1, y1, x2, y2, colour, kind, style);
+    // A filled box that blanks cleared cells below it marks the lines stale
+    // again: the blanking covers the lines along the cells' edges.
     LinesStale = 0;
-    return drawn;
+    return PaintShape(x1, y1, x2, y2, colour, kind, style);
 }
 
 int WinManager::PaintShape(int x1, int y1, int x2, int y2, int colour, int kind, int style)
@@ -127,20 +128,25 @@ void WinManager::CoverCells(int left, int top, int right, int bottom)
         return;
     const int first = cells.c1;
     const int last = cells.c2 - 1;
+    bool blanked = false;
     for (int r = cells.r1; r < cells.r2; ++r) {
         // The old pixels of cleared cells the rectangle leaves partly
         // uncovered are blanked before it is drawn.
         if (top > r * LineHeight || bottom < (r + 1) * LineHeight) {
-            BlankClearedRun(r, first, last + 1);
+            blanked = BlankClearedRun(r, first, last + 1) || blanked;
         } else {
             if (left > first * CharWidth)
-                BlankClearedRun(r, first, first + 1);
+                blanked = BlankClearedRun(r, first, first + 1) || blanked;
             if (right < (last + 1) * CharWidth)
-                BlankClearedRun(r, last, last + 1);
+                blanked = BlankClearedRun(r, last, last + 1) || blanked;
         }
         std::fill_n(CellPaint.begin() + static_cast<std::ptrdiff_t>(CellIndex(first, r)), last - first + 1,
                     CellPaintedOver);
     }
+    // The blanking took the whole height of the cells, and with it the
+    // lines along their edges: they are drawn again at the next refresh.
+    if (blanked)
+        LinesStale = 1;
 }
 
 bool WinManager::BlankClearedRun(int row0, int begin, int end)

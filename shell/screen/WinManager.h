@@ -129,8 +129,9 @@ public:
     int HideScrollBar();
 
     // ---- Shapes in pixels -----------------------------------------------
-    // Flushes text, records the shape unless a pop-up area is saved, draws
-    // it and clears LinesStale; returns what the drawing returned.
+    // Flushes text, records the shape unless a pop-up area is saved, clears
+    // LinesStale and draws it (a filled box that blanks cleared cells sets
+    // LinesStale again); returns what the drawing returned.
     int DrawShape(int x1, int y1, int x2, int y2, int colour, int kind, int style);
     // Draws without recording: a line, a frame or a filled box (which also
     // colours the background map); 0 for an unknown kind.

@@ -224,6 +224,30 @@ TEST_F(ScreenTest, ClearedCellsAreBlankedOnTheWindowAtTheNextRefresh)
     EXPECT_EQ(surface->Calls().size(), 0u);
 }
 
+// A filled box that covers cleared cells only partly blanks their whole
+// height first, and with it the line along their lower edge: the next
+// refresh draws the lines again, so that the window shows the same line
+// whether or not a pop-up was opened and closed over it in between.
+TEST_F(ScreenTest, ALineBlankedBeforeAPartFilledBoxComesBackAtTheNextRefresh)
+{
+    screen->PutText(1, 3, "0123456789012345678901234567890123456789");
+    screen->DrawHLine(1, 3, 40, 5, 0);
+    screen->ClearArea(11, 3, 30, 3);
+    surface->Forget();
+    screen->FillCells(11, 3, 20, 6);
+    const auto fills = surface->CallsOf(Kind::FillRectangle);
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_EQ((std::array{fills[0].x, fills[0].y, fills[0].right, fills[0].bottom}), (std::array{80, 40, 240, 60}));
+    surface->Forget();
+    screen->RefreshLines();
+    const auto lines = surface->CallsOf(Kind::Polyline);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].points, Line(3, 59, 315, 59));
+    surface->Forget();
+    screen->RefreshLines();
+    EXPECT_EQ(surface->CountOf(Kind::Polyline), 0);
+}
+
 TEST_F(ScreenTest, ShapesOutsideTheScreenTouchNoCellOutsideIt)
 {
     const std::vector<unsigned char> before = screen->BackMap;
