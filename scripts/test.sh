@@ -14,13 +14,17 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # Compiler flags of the build type. Full debug information costs about two
 # fifths of a test file's compile time (a fifth under the sanitizers); line
 # tables (-g1) are enough for the file and line of a failed test, a crash's
-# backtrace and a sanitizer's report. The
-# flags are always passed, so that a build folder configured once by a CI run
-# gets full debug information again from a developer's run.
+# backtrace and a sanitizer's report. The flags are always passed, so that a
+# build folder configured once by a CI run gets full debug information again
+# from a developer's run.
+#
+# CI's builds and the sanitizer builds are compiled at -O1, which takes about
+# a third less time than -O2: nobody runs those binaries for speed, the
+# sanitizers are meant to check -O1 code, and the tests behave the same.
 FULL_DEBUG_INFO="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG"
-LINE_TABLES="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+CHECK_ONLY="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 if [ "${SORVI_CI:-0}" = "1" ]; then
-    NORMAL_FLAGS=$LINE_TABLES
+    NORMAL_FLAGS=$CHECK_ONLY
 else
     NORMAL_FLAGS=$FULL_DEBUG_INFO
 fi
@@ -53,16 +57,16 @@ if [ "${SORVI_SKIP_SANITIZERS:-0}" != "1" ]; then
     # the programs, whose tests mostly exercise Qt itself, nor the
     # outer-project build, which compiles the libraries afresh without
     # sanitizers and so checks nothing new there. The sanitizer builds are
-    # CI's own folders: line tables only.
+    # CI's own folders: line tables only, -O1.
     SUITE_EXCLUDE=outer_project
-    run_suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "$LINE_TABLES" -DSORVI_SANITIZE=address \
+    run_suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "$CHECK_ONLY" -DSORVI_SANITIZE=address \
         -DSORVI_BUILD_BENCHMARKS=OFF -DSORVI_BUILD_WINDOWS=OFF
     SUITE_EXCLUDE=
     # The tests that run document threads (label "threads"), once more under
     # ThreadSanitizer: the screen's, the editor's and the windows' tests.
     SUITE_TARGETS="shell_tests editor_tests qt_tests"
     SUITE_LABEL=threads
-    run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "$LINE_TABLES" -DSORVI_SANITIZE=thread \
+    run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "$CHECK_ONLY" -DSORVI_SANITIZE=thread \
         -DSORVI_BUILD_BENCHMARKS=OFF
     SUITE_TARGETS=
     SUITE_LABEL=
