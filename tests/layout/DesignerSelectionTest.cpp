@@ -238,15 +238,15 @@ TEST(DesignerSelectionTest, TheInsertDataToolOpensTheTypeListWhileTheDefaultType
 {
     DesignerHarness h;
     DesignerController& c = h.controller;
-    using Kind = ScriptedDesignerUi::CallKind;
+    using Call = ScriptedDesignerUi::CallKind;
     c.SelectTool(kInsertDataTool);
-    EXPECT_EQ(h.ui.Count(Kind::DropDownInsertTypeBox), 1u);
+    EXPECT_EQ(h.ui.Count(Call::DropDownInsertTypeBox), 1u);
     c.SelectTool(kInsertDataTool); // chosen again: not newly
-    EXPECT_EQ(h.ui.Count(Kind::DropDownInsertTypeBox), 1u);
+    EXPECT_EQ(h.ui.Count(Call::DropDownInsertTypeBox), 1u);
     c.SelectTool(kSelectTool);
     c.Document().defaults.insertType = 32;
     c.SelectTool(kInsertDataTool);
-    EXPECT_EQ(h.ui.Count(Kind::DropDownInsertTypeBox), 1u);
+    EXPECT_EQ(h.ui.Count(Call::DropDownInsertTypeBox), 1u);
 }
 
 TEST(DesignerSelectionTest, IdleStateFollowsTheModifiedFlagTheSelectionAndTheAlignment)

@@ -1,5 +1,6 @@
 #include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"
+#include "tests/support/ByteString.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,7 @@ using namespace sorvi::sjis;
 
 namespace {
 
-std::string Bytes(std::initializer_list<unsigned char> b)
-{
-    return std::string(b.begin(), b.end());
-}
+using sorvi::test::Bytes;
 
 std::string Utf8(const char8_t* s)
 {

@@ -1,6 +1,7 @@
 #include "common/text/TempString.h"
 
 #include "common/text/SjisLiteral.h"
+#include "tests/support/ByteString.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,7 @@
 
 namespace {
 
-std::string Bytes(std::initializer_list<unsigned char> b)
-{
-    return std::string(b.begin(), b.end());
-}
+using sorvi::test::Bytes;
 
 struct CutCase {
     std::string text;

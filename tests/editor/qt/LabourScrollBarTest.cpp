@@ -12,6 +12,7 @@
 #include "shell/qt/EstimateForm.h"
 #include "shell/screen/WinManager.h"
 #include "tests/estimate/EstimateTestSupport.h"
+#include "tests/support/qt/QtWait.h"
 #include "tests/estimate/EstimateTreeBuilder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/qt/ModalWidgets.h"
@@ -32,7 +33,7 @@ using sorvi::estimate::test::TreeBuilder;
 using sorvi::estimate::test::Yen;
 using sorvi::test::ProcessEventsUntil;
 
-constexpr int Wait = 10000; // ms; only a fault reaches it
+using sorvi::test::Wait;
 constexpr int kColumns = 8;
 constexpr int kRows = 23;
 

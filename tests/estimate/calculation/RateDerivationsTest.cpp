@@ -1,5 +1,6 @@
 #include "estimate/document/KojiEstim.h"
 #include "common/money/FixedPoint.h"
+#include "tests/estimate/EstimateTreeBuilder.h"
 #include "tests/estimate/RowTreeSupport.h"
 #include "common/text/SjisLiteral.h"
 
@@ -12,10 +13,7 @@ namespace {
 
 using sorvi::estimate::test::RowTreeTest;
 
-constexpr fixed Yen(long long yen)
-{
-    return fixed::FromUnits(yen);
-}
+using sorvi::estimate::test::Yen;
 
 class RateTest : public RowTreeTest {};
 

@@ -1,6 +1,7 @@
 #include "estimate/document/BugakariArray.h"
 #include "estimate/document/KojiEstimTag.h"
 #include "tests/estimate/EstimateTestSupport.h"
+#include "tests/estimate/EstimateTreeBuilder.h"
 #include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,7 @@ std::vector<std::string> SplitTabs(const std::string& line)
     }
 }
 
-constexpr fixed Yen(long long y)
-{
-    return fixed::FromUnits(y);
-}
+using sorvi::estimate::test::Yen;
 
 class RowTest : public EstimateTest {};
 

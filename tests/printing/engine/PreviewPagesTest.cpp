@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kTitle = "Sorvi 実行予算書"_sj;
+const std::string kPreviewTitle = "Sorvi 実行予算書"_sj;
 
-// The name of a page file of kTitle, as the file system shows it.
+// The name of a page file of kPreviewTitle, as the file system shows it.
 std::string PageFileName(int page, const char* extension = "EMF")
 {
     return std::string(reinterpret_cast<const char*>(u8"Sorvi 実行予算書")) + "00" + std::to_string(page) + "." +
@@ -45,7 +45,7 @@ protected:
     // A preview list print of pages, each with the text "page <n>".
     void PrintPreviewJob(int pages)
     {
-        BeginListJob(1, kTitle.c_str());
+        BeginListJob(1, kPreviewTitle.c_str());
         for (int i = 0; i < pages; ++i) {
             engine_->PrintText(1, 0, "page " + std::to_string(i));
             engine_->EndPage();
@@ -92,7 +92,7 @@ TEST_F(PreviewTest, WhileUseWmfIsOnPagesAreNamedWmf)
 
 TEST_F(PreviewTest, APageThatCannotBeSavedAbortsTheJobAndLeavesNoPages)
 {
-    BeginListJob(1, kTitle.c_str());
+    BeginListJob(1, kPreviewTitle.c_str());
     engine_->PrintText(1, 0, "page 0");
     engine_->EndPage();
     engine_->PrintText(1, 0, std::string(100, 'x'));
@@ -114,7 +114,7 @@ TEST_F(PreviewTest, APageThatCannotBeSavedAbortsTheJobAndLeavesNoPages)
 
 TEST_F(PreviewTest, ALandscapePageIsFittedByWidthIntoATallBox)
 {
-    BeginListJob(1, kTitle.c_str());
+    BeginListJob(1, kPreviewTitle.c_str());
     engine_->PrintText(1, 0, "A");
     engine_->DrawLine(0, 100, 1000, 100, 0);
     engine_->EndPage();
@@ -143,7 +143,7 @@ TEST_F(PreviewTest, APortraitPageIsFittedByHeightIntoAWideBoxOnThePrinterlessDev
 {
     // No printer: the A4 page of 4960 x 7015 pixels at 600 dpi.
     PrinterManager engine(ui_, std::make_shared<sorvi::canvas::PaperPageDevice>());
-    ASSERT_EQ(engine.BeginJobTo(kTitle, sorvi::printing::kPreviewMode), 1);
+    ASSERT_EQ(engine.BeginJobTo(kPreviewTitle, sorvi::printing::kPreviewMode), 1);
     sorvi::canvas::Canvas* canvas = engine.BeginPageCanvas();
     ASSERT_NE(canvas, nullptr);
     canvas->SetFont({.face = "x", .pixelHeight = 54});
@@ -161,7 +161,7 @@ TEST_F(PreviewTest, APortraitPageIsFittedByHeightIntoAWideBoxOnThePrinterlessDev
     EXPECT_EQ(std::get<sorvi::canvas::RectangleItem>(items.back()).rect, (sorvi::canvas::Rect{266, 10, 534, 390}));
 
     // A printer job cannot run there.
-    ASSERT_EQ(engine.BeginJobTo(kTitle, sorvi::printing::kPrinterMode), 0);
+    ASSERT_EQ(engine.BeginJobTo(kPreviewTitle, sorvi::printing::kPrinterMode), 0);
     EXPECT_EQ(ui_->Boxes().back().text, std::string("プリンターの情報が取得できません.処理を中止します."_sj));
 }
 

@@ -46,7 +46,7 @@ public:
     sorvi::commands::ExchangeMailbox mailbox;
 };
 
-class FakeHost final : public ToolHost {
+class FakeToolHost final : public ToolHost {
 public:
     ToolDocument* ActiveDocument() override { return active; }
     bool ShowProjectInformation(KojiInformationModel& model) override
@@ -95,7 +95,7 @@ protected:
 
     sorvi::platform::ScopedRecordingServices services_;
     std::unique_ptr<FakeDocument> document_ = std::make_unique<FakeDocument>();
-    FakeHost host_;
+    FakeToolHost host_;
     fs::path programFolder_ = root_ / "bin";
     MainTools tools_{host_, programFolder_};
 };
@@ -110,7 +110,9 @@ TEST_F(MainToolsTest, MissingMasterFileIsAnnouncedOnceCreatedEmptyAndOpenedWithT
     const auto shown = services_.boxes->Shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, "マスターの編集"_sj);
-    EXPECT_EQ(shown[0].text, "現在のSorvi共有フォルダにはマスターファイル \"担当者.txt\"\n\t\tがありませんので新規に作成します.\n不明な点はヘルプをご覧下さい."_sj);
+    EXPECT_EQ(
+        shown[0].text,
+        "現在のSorvi共有フォルダにはマスターファイル \"担当者.txt\"\n\t\tがありませんので新規に作成します.\n不明な点はヘルプをご覧下さい."_sj);
     ASSERT_TRUE(fs::is_regular_file(file));
     EXPECT_EQ(fs::file_size(file), 0u);
     EXPECT_EQ(services_.shell->Opened(), std::vector<std::string>{file.string()});

@@ -21,7 +21,7 @@
 namespace sorvi::screen::test {
 namespace {
 
-struct Item {
+struct FormRecord {
     char name[11] = {};
     sorvi::money::Amount amount;
 };
@@ -43,7 +43,7 @@ const int NextOnRight[] = {1, 1, 2};
 class RefusingField : public InpStructString {
 public:
     RefusingField(std::function<bool(void*)> refuses_)
-        : InpStructString(1, 0, 10, FormKeys, &Item::name, ""), refuses(std::move(refuses_))
+        : InpStructString(1, 0, 10, FormKeys, &FormRecord::name, ""), refuses(std::move(refuses_))
     {
     }
     int CanInput() override { return refuses(record) ? 0 : 1; }
@@ -53,7 +53,10 @@ public:
 // A text field that notes its deletion.
 class WatchedField : public InpStructString {
 public:
-    explicit WatchedField(bool& deleted_) : InpStructString(1, 0, 10, FormKeys, &Item::name, ""), deleted(deleted_) {}
+    explicit WatchedField(bool& deleted_)
+        : InpStructString(1, 0, 10, FormKeys, &FormRecord::name, ""), deleted(deleted_)
+    {
+    }
     ~WatchedField() override { deleted = true; }
     bool& deleted;
 };
@@ -65,7 +68,7 @@ public:
                            NextOnLeft, NextOnRight)
     {
         for (int i = 0; i < records; ++i) {
-            items.push_back(std::make_unique<Item>());
+            items.push_back(std::make_unique<FormRecord>());
             const std::string name = "r" + std::to_string(i);
             std::memcpy(items.back()->name, name.c_str(), name.size() + 1);
             items.back()->amount = sorvi::money::Amount::FromUnits(i + 1);
@@ -87,14 +90,14 @@ public:
     int IsRecordUsed() override { return currentRecord != fresh.get() ? 1 : 0; }
     void InitRecord() override
     {
-        *fresh = Item{};
+        *fresh = FormRecord{};
         log.push_back("init");
     }
     void InsertRecord() override
     {
         log.push_back("insert");
         items.push_back(std::move(fresh));
-        fresh = std::make_unique<Item>();
+        fresh = std::make_unique<FormRecord>();
         const int n = static_cast<int>(items.size());
         SetRecordCount(n, n);
     }
@@ -110,8 +113,8 @@ public:
         }
     }
 
-    std::vector<std::unique_ptr<Item>> items;
-    std::unique_ptr<Item> fresh = std::make_unique<Item>();
+    std::vector<std::unique_ptr<FormRecord>> items;
+    std::unique_ptr<FormRecord> fresh = std::make_unique<FormRecord>();
     std::vector<std::string> log;
     int afterEdit = 1;
 };
@@ -129,8 +132,8 @@ protected:
     void MakeTable(std::unique_ptr<InpStruct> extra = nullptr)
     {
         table.clear();
-        table.push_back(std::make_unique<InpStructString>(1, 0, 10, FormKeys, &Item::name, ""));
-        table.push_back(std::make_unique<InpStructCurrency>(15, 0, 10, 0, FormKeys, &Item::amount, "", 0));
+        table.push_back(std::make_unique<InpStructString>(1, 0, 10, FormKeys, &FormRecord::name, ""));
+        table.push_back(std::make_unique<InpStructCurrency>(15, 0, 10, 0, FormKeys, &FormRecord::amount, "", 0));
         if (extra)
             table.push_back(std::move(extra));
     }
@@ -342,7 +345,7 @@ TEST_F(InputForm, AFieldRefusingInputIsLeftByTheForcedKeys)
 {
     table.clear();
     table.push_back(std::make_unique<RefusingField>([](void*) { return true; }));
-    table.push_back(std::make_unique<InpStructCurrency>(15, 0, 10, 0, FormKeys, &Item::amount, "", 0));
+    table.push_back(std::make_unique<InpStructCurrency>(15, 0, 10, 0, FormKeys, &FormRecord::amount, "", 0));
     // Up from field 0 goes to field 1, which takes input.
     static const int up[] = {1, 1};
     StartForm(10, {}, [](ItemForm& f) {
@@ -363,7 +366,7 @@ TEST_F(InputForm, ALongPendingPhaseDoesNotDisarmTheGuard)
     standalone->text = code;
     table.clear();
     table.push_back(std::make_unique<RefusingField>([](void*) { return true; }));
-    table.push_back(std::make_unique<InpStructCurrency>(15, 0, 10, 0, FormKeys, &Item::amount, "", 0));
+    table.push_back(std::make_unique<InpStructCurrency>(15, 0, 10, 0, FormKeys, &FormRecord::amount, "", 0));
     table.push_back(std::move(standalone));
     static const int down[] = {1, 1, 2};
     StartForm(10, {2}, [](ItemForm& f) { f.nextOnDown = down; });

@@ -11,6 +11,7 @@
 #include "shell/screen/KeyCodes.h"
 #include "shell/screen/WinManager.h"
 #include "tests/shell/docwindow/AppFormFixture.h"
+#include "tests/support/qt/QtWait.h"
 #include "tests/support/qt/ModalWidgets.h"
 
 #include <QElapsedTimer>
@@ -41,7 +42,7 @@ namespace {
 using sorvi::docwindow::test::Rec;
 using sorvi::screen::KindCommand;
 
-constexpr int Wait = 5000; // ms; only a fault reaches it
+using sorvi::test::Wait;
 
 // What a scripted routine received, shared between the test and the
 // routine (which may outlive a failed test).

@@ -5,6 +5,7 @@
 // question and dropped files that stop at one that cannot be read. The
 // windows run the read-only estimate routine, counted by the factory.
 #include "tests/shell/startup/StartupTestSupport.h"
+#include "tests/support/qt/QtWait.h"
 #include "tests/shell/qt/StartedMainFrame.h"
 #include "tests/support/qt/ModalWidgets.h"
 
@@ -39,7 +40,7 @@ using sorvi::test::ProcessEventsUntil;
 
 namespace {
 
-constexpr int Wait = 10000; // ms; only a fault reaches it
+using sorvi::test::Wait;
 
 class DocumentWindowsWidget : public sorvi::test::StartupTest {
 protected:

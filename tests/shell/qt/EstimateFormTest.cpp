@@ -13,6 +13,7 @@
 #include "platform/qt/QtText.h"
 #include "shell/screen/WinManager.h"
 #include "tests/editor/CellScreen.h"
+#include "tests/support/qt/QtWait.h"
 #include "tests/estimate/EstimateTestSupport.h"
 #include "tests/estimate/EstimateTreeBuilder.h"
 #include "tests/support/TempFolder.h"
@@ -35,7 +36,7 @@ namespace fs = std::filesystem;
 using sorvi::platform::qt::ToQString;
 using sorvi::test::ProcessEventsUntil;
 
-constexpr int Wait = 10000; // ms; only a fault reaches it
+using sorvi::test::Wait;
 
 class EstimateFormWidget : public sorvi::estimate::test::EstimateTest {
 protected:

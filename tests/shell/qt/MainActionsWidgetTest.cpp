@@ -5,6 +5,7 @@
 // The document windows run a scripted routine that keeps a document and
 // records what it receives.
 #include "tests/shell/startup/StartupTestSupport.h"
+#include "tests/support/qt/QtWait.h"
 #include "tests/shell/qt/StartedMainFrame.h"
 #include "tests/support/qt/ModalWidgets.h"
 
@@ -50,7 +51,7 @@ using Record = std::array<int, 4>; // code, kind, x, y
 
 namespace {
 
-constexpr int Wait = 10000; // ms; only a fault reaches it
+using sorvi::test::Wait;
 
 // What one window's routine received, shared with the test.
 struct Script {

@@ -4,6 +4,7 @@
 // folder going away
 // (the window's open pick list closed) and coming back.
 #include "tests/shell/startup/StartupTestSupport.h"
+#include "tests/support/qt/QtWait.h"
 #include "tests/shell/qt/StartedMainFrame.h"
 #include "tests/support/qt/ModalWidgets.h"
 
@@ -40,7 +41,7 @@ using sorvi::test::ProcessEventsUntil;
 
 namespace {
 
-constexpr int Wait = 10000; // ms; only a fault reaches it
+using sorvi::test::Wait;
 
 fs::path InFolder(const fs::path& folder, const char* sjisName)
 {

@@ -6,6 +6,7 @@
 // thread of its own through a document window's screen, the way the
 // window's document thread asks it.
 #include "tests/shell/startup/StartupTestSupport.h"
+#include "tests/support/qt/QtWait.h"
 #include "tests/shell/qt/StartedMainFrame.h"
 #include "tests/support/qt/ModalWidgets.h"
 
@@ -56,7 +57,7 @@ using sorvi::test::WhenModalShown;
 
 namespace {
 
-constexpr int Wait = 10000; // ms; only a fault reaches it
+using sorvi::test::Wait;
 
 // A search buffer of 40 bytes as the editor passes it, with a guard behind
 // it that nothing may write.

@@ -159,7 +159,7 @@ TEST_F(UpdateLoopbackTest, AFileThatFailsLeavesNothingAndClearsTheRecord)
     const struct {
         const char* name;
         std::optional<std::string> announced; // HEAD's length instead of the size
-        std::optional<std::string> signature;  // none: no signature file
+        std::optional<std::string> signature; // none: no signature file
     } cases[] = {
         {"short", "6000", Sign(content_)},
         {"unannounced", "", Sign(content_)},

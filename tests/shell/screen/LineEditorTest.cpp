@@ -16,7 +16,7 @@ namespace {
 
 using LineEditor = DocumentTest;
 
-struct EditCase {
+struct LineEditCase {
     const char* name;
     int column;
     int width;
@@ -31,10 +31,10 @@ struct EditCase {
     bool straight = false; // hand each batch straight into the screen's ring
 };
 
-const std::string Kanji = "漢"_sj;
+const std::string OneKanji = "漢"_sj;
 const std::string KatakanaA = "ア"_sj; // its trail byte reads as "A" on its own
 
-std::vector<EditCase> EditCases()
+std::vector<LineEditCase> LineEditCases()
 {
     // clang-format off
     return {
@@ -45,8 +45,8 @@ std::vector<EditCase> EditCases()
          {{Special(VK_F1 + 1)}, {Special(VK_F1 + 1, true)}, {Special(VK_F1 + 1, false, true)}},
          {130, 140, 130}, "", 0, ""},
         {"double-byte character over two transfers", 10, 6, EditMode::Text, "",
-         {{Char(static_cast<unsigned char>(Kanji[0]))}, {Char(static_cast<unsigned char>(Kanji[1]))}},
-         {}, Kanji, 2, Kanji + "    ", nullptr, true},
+         {{Char(static_cast<unsigned char>(OneKanji[0]))}, {Char(static_cast<unsigned char>(OneKanji[1]))}},
+         {}, OneKanji, 2, OneKanji + "    ", nullptr, true},
         {"a command typed behind text is kept", 10, 6, EditMode::Text, "",
          {{Char('a'), Char('b'), CommandRecord(1079, 3, 4), Char('c')}}, {-1079}, "abc", 3, "abc   "},
         {"special keys stop a read of characters", 10, 6, EditMode::Text, "",
@@ -82,7 +82,7 @@ std::vector<EditCase> EditCases()
          {}, "1", -1, "     1", "ABC"},
         {"a key read refuses a double-byte character whole", 10, 0, EditMode::Text, "", {Chars(KatakanaA + "b")},
          {'b'}, "", -1, "", "AaBb"},
-        {"a character that does not fit leaves what follows", 10, 3, EditMode::Text, "", {Chars("ab" + Kanji + "c")},
+        {"a character that does not fit leaves what follows", 10, 3, EditMode::Text, "", {Chars("ab" + OneKanji + "c")},
          {}, "abc", 3, "abc"},
         // Keys behind the one that ends a read stay for the next read.
         {"keys typed behind enter stay", 10, 6, EditMode::Text, "", {Chars("ab\rcd")}, {13}, "abcd", 4, "abcd  "},
@@ -98,7 +98,7 @@ std::vector<EditCase> EditCases()
 
 TEST_F(LineEditor, BatchesGiveKeysTextAndCaret)
 {
-    for (const EditCase& c : EditCases()) {
+    for (const LineEditCase& c : LineEditCases()) {
         SCOPED_TRACE(c.name);
         MakeScreen(100, 30);
         input = std::make_unique<FormKeyInput>(*screen, timer);
@@ -126,7 +126,7 @@ TEST_F(LineEditor, BatchesGiveKeysTextAndCaret)
 TEST_F(LineEditor, OverwriteModeReplacesWholeCharacters)
 {
     screen->InsertMode = 0;
-    StartEditing(10, 5, 6, EditMode::Text, Kanji + "b");
+    StartEditing(10, 5, 6, EditMode::Text, OneKanji + "b");
     Feed(Chars("xy"));
     // "x" takes the whole double-byte character, "y" the "b".
     EXPECT_EQ(Text(), "xy");

@@ -78,13 +78,13 @@ TEST(PopupKeys, MenuSteps)
     }
 }
 
-struct Place {
+struct ListPlace {
     int top;
     int bar;
-    friend bool operator==(const Place&, const Place&) = default;
+    friend bool operator==(const ListPlace&, const ListPlace&) = default;
 };
 
-Place PlaceOf(const PickListState& state)
+ListPlace PlaceOf(const PickListState& state)
 {
     return {state.top, state.bar};
 }
@@ -93,8 +93,8 @@ TEST(PopupKeys, PickListOpensWhereTheUserLeftItAndStaysInside)
 {
     struct Case {
         int count;
-        Place left;
-        Place opened;
+        ListPlace left;
+        ListPlace opened;
     };
     for (const Case& c : std::vector<Case>{{15, {5, 7}, {5, 7}},    // as left
                                            {5, {2, 4}, {0, 4}},     // now shorter than a window
@@ -103,10 +103,10 @@ TEST(PopupKeys, PickListOpensWhereTheUserLeftItAndStaysInside)
                                            {15, {-2, -1}, {0, 0}}}) // never above the list
         EXPECT_EQ(PlaceOf(OpenPickList(c.count, c.left.top, c.left.bar)), c.opened) << c.count;
 
-    EXPECT_EQ(PlaceOf(KeepInList({5, 4, 3})), (Place{4, 0}));
-    EXPECT_EQ(PlaceOf(KeepInList({5, 9, 0})), (Place{4, 0}));
-    EXPECT_EQ(PlaceOf(KeepInList({0, 2, 5})), (Place{0, 0}));
-    EXPECT_EQ(PlaceOf(KeepInList({25, 10, 9})), (Place{10, 9}));
+    EXPECT_EQ(PlaceOf(KeepInList({5, 4, 3})), (ListPlace{4, 0}));
+    EXPECT_EQ(PlaceOf(KeepInList({5, 9, 0})), (ListPlace{4, 0}));
+    EXPECT_EQ(PlaceOf(KeepInList({0, 2, 5})), (ListPlace{0, 0}));
+    EXPECT_EQ(PlaceOf(KeepInList({25, 10, 9})), (ListPlace{10, 9}));
 }
 
 TEST(PopupKeys, PickListSteps)
@@ -114,9 +114,9 @@ TEST(PopupKeys, PickListSteps)
     struct Case {
         const char* name;
         int count;
-        Place from;
+        ListPlace from;
         int key;
-        Place to;
+        ListPlace to;
         PickAction action = PickAction::Stay;
         bool typed = false;
         bool textEmpty = true;
