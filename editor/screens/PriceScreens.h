@@ -65,7 +65,7 @@ struct CellContext {
     const char* amountPrompt;
 };
 
-// The cells of the specifications, in their order. The names edit 60 bytes;
+// The cells the cell descriptions ask for, in their order. The names edit 60 bytes;
 // the cost and adjust rates are taken on item and total rows at the top
 // level and on item rows below it, the submitted amount on item and discount
 // rows and at the top level also on total rows; quantities, units, unit

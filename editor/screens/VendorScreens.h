@@ -32,7 +32,7 @@ protected:
     // fewer).
     LedgerScreen(WinManager& screen, KojiEstimControlWindow& level, int screenId, int nameWidth);
 
-    // The grid over the cells of the specifications, ending on the editing
+    // The grid over the cells the descriptions ask for, ending on the editing
     // state's first key list or on its second (with Shift+F9).
     void MakeLedgerGrid(std::span<const CellSpec> specs, bool withShiftF9, const int* nextOnEnter,
                         const int* nextOnLeft, const int* nextOnRight);
