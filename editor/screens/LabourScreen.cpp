@@ -106,6 +106,7 @@ void inputMode4::DrawScreen()
     WinManager& s = *Screen;
     level->lastColour = 10;
     s.ClearArea(1, headerLine, TextXLength, totalLine);
+    s.ForgetLines(); // the history starts again with the grid's boxes
     DrawEdgeBars(*this, totalLine);
     DrawBoxesAndRules();
 

@@ -227,8 +227,11 @@ void DrawScreenFrame(_KojiEstimClass& screen, const ScreenFrame& frame, const st
     const int titleLine = screen.headerLine;
     const int totalsLine = screen.totalLine;
     screen.level->lastColour = frame.colour;
-    // Every cell of the grid's lines is written anew.
+    // Every cell of the grid's lines is written anew, and the line history
+    // starts again with the grid's boxes, which are replayed when cleared
+    // cells along their edges are blanked.
     s.ClearArea(1, titleLine, s.TextXLength, totalsLine);
+    s.ForgetLines();
 
     DrawEdgeBars(screen, totalsLine);
 

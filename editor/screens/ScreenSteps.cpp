@@ -76,7 +76,6 @@ void DrawGridBoxes(_KojiEstimClass& screen, int lastTitleLine, int totalsLine, i
 void DrawOuterFrame(_KojiEstimClass& screen)
 {
     WinManager& s = *screen.Screen;
-    s.ForgetLines();
     s.DrawBox(1, 3, s.TextXLength, s.TextYLength - 2, 9, 0, 0);
 }
 

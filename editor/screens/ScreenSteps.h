@@ -48,7 +48,7 @@ void DrawEdgeBars(_KojiEstimClass& screen, int totalsLine);
 // them from column 5 on in palette 7.
 void DrawGridBoxes(_KojiEstimClass& screen, int lastTitleLine, int totalsLine, int colour);
 
-// The grey outer frame of the screen, after the line history is emptied.
+// The grey outer frame of the screen.
 void DrawOuterFrame(_KojiEstimClass& screen);
 
 // The end of every screen's drawing: the level's lines, the totals line,

@@ -169,6 +169,11 @@ shows 2-top-level "    K1 試験工事"
 shows 2-top-level "    K2 空の工事"
 lacks 2-top-level "型枠工"
 lacks 3-left-unused "<<項目マスター選択>>"
+# Esc gives back the window exactly as it was before the picker opened:
+# not one pixel differs (the grid lines along the column-heading row too).
+differing=$(compare -metric AE "$artefacts/picker-1-estimate.png" "$artefacts/picker-3-left-unused.png" \
+    "$work/left-unused-difference.png" 2>&1 || true)
+[ "$differing" = 0 ] || fail "after Esc $differing pixels differ from the window before the picker opened"
 # The level below: the breadcrumb line of its parent and its three rows,
 # with their quantities, units and prices.
 shows 4-level "    K1 試験工事"

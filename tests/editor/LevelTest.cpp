@@ -7,6 +7,7 @@
 #include "common/messages/MessageBox.h"
 #include "editor/screens/PriceScreens.h"
 #include "tests/shell/screen/PaintedCells.h"
+#include "tests/shell/screen/PaintedPixels.h"
 
 #include <chrono>
 #include <cstring>
@@ -16,6 +17,8 @@ namespace sorvi::editor::test {
 namespace {
 
 using sorvi::platform::RecordingBeeper;
+using sorvi::screen::Rgb;
+using sorvi::screen::test::PaintedPixels;
 
 TEST_F(LevelTest, FrameShowsCaptionsProjectTotalsPriorityAndModifiedMark)
 {
@@ -118,6 +121,47 @@ TEST_F(LevelTest, WindowShowsTheCellsAfterEnteringAndLeavingABreakdown)
     EXPECT_EQ(Row(1, 2, 24), "《 実 行 予 算 入 力 》"_sj);
     EXPECT_EQ(Row(1, 29, 38), "実行予算額"_sj);
     expectShown("back at the top");
+}
+
+// The grid's boxes are drawn before the outer frame; cleared cells of the
+// caption line above them are blanked at the next key wait, whole height,
+// which takes the top edge of the column-titles box with them: the line
+// history must still hold the box for the replay that follows. On every
+// screen (each drawn anew when switched to), in a breakdown and back at the
+// top, that edge is one unbroken line across the grid.
+TEST_F(LevelTest, TheColumnTitlesBoxKeepsItsTopEdgeOnEveryScreen)
+{
+    const int item = tree->Item(-1, 1000);
+    std::strcpy(document->Row(item)->name, "KISO");
+    tree->Item(item, 500);
+    document->header.lastInputScreen = 0;
+    screens = MakeInputScreen;
+    StartEditor();
+    // Column rules may cross the edge; no pixel of it may be blank.
+    const Rgb blank = ScreenPalette[static_cast<std::size_t>(screen->ScreenColor)];
+    const auto expectWholeEdge = [&](const std::string& where) {
+        const PaintedPixels pixels(*surface, *screen);
+        const int y = (Level()->headerLine - 1) * screen->LineHeight - 1;
+        // Inside the grey outer frame's left and right lines.
+        const int left = 4;
+        const int right = (screen->TextXLength - 1) * screen->CharWidth + 3;
+        EXPECT_EQ(pixels.CountOf(left, right, y, blank), 0) << where;
+    };
+    expectWholeEdge("screen 0");
+    for (int expected : {2, 3, 5, 1, 4, 6}) {
+        Feed(Key(VK_RIGHT, true));
+        ASSERT_EQ(ScreenId(), expected);
+        expectWholeEdge("screen " + std::to_string(expected));
+    }
+    for (int i = 0; i < 6; ++i)
+        Feed(Key(VK_LEFT, true));
+    ASSERT_EQ(ScreenId(), 0);
+    Feed(F(1));
+    ASSERT_EQ(Level()->depth, 1);
+    expectWholeEdge("breakdown");
+    Feed(F(2));
+    ASSERT_EQ(Level()->depth, 0);
+    expectWholeEdge("back at the top");
 }
 
 TEST_F(LevelTest, DeepestLevelIsSixAndOnlyItemRowsHaveBreakdowns)
