@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 using sorvi::screen::CellSpan;
 using sorvi::screen::PixelPoint;
@@ -243,21 +245,40 @@ int WinManager::Flush()
         const std::size_t length =
             std::min<std::size_t>(static_cast<std::size_t>(run.length), static_cast<std::size_t>(TextXLength - run.x));
         const std::size_t cell = CellIndex(run.x, run.y);
-        const unsigned char backByte = CellAttrs[cell * 2 + 1];
-        const Rgb fore = PaletteColour(CellAttrs[cell * 2]);
-        const Rgb back = PaletteColour(backByte == 0xFF ? BackMap[cell] : backByte);
-        if (first || fore != lastFore)
-            Surface->SetTextColour(fore);
-        if (first || back != lastBack)
-            Surface->SetTextBackground(back);
-        first = false;
-        lastFore = fore;
-        lastBack = back;
         bytes.assign(&CellChars[cell], length);
         // A lead byte whose trail lies outside the run is drawn as a blank.
         for (std::size_t i = sorvi::sjis::SafeCutLength(bytes, length); i < length; ++i)
             bytes[i] = ' ';
-        Surface->DrawText(run.x * CharWidth, run.y * LineHeight + TextOffset, bytes, ToWindow());
+        // The run is drawn in pieces of one text colour and one background:
+        // a cell that takes the background map's colour shows that of its
+        // own place (a number right-aligned into a filled tab has its
+        // leading blanks outside it).
+        const auto colours = [&](std::size_t at) {
+            const std::size_t c = cell + at;
+            const unsigned char backByte = CellAttrs[c * 2 + 1];
+            return std::pair{PaletteColour(CellAttrs[c * 2]), PaletteColour(backByte == 0xFF ? BackMap[c] : backByte)};
+        };
+        std::size_t begin = 0;
+        while (begin < length) {
+            const auto [fore, back] = colours(begin);
+            std::size_t end = begin;
+            while (end < length) {
+                const auto [nextFore, nextBack] = colours(end);
+                if (nextFore != fore || nextBack != back)
+                    break;
+                end += sorvi::sjis::IsLeadByte(bytes[end]) && end + 1 < length ? 2 : 1;
+            }
+            if (first || fore != lastFore)
+                Surface->SetTextColour(fore);
+            if (first || back != lastBack)
+                Surface->SetTextBackground(back);
+            first = false;
+            lastFore = fore;
+            lastBack = back;
+            Surface->DrawText((run.x + static_cast<int>(begin)) * CharWidth, run.y * LineHeight + TextOffset,
+                              std::string_view(bytes).substr(begin, end - begin), ToWindow());
+            begin = end;
+        }
     }
     return 1;
 }

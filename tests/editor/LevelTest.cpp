@@ -164,6 +164,45 @@ TEST_F(LevelTest, TheColumnTitlesBoxKeepsItsTopEdgeOnEveryScreen)
     expectWholeEdge("back at the top");
 }
 
+// No character may stand in its own background's colour: a run of text
+// over cells of different backgrounds (the parent row's number right-
+// aligned into the title line's tab, where its leading blanks lie outside
+// the tab) takes each cell's own.
+TEST_F(LevelTest, NoTextIsDrawnInTheColourOfItsBackground)
+{
+    int parent = -1;
+    for (int level = 0; level < 3; ++level) {
+        parent = tree->Item(parent, 1000);
+        std::strcpy(document->Row(parent)->name, "KISO");
+    }
+    document->header.lastInputScreen = 0;
+    screens = MakeInputScreen;
+    StartEditor();
+    const auto expectReadable = [&](const char* where) {
+        const PaintedPixels pixels(*surface, *screen);
+        for (int line = 1; line <= Rows; ++line) {
+            for (int column = 1; column <= screen->TextXLength; ++column) {
+                const PaintedPixels::TextCell cell = pixels.Cell(column, line);
+                if (cell.byte == ' ')
+                    continue;
+                EXPECT_FALSE(cell.fore == cell.back)
+                    << where << ": '" << cell.byte << "' at column " << column << " of line " << line;
+            }
+        }
+    };
+    expectReadable("top level");
+    Feed(F(1));
+    ASSERT_EQ(Level()->depth, 1);
+    expectReadable("breakdown");
+    Feed(F(1));
+    ASSERT_EQ(Level()->depth, 2);
+    expectReadable("breakdown of the breakdown");
+    Feed(F(2));
+    Feed(F(2));
+    ASSERT_EQ(Level()->depth, 0);
+    expectReadable("back at the top");
+}
+
 TEST_F(LevelTest, DeepestLevelIsSixAndOnlyItemRowsHaveBreakdowns)
 {
     int parent = -1;
