@@ -58,12 +58,58 @@ menu() {
 }
 
 # stop_program: ends the program as a desktop session ends it (its main
-# window closes as by the user) and prints "program ended with <code>".
+# window closes as by the user) and prints "program ended with <code>". A
+# program still running twenty seconds later (a question left open on a
+# document the journey did not mean to change) is screenshot as
+# artefacts/not-ended.png, reported and killed, instead of hanging the
+# journey until the test's time runs out.
 stop_program() {
     kill -TERM "$first"
+    for _ in $(seq 1 200); do
+        kill -0 "$first" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$first" 2>/dev/null; then
+        import -window root "$artefacts/not-ended.png" || true
+        echo "FAIL: the program did not end within twenty seconds of SIGTERM (see not-ended.png)"
+        kill -KILL "$first"
+    fi
     code=0
     wait "$first" || code=$?
     echo "program ended with $code"
+}
+
+# The number of viewable windows of the program: the main window, its
+# dialogs and its pop-up menus (a menu is found by its class only).
+program_windows() {
+    xdotool search --onlyvisible --class sorvimax 2>/dev/null | wc -l
+}
+
+# open_popup <keys...>: presses the keys and waits up to five seconds for a
+# pop-up menu of the program to appear (keys typed before it stands would go
+# to the window under it); fails when none does.
+open_popup() {
+    before=$(program_windows)
+    xdotool key "$@"
+    for _ in $(seq 1 50); do
+        [ "$(program_windows)" -gt "$before" ] && return 0
+        sleep 0.1
+    done
+    echo "FAIL: no pop-up menu after $*"
+    return 1
+}
+
+# pick_in_popup <key>: picks an item of the open pop-up menu by its mnemonic
+# and waits up to five seconds for the menu to close.
+pick_in_popup() {
+    before=$(program_windows)
+    xdotool key "$1"
+    for _ in $(seq 1 50); do
+        [ "$(program_windows)" -lt "$before" ] && return 0
+        sleep 0.1
+    done
+    echo "FAIL: the pop-up menu stayed open after $1"
+    return 1
 }
 
 # keep_screen <name>: waits until the window has drawn and waits for input,

@@ -47,19 +47,19 @@ menu alt+f n
 sleep 3
 focus_main_window
 xdotool mousemove 400 400
-xdotool key F8
-sleep 1
+open_popup F8 || exit 1
+sleep 0.3
 import -window root "$artefacts/rows-kind-menu.png"
-xdotool key s
+pick_in_popup s || exit 1
 sleep 1.5
 import -window root "$artefacts/rows-subtotal.png"
 cp "$work/dump/screen-2.txt" "$work/subtotal-screen.txt" 2>/dev/null || true
 # The pop-up menu took the keyboard: it goes back to the window.
 focus_main_window
-xdotool key ctrl+v
-sleep 1
+open_popup ctrl+v || exit 1
+sleep 0.3
 import -window root "$artefacts/rows-paste-menu.png"
-xdotool key n
+pick_in_popup n || exit 1
 sleep 2
 import -window root "$artefacts/rows-pasted.png"
 cp "$work/dump/screen-2.txt" "$work/pasted-screen.txt" 2>/dev/null || true
