@@ -85,31 +85,32 @@ program_windows() {
     xdotool search --onlyvisible --class sorvimax 2>/dev/null | wc -l
 }
 
-# open_popup <keys...>: presses the keys and waits up to five seconds for a
-# pop-up menu of the program to appear (keys typed before it stands would go
-# to the window under it); fails when none does.
-open_popup() {
-    before=$(program_windows)
-    xdotool key "$@"
+# wait_for_program_windows <-gt|-lt> <count>: waits up to five seconds
+# until the number of the program's viewable windows is greater (-gt) or
+# less (-lt) than count; fails when it does not come to be.
+wait_for_program_windows() {
     for _ in $(seq 1 50); do
-        [ "$(program_windows)" -gt "$before" ] && return 0
+        [ "$(program_windows)" "$1" "$2" ] && return 0
         sleep 0.1
     done
-    echo "FAIL: no pop-up menu after $*"
     return 1
 }
 
+# open_popup <keys...>: presses the keys and waits for a pop-up menu of the
+# program to appear (keys typed before it stands would go to the window
+# under it); fails when none does.
+open_popup() {
+    before=$(program_windows)
+    xdotool key "$@"
+    wait_for_program_windows -gt "$before" || { echo "FAIL: no pop-up menu after $*"; return 1; }
+}
+
 # pick_in_popup <key>: picks an item of the open pop-up menu by its mnemonic
-# and waits up to five seconds for the menu to close.
+# and waits for the menu to close.
 pick_in_popup() {
     before=$(program_windows)
     xdotool key "$1"
-    for _ in $(seq 1 50); do
-        [ "$(program_windows)" -lt "$before" ] && return 0
-        sleep 0.1
-    done
-    echo "FAIL: the pop-up menu stayed open after $1"
-    return 1
+    wait_for_program_windows -lt "$before" || { echo "FAIL: the pop-up menu stayed open after $1"; return 1; }
 }
 
 # keep_screen <name>: waits until the window has drawn and waits for input,
