@@ -180,9 +180,13 @@ TEST_F(EditorRoutine, TheWindowWorksOnTheDocumentOnlyWhileTheThreadWaitsForInput
     EXPECT_EQ(shown[1].text, "現在の作業を中止しないと閉じられません."_sj);
     EXPECT_EQ(sorvi::test::ReadWholeFile(path), before);
 
-    // Waiting for input: the window's work goes through.
+    // Waiting for input: the window's work goes through. The save queues a
+    // recalculation, which the document thread runs holding the document:
+    // the close is asked once the thread waits for input again.
+    const int beforeSave = screen->InputWaits.Count();
     EXPECT_TRUE(window->Save());
     EXPECT_EQ(site.Commands(), std::vector<int>{kRecalculateCommand});
+    ASSERT_TRUE(screen->InputWaits.WaitBeyond(beforeSave, Patience));
     EXPECT_TRUE(window->CloseQuery());
     sorvi::platform::InstallMessageBoxes(services.boxes);
 }
