@@ -14,6 +14,9 @@
 #include "platform/Shell.h"
 
 #include <sodium.h>
+#include <stdlib.h>
+
+#include <system_error>
 
 
 namespace sorvi::update {
@@ -25,6 +28,8 @@ namespace {
 constexpr std::string_view kBuiltInKey = "267310cc84124d24d33cd1971c04e7f4568d606d1a99bc4b33fe64c9b835ad89";
 
 constexpr const char* kAborted = "処理は中止されました."_sj;
+constexpr const char* kNoUpdates = "更新されたファイルはありません."_sj;
+constexpr const char* kListUnreadable = "更新情報を読み込めませんでした."_sj;
 
 // The names of the program's own files, which an update never replaces.
 constexpr const char* kOwnFiles[] = {"sorvimax", "qzlayout", "Sorvimax.ini", "_qzsys01.dat", "Sorvimax.bmp"};
@@ -47,6 +52,32 @@ bool OpenListedPage(UpdateHost& host, const TExeFileVersion& version, std::strin
     TSetCursor hourglass;
     THostAccess access("Sorvi HomePage", host.Http());
     return access.Fetch() && OpenListedAddress(access.Lookup(VersionSection(version), key));
+}
+
+void AppendField(std::string& message, std::string_view field)
+{
+    std::uint64_t size = field.size();
+    for (int i = 0; i < 8; ++i, size >>= 8)
+        message += static_cast<char>(size & 0xff);
+    message += field;
+}
+
+// Saves content as name in a new folder of its own inside downloads, so
+// that no file is ever replaced; the file's path, none when it could not be
+// saved (nothing is left then).
+std::optional<std::filesystem::path> SaveDownload(const std::filesystem::path& downloads, const std::string& name,
+                                                  std::string_view content)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(downloads, ec);
+    std::string folder = (downloads / "XXXXXX").native();
+    if (ec || ::mkdtemp(folder.data()) == nullptr)
+        return std::nullopt;
+    const std::filesystem::path path = std::filesystem::path(folder) / name;
+    if (io::WriteFileAtomically(path, content))
+        return path;
+    std::filesystem::remove(folder, ec);
+    return std::nullopt;
 }
 
 void WriteMajor(int major)
@@ -105,13 +136,29 @@ PublicKey PublisherKey()
     return ParsePublicKey(RegReadString(kPublicKeySetting)).value_or(BuiltInPublisherKey());
 }
 
-bool VerifySignature(std::string_view content, std::string_view signature, const PublicKey& key)
+bool VerifySignature(std::string_view message, std::string_view signature, const PublicKey& key)
 {
     if (signature.size() != kSignatureSize || sodium_init() < 0)
         return false;
     return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
-                                       reinterpret_cast<const unsigned char*>(content.data()), content.size(),
+                                       reinterpret_cast<const unsigned char*>(message.data()), message.size(),
                                        key.data()) == 0;
+}
+
+std::string SignedMessage(std::string_view version, std::string_view name, std::string_view content)
+{
+    std::string message;
+    message.reserve(kSignedMessageDomain.size() + 24 + version.size() + name.size() + content.size());
+    message += kSignedMessageDomain;
+    AppendField(message, version);
+    AppendField(message, name);
+    AppendField(message, content);
+    return message;
+}
+
+std::filesystem::path DownloadFolder(const std::filesystem::path& dataFolder)
+{
+    return dataFolder / "update";
 }
 
 TStringList ReadUpdateList(std::string_view body)
@@ -155,6 +202,8 @@ UpdateOffer FindUpdate(const TStringList& list, const TExeFileVersion& version)
     if (text::ParseLeadingInt(product) < major) {
         offer.kind = UpdateOffer::Kind::NewMajor;
         offer.major = major;
+    } else if (current.empty()) {
+        offer.kind = UpdateOffer::Kind::Unknown;
     }
     return offer;
 }
@@ -208,7 +257,8 @@ std::string ProgressCaption(std::uint64_t received, std::uint64_t length)
     return std::string("ダウンロード  "_sj) + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
 }
 
-bool DownloadUpdate(UpdateHost& host, const std::string& address, const std::string& caption)
+bool DownloadUpdate(UpdateHost& host, const std::string& address, const std::string& version,
+                    const std::string& caption)
 {
     if (host.DocumentCount() > 0) {
         startup::ShowCloseEstimatesNotice(caption.c_str());
@@ -220,7 +270,7 @@ bool DownloadUpdate(UpdateHost& host, const std::string& address, const std::str
         return false;
     };
     const std::optional<std::string> name = UpdateFileName(address);
-    if (!name || !platform::IsWebAddress(address))
+    if (!name || !platform::IsWebAddress(address) || version.empty())
         return aborted();
 
     std::unique_ptr<DownloadProgress> progress = host.OpenProgress();
@@ -238,36 +288,46 @@ bool DownloadUpdate(UpdateHost& host, const std::string& address, const std::str
         return aborted();
     progress->DisableCancel();
 
-    // Saved under a temporary name and verified before it takes its name:
-    // a file that fails never replaces anything.
-    const std::filesystem::path path = host.ProgramFolder() / *name;
-    io::AtomicFile out(path);
+    // The signature must cover the version the user was offered and the
+    // name the file is saved under as well as the content (SignedMessage):
+    // a file signed for another version or name is refused. Only a
+    // verified file is saved.
     const platform::HttpResult signature = host.Http().Get(address + ".sig", kSignatureSize);
-    if (!out.Open() || !out.Write(file.body) || !signature.ok ||
-        !VerifySignature(file.body, signature.body, PublisherKey()) || !out.Commit()) {
-        out.Discard();
+    std::optional<std::filesystem::path> path;
+    if (signature.ok && VerifySignature(SignedMessage(version, *name, file.body), signature.body, PublisherKey()))
+        path = SaveDownload(DownloadFolder(host.ProgramFolder()), *name, file.body);
+    if (!path) {
         RegWriteString(kUpdateFileSetting, "");
         return aborted();
     }
-    RegWriteString(kUpdateFileSetting, path.native());
+    RegWriteString(kUpdateFileSetting, path->native());
     progress.reset();
-    OpenWithShell(path);
+    OpenWithShell(*path);
     return true;
 }
 
 void CheckForUpdate(UpdateHost& host, const TExeFileVersion& version)
 {
     THostAccess access("プログラムアップデート"_sj, host.Http());
-    access.Fetch();
+    const bool fetched = access.Fetch();
     const UpdateOffer offer = FindUpdate(access.List(), version);
+    if (!fetched || offer.kind == UpdateOffer::Kind::Unknown) {
+        // Without a list that names a current version nothing is known:
+        // never "up to date".
+        MsgInfo(kListUnreadable, access.Caption().c_str());
+        return;
+    }
     std::string download;
+    std::string downloadVersion;
     bool shown = false;
     if (offer.kind == UpdateOffer::Kind::NewVersion) {
         const std::string question = std::string("新しいバージョン "_sj) + offer.version + " があります.\n\t更新しますか?"_sj;
         const auto answer = platform::CurrentMessageBoxes()->Show(
             {platform::MessageIcon::Information, platform::MessageButtons::YesNo, question, access.Caption()});
-        if (answer == platform::MessageAnswer::Yes)
+        if (answer == platform::MessageAnswer::Yes) {
             download = offer.file;
+            downloadVersion = offer.version;
+        }
         shown = true;
     } else if (offer.kind == UpdateOffer::Kind::NewMajor) {
         NewMajorNotice notice;
@@ -276,17 +336,23 @@ void CheckForUpdate(UpdateHost& host, const TExeFileVersion& version)
             notice.Closed(choice);
             if (choice.ok) {
                 const std::string section = version.GetValue("InternalName") + "." + std::to_string(offer.major);
-                if (choice.download)
+                if (choice.download) {
                     download = access.Lookup(section, "CurrentFile");
+                    // The file is signed with the version its section names;
+                    // one of another major version is not what was offered.
+                    const std::string current = access.Lookup(section, "CurrentVersion");
+                    if (text::ParseLeadingInt(current) == offer.major)
+                        downloadVersion = current;
+                }
                 if (choice.openPage)
                     OpenListedAddress(access.Lookup(section, "AboutUpdate"));
             }
         }
         shown = true;
     }
-    const bool started = !download.empty() && DownloadUpdate(host, download, access.Caption());
+    const bool started = !download.empty() && DownloadUpdate(host, download, downloadVersion, access.Caption());
     if (!shown)
-        MsgInfo("更新されたファイルはありません."_sj, access.Caption().c_str());
+        MsgInfo(kNoUpdates, access.Caption().c_str());
     if (started)
         host.CloseMainWindow();
 }

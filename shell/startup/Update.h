@@ -10,10 +10,13 @@
 // An update file comes with a detached Ed25519 signature, "<file>.sig" (64
 // bytes), made with the publisher's secret key; the public key is the
 // setting "UpdatePublicKey" (64 hexadecimal digits) with a built-in default.
-// The file is saved under a temporary name, verified and only then given its
-// name, in the program folder; its name must be a plain file name that is
-// none of the program's own files. Nothing downloaded is ever run: the
-// desktop opens it as it opens any file.
+// The signature covers the version the list offers and the name the file is
+// saved under together with its content (SignedMessage), so a list can
+// neither offer an older signed file as new nor rename it. A verified file
+// is saved in a new folder of its own inside the program's download folder
+// (DownloadFolder), so it never replaces a file; its name must be a plain
+// file name. Nothing downloaded is ever run: the desktop opens it as it
+// opens any file.
 //
 // The windows and the HTTP client are reached through UpdateHost, so the
 // commands run headless in tests.
@@ -60,9 +63,22 @@ PublicKey BuiltInPublisherKey();
 // 64 hexadecimal digits as a key; none for any other text.
 std::optional<PublicKey> ParsePublicKey(std::string_view hex);
 
-// True when signature (kSignatureSize bytes) is the publisher's signature of
-// content.
-bool VerifySignature(std::string_view content, std::string_view signature, const PublicKey& key);
+// True when signature (kSignatureSize bytes) is the Ed25519 signature of
+// message under key.
+bool VerifySignature(std::string_view message, std::string_view signature, const PublicKey& key);
+
+// What the publisher signs for an update file: the fixed text
+// kSignedMessageDomain, then the offered version text (the bytes of the
+// list's value), the file name it is saved under and the file's content,
+// each as its length in 8 bytes, least significant first, followed by its
+// bytes. The lengths keep the fields apart: no two different triples give
+// the same message.
+inline constexpr std::string_view kSignedMessageDomain = "Sorvimax update file 1";
+std::string SignedMessage(std::string_view version, std::string_view name, std::string_view content);
+
+// The folder of the program's own where update files are saved, inside the
+// data folder; each download gets a new folder in it.
+std::filesystem::path DownloadFolder(const std::filesystem::path& dataFolder);
 
 // The update list's lines from the fetched body.
 TStringList ReadUpdateList(std::string_view body);
@@ -77,7 +93,10 @@ std::optional<std::string> UpdateFileName(std::string_view address);
 
 // What the list offers the running program.
 struct UpdateOffer {
-    enum class Kind { None, NewVersion, NewMajor };
+    // None: the program is up to date. Unknown: the list names neither a
+    // version of the running major version nor a newer major version, so
+    // it does not tell.
+    enum class Kind { None, NewVersion, NewMajor, Unknown };
     Kind kind = Kind::None;
     std::string version; // NewVersion: the newest version text
     std::string file;    // NewVersion: the address of its update file
@@ -86,7 +105,8 @@ struct UpdateOffer {
 // A newer version of the running major version when the list's
 // "CurrentVersion" (upper-cased) is greater than "ProductVersion" as bytes;
 // else a new major version when the leading number of "ProductVersion" is
-// below "CurrentMajorVersion".
+// below "CurrentMajorVersion"; else None when the list has a
+// "CurrentVersion" of the running major version, Unknown when not.
 UpdateOffer FindUpdate(const TStringList& list, const TExeFileVersion& version);
 
 // The access to the server for one command.
@@ -159,15 +179,20 @@ public:
     // Opens the progress window (shown without waiting); closed when the
     // object goes.
     virtual std::unique_ptr<DownloadProgress> OpenProgress() = 0;
-    // The program folder, where update files are saved.
+    // The program folder (the data folder); update files are saved in its
+    // DownloadFolder.
     virtual std::filesystem::path ProgramFolder() = 0;
 };
 
-// The update command; version: the running program's block.
+// The update command; version: the running program's block. A list that
+// could not be fetched or does not tell (UpdateOffer::Kind::Unknown) is
+// reported as such, never as "up to date".
 void CheckForUpdate(UpdateHost& host, const TExeFileVersion& version);
-// Downloads the update file at address; true when it was verified, saved
-// and handed to the desktop.
-bool DownloadUpdate(UpdateHost& host, const std::string& address, const std::string& caption);
+// Downloads the update file at address that the list offers as version;
+// true when its signature of version, name and content was verified and it
+// was saved and handed to the desktop.
+bool DownloadUpdate(UpdateHost& host, const std::string& address, const std::string& version,
+                    const std::string& caption);
 // The home and support pages named in the list; true when one was opened.
 bool OpenHomePage(UpdateHost& host, const TExeFileVersion& version);
 bool OpenSupportPage(UpdateHost& host, const TExeFileVersion& version);

@@ -113,21 +113,38 @@ TEST_F(UpdateLoopbackTest, TheNewMajorNoticeIsNotShownAgainForItsVersionOnceAske
     EXPECT_TRUE(services_.boxes->Shown().empty());
 }
 
-TEST_F(UpdateLoopbackTest, AnUnreachableServerHasNoUpdates)
+TEST_F(UpdateLoopbackTest, AListThatCannotBeReadIsNotTakenForUpToDate)
 {
-    RegWriteString(kServerSetting, "http://127.0.0.1:1/");
-    CheckForUpdate(host_, Version());
-    const auto shown = services_.boxes->Shown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "更新されたファイルはありません."_sj);
-    EXPECT_EQ(shown[0].caption, "プログラムアップデート"_sj);
+    const struct {
+        const char* name;
+        int status;
+        std::string body;
+        bool reachable;
+    } cases[] = {
+        {"unreachable", 200, "", false},
+        {"not found", 404, "", true},
+        {"server error", 500, List("", "3.53"), true},
+        {"a page", 200, "<html><body>Sorry</body></html>\n", true},
+        {"another program's", 200, "[Other.3]\r\nCurrentVersion=9.99\r\n", true},
+        {"too large", 200, List("", "3.52") + std::string(kMaxListSize, '#'), true},
+    };
+    for (const auto& c : cases) {
+        RegWriteString(kServerSetting, c.reachable ? server_.Base() : "http://127.0.0.1:1/");
+        server_.Set("/url_list.txt", {c.status, c.body, std::nullopt});
+        services_.boxes->Clear();
+        CheckForUpdate(host_, Version());
+        const auto shown = services_.boxes->Shown();
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        EXPECT_EQ(shown[0].text, "更新情報を読み込めませんでした."_sj) << c.name;
+        EXPECT_EQ(shown[0].caption, "プログラムアップデート"_sj) << c.name;
+    }
     EXPECT_FALSE(OpenHomePage(host_, Version()));
 }
 
 TEST_F(UpdateLoopbackTest, AnOpenEstimateStopsTheDownload)
 {
     ServeList("3.53");
-    ServeFile("/setup.bin", content_, Sign(content_));
+    ServeFile("/setup.bin", content_, Sign("3.53", "setup.bin", content_));
     host_.documents = 1;
     services_.boxes->QueueAnswer(MessageAnswer::Yes);
     CheckForUpdate(host_, Version());
@@ -141,17 +158,47 @@ TEST_F(UpdateLoopbackTest, AnOpenEstimateStopsTheDownload)
 TEST_F(UpdateLoopbackTest, AVerifiedFileIsSavedRecordedAndHandedToTheDesktop)
 {
     ServeList("3.53");
-    ServeFile("/setup.bin", content_, Sign(content_));
+    ServeFile("/setup.bin", content_, Sign("3.53", "setup.bin", content_));
     services_.boxes->QueueAnswer(MessageAnswer::Yes);
     CheckForUpdate(host_, Version());
-    const fs::path saved = dataFolder_ / "setup.bin";
+    const fs::path saved = RegReadString(kUpdateFileSetting);
+    EXPECT_EQ(saved.filename(), "setup.bin");
+    EXPECT_EQ(saved.parent_path().parent_path(), DownloadFolder(dataFolder_));
     EXPECT_EQ(ReadWholeFile(saved), content_);
-    EXPECT_EQ(RegReadString(kUpdateFileSetting), saved.native());
     EXPECT_EQ(services_.shell->Opened(), std::vector<std::string>{saved.native()});
-    EXPECT_EQ(ProgramFiles(), std::vector<std::string>{"setup.bin"});
+    EXPECT_EQ(ProgramFiles(), std::vector<std::string>{"update"});
     EXPECT_EQ(fs::status(saved).permissions() & fs::perms::owner_exec, fs::perms::none);
     EXPECT_EQ(host_.closed, 1);
     EXPECT_EQ(services_.boxes->Count(), 1u); // the question only
+}
+
+TEST_F(UpdateLoopbackTest, ADownloadNeverReplacesAFileOfTheUsersOrAnEarlierDownload)
+{
+    // The list names the user's labour-rate master, validly signed.
+    const fs::path rates = dataFolder_ / "Bugakari.txt";
+    WriteWholeFile(rates, "user's rates");
+    const fs::path earlier = DownloadFolder(dataFolder_) / "Bugakari.txt";
+    fs::create_directories(earlier.parent_path());
+    WriteWholeFile(earlier, "earlier");
+    ServeList("3.53", "3", "Bugakari.txt");
+    ServeFile("/Bugakari.txt", content_, Sign("3.53", "Bugakari.txt", content_));
+
+    std::vector<std::string> saved;
+    for (int run = 0; run < 2; ++run) {
+        services_.boxes->QueueAnswer(MessageAnswer::Yes);
+        CheckForUpdate(host_, Version());
+        saved.push_back(RegReadString(kUpdateFileSetting));
+    }
+    EXPECT_EQ(services_.shell->Opened(), saved);
+    EXPECT_NE(saved[0], saved[1]);
+    for (const fs::path file : saved) {
+        EXPECT_EQ(ReadWholeFile(file), content_) << file;
+        EXPECT_EQ(file.filename(), "Bugakari.txt");
+        EXPECT_EQ(file.parent_path().parent_path(), DownloadFolder(dataFolder_)) << file;
+    }
+    EXPECT_EQ(ReadWholeFile(rates), "user's rates");
+    EXPECT_EQ(ReadWholeFile(earlier), "earlier");
+    EXPECT_EQ(ProgramFiles(), (std::vector<std::string>{"Bugakari.txt", "update"}));
 }
 
 TEST_F(UpdateLoopbackTest, AFileThatFailsLeavesNothingAndClearsTheRecord)
@@ -161,11 +208,16 @@ TEST_F(UpdateLoopbackTest, AFileThatFailsLeavesNothingAndClearsTheRecord)
         std::optional<std::string> announced; // HEAD's length instead of the size
         std::optional<std::string> signature; // none: no signature file
     } cases[] = {
-        {"short", "6000", Sign(content_)},
-        {"unannounced", "", Sign(content_)},
-        {"wrong signature", std::nullopt, Sign(content_ + "x")},
-        {"short signature", std::nullopt, Sign(content_).substr(0, 63)},
+        {"short", "6000", Sign("3.53", "setup.bin", content_)},
+        {"unannounced", "", Sign("3.53", "setup.bin", content_)},
+        {"wrong signature", std::nullopt, Sign("3.53", "setup.bin", content_ + "x")},
+        {"short signature", std::nullopt, Sign("3.53", "setup.bin", content_).substr(0, 63)},
         {"no signature", std::nullopt, std::nullopt},
+        // What the list says must be what was signed: an older file offered
+        // as new, a file renamed, or a signature of the content alone.
+        {"signed as older", std::nullopt, Sign("3.50", "setup.bin", content_)},
+        {"signed under another name", std::nullopt, Sign("3.53", "setup2.bin", content_)},
+        {"content alone", std::nullopt, Sign(content_)},
     };
     // An earlier download of the same name stays as it was.
     WriteWholeFile(dataFolder_ / "setup.bin", "earlier");
@@ -187,13 +239,45 @@ TEST_F(UpdateLoopbackTest, AFileThatFailsLeavesNothingAndClearsTheRecord)
     EXPECT_EQ(RegReadString(kUpdateFileSetting), ""); // cleared by the failed checks
 }
 
+TEST_F(UpdateLoopbackTest, ANewMajorVersionIsDownloadedOnlyAsSignedForItsSectionsVersion)
+{
+    const struct {
+        const char* name;
+        std::string sectionVersion; // "CurrentVersion" of [Sorvimax.4]
+        std::string signedVersion;
+        bool downloaded;
+    } cases[] = {
+        {"signed as another version", "4.00", "4.01", false},
+        {"an older version in the section", "3.40", "3.40", false},
+        {"no version in the section", "", "", false},
+        {"signed as listed", "4.00", "4.00", true},
+    };
+    host_.choice = {true, false, true, false};
+    for (const auto& c : cases) {
+        server_.Set("/url_list.txt", {200,
+                                      "[Sorvimax.3]\r\nCurrentVersion=3.52\r\n[Sorvimax]\r\nCurrentMajorVersion=4\r\n"
+                                      "[Sorvimax.4]\r\nCurrentVersion=" +
+                                          c.sectionVersion + "\r\nCurrentFile=" + server_.Base() + "major4.bin\r\n",
+                                      std::nullopt});
+        ServeFile("/major4.bin", content_, Sign(c.signedVersion, "major4.bin", content_));
+        RegWriteString(kUpdateFileSetting, "");
+        services_.boxes->Clear();
+        CheckForUpdate(host_, Version());
+        EXPECT_EQ(!RegReadString(kUpdateFileSetting).empty(), c.downloaded) << c.name;
+        EXPECT_EQ(services_.shell->Opened().size(), c.downloaded ? 1u : 0u) << c.name;
+        EXPECT_EQ(Texts(), c.downloaded ? std::vector<std::string>{} : std::vector<std::string>{"処理は中止されました."_sj})
+            << c.name;
+        EXPECT_EQ(host_.closed, c.downloaded ? 1 : 0) << c.name;
+    }
+}
+
 TEST_F(UpdateLoopbackTest, AListedNameOfTheProgramsOwnOrLeavingItsFolderIsRefused)
 {
     WriteWholeFile(dataFolder_ / "Sorvimax.ini", "ItemName1Len=40\r\n");
     WriteWholeFile(dataFolder_ / "x", "mine");
     for (const std::string file : {"Sorvimax.ini", "../x"}) {
         ServeList("3.53", "3", file);
-        ServeFile("/" + file, content_, Sign(content_));
+        ServeFile("/" + file, content_, Sign("3.53", fs::path(file).filename().native(), content_));
         services_.boxes->Clear();
         services_.boxes->QueueAnswer(MessageAnswer::Yes);
         CheckForUpdate(host_, Version());

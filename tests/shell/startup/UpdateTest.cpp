@@ -70,7 +70,7 @@ TEST(UpdateOffer, VersionsCompareAsTextsAndMajorVersionsAsNumbers)
         {"3.53", "3", UpdateOffer::Kind::NewVersion}, {"3.52", "3", UpdateOffer::Kind::None},
         {"3.100", "3", UpdateOffer::Kind::None},      {"3.52a", "3", UpdateOffer::Kind::NewVersion},
         {"3.52", "4", UpdateOffer::Kind::NewMajor},   {"3.53", "4", UpdateOffer::Kind::NewVersion},
-        {"", "", UpdateOffer::Kind::None},
+        {"", "4", UpdateOffer::Kind::NewMajor},       {"", "", UpdateOffer::Kind::Unknown},
     };
     for (const auto& c : cases) {
         const auto offer =
@@ -104,11 +104,11 @@ TEST(UpdateProgress, TextsShowMegabytesAndPercentOrBytesWithoutALength)
 
 TEST_F(ScriptedUpdateTest, SignaturesCheckAgainstThePublisherKeySetting)
 {
-    const std::string content = "update";
-    EXPECT_TRUE(VerifySignature(content, Sign(content), PublisherKey()));
-    EXPECT_FALSE(VerifySignature("updatE", Sign(content), PublisherKey()));
-    EXPECT_FALSE(VerifySignature(content, Sign(content).substr(1), PublisherKey()));
-    EXPECT_FALSE(VerifySignature(content, Sign(content), BuiltInPublisherKey()));
+    const std::string message = SignedMessage("3.53", "setup.bin", "update");
+    EXPECT_TRUE(VerifySignature(message, Sign(message), PublisherKey()));
+    EXPECT_FALSE(VerifySignature(SignedMessage("3.53", "setup.bin", "updatE"), Sign(message), PublisherKey()));
+    EXPECT_FALSE(VerifySignature(message, Sign(message).substr(1), PublisherKey()));
+    EXPECT_FALSE(VerifySignature(message, Sign(message), BuiltInPublisherKey()));
 
     // A setting that is no key gives the built-in key.
     for (const char* setting : {"", "00", "zz3310cc84124d24d33cd1971c04e7f4568d606d1a99bc4b33fe64c9b835ad89"}) {
@@ -119,33 +119,51 @@ TEST_F(ScriptedUpdateTest, SignaturesCheckAgainstThePublisherKeySetting)
               BuiltInPublisherKey());
 }
 
+TEST(UpdateSignedMessage, HoldsTheDomainAndEachFieldAfterItsLength)
+{
+    using namespace std::string_literals;
+    EXPECT_EQ(SignedMessage("3.53", "a.bin", "xy"),
+              "Sorvimax update file 1"
+              "\x04\0\0\0\0\0\0\0"
+              "3.53"
+              "\x05\0\0\0\0\0\0\0"
+              "a.bin"
+              "\x02\0\0\0\0\0\0\0"
+              "xy"s);
+    EXPECT_EQ(SignedMessage("", "", std::string(300, 'c')).substr(22 + 16, 8), "\x2c\x01\0\0\0\0\0\0"s);
+}
+
 TEST_F(ScriptedUpdateTest, ACancelledOrUnannouncedDownloadLeavesNothing)
 {
     const std::string content(3000, 'u');
     const std::string address = std::string(kBase) + "setup.bin";
-    http_.Set(address + ".sig", Sign(content));
+    http_.Set(address + ".sig", Sign("3.53", "setup.bin", content));
     RegWriteString(kUpdateFileSetting, "/earlier/setup.bin");
 
     http_.Set(address, content);
     host_.cancelled = [] { return true; };
-    EXPECT_FALSE(DownloadUpdate(host_, address, "C"));
+    EXPECT_FALSE(DownloadUpdate(host_, address, "3.53", "C"));
     EXPECT_EQ(host_.progress, (std::vector<std::string>{"open", "start 3000", "show 3000", "close"}));
 
     host_.cancelled = {};
     host_.progress.clear();
     http_.Set(address, content, 0);
-    EXPECT_FALSE(DownloadUpdate(host_, address, "C"));
+    EXPECT_FALSE(DownloadUpdate(host_, address, "3.53", "C"));
     EXPECT_EQ(host_.progress, (std::vector<std::string>{"open", "start 0", "close"}));
 
     EXPECT_EQ(Texts(), (std::vector<std::string>{"処理は中止されました."_sj, "処理は中止されました."_sj}));
     EXPECT_TRUE(fs::is_empty(dataFolder_));
     EXPECT_EQ(RegReadString(kUpdateFileSetting), "/earlier/setup.bin");
 
-    // Announced and sent whole: saved, recorded and handed to the desktop.
+    // Announced and sent whole: saved in a folder of its own in the download
+    // folder, recorded and handed to the desktop.
     http_.Set(address, content);
-    EXPECT_TRUE(DownloadUpdate(host_, address, "C"));
-    EXPECT_EQ(ReadWholeFile(dataFolder_ / "setup.bin"), content);
-    EXPECT_EQ(services_.shell->Opened(), std::vector<std::string>{(dataFolder_ / "setup.bin").native()});
+    EXPECT_TRUE(DownloadUpdate(host_, address, "3.53", "C"));
+    const fs::path saved = RegReadString(kUpdateFileSetting);
+    EXPECT_EQ(saved.filename(), "setup.bin");
+    EXPECT_EQ(saved.parent_path().parent_path(), DownloadFolder(dataFolder_));
+    EXPECT_EQ(ReadWholeFile(saved), content);
+    EXPECT_EQ(services_.shell->Opened(), std::vector<std::string>{saved.native()});
     EXPECT_EQ(host_.progress.back(), "close");
     EXPECT_EQ(host_.progress[host_.progress.size() - 2], "disable cancel");
 }

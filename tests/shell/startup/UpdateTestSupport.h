@@ -87,13 +87,19 @@ public:
         RegWriteString(update::kPublicKeySetting, hex);
     }
 
-    // The detached signature of content with the test's secret key.
-    std::string Sign(std::string_view content) const
+    // The detached signature of message with the test's secret key.
+    std::string Sign(std::string_view message) const
     {
         unsigned char signature[crypto_sign_BYTES];
-        crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(content.data()),
-                             content.size(), secretKey_);
+        crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(message.data()),
+                             message.size(), secretKey_);
         return std::string(reinterpret_cast<const char*>(signature), sizeof signature);
+    }
+    // The publisher's signature of an update file: content offered as
+    // version and saved as name.
+    std::string Sign(std::string_view version, std::string_view name, std::string_view content) const
+    {
+        return Sign(update::SignedMessage(version, name, content));
     }
 
     // The version block of the running program.
@@ -105,14 +111,15 @@ public:
     }
 
     // An update list of the running major version 3 that offers current, and
-    // major as the newest major version.
+    // major as the newest major version, whose section offers version
+    // major + ".00".
     static std::string List(const std::string& base, const std::string& current, const std::string& major = "3",
                             const std::string& file = "setup.bin")
     {
         return "[Sorvimax.3]\r\nCurrentVersion=" + current + "\r\nCurrentFile=" + base + file +
                "\r\nHome=https://home.example/\r\nSupportPage=https://support.example/\r\n"
                "[Sorvimax]\r\nCurrentMajorVersion=" +
-               major + "\r\n[Sorvimax." + major + "]\r\nCurrentFile=" + base + "major" + major +
+               major + "\r\n[Sorvimax." + major + "]\r\nCurrentVersion=" + major + ".00\r\nCurrentFile=" + base + "major" + major +
                ".bin\r\nAboutUpdate=https://about.example/" + major + "\r\n";
     }
 
