@@ -1,5 +1,6 @@
 #include "shell/startup/Maintenance.h"
 
+#include "shell/startup/Update.h"
 #include "common/io/AtomicFile.h"
 #include "common/io/InputFile.h"
 #include "common/messages/MessageBox.h"
@@ -19,7 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kUpdateFile = "UpdateFile";
 
 std::string WithSlash(std::string folder)
 {
@@ -41,6 +41,30 @@ bool Within(const fs::path& inner, const fs::path& outer)
     const std::string in = WithSlash(inner.native());
     const std::string out = WithSlash(outer.native());
     return in.compare(0, out.size(), out) == 0;
+}
+
+// Deletes the update file that the setting "UpdateFile" names, but only a
+// regular file inside the program's download folder (links in its path
+// resolved): the setting is text anyone may have changed, and no other file
+// is the program's to delete. The download's own folder goes with it when
+// it is left empty.
+void RemoveDownloadedUpdate(const std::string& file, const fs::path& programFolder)
+{
+    const fs::path path(file);
+    if (!path.is_absolute() || !path.has_filename())
+        return;
+    std::error_code ec;
+    const fs::path downloads = fs::weakly_canonical(update::DownloadFolder(programFolder), ec);
+    if (ec)
+        return;
+    const fs::path folder = fs::weakly_canonical(path.parent_path(), ec);
+    if (ec || !Within(folder, downloads))
+        return;
+    const fs::path target = folder / path.filename();
+    if (!fs::is_regular_file(fs::symlink_status(target, ec)) || !fs::remove(target, ec))
+        return;
+    if (folder != downloads)
+        fs::remove(folder, ec);
 }
 
 std::string ProgramKey()
@@ -268,12 +292,10 @@ int MigrateOldSettings(std::string oldFolder, const MaintenanceEnvironment& envi
     } catch (const std::exception&) {
         // Out of memory: the start goes on with what was done.
     }
-    const std::string updateFile = RegReadString(kUpdateFile);
+    const std::string updateFile = RegReadString(update::kUpdateFileSetting);
     if (!updateFile.empty()) {
-        std::error_code ec;
-        if (fs::is_regular_file(fs::symlink_status(updateFile, ec)))
-            fs::remove(updateFile, ec);
-        RegWriteString(kUpdateFile, "");
+        RemoveDownloadedUpdate(updateFile, environment.programFolder);
+        RegWriteString(update::kUpdateFileSetting, "");
     }
     return 1;
 }

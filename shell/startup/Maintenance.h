@@ -61,8 +61,9 @@ bool MayTakeOverFolder(const std::filesystem::path& oldFolder, const Maintenance
 // replaces the program folder's, an older one does not; a source goes only
 // when its copy succeeded or the program folder's copy is not older), its
 // emptied folders removed, and the string settings naming it made to name
-// the program folder; last, a downloaded update file ("UpdateFile") is
-// deleted and the setting cleared. Returns 1.
+// the program folder; last, the setting "UpdateFile" is cleared and the
+// downloaded update file it names deleted, when that lies in the program's
+// download folder (update::DownloadFolder). Returns 1.
 int MigrateOldSettings(std::string oldFolder, const MaintenanceEnvironment& environment);
 
 } // namespace sorvi::startup

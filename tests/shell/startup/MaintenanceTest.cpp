@@ -1,4 +1,5 @@
 #include "shell/startup/Maintenance.h"
+#include "shell/startup/Update.h"
 
 #include "tests/shell/startup/StartupTestSupport.h"
 #include "tests/support/FileWriteFailure.h"
@@ -107,7 +108,7 @@ TEST_F(MaintenanceTest, NoFileMovesOutOfARootTheHomeOrAFolderAroundTheProgramFol
     // cleared and the older settings still move.
     const auto file = Made(desktop_.home / "notes.txt", "mine");
     // The program has no settings yet; the older ones name the update file.
-    const auto update = Made(dataFolder_ / "setup.bin", "update");
+    const auto update = Made(update::DownloadFolder(dataFolder_) / "Ab12Cd" / "setup.bin", "update");
     SettingsStore old(environment_.oldSettingsFile);
     old.Write(kOldSettingsKey, "Old", SettingValue::String("v"));
     old.Write(kOldSettingsKey, "UpdateFile", SettingValue::String(update.native()));
@@ -115,8 +116,54 @@ TEST_F(MaintenanceTest, NoFileMovesOutOfARootTheHomeOrAFolderAroundTheProgramFol
     EXPECT_EQ(ReadWholeFile(file), "mine");
     EXPECT_FALSE(fs::exists(dataFolder_ / "notes.txt"));
     EXPECT_FALSE(fs::exists(update));
+    EXPECT_FALSE(fs::exists(update.parent_path()));
     EXPECT_EQ(RegReadString("UpdateFile"), "");
     EXPECT_EQ(RegReadString("Old"), "v");
+}
+
+TEST_F(MaintenanceTest, OnlyAnUpdateFileInTheDownloadFolderIsDeleted)
+{
+    const fs::path downloads = update::DownloadFolder(dataFolder_);
+    const fs::path rates = Made(dataFolder_ / "Bugakari.txt", "user's rates");
+    const fs::path notes = Made(desktop_.home / "notes.txt", "mine");
+    fs::create_directories(downloads / "Ab12Cd");
+    fs::create_directory_symlink(dataFolder_, downloads / "linked");
+    fs::create_symlink(rates, downloads / "Ab12Cd" / "rates-link");
+    const struct {
+        std::string setting;
+        fs::path file; // the file the setting names
+        bool deleted;
+    } cases[] = {
+        {rates.native(), rates, false},
+        {notes.native(), notes, false},
+        {(downloads / ".." / "Bugakari.txt").native(), rates, false},
+        {(downloads / "linked" / "Bugakari.txt").native(), rates, false},
+        {(downloads / "Ab12Cd" / "rates-link").native(), downloads / "Ab12Cd" / "rates-link", false},
+        {"Bugakari.txt", rates, false},
+        {(downloads / "Ab12Cd" / "setup.bin").native(), downloads / "Ab12Cd" / "setup.bin", true},
+        {(downloads / "setup.bin").native(), downloads / "setup.bin", true},
+    };
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dataFolder_);
+    for (const auto& c : cases) {
+        if (c.deleted)
+            Made(c.file, "update");
+        RegWriteString("UpdateFile", c.setting);
+        MigrateOldSettings("", environment_);
+        EXPECT_EQ(fs::exists(fs::symlink_status(c.file)), !c.deleted) << c.setting;
+        EXPECT_EQ(RegReadString("UpdateFile"), "") << c.setting;
+    }
+    fs::current_path(cwd);
+    EXPECT_EQ(ReadWholeFile(rates), "user's rates");
+    EXPECT_EQ(ReadWholeFile(notes), "mine");
+    // The folder of the download went with it once empty; the others stay.
+    EXPECT_TRUE(fs::is_directory(downloads / "Ab12Cd"));
+    fs::remove(downloads / "Ab12Cd" / "rates-link");
+    Made(downloads / "Ab12Cd" / "setup.bin", "update");
+    RegWriteString("UpdateFile", (downloads / "Ab12Cd" / "setup.bin").native());
+    MigrateOldSettings("", environment_);
+    EXPECT_FALSE(fs::exists(downloads / "Ab12Cd"));
+    EXPECT_TRUE(fs::is_directory(downloads));
 }
 
 TEST_F(MaintenanceTest, StringSettingsNamingTheOldFolderNameTheProgramFolder)
