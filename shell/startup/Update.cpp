@@ -289,9 +289,11 @@ bool DownloadUpdate(UpdateHost& host, const std::string& address, const std::str
     progress->DisableCancel();
 
     // The signature must cover the version the user was offered and the
-    // name the file is saved under as well as the content (SignedMessage):
-    // a file signed for another version or name is refused. Only a
-    // verified file is saved.
+    // name the file is saved under as well as the content. The signed
+    // message (SignedMessage) is kSignedMessageDomain followed by version,
+    // name and content, each after its length as 8 bytes, least significant
+    // first. A file signed for another version or name is refused, and only
+    // a verified file is saved.
     const platform::HttpResult signature = host.Http().Get(address + ".sig", kSignatureSize);
     std::optional<std::filesystem::path> path;
     if (signature.ok && VerifySignature(SignedMessage(version, *name, file.body), signature.body, PublisherKey()))
