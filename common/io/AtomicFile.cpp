@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -23,6 +24,8 @@ constexpr std::string_view kTempMarker = ".sorvi-";
 constexpr std::string_view kTempLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kTempRandomLength = 6;
 constexpr int kCreateAttempts = 100;
+// Links followed before a chain is taken for a loop (the kernel's own limit).
+constexpr int kMaxLinks = 40;
 
 std::filesystem::path FolderOf(const std::filesystem::path& target)
 {
@@ -133,6 +136,45 @@ UniqueFd CreateLockedTemp(const std::filesystem::path& target, std::string& path
     return {};
 }
 
+// The file that a save of the path replaces: the path itself, or, when it is
+// a symbolic link, the end of its chain, so that the save changes the linked
+// file and the link stays. A relative link is read from the link's folder;
+// the path is joined as it stands (not tidied), so that ".." steps out of
+// the folder the link really is in, as the system reads it. A link whose
+// end is missing gives that missing path: the save creates the file there.
+// Nothing, with errno set, for a chain that loops or a link that cannot be
+// read.
+std::optional<std::filesystem::path> ResolveLinks(const std::filesystem::path& path)
+{
+    std::filesystem::path current = path;
+    for (int followed = 0;; ++followed) {
+        struct stat st {};
+        // A path that cannot be looked at is written as it is: creating the
+        // temporary file or the rename reports why.
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        if (followed == kMaxLinks) {
+            errno = ELOOP;
+            return std::nullopt;
+        }
+        // A link's size is the length of its text; a link changed meanwhile
+        // may have grown, so the buffer holds one byte more to notice it.
+        std::string text(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        ssize_t length = 0;
+        for (;;) {
+            length = ::readlink(current.c_str(), text.data(), text.size());
+            if (length < 0)
+                return std::nullopt;
+            if (static_cast<std::size_t>(length) < text.size())
+                break;
+            text.resize(text.size() * 2);
+        }
+        text.resize(static_cast<std::size_t>(length));
+        const std::filesystem::path link(text);
+        current = link.is_absolute() || !current.has_parent_path() ? link : current.parent_path() / link;
+    }
+}
+
 // Flushes the folder's entries, so that a rename in it survives a power
 // loss. Some file systems cannot flush a folder; the rename stands anyway.
 void SyncFolder(const std::filesystem::path& folder)
@@ -167,14 +209,18 @@ bool AtomicFile::Open()
     Discard();
     failed_ = false;
     error_ = 0;
+    const std::optional<std::filesystem::path> resolved = ResolveLinks(target_);
+    if (!resolved)
+        return Fail(errno);
+    file_ = *resolved;
     struct stat st {};
-    const bool exists = ::stat(target_.c_str(), &st) == 0;
-    if (exists && S_ISREG(st.st_mode) && WriteForbidden(target_, st))
+    const bool exists = ::stat(file_.c_str(), &st) == 0;
+    if (exists && S_ISREG(st.st_mode) && WriteForbidden(file_, st))
         return Fail(EACCES);
     if (durability_ == Durability::Durable)
-        RemoveStaleTemps(target_);
+        RemoveStaleTemps(file_);
     std::string path;
-    fd_ = CreateLockedTemp(target_, path);
+    fd_ = CreateLockedTemp(file_, path);
     if (!fd_)
         return Fail(errno);
     tempPath_ = std::move(path);
@@ -224,12 +270,12 @@ bool AtomicFile::Commit()
     // The close can be the first to report a failed write.
     if (fd_.Close() != 0 && ok)
         ok = Fail(errno);
-    if (ok && ::rename(tempPath_.c_str(), target_.c_str()) != 0)
+    if (ok && ::rename(tempPath_.c_str(), file_.c_str()) != 0)
         ok = Fail(errno);
     if (ok) {
         tempPath_.clear();
         if (durable)
-            SyncFolder(FolderOf(target_));
+            SyncFolder(FolderOf(file_));
     }
     Discard();
     return ok;

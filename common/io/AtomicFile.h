@@ -9,6 +9,12 @@
 // the rename. A save that was killed leaves its temporary file unlocked; the
 // next save of the same target removes such files.
 //
+// A target that is a symbolic link stays one: the save replaces the file at
+// the end of the link chain (a relative link read from the link's folder; a
+// link to a missing file creates that file), with its temporary file in that
+// file's folder, as an editor saves through a link. A chain that loops is
+// not written (ELOOP).
+//
 // A target that its user may not write (no write permission, or, for root,
 // no write bit at all: a file marked read-only) is not replaced: Open fails
 // with EACCES, although the rename alone would be allowed by the folder.
@@ -57,6 +63,7 @@ private:
     bool Fail(int error);
 
     std::filesystem::path target_;
+    std::filesystem::path file_; // the target with its links followed, set by Open
     Durability durability_;
     std::string tempPath_;
     platform::UniqueFd fd_;

@@ -16,6 +16,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -300,4 +301,102 @@ TEST_F(AtomicFileTest, TheNextSaveRemovesTheTemporaryFilesOfKilledSavesOnly)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(Read(target), "live");
     EXPECT_TRUE(temporaries().empty());
+}
+
+namespace {
+
+// The files of a folder tree that are no folders, with the text of each
+// link or the content of each file, sorted by path.
+std::vector<std::string> TreeListing(const fs::path& root)
+{
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().lexically_relative(root).string();
+        if (entry.is_symlink())
+            entries.push_back(name + " -> " + fs::read_symlink(entry.path()).string());
+        else if (entry.is_regular_file())
+            entries.push_back(name + ": " + sorvi::test::ReadWholeFile(entry.path()));
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// The path of an open descriptor.
+std::string PathOfDescriptor(int fd)
+{
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
+}
+
+} // namespace
+
+TEST_F(AtomicFileTest, ASaveThroughSymbolicLinksReplacesTheLinkedFileInItsOwnFolder)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links; // link path -> link text, made in order
+        std::string saved;                                      // the path saved, relative to the folder
+        std::string file;                                       // the file that must get the content
+    };
+    const std::string abs = dir_.string();
+    const Case cases[] = {
+        {"absolute link", {{"a/link.txt", abs + "/b/real.txt"}}, "a/link.txt", "b/real.txt"},
+        {"relative link, read from the link's folder", {{"a/link.txt", "../b/real.txt"}}, "a/link.txt", "b/real.txt"},
+        {"chain of relative links in different folders",
+         {{"b/mid.txt", "real.txt"}, {"a/link.txt", "../b/mid.txt"}},
+         "a/link.txt",
+         "b/real.txt"},
+        // The link lies in b/deep, reached through the linked folder "via":
+        // its ".." is b, not the folder of "via".
+        {"relative link inside a linked folder", {{"via", "b/deep"}, {"b/deep/link.txt", "../real.txt"}}, "via/link.txt",
+         "b/real.txt"},
+        {"dangling link creates its target", {{"a/link.txt", "../b/new.txt"}}, "a/link.txt", "b/new.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_ / "a");
+        fs::remove_all(dir_ / "b");
+        fs::remove(dir_ / "via");
+        fs::create_directories(dir_ / "a");
+        fs::create_directories(dir_ / "b" / "deep");
+        sorvi::test::WriteWholeFile(dir_ / "b" / "real.txt", "old");
+        ASSERT_EQ(::chmod((dir_ / "b" / "real.txt").c_str(), 0640), 0);
+        for (const auto& [link, text] : c.links)
+            fs::create_symlink(text, dir_ / link);
+        const auto before = TreeListing(dir_);
+
+        std::vector<std::string> flushed; // the paths flushed to disk, in order
+        {
+            const FsyncWatch watch([&](int fd) { flushed.push_back(PathOfDescriptor(fd)); });
+            ASSERT_TRUE(WriteFileAtomically(dir_ / c.saved, "new"));
+        }
+
+        // Every link is still the same link; only the linked file changed.
+        auto expected = before;
+        const std::string oldEntry = c.file + ": old";
+        std::erase(expected, oldEntry);
+        expected.push_back(c.file + ": new");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(TreeListing(dir_), expected);
+        if (c.file == "b/real.txt") {
+            EXPECT_EQ(fs::status(dir_ / c.file).permissions(), static_cast<fs::perms>(0640));
+        }
+        // The temporary file was written in the linked file's folder, which
+        // was flushed after the rename.
+        const std::string folder = fs::canonical(dir_ / "b").string();
+        ASSERT_EQ(flushed.size(), 2u);
+        EXPECT_EQ(fs::path(flushed[0]).parent_path().string(), folder) << flushed[0];
+        EXPECT_EQ(flushed[1], folder);
+    }
+}
+
+TEST_F(AtomicFileTest, ALinkChainThatLoopsIsNotWritten)
+{
+    fs::create_symlink("two.txt", dir_ / "one.txt");
+    fs::create_symlink("one.txt", dir_ / "two.txt");
+    AtomicFile f(dir_ / "one.txt");
+    EXPECT_FALSE(f.Open());
+    EXPECT_EQ(f.Error(), ELOOP);
+    EXPECT_FALSE(f.Commit());
+    EXPECT_EQ(TreeListing(dir_), (std::vector<std::string>{"one.txt -> two.txt", "two.txt -> one.txt"}));
 }

@@ -176,3 +176,22 @@ TEST_F(SettingsStoreTest, TheDefaultFileLivesInTheConfigHome)
     else
         ::unsetenv("XDG_CONFIG_HOME");
 }
+
+TEST_F(SettingsStoreTest, AChangeThroughASymbolicLinkWritesTheLinkedFileAndKeepsTheLink)
+{
+    // The settings file kept with the user's other configuration files.
+    fs::create_directories(dir_ / "dotfiles");
+    fs::create_directories(file_.parent_path());
+    fs::create_symlink("../dotfiles/settings.ini", file_);
+    SettingsStore store(file_);
+    ASSERT_TRUE(store.Write("K", "a", SettingValue::String("x")));
+    ASSERT_TRUE(store.Write("K", "b", SettingValue::Integer(2)));
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_EQ(fs::read_symlink(file_), "../dotfiles/settings.ini");
+    SettingsStore linked(dir_ / "dotfiles" / "settings.ini");
+    SettingValue v;
+    ASSERT_EQ(linked.Read("K", "a", v), SettingsStore::ReadResult::Found);
+    EXPECT_EQ(v, SettingValue::String("x"));
+    ASSERT_EQ(linked.Read("K", "b", v), SettingsStore::ReadResult::Found);
+    EXPECT_EQ(v, SettingValue::Integer(2));
+}

@@ -634,4 +634,22 @@ TEST_F(EstimateFileTest, AFailedSaveLeavesTheOldFileAsItWas)
     EXPECT_EQ(doc.fileName, target.string());
 }
 
+TEST_F(EstimateFileTest, ASaveThroughASymbolicLinkWritesTheLinkedFileAndKeepsTheLink)
+{
+    // An estimate kept elsewhere and opened through a link beside the others.
+    fs::create_directories(Path("kept"));
+    const fs::path linked = Path("kept") / "estimate.qzDat";
+    WriteWholeFile(linked, EstimateText({RowLine(0, 4, "old")}));
+    const fs::path link = Path("estimate.qzDat");
+    fs::create_symlink("kept/estimate.qzDat", link);
+    ASSERT_EQ(doc.Load(link), 1);
+    std::strcpy(doc.Row(doc.Items[0])->name, "new");
+
+    ASSERT_EQ(doc.Save(link), 1);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "kept/estimate.qzDat");
+    EXPECT_EQ(ReadWholeFile(linked), EstimateText({RowLine(0, 4, "new")}, 1));
+    EXPECT_EQ(doc.fileName, link.string());
+}
+
 } // namespace
