@@ -24,6 +24,7 @@ constexpr std::string_view kTempMarker = ".sorvi-";
 constexpr std::string_view kTempLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kTempRandomLength = 6;
 constexpr int kCreateAttempts = 100;
+static_assert(1 + kTempMarker.size() + kTempRandomLength == kTempNameExtra);
 // Links followed before a chain is taken for a loop (the kernel's own limit).
 constexpr int kMaxLinks = 40;
 

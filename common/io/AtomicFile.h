@@ -30,6 +30,10 @@
 
 namespace sorvi::io {
 
+// How many bytes the temporary file's name has beyond the target's name: a
+// target's name must stay that much below the file system's limit.
+inline constexpr std::size_t kTempNameExtra = 14;
+
 // How far a commit goes. Durable: the file and its folder are flushed to
 // disk, and temporaries of killed saves are removed. Scratch: for the
 // throw-away files of a private folder of this process (preview pages),

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -96,6 +97,28 @@ std::string FileNameOf(std::string_view cp932)
     return name;
 }
 
+// The title part of the page files' names: the title's file name, cut at a
+// character boundary where the name of a page file would not fit the file
+// system's limit of a name (nameMax), counting the longest page number and
+// the temporary name a page file is first written under. The pages of a job
+// still differ by their numbers.
+std::string PageFileStem(std::string_view title, std::size_t nameMax)
+{
+    // "%03d" of any int and ".EMF".
+    constexpr std::size_t kLongestNumber = 11 + 4;
+    constexpr std::size_t kReserved = sorvi::io::kTempNameExtra + kLongestNumber;
+    std::string name = FileNameOf(title);
+    const std::size_t room = nameMax > kReserved ? nameMax - kReserved : 0;
+    if (name.size() > room) {
+        // The name is UTF-8: the cut moves back to the start of a character.
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return name;
+}
+
 // A path as CP932 text for a message.
 std::string ShownPath(const std::filesystem::path& path)
 {
@@ -170,6 +193,8 @@ bool PrinterManager::PreparePreview()
         return false;
     }
     pageFolder_ = pattern;
+    const long nameMax = ::pathconf(pageFolder_.c_str(), _PC_NAME_MAX);
+    pageNameMax_ = nameMax > 0 ? static_cast<std::size_t>(nameMax) : NAME_MAX;
     return true;
 }
 
@@ -828,7 +853,7 @@ std::filesystem::path PrinterManager::PreviewPagePath(int page) const
 {
     char number[16];
     std::snprintf(number, sizeof number, "%03d.%s", page, UseWmf.load() ? "WMF" : "EMF");
-    return pageFolder_ / (FileNameOf(title_) + number);
+    return pageFolder_ / (PageFileStem(title_, pageNameMax_) + number);
 }
 
 bool PrinterManager::LoadPage(int page)

@@ -209,6 +209,7 @@ private:
     sorvi::canvas::DisplayList loadedList_;
     int loadedPage_ = -1;
     std::filesystem::path pageFolder_;
+    std::size_t pageNameMax_ = 255; // the longest file name the page folder takes (found when it is made)
 
     // Clipboard.
     std::string collector_;

@@ -1,5 +1,7 @@
 #include "common/canvas/PrintDevice.h"
+#include "common/io/AtomicFile.h"
 #include "common/settings/StartupOptions.h"
+#include "common/text/Sjis.h"
 #include "tests/printing/engine/EngineTestSupport.h"
 #include "tests/support/FileWriteFailure.h"
 
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace sorvi::sjis_literal;
@@ -110,6 +113,45 @@ TEST_F(PreviewTest, APageThatCannotBeSavedAbortsTheJobAndLeavesNoPages)
     EXPECT_EQ(engine_->EndJob(), 1);
     engine_->ShowPrintPreview();
     EXPECT_EQ(ui_->Previews(), 0);
+}
+
+TEST_F(PreviewTest, PageFileNamesFitTheFileSystemWhateverTheTitle)
+{
+    // A double-byte character takes three bytes in a file name: 90 of them
+    // with the page number, or the temporary name a page is written under,
+    // are over the limit of a name.
+    std::string kanji90;
+    for (int i = 0; i < 90; ++i)
+        kanji90 += "見"_sj;
+    const std::string titles[] = {kanji90, "x" + kanji90, "xx" + kanji90, "Sorvi " + std::string(300, 't')};
+    const std::size_t nameMax = static_cast<std::size_t>(::pathconf(tmp_.Path().c_str(), _PC_NAME_MAX));
+    for (const std::string& title : titles) {
+        SCOPED_TRACE(title.size());
+        const std::string wholeName = sorvi::sjis::PathFromSjis(title).value().native();
+        BeginListJob(1, title.c_str());
+        for (int i = 0; i < 2; ++i) {
+            engine_->PrintText(1, 0, "page " + std::to_string(i));
+            engine_->EndPage();
+        }
+        EXPECT_EQ(engine_->EndJob(), 1);
+        EXPECT_EQ(engine_->Pages(), 2);
+        EXPECT_TRUE(ui_->Boxes().empty());
+        const auto names = sorvi::test::FolderEntries(engine_->PageFolder());
+        ASSERT_EQ(names.size(), 2u);
+        // The title is cut at a character boundary; the pages differ by
+        // their numbers, whose longest still fits.
+        const std::string stem = names[0].substr(0, names[0].size() - std::string("000.EMF").size());
+        EXPECT_EQ(names, (std::vector<std::string>{stem + "000.EMF", stem + "001.EMF"}));
+        EXPECT_GT(stem.size(), 200u);
+        EXPECT_TRUE(wholeName.starts_with(stem));
+        ASSERT_LT(stem.size(), wholeName.size());
+        EXPECT_NE(static_cast<unsigned char>(wholeName[stem.size()]) & 0xC0, 0x80);
+        const std::string longest = engine_->PreviewPagePath(2147483647).filename().native();
+        EXPECT_LE(longest.size() + sorvi::io::kTempNameExtra, nameMax) << longest;
+        engine_->ShowPrintPreview();
+        EXPECT_TRUE(sorvi::test::FolderEntries(engine_->PageFolder()).empty());
+    }
+    EXPECT_EQ(ui_->Previews(), 4);
 }
 
 TEST_F(PreviewTest, ALandscapePageIsFittedByWidthIntoATallBox)
