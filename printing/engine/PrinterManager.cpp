@@ -363,13 +363,19 @@ int PrinterManager::EndJob()
     switch (OutputMode) {
     case sorvi::printing::kPrinterMode: EndDeviceDocument(); break;
     case sorvi::printing::kClipboardMode: {
-        ui_->SetClipboardText(collector_);
-        const std::string text = "ｸﾘｯﾌﾟﾎﾞｰﾄﾞに "_sj + std::to_string(linesWritten_) + "行 "_sj +
-                                 std::to_string(collectorLines_) + "ﾃﾞｰﾀ書き込みました"_sj;
-        ShowBox(BoxKind::Information, text, title_);
+        // A clipboard that refused the text (held by another program) holds
+        // none of it: that is reported instead of the lines written.
+        const bool taken = ui_->SetClipboardText(collector_);
+        if (taken) {
+            const std::string text = "ｸﾘｯﾌﾟﾎﾞｰﾄﾞに "_sj + std::to_string(linesWritten_) + "行 "_sj +
+                                     std::to_string(collectorLines_) + "ﾃﾞｰﾀ書き込みました"_sj;
+            ShowBox(BoxKind::Information, text, title_);
+        } else {
+            ShowBox(BoxKind::Error, "クリップボードに書き込めませんでした."_sj, title_);
+        }
         collector_.clear();
         collectorLines_ = 0;
-        return 1;
+        return taken ? 1 : 0;
     }
     case sorvi::printing::kPdfMode:
         pdf_.reset();

@@ -70,7 +70,8 @@ public:
     // chosen file; the file appears only when EndJob has written it whole.
     int BeginPdfJob(std::string_view title);
     // Finishes the job for its mode; 0 when the PDF file could not be
-    // written (the error was shown, no new file is left), else 1.
+    // written (the error was shown, no new file is left) or the clipboard
+    // refused the text (the error was shown), else 1.
     int EndJob();
     void Abort();
     // Handles pending events; when a cancel was requested, aborts the open

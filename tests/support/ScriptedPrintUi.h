@@ -35,6 +35,13 @@ public:
     // The next PDF save dialog's choice (nothing: cancelled).
     void AnswerPdfPath(std::optional<std::filesystem::path> path) { Queue(pdfPaths_, std::move(path)); }
     void AnswerConfirm(bool yes) { Queue(confirmAnswers_, yes); }
+    // Whether the clipboard refuses the text (as when another program holds
+    // it); a refused text is not kept.
+    void RefuseClipboard(bool refuse)
+    {
+        const std::lock_guard lock(mutex_);
+        refuseClipboard_ = refuse;
+    }
     // Runs while the preview is shown (before its page files are deleted).
     void OnPreview(std::function<void(PrinterManager&)> hook)
     {
@@ -137,6 +144,8 @@ public:
     {
         Note("clipboard");
         const std::lock_guard lock(mutex_);
+        if (refuseClipboard_)
+            return false;
         clipboard_ = std::string(cp932);
         return true;
     }
@@ -194,6 +203,7 @@ private:
     std::vector<platform::FileDialogRequest> pdfDialogs_;
     std::vector<std::string> questions_;
     std::optional<std::string> clipboard_;
+    bool refuseClipboard_ = false;
     int previews_ = 0;
     int progressShown_ = 0;
     bool busy_ = false;

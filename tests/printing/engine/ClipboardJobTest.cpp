@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,27 @@ TEST_F(EngineTest, AnEmptyClipboardJobReportsNoLinesAndNeverAnEmptyJob)
     const std::vector<ScriptedPrintUi::Box> expected = {
         {BoxKind::Information, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞに 0行 0ﾃﾞｰﾀ書き込みました"_sj, "Sorvi 明細"_sj}};
     EXPECT_EQ(ui_->Boxes(), expected);
+}
+
+TEST_F(EngineTest, ARefusedClipboardIsReportedAsAFailureNotAsWritten)
+{
+    BeginListJob(2, "Sorvi 明細"_sj);
+    PrintLine(*engine_, {"abc"});
+    ui_->RefuseClipboard(true);
+    EXPECT_EQ(engine_->EndJob(), 0);
+    EXPECT_EQ(ui_->Clipboard(), std::nullopt);
+    const std::vector<ScriptedPrintUi::Box> expected = {
+        {BoxKind::Error, "クリップボードに書き込めませんでした."_sj, "Sorvi 明細"_sj}};
+    EXPECT_EQ(ui_->Boxes(), expected);
+    EXPECT_EQ(engine_->ClipboardText(), "");
+
+    // The next job starts afresh and reports what it wrote.
+    ui_->RefuseClipboard(false);
+    BeginListJob(2, "Sorvi 明細"_sj);
+    PrintLine(*engine_, {"def"});
+    EXPECT_EQ(engine_->EndJob(), 1);
+    EXPECT_EQ(ui_->Clipboard(), "def\r\n");
+    EXPECT_EQ(ui_->Boxes().back().text, std::string("ｸﾘｯﾌﾟﾎﾞｰﾄﾞに 1行 1ﾃﾞｰﾀ書き込みました"_sj));
 }
 
 TEST_F(EngineTest, ClipboardFieldsLoseBlankBytesAtTheirEndsOnly)
