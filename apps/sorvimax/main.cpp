@@ -1,6 +1,6 @@
 // The estimating program: one per user. A second start brings the running
-// program's main window to the front and ends with 0. The first fills a new
-// data folder with the shipped defaults, creates the main window and runs
+// program's main window to the front and ends with 0. The first copies the
+// shipped defaults its data folder lacks, creates the main window and runs
 // the event loop; an exception that escapes the start-up or the loop is
 // shown and the program ends with a non-zero code.
 #include "shell/qt/MainFrame.h"
@@ -88,9 +88,12 @@ int main(int argc, char** argv)
         }
 
         const std::filesystem::path program = ProgramFile();
+        // Every start copies the defaults the data folder lacks, and says
+        // which it could not copy.
         const std::filesystem::path data = sorvi::platform::EnsureDataFolder();
         if (!data.empty())
-            sorvi::startup::FillDataFolder(sorvi::startup::ShippedDefaultsFolder(program), data);
+            sorvi::startup::ReportDefaultsNotCopied(
+                sorvi::startup::FillDataFolder(sorvi::startup::ShippedDefaultsFolder(program), data), data);
 
         // The arguments as the bytes of the command line (paths are native).
         std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <stdexcept>
 
 using namespace sorvi::startup;
@@ -62,7 +63,7 @@ TEST_F(DesktopFiles, FilesThatCannotBeWrittenLeaveTheProgramUnregistered)
     EXPECT_FALSE(state.reregister);
 }
 
-TEST_F(DesktopFiles, ANewDataFolderGetsTheMissingDefaultsOnlyOnItsFirstStart)
+TEST_F(DesktopFiles, EveryStartCopiesTheDefaultsTheDataFolderLacksAndKeepsTheOthers)
 {
     sorvi::test::TempFolder defaults("sorvi-defaults");
     std::filesystem::create_directories(defaults / "layouts");
@@ -70,19 +71,63 @@ TEST_F(DesktopFiles, ANewDataFolderGetsTheMissingDefaultsOnlyOnItsFirstStart)
     WriteWholeFile(defaults / "layouts" / "cover.qzLay", "layout");
     WriteWholeFile(defaults / "units.txt", "shipped");
     WriteWholeFile(dataFolder_ / "units.txt", "the user's");
+    // The program has run here before: its settings record exists.
+    WriteWholeFile(dataFolder_ / INFORM::kFileName, "");
 
-    EXPECT_EQ(FillDataFolder(defaults.Path(), dataFolder_), 2);
+    DefaultsCopy copy = FillDataFolder(defaults.Path(), dataFolder_);
+    EXPECT_EQ(copy.copied, 2);
+    EXPECT_TRUE(copy.failed.empty());
     EXPECT_EQ(ReadWholeFile(dataFolder_ / "Sorvimax.ini"), "ItemName1Len=100\r\n");
     EXPECT_EQ(ReadWholeFile(dataFolder_ / "layouts" / "cover.qzLay"), "layout");
     EXPECT_EQ(ReadWholeFile(dataFolder_ / "units.txt"), "the user's");
+    EXPECT_EQ(ReadWholeFile(dataFolder_ / INFORM::kFileName), "");
 
-    // Once the program has run there (its settings record exists), a removed
-    // default stays removed.
-    WriteWholeFile(dataFolder_ / INFORM::kFileName, "");
+    // A default that went missing comes back at the next start; the others
+    // are left as they are.
     std::filesystem::remove(dataFolder_ / "Sorvimax.ini");
-    EXPECT_EQ(FillDataFolder(defaults.Path(), dataFolder_), 0);
-    EXPECT_FALSE(std::filesystem::exists(dataFolder_ / "Sorvimax.ini"));
+    WriteWholeFile(dataFolder_ / "layouts" / "cover.qzLay", "the user's layout");
+    copy = FillDataFolder(defaults.Path(), dataFolder_);
+    EXPECT_EQ(copy.copied, 1);
+    EXPECT_EQ(ReadWholeFile(dataFolder_ / "Sorvimax.ini"), "ItemName1Len=100\r\n");
+    EXPECT_EQ(ReadWholeFile(dataFolder_ / "layouts" / "cover.qzLay"), "the user's layout");
+    EXPECT_EQ(FillDataFolder(defaults.Path(), dataFolder_).copied, 0);
     EXPECT_EQ(ShippedDefaultsFolder("/opt/sorvi/bin/sorvimax"), std::filesystem::path("/opt/sorvi/bin/defaults"));
+}
+
+TEST_F(DesktopFiles, ADefaultThatCannotBeCopiedIsNamedToTheUser)
+{
+    sorvi::test::TempFolder defaults("sorvi-defaults");
+    std::filesystem::create_directories(defaults / "layouts");
+    WriteWholeFile(defaults / "layouts" / "cover.qzLay", "layout");
+    WriteWholeFile(defaults / "Sorvimax.ini", "ItemName1Len=100\r\n");
+    // A file where the defaults' folder belongs.
+    WriteWholeFile(dataFolder_ / "layouts", "not a folder");
+
+    const DefaultsCopy copy = FillDataFolder(defaults.Path(), dataFolder_);
+    EXPECT_EQ(copy.copied, 1);
+    ASSERT_EQ(copy.failed.size(), 1u);
+    EXPECT_EQ(copy.failed[0].file, std::filesystem::path("layouts") / "cover.qzLay");
+    EXPECT_NE(copy.failed[0].error, 0);
+    ReportDefaultsNotCopied(copy, dataFolder_);
+    const auto shown = services_.boxes->Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].icon, sorvi::platform::MessageIcon::Warning);
+    EXPECT_EQ(shown[0].caption, "Sorvimax データフォルダの準備"_sj);
+    EXPECT_NE(shown[0].text.find(dataFolder_.string()), std::string::npos) << shown[0].text;
+    EXPECT_NE(shown[0].text.find("  layouts/cover.qzLay ("), std::string::npos) << shown[0].text;
+    EXPECT_EQ(shown[0].text.find("Sorvimax.ini"), std::string::npos) << shown[0].text;
+
+    // Copies that all succeed say nothing; a long list names ten files and
+    // counts the rest.
+    ReportDefaultsNotCopied(DefaultsCopy{3, {}}, dataFolder_);
+    EXPECT_EQ(services_.boxes->Count(), 1u);
+    DefaultsCopy many;
+    for (int i = 0; i < 12; ++i)
+        many.failed.push_back({"f" + std::to_string(i), ENOSPC});
+    const std::string text = DefaultsNotCopiedText(many, dataFolder_);
+    EXPECT_NE(text.find("  f9 ("), std::string::npos);
+    EXPECT_EQ(text.find("  f10 ("), std::string::npos);
+    EXPECT_NE(text.find("ほか2個"_sj), std::string::npos) << text;
 }
 
 TEST(FatalError, AnEscapedExceptionIsShownAndEndsTheProgramWithAnError)
