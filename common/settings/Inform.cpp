@@ -86,11 +86,16 @@ INFORM INFORM::Load(const std::filesystem::path& file, int* error)
     int failure = 0;
     INFORM record = Fresh();
     FD fd(file);
-    if (!fd.OpenRead()) {
+    if (!fd.Exists()) {
+        // A new data folder has no settings yet: nothing to wait for and
+        // nothing to log. The file is created empty, as a sign the program
+        // has run.
+        (void)sorvi::io::WriteFileAtomically(file, {});
+        record = FromFileBytes({});
+    } else if (!fd.OpenRead()) {
+        // A file that exists but could not be opened (locked, forbidden) is
+        // left alone: creating it would truncate the user's settings.
         failure = errno != 0 ? errno : EIO;
-        // Create the missing file empty, as a sign the program has run. A file
-        // that exists but could not be opened (locked, forbidden) is left
-        // alone: creating it would truncate the user's settings.
         if (!fd.Exists()) {
             failure = 0;
             (void)sorvi::io::WriteFileAtomically(file, {});

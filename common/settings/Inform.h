@@ -45,8 +45,9 @@ struct INFORM {
     // Loads "_qzsys01.dat" from the data folder (see Load).
     INFORM();
     // Loads the given file: the fresh values, overlaid by up to the first 64
-    // bytes of the file, validated, spareFlag cleared. A missing file is
-    // created empty and gives the validated fresh values.
+    // bytes of the file, validated, spareFlag cleared. A missing file (a new
+    // data folder) is created empty and gives the validated fresh values,
+    // without a retry or a line in the log.
     explicit INFORM(const std::filesystem::path& file);
     // The same; error (when given) is set to 0, or to the errno of an
     // existing file that could not be read (held by another program,

@@ -191,11 +191,11 @@ TEST_F(InformTest, MissingFileIsCreatedEmptyAndGivesValidatedDefaults)
     ExpectValidatedFresh(r);
     ASSERT_TRUE(fs::exists(File()));
     EXPECT_EQ(fs::file_size(File()), 0u);
-    // A missing file is not waited for; the failed open is logged.
-    const std::string log = Log();
-    EXPECT_EQ(Count(log, "FD.open reTry"), 0);
-    EXPECT_EQ(Count(log, "can not open!!"), 1);
+    // A missing file is the normal first start: nothing is waited for or
+    // logged, not even the log file is made.
+    EXPECT_FALSE(fs::exists(dir_ / kFdLogFileName));
     ExpectValidatedFresh(INFORM());
+    EXPECT_FALSE(fs::exists(dir_ / kFdLogFileName));
 }
 
 TEST_F(InformTest, FileHeldByAnotherHandleIsNeitherTruncatedNorOverwritten)
