@@ -7,7 +7,10 @@
 #include "common/text/SjisLiteral.h"
 #include "editor/ItemPickerShared.h"
 #include "estimate/document/KojiEstim.h"
+#include "platform/DataFolder.h"
 #include "platform/Services.h"
+
+#include <system_error>
 
 namespace sorvi::editor {
 
@@ -35,6 +38,19 @@ std::string FileNamePart(const std::string& caption)
 {
     const std::size_t slash = caption.rfind('/');
     return slash == std::string::npos ? caption : caption.substr(slash + 1);
+}
+
+// Where the save dialog opens: the folder of the estimate saved last
+// ("dataFolder"); before the first save, or when that folder is gone, the
+// data folder. Never the process's working folder, which an empty or
+// relative folder would give.
+std::filesystem::path SaveDialogFolder()
+{
+    const std::filesystem::path remembered = RegReadString("dataFolder");
+    std::error_code ec;
+    if (remembered.is_absolute() && std::filesystem::is_directory(remembered, ec))
+        return remembered;
+    return sorvi::platform::DataFolder();
 }
 
 } // namespace
@@ -107,7 +123,7 @@ bool EstimateWindow::SaveHeld(KojiEstim& document, bool saveAs)
     sorvi::platform::FileDialogRequest request;
     request.title = "Sorvi見積書データファイル名を付けて保存"_sj;
     request.filter = "Sorvi見積書データファイル|*.qzDat|Sorvi見積書項目マスターファイル|*.qzItm"_sj;
-    request.initialFolder = RegReadString("dataFolder");
+    request.initialFolder = SaveDialogFolder();
     request.fileName = sorvi::sjis::PathToSjis(current.stem()).value_or(std::string());
     request.filterIndex = EndsWith(document.fileName, ".qzItm") ? 2 : 1;
     if (request.fileName.empty() && document.header.projectName[0] != '\0')

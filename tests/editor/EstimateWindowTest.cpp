@@ -131,6 +131,45 @@ TEST_F(EstimateWindowTest, SavingANewEstimateAsksForANameFromTheProjectAndTakesT
     EXPECT_EQ(site.Commands(), (std::vector<int>{kRecalculateCommand, kRecalculateCommand}));
 }
 
+TEST_F(EstimateWindowTest, TheSaveDialogOpensInTheLastEstimateFolderElseInTheDataFolder)
+{
+    const ScopedEnv home("SORVIMAX_HOME", (temp.Path() / "data").c_str());
+    const fs::path saved = temp.Path() / "saved";
+    fs::create_directories(saved);
+    struct Case {
+        bool set;               // whether the setting "dataFolder" is written
+        std::string remembered; // its value
+        fs::path opens;
+    };
+    const fs::path data = temp.Path() / "data";
+    const Case cases[] = {
+        {false, "", data},                              // before the first save
+        {true, "", data},                               // an empty setting
+        {true, saved.string(), saved},                  // the folder saved in last
+        {true, (temp.Path() / "gone").string(), data},  // removed since
+        {true, "saved", data},                          // relative: the working folder's
+    };
+    for (const Case& c : cases) {
+        if (c.set)
+            RegWriteString("dataFolder", c.remembered);
+        Open({});
+        services.dialogs->Clear();
+        EXPECT_FALSE(window->Save()); // cancelled
+        ASSERT_EQ(services.dialogs->SaveCount(), 1u);
+        EXPECT_EQ(services.dialogs->Shown()[0].initialFolder, c.opens) << "dataFolder " << c.remembered;
+    }
+
+    // A document that holds only part of its file saves through the dialog
+    // too, and it opens in the same place.
+    const fs::path path = OneRowFile("part.qzDat");
+    Open(path);
+    Document().fileName.clear();
+    services.dialogs->Clear();
+    EXPECT_FALSE(window->Save());
+    ASSERT_EQ(services.dialogs->SaveCount(), 1u);
+    EXPECT_EQ(services.dialogs->Shown()[0].initialFolder, data);
+}
+
 TEST_F(EstimateWindowTest, AFailedWriteIsReportedKeepsTheFileAndTheModifiedFlag)
 {
     const fs::path path = OneRowFile("a.qzDat");
