@@ -28,7 +28,8 @@ bool ConfirmPickEntry(PickList& list, std::string_view text, std::size_t maxEntr
     if (text.empty())
         return false;
     const auto found = std::find(list.begin(), list.end(), text);
-    if (found == list.begin())
+    // In an empty list the top is also the end: the text is new there.
+    if (found != list.end() && found == list.begin())
         return false;
     if (found == list.end()) {
         list.insert(list.begin(), std::string(text));

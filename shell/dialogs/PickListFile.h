@@ -28,9 +28,9 @@ PickList PickListFromBytes(std::string_view bytes);
 std::optional<PickList> ReadPickList(const std::filesystem::path& file);
 
 // Confirms text in list: an empty text changes nothing; a text not in the
-// list is inserted at the top, one below the top moves to the top, the top
-// one stays. True when the list changed; it then has no empty entries and
-// at most maxEntries.
+// list is inserted at the top (also into an empty list), one below the top
+// moves to the top, the top one stays. True when the list changed; it then
+// has no empty entries and at most maxEntries.
 bool ConfirmPickEntry(PickList& list, std::string_view text, std::size_t maxEntries);
 
 // Writes the entries, each ended by CR LF, replacing the file only when

@@ -178,3 +178,18 @@ TEST_F(KojiInformationModelTest, UnreadableListFileKeepsTheListLoadedBefore)
     model_.Activate();
     EXPECT_EQ(model_.List(0), (PickList{"No.1", "No.2"}));
 }
+
+// The master-file tool makes a missing 「担当者.txt」 empty; a list whose
+// file is empty or missing starts with the first value confirmed.
+TEST_F(KojiInformationModelTest, AnEmptyOrMissingListFileGetsItsFirstEntry)
+{
+    WriteWholeFile(ListFile("担当者.txt"_sj), "");
+    model_.SetHeader(header_);
+    model_.Activate();
+    model_.Fields().Text(KojiText::PersonInCharge) = "佐藤"_sj;
+    model_.Fields().Text(KojiText::Honorific) = "様"_sj;
+    model_.Ok(header_);
+    EXPECT_EQ(ReadWholeFile(ListFile("担当者.txt"_sj)), Lines({"佐藤"_sj}));
+    EXPECT_EQ(ReadWholeFile(ListFile("敬称.txt"_sj)), Lines({"様"_sj}));
+    EXPECT_EQ(model_.List(3), PickList{"佐藤"_sj});
+}
