@@ -1,5 +1,8 @@
-// Any pick-list file: no crash, and no entry holds a line end or a zero
-// byte, so that writing the list back gives one line per entry.
+// Any pick-list file: no crash; a file of at most kPickListFileMaxBytes is
+// read and no entry holds a line end or a zero byte, so that writing the
+// list back gives one line per entry; a larger file is refused as
+// unreadable with no entries, so that it is never written over. A text
+// confirmed in the list read goes to its top.
 #include "fuzz/ScratchFolder.h"
 #include "shell/dialogs/PickListFile.h"
 
@@ -7,18 +10,26 @@
 #include <cstdint>
 #include <string_view>
 
+using sorvi::dialogs::PickListFileState;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const sorvi::fuzz::ScratchFolder folder;
     const auto file = folder.Write("list.txt", std::string_view(reinterpret_cast<const char*>(data), size));
-    const auto list = sorvi::dialogs::ReadPickList(file);
-    if (!list)
+    const sorvi::dialogs::PickListRead read = sorvi::dialogs::ReadPickList(file);
+    if (size > sorvi::dialogs::kPickListFileMaxBytes) {
+        if (read.file != PickListFileState::Unreadable || !read.list.empty())
+            __builtin_trap();
+        return 0;
+    }
+    if (read.file != PickListFileState::Read)
         __builtin_trap();
-    for (const std::string& entry : *list)
+    for (const std::string& entry : read.list)
         if (entry.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
             __builtin_trap();
-    sorvi::dialogs::PickList changed = *list;
-    if (sorvi::dialogs::ConfirmPickEntry(changed, "x", 20) && (changed.size() > 20 || changed.front() != "x"))
+    sorvi::dialogs::PickList changed = read.list;
+    const bool onTop = !read.list.empty() && read.list.front() == "x";
+    if (sorvi::dialogs::ConfirmPickEntry(changed, "x", 20) == onTop || changed.size() > 20 || changed.front() != "x")
         __builtin_trap();
     return 0;
 }

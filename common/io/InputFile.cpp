@@ -46,19 +46,26 @@ InputFile OpenInputFile(const std::filesystem::path& path)
 
 std::optional<std::string> ReadWholeFileBounded(const std::filesystem::path& path, std::size_t maxBytes)
 {
-    const InputFile file = OpenInputFile(path);
+    InputFile file = OpenInputFile(path);
     if (!file)
         return std::nullopt;
+    // The error is kept across the close, so that a caller can tell a file
+    // that is not there from one that could not be read.
+    const auto fail = [&file](int error) -> std::optional<std::string> {
+        file.reset();
+        errno = error;
+        return std::nullopt;
+    };
     std::string text;
     char buffer[16384];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
         text.append(buffer, got);
         if (text.size() > maxBytes)
-            return std::nullopt;
+            return fail(EFBIG);
     }
     if (std::ferror(file.get()))
-        return std::nullopt;
+        return fail(errno != 0 ? errno : EIO);
     return text;
 }
 

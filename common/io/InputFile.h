@@ -35,8 +35,9 @@ using InputFile = StdioFile;
 // when it cannot be opened.
 InputFile OpenInputFile(const std::filesystem::path& path);
 
-// The whole content of a regular file of at most maxBytes bytes; none when
-// it cannot be opened or read, or when it is larger.
+// The whole content of a regular file of at most maxBytes bytes; none, with
+// errno set, when it cannot be opened (the open's error, see
+// OpenRegularFile) or read (the read's error), or when it is larger (EFBIG).
 std::optional<std::string> ReadWholeFileBounded(const std::filesystem::path& path, std::size_t maxBytes);
 
 } // namespace sorvi::io

@@ -197,9 +197,15 @@ std::filesystem::path KojiInformationModel::FileOf(std::size_t index) const
 
 void KojiInformationModel::Activate()
 {
-    for (std::size_t i = 0; i < kKojiPickListCount; ++i)
-        if (std::optional<PickList> list = ReadPickList(FileOf(i)))
-            lists_[i] = std::move(*list);
+    for (std::size_t i = 0; i < kKojiPickListCount; ++i) {
+        PickListRead read = ReadPickList(FileOf(i));
+        if (read.file == PickListFileState::Read)
+            lists_[i] = std::move(read.list);
+        // A missing file is made by the first write; a file that is there
+        // but could not be read is never written over with a list that
+        // lacks its entries.
+        unreadable_[i] = read.file == PickListFileState::Unreadable;
+    }
 }
 
 void KojiInformationModel::Ok(KojiInformation& header)
@@ -207,7 +213,7 @@ void KojiInformationModel::Ok(KojiInformation& header)
     ApplyFields(fields_, header);
     for (std::size_t i = 0; i < kKojiPickListCount; ++i) {
         const PickListSpec& spec = KojiPickLists()[i];
-        if (ConfirmPickEntry(lists_[i], fields_.Text(spec.box), spec.maxEntries))
+        if (ConfirmPickEntry(lists_[i], fields_.Text(spec.box), spec.maxEntries) && !unreadable_[i])
             (void)WritePickList(FileOf(i), lists_[i]);
     }
 }

@@ -118,12 +118,14 @@ public:
     const KojiInformationFields& Fields() const { return fields_; }
 
     // Each time the dialog comes up: every pick list is read anew from its
-    // file; a file that cannot be read leaves the list as it was.
+    // file; a missing file or one that cannot be read leaves the list as it
+    // was.
     void Activate();
     const PickList& List(std::size_t index) const { return lists_[index]; }
 
     // The OK: the fields into the header, then the pick lists confirmed and
-    // the changed ones written.
+    // the changed ones written, except over a file that was there but could
+    // not be read at the last Activate.
     void Ok(KojiInformation& header);
 
 private:
@@ -132,6 +134,8 @@ private:
     std::function<std::filesystem::path()> folder_;
     KojiInformationFields fields_;
     std::array<PickList, kKojiPickListCount> lists_;
+    // The list's file was there but could not be read at the last Activate.
+    std::array<bool, kKojiPickListCount> unreadable_{};
 };
 
 } // namespace sorvi::dialogs

@@ -5,6 +5,8 @@
 #include "common/text/StringList.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 
 namespace sorvi::dialogs {
 
@@ -15,12 +17,12 @@ PickList PickListFromBytes(std::string_view bytes)
     return PickList(lines.begin(), lines.end());
 }
 
-std::optional<PickList> ReadPickList(const std::filesystem::path& file)
+PickListRead ReadPickList(const std::filesystem::path& file)
 {
     const std::optional<std::string> bytes = sorvi::io::ReadWholeFileBounded(file, kPickListFileMaxBytes);
     if (!bytes)
-        return std::nullopt;
-    return PickListFromBytes(*bytes);
+        return {errno == ENOENT ? PickListFileState::Missing : PickListFileState::Unreadable, {}};
+    return {PickListFileState::Read, PickListFromBytes(*bytes)};
 }
 
 bool ConfirmPickEntry(PickList& list, std::string_view text, std::size_t maxEntries)

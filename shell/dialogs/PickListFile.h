@@ -7,7 +7,6 @@
 // truncates a list other users share.
 #include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +22,23 @@ inline constexpr std::size_t kPickListFileMaxBytes = 1 << 20;
 // without an end counts, the bytes end at the first zero byte.
 PickList PickListFromBytes(std::string_view bytes);
 
-// The lines of the file; nothing when it cannot be opened or read, or is
-// larger than kPickListFileMaxBytes.
-std::optional<PickList> ReadPickList(const std::filesystem::path& file);
+// What a read of a list file found.
+enum class PickListFileState {
+    Read,       // the file's lines
+    Missing,    // no file: a list written there creates it
+    Unreadable, // a file that could not be read (larger than
+                // kPickListFileMaxBytes, no regular file, not allowed, a read
+                // error): a list written there would replace entries never
+                // read, so it must not be written
+};
+
+struct PickListRead {
+    PickListFileState file = PickListFileState::Missing;
+    PickList list; // the lines when Read, else empty
+};
+
+// Reads the lines of the file, or says why there are none.
+PickListRead ReadPickList(const std::filesystem::path& file);
 
 // Confirms text in list: an empty text changes nothing; a text not in the
 // list is inserted at the top (also into an empty list), one below the top

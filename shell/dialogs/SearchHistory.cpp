@@ -29,13 +29,12 @@ void SearchHistory::Load()
 {
     items_.clear();
     changed_ = false;
-    std::optional<PickList> lines = ReadPickList(file_);
-    if (!lines)
-        return;
+    PickListRead read = ReadPickList(file_);
+    unreadable_ = read.file == PickListFileState::Unreadable;
     // A line that is no CP932 text (a stray lead byte, an unassigned code)
     // could never be typed into the box: it is left out, the others stay.
-    std::erase_if(*lines, [](const std::string& line) { return line.empty() || !sorvi::sjis::ToUtf8(line).ok; });
-    items_ = std::move(*lines);
+    std::erase_if(read.list, [](const std::string& line) { return line.empty() || !sorvi::sjis::ToUtf8(line).ok; });
+    items_ = std::move(read.list);
 }
 
 std::optional<std::string> SearchHistory::Confirm(std::string_view text)
@@ -62,6 +61,10 @@ bool SearchHistory::Save()
 {
     if (!changed_)
         return true;
+    // The texts of a file that could not be read are not in the history:
+    // writing it would lose them.
+    if (unreadable_)
+        return false;
     if (items_.size() > kSearchHistoryMaxEntries)
         items_.resize(kSearchHistoryMaxEntries);
     if (!WritePickList(file_, items_))

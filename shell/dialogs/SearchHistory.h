@@ -6,7 +6,8 @@
 // it first (a text already listed, letter case aside, moves up with the case
 // it was stored with); the history keeps at most kSearchHistoryMaxEntries
 // and is written back, through a temporary file renamed over the old one,
-// only when it changed.
+// only when it changed, and never over a file that is there but could not
+// be read.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -30,7 +31,8 @@ public:
     static SearchHistory OfDataFolder();
 
     // Reads the file: its lines that are CP932 text and not empty, newest
-    // first. A missing or unreadable file leaves the history empty.
+    // first. A missing or unreadable file leaves the history empty; an
+    // unreadable one is then not written by Save.
     void Load();
 
     const std::vector<std::string>& Items() const { return items_; }
@@ -44,14 +46,17 @@ public:
     std::optional<std::string> Confirm(std::string_view text);
 
     // At program end: writes the first kSearchHistoryMaxEntries texts when
-    // the history changed. False when the write failed (the old file stays
-    // as it was); nothing is reported.
+    // the history changed. False when the write failed or the file was
+    // there but could not be read at the last Load (the old file stays as
+    // it was); nothing is reported.
     bool Save();
 
 private:
     std::filesystem::path file_;
     std::vector<std::string> items_;
     bool changed_ = false;
+    // The file was there but could not be read at the last Load.
+    bool unreadable_ = false;
 };
 
 } // namespace sorvi::dialogs

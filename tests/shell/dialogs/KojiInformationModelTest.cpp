@@ -193,3 +193,31 @@ TEST_F(KojiInformationModelTest, AnEmptyOrMissingListFileGetsItsFirstEntry)
     EXPECT_EQ(ReadWholeFile(ListFile("敬称.txt"_sj)), Lines({"様"_sj}));
     EXPECT_EQ(model_.List(3), PickList{"佐藤"_sj});
 }
+
+// The lists are shared: a file that is there but cannot be read (here one
+// larger than a list file is read) keeps its entries; no confirmation
+// writes the list without them over it. Once it can be read, it grows.
+TEST_F(KojiInformationModelTest, AListFileThatCouldNotBeReadIsNeverWrittenOver)
+{
+    std::vector<std::string> customers;
+    for (int i = 0; i < 50; ++i)
+        customers.push_back("顧客"_sj + std::to_string(i));
+    const fs::path file = ListFile("顧客名.txt"_sj);
+    const std::string old = Lines(customers) + std::string(kPickListFileMaxBytes, ' ');
+    WriteWholeFile(file, old);
+    model_.SetHeader(header_);
+    model_.Activate();
+    EXPECT_TRUE(model_.List(1).empty());
+    model_.Fields().Text(KojiText::Customer) = "新しい顧客"_sj;
+    model_.Ok(header_);
+    EXPECT_EQ(ReadWholeFile(file), old);
+    model_.Activate();
+    model_.Ok(header_);
+    EXPECT_EQ(ReadWholeFile(file), old);
+
+    WriteWholeFile(file, Lines(customers));
+    model_.Activate();
+    model_.Ok(header_);
+    customers.insert(customers.begin(), "新しい顧客"_sj);
+    EXPECT_EQ(ReadWholeFile(file), Lines(customers));
+}

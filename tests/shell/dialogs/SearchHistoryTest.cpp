@@ -1,6 +1,7 @@
 // The find-string dialog's history file: what a run reads, the OK rule, and
 // what it leaves for the next run.
 #include "shell/dialogs/SearchHistory.h"
+#include "shell/dialogs/PickListFile.h"
 
 #include "tests/common/settings/SettingsTestEnvironment.h"
 #include "tests/support/FileWriteFailure.h"
@@ -112,6 +113,26 @@ TEST_F(SearchHistoryTest, AFailedWriteLeavesTheOldFileAsItWas)
         EXPECT_FALSE(history.Save());
     }
     EXPECT_EQ(ReadWholeFile(file_), old);
+}
+
+// A history file the program cannot read (here one too large to read) is
+// still the user's: the run goes on with an empty history and the file is
+// never replaced by it. A missing file is made.
+TEST_F(SearchHistoryTest, AFileThatCouldNotBeReadIsNeverWrittenOver)
+{
+    const std::string old = Lines({"鉄骨"_sj, "基礎"_sj}) + std::string(sorvi::dialogs::kPickListFileMaxBytes, ' ');
+    WriteWholeFile(file_, old);
+    SearchHistory history = Loaded();
+    EXPECT_TRUE(history.Items().empty());
+    EXPECT_EQ(history.Confirm("型枠"_sj), "型枠"_sj);
+    EXPECT_FALSE(history.Save());
+    EXPECT_EQ(ReadWholeFile(file_), old);
+
+    fs::remove(file_);
+    SearchHistory fresh = Loaded();
+    fresh.Confirm("型枠"_sj);
+    EXPECT_TRUE(fresh.Save());
+    EXPECT_EQ(ReadWholeFile(file_), Lines({"型枠"_sj}));
 }
 
 class SearchHistoryFile : public sorvi::test::SettingsTestEnvironment {};
