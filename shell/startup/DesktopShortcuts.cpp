@@ -266,7 +266,9 @@ std::string FileUrlPath(std::string_view url)
         if (text::StartsWithNoCase(rest, "localhost/"))
             rest.remove_prefix(9);
     }
-    if (rest.empty() || rest.front() != '/')
+    // No path holds a zero byte, written raw or as "%00": the part after it
+    // would be lost when the path reaches the system.
+    if (rest.empty() || rest.front() != '/' || rest.find('\0') != std::string_view::npos)
         return {};
     std::string path;
     for (std::size_t i = 0; i < rest.size(); ++i) {

@@ -72,7 +72,8 @@ std::optional<DesktopEntry> ParseDesktopEntry(std::string_view text);
 std::string ExecProgram(std::string_view exec);
 
 // The local path of a "file:" URL (percent escapes decoded); empty for any
-// other URL or a path that is not absolute.
+// other URL, a path that is not absolute and one with a zero byte (raw or
+// "%00").
 std::string FileUrlPath(std::string_view url);
 
 // Reads the entry at file: its target (Type=Application: the program of its

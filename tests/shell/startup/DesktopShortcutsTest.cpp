@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace sorvi::startup {
 namespace {
@@ -194,7 +195,7 @@ TEST(DesktopEntryText, ExecProgramAndFileUrls)
         EXPECT_EQ(ExecProgram(e.exec), e.program) << e.exec;
 
     const struct {
-        const char* url;
+        std::string_view url;
         const char* path;
     } urls[] = {
         {"file:///opt/a%20b/x", "/opt/a b/x"},
@@ -203,6 +204,8 @@ TEST(DesktopEntryText, ExecProgramAndFileUrls)
         {"file://server/opt/x", ""},
         {"file:///opt/%zz", ""},
         {"file:///opt/%00x", ""},
+        {std::string_view("file:/\0", 7), ""}, // a raw zero byte ends no path either
+        {std::string_view("file:///opt/a\0b", 15), ""},
         {"file:///opt/%4", ""},
         {"http://example.org/x", ""},
     };
