@@ -1,6 +1,9 @@
 #include "common/io/InputFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,8 +36,32 @@ platform::UniqueFd OpenRegularFile(const std::filesystem::path& path, int flags,
     return fd;
 }
 
+namespace {
+
+std::mutex g_openerMutex;
+InputFileOpener g_opener;
+std::atomic<bool> g_openerInstalled{false};
+
+} // namespace
+
+InputFileOpener SetInputFileOpener(InputFileOpener opener)
+{
+    std::lock_guard lock(g_openerMutex);
+    g_openerInstalled.store(static_cast<bool>(opener));
+    return std::exchange(g_opener, std::move(opener));
+}
+
 InputFile OpenInputFile(const std::filesystem::path& path)
 {
+    if (g_openerInstalled.load()) {
+        InputFileOpener opener;
+        {
+            std::lock_guard lock(g_openerMutex);
+            opener = g_opener;
+        }
+        if (opener)
+            return opener(path);
+    }
     platform::UniqueFd fd = OpenRegularFile(path, O_RDONLY);
     if (!fd)
         return nullptr;

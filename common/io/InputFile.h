@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,14 @@ using InputFile = StdioFile;
 // Opens a regular file for reading (see OpenRegularFile); null with errno set
 // when it cannot be opened.
 InputFile OpenInputFile(const std::filesystem::path& path);
+
+// What OpenInputFile does instead of opening, as tests install it: to hand a
+// reader a stream that fails half-way, as a disk that fails would, or to act
+// at the moment a reader opens its file. Empty: the file is opened.
+using InputFileOpener = std::function<InputFile(const std::filesystem::path& path)>;
+// Installs the opener and returns the one installed before. Not meant to be
+// switched while other threads open files.
+InputFileOpener SetInputFileOpener(InputFileOpener opener);
 
 // The whole content of a regular file of at most maxBytes bytes; none, with
 // errno set, when it cannot be opened (the open's error, see

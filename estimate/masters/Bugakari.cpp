@@ -75,17 +75,25 @@ int BUGAKARI::Load(int force)
     case LoadedFileTime::Need::Current: return 1;
     case LoadedFileTime::Need::Reload: break;
     }
-    Clear();
     const auto file = sorvi::io::OpenInputFile(path);
-    if (file == nullptr)
+    if (file == nullptr) {
+        Clear();
         return 0;
+    }
+    // Readers keep the old columns until the new table is complete: an empty
+    // table in between would show default names and zero prices.
     auto lines = std::make_shared<Lines>();
     char buffer[kFileLineBytes + 1];
     while (static_cast<int>(lines->size()) < kMaxLines && std::fgets(buffer, sizeof buffer, file.get()) != nullptr)
         lines->emplace_back(sorvi::estimate::CutAtLineEnd(std::string_view(buffer, strnlen(buffer, sizeof buffer))));
+    // A read error is no end of the file: the old columns stay in force, and
+    // the time is not noted, so that the next reload reads the file again.
+    if (std::ferror(file.get()) != 0)
+        return 0;
     fileTime_.Loaded(time);
     const int count = static_cast<int>(lines->size());
     Replace(std::move(lines));
+    MastersChanged = 1;
     return count;
 }
 

@@ -41,7 +41,9 @@ public:
     // Rereads the file when it is newer than the loaded copy or when force
     // is set: the number of lines read (at most 100); 1 when the loaded copy
     // is current; 0, with an empty table, when the file's time cannot be
-    // read or it cannot be opened.
+    // read or it cannot be opened. The new table replaces the old one only
+    // when it is complete: 0, with the old table kept and the file to be
+    // read again at the next Load, when a read fails in mid-file.
     [[nodiscard]] int Load(int force);
     // Empties the table (the file time stays) and flags the masters changed.
     void Clear();

@@ -3,7 +3,8 @@
 // that take an open FILE*: the first `readable` bytes come back, every read
 // after them fails with EIO, as a disk that fails half-way would. An action
 // given runs at every read the stream makes, while the reader is at work.
-// The stream closes when the handle goes.
+// The stream closes when the handle goes. ScopedInputFileOpener hands such a
+// stream (or any other) to the readers that open their file by its path.
 #include "common/io/InputFile.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 
 namespace sorvi::test {
 
@@ -53,5 +55,21 @@ inline sorvi::io::InputFile OpenCookieFile(std::string bytes, std::size_t readab
         delete state;
     return sorvi::io::InputFile(file);
 }
+
+// Has OpenInputFile hand out what the opener gives for the length of a
+// scope, and puts back what was installed before.
+class ScopedInputFileOpener {
+public:
+    explicit ScopedInputFileOpener(sorvi::io::InputFileOpener opener)
+        : previous_(sorvi::io::SetInputFileOpener(std::move(opener)))
+    {
+    }
+    ~ScopedInputFileOpener() { sorvi::io::SetInputFileOpener(std::move(previous_)); }
+    ScopedInputFileOpener(const ScopedInputFileOpener&) = delete;
+    ScopedInputFileOpener& operator=(const ScopedInputFileOpener&) = delete;
+
+private:
+    sorvi::io::InputFileOpener previous_;
+};
 
 } // namespace sorvi::test

@@ -1,4 +1,5 @@
 #include "tests/estimate/EstimateTestSupport.h"
+#include "tests/support/CookieFile.h"
 #include "tests/support/FileWriteFailure.h"
 #include "tests/support/TempFolder.h"
 #include "estimate/masters/Bugakari.h"
@@ -87,6 +88,34 @@ TEST_F(LabourRateColumnsTest, LoadKeepsLinesWholeAndReadsNamesAndPrices)
     WriteWholeFile(File(), "X\r\nY\r\n");
     Touch(300);
     EXPECT_EQ(table.Load(0), 2);
+}
+
+// A reload that fails in mid-file (a read error) is no reload: the columns
+// read before stay in force with their names and prices, and the file is
+// read again at the next reload, although it is not newer then.
+TEST_F(LabourRateColumnsTest, AReloadThatFailsInMidFileKeepsTheColumnsItHad)
+{
+    WriteWholeFile(File(), "A\tLong A\t100\t200\r\nB\tLong B\t300\t400\r\n");
+    ASSERT_EQ(table.Load(1), 2);
+    const std::string newer = "X\tLong X\t1\t2\r\nY\tLong Y\t3\t4\r\nZ\tLong Z\t5\t6\r\n";
+    WriteWholeFile(File(), newer);
+    Touch(300);
+    MastersChanged = 0;
+    {
+        sorvi::test::ScopedInputFileOpener failing(
+            [&](const fs::path&) { return sorvi::test::OpenCookieFile(newer, 20); });
+        EXPECT_EQ(table.Load(0), 0);
+    }
+    EXPECT_EQ(table.LineCount(), 2);
+    EXPECT_STREQ(table.ShortName(1), "B");
+    EXPECT_STREQ(table.LongName(1), "Long B");
+    EXPECT_EQ(table.BudgetUnitPrice(1), fixed(3000000));
+    EXPECT_EQ(table.EstimateUnitPrice(1), fixed(4000000));
+    EXPECT_EQ(MastersChanged, 0);
+
+    EXPECT_EQ(table.Load(0), 3);
+    EXPECT_STREQ(table.LongName(2), "Long Z");
+    EXPECT_EQ(MastersChanged, 1);
 }
 
 TEST_F(LabourRateColumnsTest, OnlyTheFirstHundredLinesAreRead)

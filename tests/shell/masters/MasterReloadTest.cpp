@@ -11,6 +11,7 @@
 #include "shell/masters/MasterCodeInput.h"
 #include "shell/masters/TanniIndexI.h"
 #include "estimate/document/KojiEstim.h"
+#include "estimate/masters/Bugakari.h"
 #include "estimate/masters/ItemMasterHolder.h"
 #include "platform/Services.h"
 #include "common/settings/GlobalInform.h"
@@ -140,6 +141,38 @@ TEST_F(MasterReload, LookupsSeeWholeTablesWhileTheMastersAreReplaced)
         ++lookups;
     }
     reloads.join();
+}
+
+// The labour-rate columns reread from their unchanged file over and over
+// while another thread reads names and prices: every read finds the whole
+// table, never an empty one with default names and zero prices.
+TEST_F(MasterReload, LabourRateReadersFindTheWholeTableWhileItIsReread)
+{
+    sorvi::test::ScopedEnv home{"SORVIMAX_HOME", a.Path().c_str()};
+    sorvi::test::ScopedEnv config{"XDG_CONFIG_HOME", b.Path().c_str()};
+    std::string lines;
+    for (int i = 0; i < BUGAKARI::kMaxLines; ++i)
+        lines += "S" + std::to_string(i) + "\tLong" + std::to_string(i) + "\t1500\t2000\r\n";
+    sorvi::test::WriteWholeFile(BUGAKARI::FilePath(), lines);
+    BUGAKARI columns;
+    ASSERT_EQ(columns.Load(1), BUGAKARI::kMaxLines);
+
+    std::atomic<bool> done{false};
+    std::thread reloads([&] {
+        for (int i = 0; i < 300; ++i)
+            (void)columns.Load(1);
+        done = true;
+    });
+    int reads = 0;
+    int partial = 0;
+    while (!done || reads < 200) {
+        ++reads;
+        if (columns.LineCount() != BUGAKARI::kMaxLines || columns.BudgetUnitPrice(99) != fixed(15000000) ||
+            std::strcmp(columns.LongName(50), "Long50") != 0)
+            ++partial;
+    }
+    reloads.join();
+    EXPECT_EQ(partial, 0) << "of " << reads << " reads";
 }
 
 // Pick lists on a document thread while the user-interface side reloads the
