@@ -56,16 +56,16 @@ int KojiEstim::ImportPriceFloppy(int publisher)
         screen->ShowMessage(kReadingText);
     int count = 0;
     int full = 0;
-    int unopened = 0;
+    int unread = 0;
     {
         ReadKeizaiFD reader(this, bukka ? ReadKeizaiFD::kBukka : ReadKeizaiFD::kKeizai);
         count = reader.Read(*chosen, ownerWindow);
         full = reader.documentFull;
-        unopened = reader.openFailed;
+        unread = reader.openFailed != 0 || reader.readFailed != 0 ? 1 : 0;
     }
     if (screen != nullptr)
         screen->ClearMessage();
-    if (unopened != 0) {
+    if (unread != 0) {
         MsgError(ReadKeizaiFD::UnreadableFileText(*chosen).c_str(), kResultCaption);
         return 0;
     }

@@ -486,12 +486,21 @@ int ReadKeizaiFD::ReadOpenFile(std::FILE* file, const std::filesystem::path& fil
 {
     records.Reset();
     documentFull = 0;
-    if (ReadDataType(file, fileName) == 0) {
-        MsgWarning(kUnreadableType, kCaption);
-    } else if (LoadTables(ownerWindow) != 0) {
+    readFailed = 0;
+    const int typed = ReadDataType(file, fileName);
+    if (typed != 0 && LoadTables(ownerWindow) != 0) {
         while (ReadRecord(file) != 0) {
         }
     }
+    // A read error is no end of the data: the records read before it are
+    // only part of the file, and nothing is imported.
+    if (std::ferror(file) != 0) {
+        readFailed = 1;
+        records.Reset();
+        return 0;
+    }
+    if (typed == 0)
+        MsgWarning(kUnreadableType, kCaption);
     if (records.Count > 0 && document != nullptr) {
         order.Clear();
         for (int i = records.Count - 1; i >= 0; --i)
@@ -508,6 +517,7 @@ int ReadKeizaiFD::Read(const std::filesystem::path& fileName, void* ownerWindow)
 {
     records.Reset();
     openFailed = 0;
+    readFailed = 0;
     const auto file = sorvi::io::OpenInputFile(fileName);
     if (file == nullptr) {
         openFailed = 1;

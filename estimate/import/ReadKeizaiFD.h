@@ -75,6 +75,7 @@ public:
     int fixedWidth = 1;   // 1 fixed-width lines, 0 quoted CSV
     int documentFull = 0; // 1 when the insertion stopped for want of rows
     int openFailed = 0;   // 1 when Read could not open the data file
+    int readFailed = 0;   // 1 when a read of the data file failed: nothing was imported
 
     // A reader for the document and publisher (any value but kBukka reads
     // as kKeizai).
@@ -88,7 +89,8 @@ public:
     // The owner window owns the message boxes.
     [[nodiscard]] int Read(const std::filesystem::path& fileName, void* ownerWindow);
     // Read on a file opened by the caller (who closes it); the name decides
-    // the data type with the first line.
+    // the data type with the first line. A read of the file that fails
+    // imports nothing: 0, nothing said, readFailed set.
     [[nodiscard]] int ReadOpenFile(std::FILE* file, const std::filesystem::path& fileName, void* ownerWindow = nullptr);
 
     // Reads the first line: sets the data type and the fixed-width flag. 1

@@ -2,6 +2,7 @@
 #include "estimate/document/MessageLine.h"
 #include "tests/estimate/EstimateTestSupport.h"
 #include "tests/estimate/KeizaiFixtures.h"
+#include "tests/support/CookieFile.h"
 #include "tests/support/TempFolder.h"
 #include "tests/estimate/ViewReference.h"
 #include "platform/Services.h"
@@ -127,6 +128,34 @@ TEST_F(PriceSurveyImportTest, AFileThatCannotBeOpenedIsAnError)
     EXPECT_EQ(boxes[1].text, "ﾌｧｲﾙ "_sj + (folder_ / "MISSING.DAT").string() + " が読み込めません."_sj);
     EXPECT_EQ(boxes[1].caption, "Sorvi 単価FDの読み込み"_sj);
     EXPECT_EQ(doc.changed, 0);
+}
+
+// A read that fails half-way through the data file (a damaged floppy) is
+// no end of the data: the import says the file cannot be read and adds
+// nothing, neither when the first line fails nor after records were read.
+TEST_F(PriceSurveyImportTest, AReadErrorInTheDataFileIsAnErrorAndImportsNothing)
+{
+    const auto data = DataFile(3);
+    const std::string bytes = sorvi::test::ReadWholeFile(data);
+    const std::size_t line = bytes.find('\n') + 1;
+    for (const std::size_t readable : {line / 2, 2 * line + 10}) {
+        SCOPED_TRACE(readable);
+        services_.boxes->Clear();
+        sorvi::test::ScopedInputFileOpener failing([&](const std::filesystem::path& path) {
+            return path == data ? sorvi::test::OpenCookieFile(bytes, readable)
+                                : sorvi::io::InputFile(std::fopen(path.c_str(), "r"));
+        });
+        services_.boxes->QueueAnswer(MessageAnswer::Yes);
+        services_.dialogs->QueueAnswer(data);
+        EXPECT_EQ(doc.ImportPriceFloppy(0), 0);
+        const auto boxes = services_.boxes->Shown();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].icon, MessageIcon::Error);
+        EXPECT_EQ(boxes[1].text, "ﾌｧｲﾙ "_sj + data.string() + " が読み込めません."_sj);
+        EXPECT_EQ(boxes[1].caption, "Sorvi 単価FDの読み込み"_sj);
+        EXPECT_EQ(doc.UsedRowCount(), 0);
+        EXPECT_EQ(doc.changed, 0);
+    }
 }
 
 } // namespace
