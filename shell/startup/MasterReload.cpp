@@ -144,9 +144,11 @@ int MasterReload::ReloadItemMaster(const std::filesystem::path& path)
 {
     if (windows_)
         windows_->ResetItemPickers();
-    (void)masters_.itemMaster->Load(path);
+    // The time is taken before the file is read: a file that replaces it
+    // while it is read is newer than that, and the next reload reads it.
     if (!GetFileWriteTime(path, itemMasterTime_))
         itemMasterTime_ = std::filesystem::file_time_type::min();
+    (void)masters_.itemMaster->Load(path);
     return 1;
 }
 

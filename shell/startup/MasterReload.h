@@ -98,7 +98,8 @@ public:
     // of names in the box.
     int ReloadMasters();
     // Resets the windows' item pickers and loads the item master from path;
-    // its write time becomes the one of the item master loaded. 1.
+    // its write time, taken before the load, becomes the one of the item
+    // master loaded. 1.
     int ReloadItemMaster(const std::filesystem::path& path);
     // The user chose a name in the box: unless it is the stored one, the
     // item master is loaded from it, the name stored and the item pickers

@@ -3,6 +3,7 @@
 // files copied in, deleted, touched; the folder going out of reach and
 // coming back.
 #include "tests/common/settings/SettingsTestEnvironment.h"
+#include "tests/support/CookieFile.h"
 
 #include "shell/startup/MasterReload.h"
 #include "estimate/document/KojiEstim.h"
@@ -285,6 +286,43 @@ TEST_F(LayoutFolderReload, AChosenItemMasterThatComesBackIsReadAgain)
     EXPECT_TRUE(reload_.IdleTurn());
     EXPECT_EQ(itemMaster_.Snapshot()->UsedRowCount(), 10);
     EXPECT_EQ(box_.Chosen(), kDefaultName);
+}
+
+// A new item master renamed into place while the reload of the chosen one
+// reads the file it replaces: the reload notes the time of the file it
+// read, not of the one that took its place, so the next reload reads that.
+TEST_F(LayoutFolderReload, AnItemMasterRenamedInDuringItsOwnReloadIsReadAtTheNextReload)
+{
+    reload_.ReloadMasters();
+    const fs::path chosen = ItemMaster(kDefaultName);
+    const fs::path fresh = root_ / "fresh.qzItm";
+    {
+        KojiEstim document;
+        ASSERT_EQ(document.Load(chosen), 1);
+        std::strcpy(document.header.projectName, "renamed in");
+        ASSERT_EQ(document.Save(fresh), 1);
+    }
+    Touch(chosen);
+    fs::last_write_time(fresh, fs::last_write_time(chosen) + 10s);
+
+    bool renamed = false;
+    {
+        sorvi::test::ScopedInputFileOpener renaming([&](const fs::path& path) {
+            sorvi::io::InputFile file(std::fopen(path.c_str(), "r"));
+            if (!renamed && path.filename() == chosen.filename()) {
+                fs::rename(fresh, chosen);
+                renamed = true;
+            }
+            return file;
+        });
+        reload_.ReloadMasters();
+    }
+    ASSERT_TRUE(renamed);
+    EXPECT_STREQ(itemMaster_.Snapshot()->header.projectName, "");
+
+    reload_.ReloadMasters();
+    EXPECT_STREQ(itemMaster_.Snapshot()->header.projectName, "renamed in");
+    EXPECT_EQ(itemMaster_.Snapshot()->UsedRowCount(), 10);
 }
 
 enum class Outage { RenamedAway, Unreadable };
