@@ -213,10 +213,15 @@ public:
     // that says how many of its rows were read; the document is then marked
     // changed and keeps no file name, so that the next save asks for one
     // instead of writing the part over the whole file.
-    [[nodiscard]] int Load(const std::filesystem::path& path);
+    // Loading the item master (kind ItemMaster), that warning says it is the
+    // item master and names its file: it comes up while the user works in
+    // an estimate.
+    enum class LoadedFile { Estimate, ItemMaster };
+    [[nodiscard]] int Load(const std::filesystem::path& path, LoadedFile kind = LoadedFile::Estimate);
     // The same from a file the caller opened for reading (and closes); path
     // names it (the legacy reader opens the file again by its name).
-    [[nodiscard]] int Load(std::FILE* file, const std::filesystem::path& path);
+    [[nodiscard]] int Load(std::FILE* file, const std::filesystem::path& path,
+                           LoadedFile kind = LoadedFile::Estimate);
     // Reads row lines and then item-name lines from the rest of an open
     // file, or from the clipboard's copied rows when file is null, into the
     // tree under parentId with base level baseLevel, before the sibling of
@@ -364,7 +369,7 @@ private:
     // ---- end of rate derivations, tree edits, row copy, simple text, same items ----
 
 private:
-    int LoadOpenFile(std::FILE* file, const std::filesystem::path& path);
+    int LoadOpenFile(std::FILE* file, const std::filesystem::path& path, LoadedFile kind);
     void SyncIdRange();
     template <class Keep>
     void BuildView(bool fromTop, Keep&& keep);

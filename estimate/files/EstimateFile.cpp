@@ -12,6 +12,7 @@
 #include "common/io/MemoryStream.h"
 #include "common/messages/MessageBox.h"
 #include "common/system/LastError.h"
+#include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"
 
 #include <algorithm>
@@ -29,6 +30,9 @@ constexpr const char* kSavingText = "データ保存中..."_sj;
 constexpr const char* kSaveCaption = "Sorvi 見積書の保存"_sj;
 constexpr const char* kLoadCaption = "Sorvi 見積書の読み込み"_sj;
 constexpr const char* kNotReadWhole = "見積書ファイルを最後まで読み込めませんでした.\n"_sj;
+constexpr const char* kItemMasterLoadCaption = "Sorvi 項目マスターの読み込み"_sj;
+constexpr const char* kItemMasterFile = "項目マスターファイル "_sj;
+constexpr const char* kItemMasterNotReadWhole = " を最後まで読み込めませんでした.\n"_sj;
 constexpr const char* kRowsOf = " 行中 "_sj;
 constexpr const char* kRowsRead = " 行を読み込みました."_sj;
 constexpr const char* kLineEnd = "\r\n";
@@ -375,7 +379,7 @@ int KojiEstim::ReadRowsFromText(std::string_view text, int baseLevel, int parent
     return ReadRowLines(*this, lines, baseLevel, parentId, insertBefore, changedValue, newRows);
 }
 
-int KojiEstim::Load(const std::filesystem::path& path)
+int KojiEstim::Load(const std::filesystem::path& path, LoadedFile kind)
 {
     if (screen != nullptr)
         screen->ShowMessage(kLoadingText);
@@ -394,20 +398,20 @@ int KojiEstim::Load(const std::filesystem::path& path)
         fileName.clear();
         return finish(1);
     }
-    return finish(LoadOpenFile(file.get(), path));
+    return finish(LoadOpenFile(file.get(), path, kind));
 }
 
-int KojiEstim::Load(std::FILE* file, const std::filesystem::path& path)
+int KojiEstim::Load(std::FILE* file, const std::filesystem::path& path, LoadedFile kind)
 {
     if (screen != nullptr)
         screen->ShowMessage(kLoadingText);
-    const int result = LoadOpenFile(file, path);
+    const int result = LoadOpenFile(file, path, kind);
     if (screen != nullptr)
         screen->ClearMessage();
     return result;
 }
 
-int KojiEstim::LoadOpenFile(std::FILE* file, const std::filesystem::path& path)
+int KojiEstim::LoadOpenFile(std::FILE* file, const std::filesystem::path& path, LoadedFile kind)
 {
     changed = 0;
     ClearRows();
@@ -468,9 +472,12 @@ int KojiEstim::LoadOpenFile(std::FILE* file, const std::filesystem::path& path)
         // save asks where to write.
         changed = 1;
         fileName.clear();
-        const std::string text =
-            std::string(kNotReadWhole) + std::to_string(read.held) + kRowsOf + std::to_string(read.read) + kRowsRead;
-        MsgWarning(text.c_str(), kLoadCaption);
+        const bool itemMaster = kind == LoadedFile::ItemMaster;
+        std::string text = kNotReadWhole;
+        if (itemMaster)
+            text = kItemMasterFile + sorvi::sjis::PathToSjis(path).value_or(path.string()) + kItemMasterNotReadWhole;
+        text += std::to_string(read.held) + kRowsOf + std::to_string(read.read) + kRowsRead;
+        MsgWarning(text.c_str(), itemMaster ? kItemMasterLoadCaption : kLoadCaption);
     }
     return 1;
 }

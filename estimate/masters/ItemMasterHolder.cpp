@@ -36,7 +36,7 @@ ItemMasterHolder* ItemMasterHolder::Instance()
 int ItemMasterHolder::Load(const std::filesystem::path& path)
 {
     auto document = std::make_shared<KojiEstim>();
-    const int loaded = path.empty() ? 0 : document->Load(path);
+    const int loaded = path.empty() ? 0 : document->Load(path, KojiEstim::LoadedFile::ItemMaster);
     if (loaded == 0)
         document->Clear();
     document_.Replace(std::move(document));

@@ -28,6 +28,8 @@ public:
 
     // Reads the file into a new document and makes it the current one; a
     // file that cannot be loaded leaves an empty one. 1 when it was loaded.
+    // A file read only in part is loaded as far as it was read, after a
+    // warning that names the item-master file.
     int Load(const std::filesystem::path& path);
     // Makes an empty document the current one.
     void Clear();
