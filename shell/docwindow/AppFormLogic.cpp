@@ -146,7 +146,7 @@ void AppFormLogic::QueueCommand(int id, int x, int y)
     GETKEY key = Record(id, KindCommand, {});
     key.x = x;
     key.y = y;
-    Input().QueueKey(key);
+    Input().QueueInput(key);
 }
 
 // ---- Painting and timers ----------------------------------------------------
@@ -281,8 +281,7 @@ void AppFormLogic::KeyDown(int virtualKey, Modifiers modifiers)
         kind = KindModifiers;
     else
         return;
-    if (!RingFull())
-        Input().QueueKey(Record(virtualKey, kind, modifiers));
+    Input().QueueKey(Record(virtualKey, kind, modifiers));
 }
 
 void AppFormLogic::KeyUp(int virtualKey, Modifiers modifiers)
@@ -290,19 +289,17 @@ void AppFormLogic::KeyUp(int virtualKey, Modifiers modifiers)
     if (!screen_ || !inputEnabled_ || modifiers.shift == modifiers_.shift)
         return;
     modifiers_ = modifiers;
-    if (!RingFull())
-        Input().QueueKey(Record(virtualKey, KindModifiers, modifiers));
+    Input().QueueKey(Record(virtualKey, KindModifiers, modifiers));
 }
 
 void AppFormLogic::KeyPress(std::string_view cp932, Modifiers modifiers)
 {
     if (!screen_ || !inputEnabled_)
         return;
-    for (const char byte : cp932) {
-        if (RingFull())
-            return;
+    // Typed ahead of a busy document thread, the keys wait in the window's
+    // ring, which grows: none is lost.
+    for (const char byte : cp932)
         Input().QueueKey(Record(static_cast<unsigned char>(byte), KindChar, modifiers));
-    }
 }
 
 void AppFormLogic::Wheel(int delta, Modifiers modifiers)
@@ -310,14 +307,14 @@ void AppFormLogic::Wheel(int delta, Modifiers modifiers)
     modifiers_ = modifiers;
     if (!screen_)
         return;
-    Input().QueueKey(Record(delta < 0 ? ScreenKeyCode::WheelDown : ScreenKeyCode::WheelUp, KindChar, modifiers));
+    Input().QueueInput(Record(delta < 0 ? ScreenKeyCode::WheelDown : ScreenKeyCode::WheelUp, KindChar, modifiers));
 }
 
 void AppFormLogic::FuncButtonClick(int index)
 {
     if (!screen_ || index < 0 || index > 9 || RingFull())
         return;
-    Input().QueueKey(Record(VK_F1 + index, KindSpecial, {}));
+    Input().QueueInput(Record(VK_F1 + index, KindSpecial, {}));
 }
 
 void AppFormLogic::MousePress(int x, int y, bool active, Modifiers modifiers)

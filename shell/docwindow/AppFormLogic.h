@@ -149,7 +149,8 @@ public:
     void FocusLost();
 
     // ---- Input ------------------------------------------------------------
-    // Appends the record to the window's ring and hands it over at once.
+    // Appends a typed key to the window's ring, which grows rather than
+    // drop it, and hands it over at once.
     void QueueKey(const GETKEY& key);
     // Queues the command {id, kind 10} unless the screen's ring is full;
     // true when it was queued.
@@ -158,10 +159,12 @@ public:
     // when it was queued.
     bool PostMappedKey(int menuId);
     // A key went down / up, with the virtual key and the modifiers held.
+    // Keys are never dropped: those the document thread has no room for yet
+    // wait in order in the window's ring.
     void KeyDown(int virtualKey, Modifiers modifiers);
     void KeyUp(int virtualKey, Modifiers modifiers);
     // A character was typed: its CP932 bytes (a double-byte character is
-    // two records), carrying the modifiers held.
+    // two records), carrying the modifiers held; never dropped either.
     void KeyPress(std::string_view cp932, Modifiers modifiers);
     // The wheel turned: delta below 0 is towards the user.
     void Wheel(int delta, Modifiers modifiers);

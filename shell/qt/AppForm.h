@@ -72,8 +72,8 @@ public:
     // The screen font.
     QFont ScreenFont() const;
 
-    // Queues a record for the document thread (dropped when the ring is
-    // full).
+    // Queues a typed key for the document thread; it waits in the window's
+    // ring while the thread has no room for it, and is never dropped.
     void QueueKey(const GETKEY& key);
     // Queues the command {id, kind 10} unless the screen's ring is full
     // (the main window's menu commands); true when it was queued.

@@ -32,10 +32,8 @@ void FormKeyInput::QueueKey(const GETKEY& key)
         const GETKEY lead = *pendingLead_;
         pendingLead_.reset();
         if (IsTrailRecord(key)) {
-            if (FormKeyRing.Free() >= 2) {
-                FormKeyRing.Put(lead);
-                FormKeyRing.Put(key);
-            }
+            FormKeyRing.Put(lead);
+            FormKeyRing.Put(key);
             Timer2Timer();
             return;
         }
@@ -47,6 +45,14 @@ void FormKeyInput::QueueKey(const GETKEY& key)
     }
     FormKeyRing.Put(key);
     Timer2Timer();
+}
+
+bool FormKeyInput::QueueInput(const GETKEY& key)
+{
+    if (FormKeyRing.Full())
+        return false;
+    QueueKey(key);
+    return true;
 }
 
 void FormKeyInput::Timer2Timer()
@@ -62,25 +68,29 @@ void FormKeyInput::Timer2Timer()
         Timer2.Start(RetryIntervalMs);
         return;
     }
-    Timer2.Stop();
+    bool moved = false;
     {
         std::lock_guard lock(TextScreen.ScreenMutex, std::adopt_lock);
         KeyRecordRing& ring = TextScreen.KeyRing;
         GETKEY key{};
-        while (FormKeyRing.Get(key)) {
-            if (IsLeadRecord(key)) {
-                GETKEY trail{};
-                if (!FormKeyRing.Get(trail))
-                    break; // never happens: QueueKey keeps the pair together
-                if (ring.Free() >= 2) {
-                    ring.Put(key);
-                    ring.Put(trail);
-                }
-                continue;
-            }
-            ring.Put(key); // dropped when the ring is full
+        // As many records as KeyRing has places for, in order; a double-byte
+        // character moves whole or waits.
+        while (FormKeyRing.Peek(key) && ring.Free() >= (IsLeadRecord(key) ? 2 : 1)) {
+            FormKeyRing.Get(key);
+            ring.Put(key);
+            if (IsLeadRecord(key) && FormKeyRing.Get(key)) // QueueKey keeps the pair together
+                ring.Put(key);
+            moved = true;
         }
     }
+    // What did not fit waits for the document thread to take records; the
+    // timer looks again.
+    if (FormKeyRing.Empty())
+        Timer2.Stop();
+    else
+        Timer2.Start(RetryIntervalMs);
+    if (!moved)
+        return;
     // The semaphore counts at most one pending wake-up. Only this thread
     // releases it, so taking a pending one back first keeps it at one.
     (void)TextScreen.ScreenSemaphore.try_acquire();

@@ -1,15 +1,22 @@
 #pragma once
 // The window's end of the key hand-over, run on the user-interface thread:
-// the window's own ring of 128 records (FormKeyRing) and the transfer into
-// the screen's KeyRing under the screen's mutex, followed by a wake-up
+// the window's own ring (FormKeyRing) and the transfer into the screen's
+// KeyRing of 128 records under the screen's mutex, followed by a wake-up
 // through the screen's semaphore.
+//
+// A typed key is never lost: the window's ring grows while the document
+// thread is behind, and the transfer moves only as many records as KeyRing
+// has places for; the rest wait in order in the window's ring, and the retry
+// timer moves them on every 10 ms once the document thread has taken
+// records. Other input (mouse, wheel, scroll bars, commands) is dropped when
+// 128 records already wait in the window's ring, so that a held drag does not
+// pile up behind a busy thread.
 //
 // The user-interface thread never waits more than 20 ms for the mutex: when
 // the document thread holds it longer, the records stay in FormKeyRing and
-// the retry timer runs the transfer again every 10 ms. Records that find a
-// ring full are dropped without notice. A double-byte character travels as
-// two records that are queued and moved together or not at all, so a lone
-// lead byte never enters a ring.
+// the retry timer runs the transfer again. A double-byte character travels
+// as two records that are queued and moved together, so a lone lead byte
+// never enters a ring.
 #include "shell/screen/KeyCodes.h"
 #include "shell/screen/KeyRecordRing.h"
 
@@ -59,17 +66,23 @@ public:
     FormKeyInput(const FormKeyInput&) = delete;
     FormKeyInput& operator=(const FormKeyInput&) = delete;
 
-    // Appends the record to FormKeyRing (dropped when full) and runs the
-    // transfer at once. The lead byte of a double-byte character waits for
-    // the next record: when that is its trail byte both are queued together
-    // (or both dropped), otherwise the lead byte is dropped.
+    // Appends a typed key (a character, a key down or up) to FormKeyRing,
+    // which grows rather than drop it, and runs the transfer at once. The
+    // lead byte of a double-byte character waits for the next record: when
+    // that is its trail byte both are queued together, otherwise the lead
+    // byte is dropped (it is no character).
     void QueueKey(const GETKEY& key);
+
+    // Queues any other record (mouse, wheel, scroll bar, command, function
+    // button) as QueueKey does, unless 128 records already wait in
+    // FormKeyRing; true when it was queued.
+    bool QueueInput(const GETKEY& key);
 
     // The transfer; also the handler of the retry timer's tick.
     void Timer2Timer();
 
     // Queues the command {id, kind 10} when neither KeyRing nor FormKeyRing
-    // is full; true when it was queued.
+    // holds 128 records; true when it was queued.
     bool PostCommand(int id);
 
     // Queues the mapped key of a menu movement id {code, kind 3} as
@@ -79,7 +92,7 @@ public:
     // Set once the document thread first waited for input.
     bool ThreadReady() const;
 
-    KeyRecordRing FormKeyRing;
+    KeyRecordRing FormKeyRing{KeyRecordRing::DefaultPlaces, KeyRecordRing::WhenFull::Grow};
     WinManager& TextScreen;
     RetryTimer& Timer2;
 

@@ -149,7 +149,7 @@ TEST_F(AppFormTest, KeyboardWheelAndButtonsBecomeRecords)
     }
 }
 
-TEST_F(AppFormTest, AFullRingDropsKeysButtonsAndClicks)
+TEST_F(AppFormTest, KeysBeyondAFullRingWaitWhileButtonsAndClicksAreDropped)
 {
     MakeIdle();
     Open();
@@ -163,6 +163,50 @@ TEST_F(AppFormTest, AFullRingDropsKeysButtonsAndClicks)
     const std::vector<GETKEY> queued = Queued();
     ASSERT_EQ(queued.size(), 128u);
     EXPECT_EQ(queued.back().code, 'x');
+    // The keys behind follow on the transfer timer's next tick.
+    EXPECT_TRUE(transferTimer.Running());
+    line.Advance(10ms);
+    EXPECT_EQ(Recs(Queued()), (std::vector<Rec>{{VK_F1, KindSpecial}, {'y', KindChar}}));
+    EXPECT_FALSE(transferTimer.Running());
+}
+
+TEST_F(AppFormTest, ABurstOfRowsTypedAheadOfABusyRoutineArrivesWhole)
+{
+    // The routine is busy when the burst comes (as while it loads or
+    // recalculates), then reads lines of text up to Enter, as a row's fields
+    // are typed.
+    constexpr int Rows = 40;
+    std::atomic<bool> busy{true};
+    std::atomic<int> linesRead{0};
+    std::vector<std::string> lines;
+    Make([&](WinManager& s) {
+        while (busy.load())
+            std::this_thread::sleep_for(1ms);
+        const int keys[] = {ScreenKeyCode::Enter, -1};
+        while (linesRead.load() < Rows) {
+            std::string field(21, '\0');
+            s.InputText(1, 1, 20, keys, field.data(), "", 0, nullptr);
+            lines.emplace_back(field.c_str());
+            ++linesRead;
+        }
+    });
+    Open();
+    std::vector<std::string> typed;
+    for (int i = 1; i <= Rows; ++i) {
+        typed.push_back("ROW" + std::to_string(i) + " 18");
+        logic->KeyDown(16, Shift);
+        logic->KeyPress("ROW", Shift);
+        logic->KeyUp(16, None);
+        logic->KeyPress(std::to_string(i) + " 18\r", None);
+    }
+    busy.store(false);
+    // The transfer timer hands the keys over as the routine makes room.
+    ASSERT_TRUE(WaitFor([&] {
+        line.Advance(10ms);
+        return linesRead.load() == Rows;
+    }));
+    WaitUntilEnded();
+    EXPECT_EQ(lines, typed);
 }
 
 // ---- Mouse ------------------------------------------------------------------

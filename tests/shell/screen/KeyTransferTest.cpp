@@ -43,6 +43,28 @@ TEST(KeyRecordRing, DropsWhenFullAndPutsBackAtTheHead)
     EXPECT_EQ(Codes(ring), (std::vector<int>{'p', 'q', 'r'}));
 }
 
+TEST(KeyRecordRing, AGrowingRingKeepsEveryRecordInOrder)
+{
+    KeyRecordRing ring(3, KeyRecordRing::WhenFull::Grow);
+    ring.Put(Char('a'));
+    ring.Put(Char('b'));
+    GETKEY key{};
+    ring.Get(key);
+    // The waiting records wrap round the end of the places when it grows.
+    std::string expected = "b";
+    for (char c : std::string("cdefghij")) {
+        EXPECT_TRUE(ring.Put(Char(static_cast<unsigned char>(c))));
+        expected += c;
+    }
+    EXPECT_TRUE(ring.PutFront(Char('z')));
+    EXPECT_EQ(ring.Fill(), 10);
+    EXPECT_TRUE(ring.Full());
+    EXPECT_EQ(ring.Free(), 0);
+    std::vector<int> codes = {'z'};
+    codes.insert(codes.end(), expected.begin(), expected.end());
+    EXPECT_EQ(Codes(ring), codes);
+}
+
 TEST_F(KeyTransfer, MovesEveryRecordInOrderAndWakesTheReaderOnce)
 {
     input->QueueKey(Char('a'));
@@ -73,22 +95,59 @@ TEST_F(KeyTransfer, MenuMovementsAreSentAsMappedKeys)
     EXPECT_EQ(kinds, (std::vector<int>{KindMapped, KindMapped, KindMapped}));
 }
 
-TEST_F(KeyTransfer, AFullRingDropsCommandsAndKeys)
+// Takes up to n records from the screen's ring, as the document thread does
+// under the screen's mutex.
+std::vector<int> Take(WinManager& screen, int n)
 {
-    for (int i = 0; i < 128; ++i)
-        input->QueueKey(Char('x'));
-    EXPECT_TRUE(screen->KeyRing.Full());
-    // The caller learns that nothing was queued (the main window sets the
-    // hourglass of a print command only for a queued one).
-    EXPECT_FALSE(input->PostCommand(CMD_CLOSE_REQUEST));
-    EXPECT_FALSE(input->PostMappedKey(1057));
-    input->QueueKey(Char('y'));
-    EXPECT_TRUE(input->FormKeyRing.Empty());
-    const std::vector<int> codes = Codes(screen->KeyRing);
-    EXPECT_EQ(codes, std::vector<int>(128, 'x'));
+    std::vector<int> codes;
+    std::lock_guard lock(screen.ScreenMutex);
+    GETKEY key{};
+    while (static_cast<int>(codes.size()) < n && screen.KeyRing.Get(key))
+        codes.push_back(key.code);
+    return codes;
 }
 
-TEST_F(KeyTransfer, ADoubleByteCharacterTravelsWholeOrNotAtAll)
+TEST_F(KeyTransfer, KeysBeyondAFullRingWaitInOrderWhileCommandsAreRefused)
+{
+    // A burst of 300 keys (a keyboard macro, a pasted text) while the thread
+    // takes nothing: the screen's ring takes 128, the rest wait.
+    std::vector<int> typed;
+    for (int i = 0; i < 300; ++i)
+        typed.push_back(i % 11 == 10 ? '\r' : '0' + (i * 7) % 10);
+    for (const int c : typed)
+        input->QueueKey(Char(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(screen->KeyRing.Full());
+    EXPECT_EQ(input->FormKeyRing.Fill(), 172);
+    EXPECT_TRUE(timer.Running());
+    EXPECT_EQ(timer.Interval(), FormKeyInput::RetryIntervalMs);
+    // The caller learns that nothing was queued (the main window sets the
+    // hourglass of a print command only for a queued one); the wheel, a
+    // click or a function button finds the window's ring full.
+    EXPECT_FALSE(input->PostCommand(CMD_CLOSE_REQUEST));
+    EXPECT_FALSE(input->PostMappedKey(1057));
+    EXPECT_FALSE(input->QueueInput(Char(ScreenKeyCode::WheelDown)));
+    EXPECT_TRUE(screen->ScreenSemaphore.try_acquire());
+
+    // A tick with no room moves nothing and wakes nobody.
+    input->Timer2Timer();
+    EXPECT_EQ(input->FormKeyRing.Fill(), 172);
+    EXPECT_FALSE(screen->ScreenSemaphore.try_acquire());
+
+    // Each time the thread has taken records, the next tick fills the ring
+    // again, until every key has gone over in the order it was typed.
+    std::vector<int> arrived;
+    for (int round = 0; round < 20 && arrived.size() < typed.size(); ++round) {
+        const std::vector<int> taken = Take(*screen, 50);
+        arrived.insert(arrived.end(), taken.begin(), taken.end());
+        input->Timer2Timer();
+    }
+    EXPECT_EQ(arrived, typed);
+    EXPECT_TRUE(input->FormKeyRing.Empty());
+    EXPECT_FALSE(timer.Running());
+    EXPECT_TRUE(input->PostCommand(CMD_CLOSE_REQUEST));
+}
+
+TEST_F(KeyTransfer, ADoubleByteCharacterTravelsWhole)
 {
     const std::string kanji = "字"_sj;
     const auto lead = static_cast<unsigned char>(kanji[0]);
@@ -105,16 +164,24 @@ TEST_F(KeyTransfer, ADoubleByteCharacterTravelsWholeOrNotAtAll)
     input->QueueKey(Special(VK_UP));
     EXPECT_EQ(Codes(screen->KeyRing), (std::vector<int>{VK_UP}));
 
-    // With one place left the pair is dropped, and a single byte still fits.
+    // With one place left the pair waits for two, and what follows waits
+    // behind it.
     for (int i = 0; i < 127; ++i)
         input->QueueKey(Char('x'));
     input->QueueKey(Char(lead));
     input->QueueKey(Char(trail));
-    EXPECT_EQ(screen->KeyRing.Fill(), 127);
     input->QueueKey(Char('y'));
-    const std::vector<int> codes = Codes(screen->KeyRing);
+    EXPECT_EQ(screen->KeyRing.Fill(), 127);
+    EXPECT_EQ(input->FormKeyRing.Fill(), 3);
+    EXPECT_EQ(Take(*screen, 1), std::vector<int>{'x'});
+    input->Timer2Timer();
+    EXPECT_EQ(input->FormKeyRing.Fill(), 1);
+    std::vector<int> codes = Codes(screen->KeyRing);
     ASSERT_EQ(codes.size(), 128u);
-    EXPECT_EQ(codes.back(), 'y');
+    EXPECT_EQ(codes[126], lead);
+    EXPECT_EQ(codes[127], trail);
+    input->Timer2Timer();
+    EXPECT_EQ(Codes(screen->KeyRing), std::vector<int>{'y'});
 }
 
 TEST_F(KeyTransfer, ABusyMutexMakesTheTransferRetryOnTheTimer)

@@ -315,7 +315,7 @@ TEST_F(LineEditor, WaitKeyReadsUntilAListedKey)
     EXPECT_EQ(screen->CursorY, 3);
 }
 
-TEST_F(LineEditor, RecordsPushedWhileTheReaderIsBusyAreCappedAtTheRingSize)
+TEST_F(LineEditor, RecordsPushedWhileTheReaderIsBusyAllArriveInOrder)
 {
     std::mutex gate;
     std::unique_lock held(gate);
@@ -336,13 +336,20 @@ TEST_F(LineEditor, RecordsPushedWhileTheReaderIsBusyAreCappedAtTheRingSize)
     thread->Resume();
     for (int i = 0; i < 200; ++i)
         input->QueueKey(Mapped(1000 + i));
+    // The screen's ring holds 128; the rest wait in the window's ring.
     EXPECT_EQ(screen->KeyRing.Fill(), 128);
-    EXPECT_TRUE(input->FormKeyRing.Empty());
-    const int before = screen->InputWaits.Count();
+    EXPECT_EQ(input->FormKeyRing.Fill(), 72);
+    int before = screen->InputWaits.Count();
     held.unlock();
     ASSERT_TRUE(screen->InputWaits.WaitBeyond(before, Patience));
     ASSERT_EQ(read.size(), 128u);
-    for (int i = 0; i < 128; ++i)
+    // The retry timer's next tick hands the others over.
+    before = screen->InputWaits.Count();
+    input->Timer2Timer();
+    ASSERT_TRUE(screen->InputWaits.WaitBeyond(before, Patience));
+    EXPECT_TRUE(input->FormKeyRing.Empty());
+    ASSERT_EQ(read.size(), 200u);
+    for (int i = 0; i < 200; ++i)
         ASSERT_EQ(read[static_cast<std::size_t>(i)], 1000 + i);
 }
 
