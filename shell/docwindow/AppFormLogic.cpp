@@ -268,7 +268,9 @@ bool AppFormLogic::PostMappedKey(int menuId)
 
 void AppFormLogic::KeyDown(int virtualKey, Modifiers modifiers)
 {
-    if (!screen_ || !inputEnabled_)
+    // Keys typed before the routine has started wait for it in the rings,
+    // as keys typed while it is busy do.
+    if (!screen_)
         return;
     modifiers_ = modifiers;
     // Esc arrives as the typed character 27 only.
@@ -286,7 +288,7 @@ void AppFormLogic::KeyDown(int virtualKey, Modifiers modifiers)
 
 void AppFormLogic::KeyUp(int virtualKey, Modifiers modifiers)
 {
-    if (!screen_ || !inputEnabled_ || modifiers.shift == modifiers_.shift)
+    if (!screen_ || modifiers.shift == modifiers_.shift)
         return;
     modifiers_ = modifiers;
     Input().QueueKey(Record(virtualKey, KindModifiers, modifiers));
@@ -294,7 +296,7 @@ void AppFormLogic::KeyUp(int virtualKey, Modifiers modifiers)
 
 void AppFormLogic::KeyPress(std::string_view cp932, Modifiers modifiers)
 {
-    if (!screen_ || !inputEnabled_)
+    if (!screen_)
         return;
     // Typed ahead of a busy document thread, the keys wait in the window's
     // ring, which grows: none is lost.

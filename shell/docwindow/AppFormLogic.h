@@ -132,7 +132,8 @@ public:
     // The first paint makes the thread (not yet running) and starts the
     // start timer; later paints do nothing here.
     void FirstPaint();
-    // The start timer's tick: the routine starts and input is taken.
+    // The start timer's tick: the routine starts and the mouse is taken
+    // (keys typed before wait for the routine).
     void StartTick();
     // The drag timer's tick with the pointer's current client position.
     void DragTick(int pointerX, int pointerY);
@@ -159,8 +160,8 @@ public:
     // when it was queued.
     bool PostMappedKey(int menuId);
     // A key went down / up, with the virtual key and the modifiers held.
-    // Keys are never dropped: those the document thread has no room for yet
-    // wait in order in the window's ring.
+    // Keys are never dropped: those typed before the routine started or
+    // while it is busy wait in order in the rings.
     void KeyDown(int virtualKey, Modifiers modifiers);
     void KeyUp(int virtualKey, Modifiers modifiers);
     // A character was typed: its CP932 bytes (a double-byte character is

@@ -40,7 +40,9 @@ TEST_F(AppFormTest, TheRoutineStartsHalfASecondAfterTheFirstPaint)
     line.Advance(499ms);
     EXPECT_EQ(logic->RoutineState(), State::NotStarted);
     EXPECT_FALSE(logic->InputEnabled());
-    // Keys and clicks before the start are dropped; the wheel waits.
+    // Keys typed before the start wait for the routine, as does the wheel;
+    // clicks are dropped.
+    logic->KeyDown(VK_F1, None);
     logic->KeyPress("a", None);
     logic->MousePress(10, 10, true, None);
     logic->Wheel(-120, None);
@@ -48,7 +50,7 @@ TEST_F(AppFormTest, TheRoutineStartsHalfASecondAfterTheFirstPaint)
     EXPECT_EQ(logic->RoutineState(), State::Running);
     EXPECT_TRUE(logic->InputEnabled());
     EXPECT_FALSE(startTimer.Running());
-    EXPECT_EQ(Recs(Queued()), (std::vector<Rec>{{26, KindChar}}));
+    EXPECT_EQ(Recs(Queued()), (std::vector<Rec>{{VK_F1, KindSpecial}, {'a', KindChar}, {26, KindChar}}));
 }
 
 TEST_F(AppFormTest, LosingTheFocusBeforeTheStartTickStillStartsTheRoutine)
