@@ -260,6 +260,8 @@ void TQzMainFrame::PopupStartMenu()
     const QPoint at = mapToGlobal(QPoint(100, 150));
     QCursor::setPos(at);
     popupMenu_->popup(at);
+    // The end-to-end tests wait for this line before they use the menu.
+    sorvi::shellqt::WriteTestWitness("start menu");
 }
 
 void TQzMainFrame::RequestQuit()
