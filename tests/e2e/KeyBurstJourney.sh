@@ -116,6 +116,8 @@ stop_program
 JOURNEY
 
 run_on_display
+cp "$work/out.txt" "$artefacts/burst-out.txt"
+cp "$work/events.log" "$artefacts/burst-events.log" 2>/dev/null || true
 grep -q "^FAIL" "$work/out.txt" && exit 1
 grep -q "program ended with 0" "$work/out.txt" || fail "the program did not end with 0"
 
