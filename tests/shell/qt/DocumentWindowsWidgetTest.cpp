@@ -213,9 +213,10 @@ TEST_F(DocumentWindowsWidget, SaveAsOfANewEstimatePutsItFirstInTheRecentFiles)
     New();
     const fs::path target = root_ / "a.qzDat";
     sorvi::test::WhenModalShown<TSaveDialog>([&](TSaveDialog& dialog) {
-        dialog.setDirectory(QString::fromStdString(root_.string()));
-        dialog.selectFile("a.qzDat");
+        sorvi::test::EnterFileName(dialog, QString::fromStdString(root_.string()), "a.qzDat");
         dialog.accept();
+        if (dialog.isVisible()) // not taken: fail instead of waiting in the dialog
+            dialog.reject();
     });
     frame_->FileSaveAsClick();
     EXPECT_TRUE(fs::exists(target));
@@ -272,8 +273,7 @@ TEST_F(DocumentWindowsWidget, TheOverwriteQuestionNamesTheFileAndNoKeepsTheDialo
     New();
     bool stayedOpen = false;
     sorvi::test::WhenModalShown<TSaveDialog>([&](TSaveDialog& dialog) {
-        dialog.setDirectory(QString::fromStdString(root_.string()));
-        dialog.selectFile("est");
+        sorvi::test::EnterFileName(dialog, QString::fromStdString(root_.string()), "est");
         dialog.accept(); // the recording boxes answer the question with No
         stayedOpen = dialog.isVisible();
         dialog.reject();
