@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test: first the
-# normal build, then the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the document-thread tests under
+# normal build, then the same tests but the journeys under AddressSanitizer
+# and UndefinedBehaviorSanitizer, then the tests labelled "threads" under
 # ThreadSanitizer. Exits non-zero when anything fails.
 #
 # SORVI_CI=1 (set by .ci/run) marks a CI run on a fresh clone: its normal
@@ -32,7 +32,10 @@ fi
 # run_suite DIR [cmake options...]: configures, builds and runs the tests.
 # SUITE_TARGETS (blank-separated) limits the build to those targets and
 # SUITE_LABEL the tests to those with that CTest label; SUITE_EXCLUDE skips
-# the tests with that label.
+# the tests whose labels match that regular expression. With SUITE_LABEL,
+# every test program that carries the label must have been built (the build
+# folder's test-programs-<label>.txt names them): CTest alone would not list
+# the tests of a program left out of SUITE_TARGETS, and so not miss them.
 run_suite() {
     dir=$1
     shift
@@ -42,6 +45,13 @@ run_suite() {
         cmake --build "$dir" -j "$jobs" --target $SUITE_TARGETS
     else
         cmake --build "$dir" -j "$jobs"
+    fi
+    if [ -n "${SUITE_LABEL:-}" ]; then
+        programs="$dir/test-programs-$SUITE_LABEL.txt"
+        [ -s "$programs" ] || { echo "no test programs carry the label $SUITE_LABEL ($programs)"; exit 1; }
+        while read -r program; do
+            [ -x "$program" ] || { echo "test program $program (label $SUITE_LABEL) was not built"; exit 1; }
+        done <"$programs"
     fi
     set -- --test-dir "$dir" --output-on-failure -j "$jobs"
     [ -n "${SUITE_LABEL:-}" ] && set -- "$@" -L "$SUITE_LABEL"
@@ -53,18 +63,22 @@ run_suite() {
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$NORMAL_FLAGS"
 if [ "${SORVI_SKIP_SANITIZERS:-0}" != "1" ]; then
     # The libraries, their tests and the fuzz corpora once more under
-    # AddressSanitizer and UndefinedBehaviorSanitizer. Not the Qt windows and
-    # the programs, whose tests mostly exercise Qt itself, nor the
-    # outer-project build, which compiles the libraries afresh without
-    # sanitizers and so checks nothing new there. The sanitizer builds are
-    # CI's own folders: line tables only, -O1.
-    SUITE_EXCLUDE=outer_project
+    # AddressSanitizer and UndefinedBehaviorSanitizer, with the Qt windows
+    # and the Qt test program: the hand-over between the windows and the
+    # document threads, and the windows' own code. Not the end-to-end
+    # journeys, which run the whole program for minutes and check what a
+    # person sees rather than memory, nor the outer-project build, which
+    # compiles the libraries afresh without sanitizers and so checks nothing
+    # new there. The sanitizer builds are CI's own folders: line tables
+    # only, -O1.
+    SUITE_EXCLUDE='^(outer_project|e2e)$'
     run_suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "$CHECK_ONLY" -DSORVI_SANITIZE=address \
-        -DSORVI_BUILD_BENCHMARKS=OFF -DSORVI_BUILD_WINDOWS=OFF
+        -DSORVI_BUILD_BENCHMARKS=OFF -DSORVI_BUILD_WINDOWS=ON
     SUITE_EXCLUDE=
-    # The tests that run document threads (label "threads"), once more under
-    # ThreadSanitizer: the screen's, the editor's and the windows' tests.
-    SUITE_TARGETS="shell_tests editor_tests qt_tests"
+    # The tests that run threads (label "threads"), once more under
+    # ThreadSanitizer: every test program that carries the label (the print
+    # engine's, the screen's, the editor's and the windows' tests).
+    SUITE_TARGETS=tests_threads
     SUITE_LABEL=threads
     run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "$CHECK_ONLY" -DSORVI_SANITIZE=thread \
         -DSORVI_BUILD_BENCHMARKS=OFF
