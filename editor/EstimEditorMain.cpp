@@ -109,7 +109,7 @@ DocumentRoutine EstimEditorMain(std::shared_ptr<EstimateDocumentSlot> slot, std:
             RunTopLevels(*screen, *state);
         }
 
-        screen->BeforeInputWait = nullptr;
+        StopScreenDump(*screen);
         slot->state = nullptr;
         outline.reset();
         picker.reset();

@@ -1,8 +1,10 @@
 #include "editor/ScreenDump.h"
 
 #include "common/io/AtomicFile.h"
+#include "common/io/InputFile.h"
 #include "shell/screen/WinManager.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace sorvi::editor {
@@ -26,16 +28,48 @@ std::filesystem::path ScreenDumpFile(const std::filesystem::path& folder, const 
     return folder / ("screen-" + std::to_string(screen.ScreenNumber) + ".txt");
 }
 
+namespace {
+
+// Appends "screen <state> <n>" to the file of SORVIMAX_TEST_LOG (the
+// journeys' log of what the windows did); a line that cannot be written is
+// left out: it serves the tests only and must not disturb the window.
+void LogScreen(const std::string& log, const char* state, const WinManager& screen)
+{
+    if (const sorvi::io::StdioFile f(std::fopen(log.c_str(), "a")); f != nullptr)
+        std::fprintf(f.get(), "screen %s %d\n", state, screen.ScreenNumber);
+}
+
+} // namespace
+
 void DumpScreenAtInputWaits(WinManager& screen)
 {
     const char* folder = std::getenv("SORVIMAX_SCREEN_DUMP");
-    if (folder == nullptr || *folder == '\0')
+    const char* log = std::getenv("SORVIMAX_TEST_LOG");
+    const bool dump = folder != nullptr && *folder != '\0';
+    const bool logged = log != nullptr && *log != '\0';
+    if (!dump && !logged)
         return;
-    screen.BeforeInputWait = [file = ScreenDumpFile(folder, screen)](WinManager& s) {
-        // A dump that cannot be written is left out: it serves the tests
-        // only and must not disturb the window.
-        (void)sorvi::io::WriteFileAtomically(file, ScreenText(s));
+    // The line comes after the dump: a journey that waited for it reads the
+    // screen as it stands in this wait.
+    screen.BeforeInputWait = [file = dump ? ScreenDumpFile(folder, screen) : std::filesystem::path(),
+                              logFile = logged ? std::string(log) : std::string()](WinManager& s) {
+        // A dump that cannot be written is left out, as the line is.
+        if (!file.empty())
+            (void)sorvi::io::WriteFileAtomically(file, ScreenText(s));
+        if (!logFile.empty())
+            LogScreen(logFile, "ready", s);
     };
+    // Woken by input: the screen is busy until its next "screen ready".
+    if (logged)
+        screen.AfterInputWait = [logFile = std::string(log)](WinManager& s) { LogScreen(logFile, "busy", s); };
+}
+
+void StopScreenDump(WinManager& screen)
+{
+    screen.BeforeInputWait = nullptr;
+    screen.AfterInputWait = nullptr;
+    if (const char* log = std::getenv("SORVIMAX_TEST_LOG"); log != nullptr && *log != '\0')
+        LogScreen(log, "ended", screen);
 }
 
 } // namespace sorvi::editor

@@ -3,8 +3,12 @@
 // a folder, an estimate window writes the text of its cells to
 // "<folder>/screen-<n>.txt" (n: the screen's number) each time its document
 // thread waits for input, so that a journey on a real display can read what
-// the window shows beside its screenshot. Without the variable nothing is
-// written.
+// the window shows beside its screenshot. With SORVIMAX_TEST_LOG naming a
+// file, the window appends "screen ready <n>" to it at the same moments,
+// after the dump, and "screen busy <n>" each time input wakes the thread:
+// the journeys wait for those lines instead of for a time ("screen ended
+// <n>" once the screen's routine is over).
+// Without the variables nothing is written.
 #include <filesystem>
 #include <string>
 
@@ -19,7 +23,12 @@ std::string ScreenText(WinManager& screen);
 std::filesystem::path ScreenDumpFile(const std::filesystem::path& folder, const WinManager& screen);
 
 // Makes the screen write its dump into the folder of SORVIMAX_SCREEN_DUMP
-// each time it waits for input; nothing when the variable is not set.
+// and its lines into the file of SORVIMAX_TEST_LOG each time it waits for
+// input and is woken; nothing when neither variable is set.
 void DumpScreenAtInputWaits(WinManager& screen);
+
+// Ends the dump and the lines when the screen's routine has ended, writing
+// "screen ended <n>" when SORVIMAX_TEST_LOG is set.
+void StopScreenDump(WinManager& screen);
 
 } // namespace sorvi::editor

@@ -6,6 +6,7 @@
 #include "shell/qt/MainFrame.h"
 #include "shell/qt/SingleInstance.h"
 #include "shell/qt/SorviApplication.h"
+#include "shell/qt/TestWitness.h"
 #include "shell/startup/DataFolderDefaults.h"
 #include "shell/startup/FatalError.h"
 #include "platform/DataFolder.h"
@@ -77,6 +78,8 @@ int main(int argc, char** argv)
     // Jobs print on the default printer; without one, preview, clipboard
     // and PDF jobs work on an A4 page.
     sorvi::printing::InstallPrintDevice(sorvi::platform::qt::MakeSystemPrintDevice());
+    // The journeys' log of the dialogs shown (only with SORVIMAX_TEST_LOG).
+    sorvi::shellqt::WitnessDialogsShown();
     return sorvi::startup::RunGuarded([&] {
         QApplication::setApplicationName(QStringLiteral("Sorvimax"));
 

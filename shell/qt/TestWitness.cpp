@@ -2,6 +2,10 @@
 
 #include "common/io/InputFile.h"
 
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +20,33 @@ void WriteTestWitness(std::string_view line)
         std::fwrite(line.data(), 1, line.size(), f.get());
         std::fputc('\n', f.get());
     }
+}
+
+namespace {
+
+class DialogWitness final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate) {
+            const auto* dialog = qobject_cast<const QDialog*>(watched);
+            if (dialog != nullptr && dialog->isWindow())
+                WriteTestWitness("dialog shown " + dialog->windowTitle().toStdString());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void WitnessDialogsShown()
+{
+    if (std::getenv("SORVIMAX_TEST_LOG") == nullptr || QCoreApplication::instance() == nullptr)
+        return;
+    QCoreApplication::instance()->installEventFilter(new DialogWitness(QCoreApplication::instance()));
 }
 
 } // namespace sorvi::shellqt

@@ -9,4 +9,10 @@ namespace sorvi::shellqt {
 // written.
 void WriteTestWitness(std::string_view line);
 
+// With SORVIMAX_TEST_LOG set, writes "dialog shown <title>" (UTF-8) each
+// time one of the program's dialogs or message boxes becomes the active
+// window, that is once it takes keys: the journeys wait for that line
+// instead of for a time. Without the variable nothing is installed.
+void WitnessDialogsShown();
+
 } // namespace sorvi::shellqt

@@ -194,6 +194,8 @@ int WinManager::EditLine(int column, int row, int width, EditMode mode, char* te
             ScreenSemaphore.acquire();
             if (LentDocumentMutex != nullptr)
                 LentDocumentMutex->lock();
+            if (AfterInputWait)
+                AfterInputWait(*this);
             if (x != 0)
                 ShowCursor(0);
         }

@@ -332,6 +332,9 @@ public:
     // before it lets the lent mutex go (the end-to-end tests' screen dump).
     // Document thread only.
     std::function<void(WinManager&)> BeforeInputWait;
+    // Called by the line editor each time input woke it, after it took the
+    // lent mutex back (the end-to-end tests' log). Document thread only.
+    std::function<void(WinManager&)> AfterInputWait;
     TAppForm* Form;
     PrinterManager* PrintEngine = nullptr;
     sorvi::screen::ScreenHost* Host; // the window and the main window

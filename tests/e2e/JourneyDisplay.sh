@@ -45,15 +45,20 @@ focus_main_window() {
 }
 
 # menu <keys...>: opens a menu of the menu bar with Alt and its mnemonic and
-# picks items by their mnemonics, e.g. "menu alt+k s".
+# picks items by their mnemonics, e.g. "menu alt+k s". Each key waits until
+# the program's windows changed (a menu opened, a submenu opened, the menu
+# closed or a dialog took its place); fails when the menu did not open.
 menu() {
     focus_main_window
-    xdotool key "$1"
+    open_popup "$1" || return 1
     shift
-    sleep 0.5
     for key in "$@"; do
+        before=$(program_window_ids)
         xdotool key "$key"
-        sleep 0.3
+        for _ in $(seq 1 100); do
+            [ "$(program_window_ids)" != "$before" ] && break
+            sleep 0.1
+        done
     done
 }
 
@@ -85,6 +90,11 @@ program_windows() {
     xdotool search --onlyvisible --class sorvimax 2>/dev/null | wc -l
 }
 
+# The program's viewable windows, one id a line, sorted.
+program_window_ids() {
+    xdotool search --onlyvisible --class sorvimax 2>/dev/null | sort
+}
+
 # wait_for_program_windows <-gt|-lt> <count>: waits up to five seconds
 # until the number of the program's viewable windows is greater (-gt) or
 # less (-lt) than count; fails when it does not come to be.
@@ -113,11 +123,83 @@ pick_in_popup() {
     wait_for_program_windows -lt "$before" || { echo "FAIL: the pop-up menu stayed open after $1"; return 1; }
 }
 
-# keep_screen <name>: waits until the window has drawn and waits for input,
-# then keeps a screenshot as artefacts/<name>.png and the newest screen dump
-# of SORVIMAX_SCREEN_DUMP (CP932, as written) as artefacts/<name>.txt.
+# The waits on the program's test log (SORVIMAX_TEST_LOG). The program
+# writes, among others:
+#   "screen ready <n>"   estimate screen n drew what it had to and waits for
+#                        input (its screen dump is written just before);
+#   "screen busy <n>"    input woke screen n;
+#   "screen ended <n>"   the routine of screen n ended (its window closes);
+#   "dialog shown <title>" a dialog or message box became the active window
+#                        and takes keys.
+# A journey takes a mark before the action and waits for the line after it:
+#   mark=$(log_mark); xdotool key F5; wait_for_screen_ready "$mark" || fail ...
+#   mark=$(log_mark); xdotool key alt+s; wait_for_dialog "$mark" '検索' || ...
+# screen_keys does the first in one go.
+
+# log_mark: prints the number of lines the test log holds now.
+log_mark() {
+    if [ -f "$SORVIMAX_TEST_LOG" ]; then wc -l <"$SORVIMAX_TEST_LOG"; else echo 0; fi
+}
+
+# wait_for_log <mark> <extended regular expression> [tenths of a second,
+# default 300]: waits until a line written after mark matches; fails when
+# none does in time.
+wait_for_log() {
+    for _ in $(seq 1 "${3:-300}"); do
+        tail -n +"$(($1 + 1))" "$SORVIMAX_TEST_LOG" 2>/dev/null | grep -Eq -- "$2" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_for_screen_ready <mark> [tenths]: waits until an estimate screen
+# waited for input after mark.
+wait_for_screen_ready() {
+    wait_for_log "$1" '^screen ready ' "${2:-300}"
+}
+
+# wait_for_dialog <mark> <title pattern> [tenths]: waits until a dialog
+# whose title matches the pattern (an extended regular expression, matched
+# from the start of the title) became active after mark; prints its
+# window.
+wait_for_dialog() {
+    wait_for_log "$1" "^dialog shown ($2)" "${3:-300}" || return 1
+    wait_for_window "^($2)" 100
+}
+
+# screen_keys <keys...>: types the keys (one xdotool call) and waits until
+# the estimate screen took them and waits for input again; fails when it
+# does not.
+screen_keys() {
+    mark=$(log_mark)
+    xdotool key "$@"
+    wait_for_screen_ready "$mark" || { echo "FAIL: the screen did not wait for input again after $*"; return 1; }
+    wait_for_screen_idle
+}
+
+# wait_for_screen_idle [tenths, default 300]: waits until no estimate
+# screen of the log is busy (its last line is "screen ready" or "ended") and
+# the log stayed so over one more look; nothing to wait for without a
+# screen.
+wait_for_screen_idle() {
+    previous=
+    for _ in $(seq 1 "${1:-300}"); do
+        last=$(grep -E '^screen (ready|busy|ended) ' "$SORVIMAX_TEST_LOG" 2>/dev/null |
+            awk '{ state[$3] = $2 } END { for (n in state) if (state[n] == "busy") busy = 1; print busy ? "busy" : "idle" }')
+        now=$(log_mark)
+        [ "$last" = idle ] && [ "$now" = "$previous" ] && return 0
+        previous=$now
+        sleep 0.1
+    done
+    return 1
+}
+
+# keep_screen <name>: waits until the estimate screens have drawn and wait
+# for input, then keeps a screenshot as artefacts/<name>.png and the newest
+# screen dump of SORVIMAX_SCREEN_DUMP (CP932, as written) as
+# artefacts/<name>.txt.
 keep_screen() {
-    sleep 1.5
+    wait_for_screen_idle || echo "the screen did not come to wait for input before $1"
     import -window root "$artefacts/$1.png"
     dump=$(ls -t "$SORVIMAX_SCREEN_DUMP"/screen-*.txt 2>/dev/null | head -n 1 || true)
     [ -n "$dump" ] && cp "$dump" "$artefacts/$1.txt"
