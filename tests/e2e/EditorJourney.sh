@@ -18,24 +18,22 @@ program=$1 work=$2 artefacts=$3
 . "$4"
 export SORVIMAX_SCREEN_DUMP="$work/dump"
 start_program
-sleep 3 # the splash stays two seconds, then the start menu opens
+wait_for_start_menu || { kill "$first"; exit 1; } # after the splash's two seconds
 # The start menu's first item: a new estimate; the editor starts half a
 # second after its window is shown.
 xdotool key Down Return
-for _ in $(seq 1 100); do
-    ls "$work/dump"/screen-*.txt >/dev/null 2>&1 && break
-    sleep 0.1
-done
-sleep 1
-import -window root "$artefacts/editor-new.png"
+wait_for_screen_ready 0 || echo "FAIL: the new estimate's screen did not wait for input"
+keep_screen editor-new
 # File > Close, the file menu opened with the mouse (the estimate window
 # takes the keys): nothing was changed, so nothing is asked.
+before=$(program_windows)
 xdotool mousemove 66 33 click 1
-sleep 0.5
+wait_for_program_windows -gt "$before" || echo "FAIL: the file menu did not open"
+mark=$(log_mark)
 xdotool key c
-sleep 2
-question=$(xdotool search --name '見積書データファイル保存の確認' 2>/dev/null || true)
-[ -z "$question" ] || echo "asked a question on close"
+wait_for_log "$mark" '^(screen ended|dialog shown)' || echo "FAIL: the estimate window neither closed nor asked"
+grep -q '^dialog shown 見積書データファイル保存の確認' "$work/events.log" && echo "asked a question on close"
+wait_for_log "$mark" '^window menu:$' || echo "FAIL: the window menu still lists the estimate"
 import -window root "$artefacts/editor-closed.png"
 echo "after the close: $(grep '^window menu:' "$work/events.log" | tail -n 1)"
 stop_program

@@ -130,7 +130,8 @@ pick_in_popup() {
 #   "screen busy <n>"    input woke screen n;
 #   "screen ended <n>"   the routine of screen n ended (its window closes);
 #   "dialog shown <title>" a dialog or message box became the active window
-#                        and takes keys.
+#                        and takes keys;
+#   "start menu shown"   the start menu popped up after the splash.
 # A journey takes a mark before the action and waits for the line after it:
 #   mark=$(log_mark); xdotool key F5; wait_for_screen_ready "$mark" || fail ...
 #   mark=$(log_mark); xdotool key alt+s; wait_for_dialog "$mark" '検索' || ...
@@ -165,6 +166,13 @@ wait_for_screen_ready() {
 wait_for_dialog() {
     wait_for_log "$1" "^dialog shown ($2)" "${3:-300}" || return 1
     wait_for_window "^($2)" 100
+}
+
+# wait_for_start_menu: waits until the start menu popped up after the
+# splash and stands on the display; fails when it does not.
+wait_for_start_menu() {
+    wait_for_log 0 '^start menu$' || { echo "FAIL: no start menu"; return 1; }
+    wait_for_program_windows -gt 1 || { echo "FAIL: the start menu is not on the display"; return 1; }
 }
 
 # screen_keys <keys...>: types the keys (one xdotool call) and waits until

@@ -21,7 +21,7 @@ set -eu
 program=$1 work=$2 artefacts=$3
 . "$4"
 start_program
-sleep 3 # the splash stays two seconds, then the start menu opens
+wait_for_start_menu || { kill "$first"; exit 1; } # after the splash's two seconds
 import -window root "$artefacts/start.png"
 "$program" /some/file.qzDat
 echo "second start ended with $?"
