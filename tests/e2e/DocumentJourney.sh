@@ -26,18 +26,17 @@ program=$1 work=$2 artefacts=$3
 start_program "$work/data/first.qzDat"
 # The splash stays two seconds; then the estimate of the command line opens
 # and its routine starts half a second after the window is shown.
-sleep 5
+wait_for_screen_ready 0 || echo "FAIL: the first estimate's screen did not wait for input"
 focus_main_window
-import -window root "$artefacts/first-open.png"
+keep_screen first-open
 # The file menu's recent files: the first estimate is "&1" now, the second
 # "&2".
-xdotool key alt+f
-sleep 0.5
+open_popup alt+f
 import -window root "$artefacts/file-menu.png"
+mark=$(log_mark)
 xdotool key 2
-sleep 2
-xdotool key alt+w
-sleep 0.5
+wait_for_screen_ready "$mark" || echo "FAIL: the second estimate's screen did not wait for input"
+open_popup alt+w
 import -window root "$artefacts/window-menu.png"
 xdotool key Escape
 stop_program

@@ -20,32 +20,36 @@ program=$1 work=$2 artefacts=$3
 . "$4"
 export SORVIMAX_SCREEN_DUMP="$work/dump"
 start_program "$work/data/first.qzDat"
-sleep 5
-# The newest screen dump after the input settles.
+wait_for_screen_ready 0 || { echo "FAIL: the estimate's screen did not wait for input"; exit 1; }
+# dump_now <name> <mark>: the newest screen dump once the screen waited for
+# input after mark and is no longer busy.
 dump_now() {
-    sleep 1.5
+    wait_for_screen_ready "$2" || echo "FAIL: the screen did not wait for input before $1"
+    wait_for_screen_idle || echo "FAIL: the screen stayed busy before $1"
     iconv -f CP932 -t UTF-8 "$(ls -t "$work/dump"/screen-*.txt | head -n 1)" >"$work/$1.txt"
 }
 # View > the estimate's structure.
+mark=$(log_mark)
 menu alt+v t
-dump_now outline
+dump_now outline "$mark"
 import -window root "$artefacts/outline.png"
 # F1: the search text asked in the main window's dialog.
 focus_main_window
+mark=$(log_mark)
 xdotool key F1
-wait_for_window '^検索文字列の入力$' >/dev/null || { echo "FAIL: no search dialog"; exit 1; }
-sleep 0.5
+wait_for_dialog "$mark" '検索文字列の入力$' >/dev/null || { echo "FAIL: no search dialog"; exit 1; }
 xdotool type --delay 100 '鉄筋'
-sleep 0.5
 import -window root "$artefacts/outline-search-dialog.png"
+mark=$(log_mark)
 xdotool key Return
 wait_until_gone '^検索文字列の入力$' || echo "the search dialog stayed open"
-dump_now hit
+dump_now hit "$mark"
 import -window root "$artefacts/outline-hit.png"
 # Enter jumps to the hit in the editor.
 focus_main_window
+mark=$(log_mark)
 xdotool key Return
-dump_now editor
+dump_now editor "$mark"
 import -window root "$artefacts/outline-jumped.png"
 stop_program
 JOURNEY
