@@ -56,79 +56,92 @@ export PATH="$work/opener:$PATH"
 start_program "$work/data/first.qzDat"
 # The splash stays two seconds; then the estimate opens and its editor
 # starts half a second after its window is shown.
-sleep 5
+wait_for_screen_ready 0 || { echo "FAIL: the estimate's screen did not wait for input"; exit 1; }
 
 # Environment > System settings, every page, then Cancel (Escape).
+mark=$(log_mark)
 menu alt+k s
-dialog=$(wait_for_window '^Sorvi システム情報の登録$') || { echo "FAIL: no system settings"; exit 1; }
-sleep 0.5
+dialog=$(wait_for_dialog "$mark" 'Sorvi システム情報の登録$') || { echo "FAIL: no system settings"; exit 1; }
 for page in 0 1 2 3; do
     import -window root "$artefacts/system-settings-$page.png"
     xdotool key ctrl+Tab
-    sleep 0.5
 done
 xdotool key Escape
 wait_until_gone '^Sorvi システム情報の登録$' || echo "the system settings stayed open"
 
+# opened <count>: waits until the desktop's opener or the designer was
+# started count times in all.
+opened() {
+    for _ in $(seq 1 200); do
+        [ "$(cat "$work/started.log" 2>/dev/null | wc -l)" -ge "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Environment > the person-in-charge master (missing): the warning, then
 # the desktop's program; the second time without the warning.
+mark=$(log_mark)
 menu alt+k 5
-if warning=$(wait_for_window '^マスターの編集$'); then
+if warning=$(wait_for_dialog "$mark" 'マスターの編集$'); then
     import -window root "$artefacts/master-warning.png"
     xdotool key Return
     wait_until_gone '^マスターの編集$' || echo "the master warning stayed open"
 else
     echo "no master warning"
 fi
-for _ in $(seq 1 50); do [ -s "$work/started.log" ] && break; sleep 0.1; done
+opened 1 || echo "FAIL: the master file was not opened"
+mark=$(log_mark)
 menu alt+k 5
-if wait_for_window '^マスターの編集$' 20 >/dev/null; then
+opened 2 || echo "FAIL: the master file was not opened a second time"
+if tail -n +"$((mark + 1))" "$work/events.log" | grep -q '^dialog shown マスターの編集$'; then
     echo "a second master warning"
     xdotool key Return
 fi
-sleep 1
 
 # Environment > Edit a layout: the file dialog, a layout typed by its name.
+mark=$(log_mark)
 menu alt+k l
-wait_for_window 'ﾚｲｱｳﾄ' >/dev/null || { echo "FAIL: no layout file dialog"; exit 1; }
-sleep 0.5
+wait_for_dialog "$mark" '.*ﾚｲｱｳﾄ' >/dev/null || { echo "FAIL: no layout file dialog"; exit 1; }
 import -window root "$artefacts/layout-dialog.png"
 xdotool type --delay 50 'tpl.qzLay'
 xdotool key Return
 wait_until_gone 'ﾚｲｱｳﾄ' || echo "the layout file dialog stayed open"
-sleep 1
+opened 3 || echo "FAIL: the layout designer was not started"
 
 # Settings > Project information, confirmed without an edit: the OK button
 # is three steps back from the first text.
+mark=$(log_mark)
 menu alt+s k
-wait_for_window '^工事情報の設定$' >/dev/null || { echo "FAIL: no project information"; exit 1; }
-sleep 0.5
+wait_for_dialog "$mark" '工事情報の設定$' >/dev/null || { echo "FAIL: no project information"; exit 1; }
 import -window root "$artefacts/project-information.png"
 xdotool key shift+Tab shift+Tab shift+Tab space
 wait_until_gone '^工事情報の設定$' || echo "the project information stayed open"
-sleep 1
 # Edit > Edit an item master (the menu's last item): the file dialog offers
 # the item master of the layout folder, which opens in a second window.
+mark=$(log_mark)
 menu alt+e Up Return
-wait_for_window 'マスターファイルを開く$' >/dev/null || { echo "FAIL: no item-master file dialog"; exit 1; }
-sleep 0.5
+wait_for_dialog "$mark" '.*マスターファイルを開く$' >/dev/null || { echo "FAIL: no item-master file dialog"; exit 1; }
 import -window root "$artefacts/item-master-dialog.png"
+mark=$(log_mark)
 xdotool key Return
 wait_until_gone 'マスターファイルを開く$' || echo "the item-master file dialog stayed open"
-sleep 3
-import -window root "$artefacts/item-master.png"
+wait_for_screen_ready "$mark" || echo "FAIL: the item master's screen did not wait for input"
+keep_screen item-master
 # File > Close twice: the unchanged item master closes at once; the
 # estimate was changed, so its close asks, and No closes it unsaved.
+mark=$(log_mark)
 menu alt+f c
-sleep 2
+wait_for_log "$mark" '^screen ended ' || echo "FAIL: the item master did not close"
+mark=$(log_mark)
 menu alt+f c
-if wait_for_window '^見積書データファイル保存の確認$' >/dev/null; then
+if wait_for_dialog "$mark" '見積書データファイル保存の確認$' >/dev/null; then
     import -window root "$artefacts/close-question.png"
     xdotool key n
 else
     echo "no save question"
 fi
-sleep 1
+wait_for_log "$mark" '^window menu:$' || echo "FAIL: the estimate window did not close"
 echo "after the close: $(grep '^window menu:' "$work/events.log" | tail -n 1)"
 stop_program
 JOURNEY

@@ -45,14 +45,22 @@ focus_main_window() {
 }
 
 # menu <keys...>: opens a menu of the menu bar with Alt and its mnemonic and
-# picks items by their mnemonics, e.g. "menu alt+k s". Each key waits until
-# the program's windows changed (a menu opened, a submenu opened, the menu
+# picks items by their mnemonics, e.g. "menu alt+k s" (Up, Down, Home and
+# End move within the menu). Each other key waits until the program's
+# windows changed (a menu opened, a submenu opened, the menu
 # closed or a dialog took its place); fails when the menu did not open.
 menu() {
     focus_main_window
     open_popup "$1" || return 1
     shift
     for key in "$@"; do
+        case $key in
+        Up | Down | Home | End)
+            # moves within the open menu: no window changes
+            xdotool key "$key"
+            continue
+            ;;
+        esac
         before=$(program_window_ids)
         xdotool key "$key"
         for _ in $(seq 1 100); do
