@@ -143,7 +143,7 @@ pick_in_popup() {
 # A journey takes a mark before the action and waits for the line after it:
 #   mark=$(log_mark); xdotool key F5; wait_for_screen_ready "$mark" || fail ...
 #   mark=$(log_mark); xdotool key alt+s; wait_for_dialog "$mark" '検索' || ...
-# screen_keys does the first in one go.
+# screen_keys and screen_type do the first for each key they press.
 
 # log_mark: prints the number of lines the test log holds now.
 log_mark() {
@@ -183,14 +183,30 @@ wait_for_start_menu() {
     wait_for_program_windows -gt 1 || { echo "FAIL: the start menu is not on the display"; return 1; }
 }
 
-# screen_keys <keys...>: types the keys (one xdotool call) and waits until
-# the estimate screen took them and waits for input again; fails when it
-# does not.
+# screen_keys <keys...>: presses the keys one after the other, each once
+# the estimate screen took the one before and waits for input again; fails
+# when it does not. Only for keys the screen handles itself (a key that
+# opens a dialog never lets the screen wait again).
 screen_keys() {
-    mark=$(log_mark)
-    xdotool key "$@"
-    wait_for_screen_ready "$mark" || { echo "FAIL: the screen did not wait for input again after $*"; return 1; }
-    wait_for_screen_idle
+    for key in "$@"; do
+        mark=$(log_mark)
+        xdotool key "$key"
+        wait_for_screen_ready "$mark" || { echo "FAIL: the screen did not wait for input again after $key"; return 1; }
+    done
+}
+
+# screen_type <text>: types the text character by character as screen_keys
+# presses keys.
+screen_type() {
+    text=$1
+    while [ -n "$text" ]; do
+        rest=${text#?}
+        char=${text%"$rest"}
+        text=$rest
+        mark=$(log_mark)
+        xdotool type "$char"
+        wait_for_screen_ready "$mark" || { echo "FAIL: the screen did not wait for input again after $char"; return 1; }
+    done
 }
 
 # wait_for_screen_idle [tenths, default 300]: waits until no estimate

@@ -27,43 +27,41 @@ export SORVIMAX_SCREEN_DUMP="$work/dump"
 step() { keep_screen "pricing-$1"; }
 
 start_program
-sleep 3 # the splash stays two seconds, then the start menu opens
+wait_for_start_menu || { kill "$first"; exit 1; } # after the splash's two seconds
+before=$(program_windows)
 xdotool key Escape
-sleep 0.5
+wait_for_program_windows -lt "$before" || echo "FAIL: the start menu stayed open"
+mark=$(log_mark)
 menu alt+f n
-for _ in $(seq 1 100); do
-    ls "$work/dump"/screen-*.txt >/dev/null 2>&1 && break
-    sleep 0.1
-done
+wait_for_screen_ready "$mark" || echo "FAIL: the new estimate's screen did not wait for input"
 step 1-new
 # The execution budget screen: Shift+Left from the standard estimate screen
 # (nothing happens when it is shown already).
-xdotool key shift+Left
+screen_keys shift+Left
 step 2-budget-screen
-xdotool type --delay 80 KISO
-xdotool key Return
+screen_type KISO
+screen_keys Return
 step 3-kiso
-xdotool key F1
+screen_keys F1
 step 4-breakdown
-xdotool type --delay 80 HAIKAN
+screen_type HAIKAN
 # Name, second name, quantity.
-xdotool key Return Return
-xdotool type --delay 80 3
-xdotool key Return
+screen_keys Return Return
+screen_type 3
+screen_keys Return
 step 5-unit-list
 # The unit list opened at once on the new row: its first unit, then the
 # unit price.
-xdotool key Return
-sleep 0.5
-xdotool type --delay 80 1000
-xdotool key Return
+screen_keys Return
+screen_type 1000
+screen_keys Return
 step 6-priced
-xdotool key F2
+screen_keys F2
 step 7-level-0
 
+mark=$(log_mark)
 menu alt+f s
-if wait_for_window 'Sorvi見積書データファイル名を付けて保存' >/dev/null; then
-    sleep 0.5
+if wait_for_dialog "$mark" 'Sorvi見積書データファイル名を付けて保存' >/dev/null; then
     import -window root "$artefacts/pricing-8-save-dialog.png"
     xdotool type --delay 30 "$work/data/kiso.qzDat"
     xdotool key Return
