@@ -35,46 +35,45 @@ start_program "$work/data/source.qzDat"
 trap 'kill "$first" 2>/dev/null || true' EXIT
 # The splash stays two seconds; then the estimate opens and its routine
 # starts half a second after the window is shown.
-sleep 5
+wait_for_screen_ready 0 || { echo "FAIL: the estimate's screen did not wait for input"; exit 1; }
 focus_main_window
-import -window root "$artefacts/rows-source.png"
+keep_screen rows-source
 # Ctrl+C on the cursor's row, the first.
-xdotool key ctrl+c
-sleep 1
+screen_keys ctrl+c || exit 1
 # A new estimate window (File > New); its cursor stands on the empty line.
 # Pop-up menus open where the mouse is.
+mark=$(log_mark)
 menu alt+f n
-sleep 3
+wait_for_screen_ready "$mark" || { echo "FAIL: the new estimate's screen did not wait for input"; exit 1; }
 focus_main_window
 xdotool mousemove 400 400
 open_popup F8 || exit 1
-sleep 0.3
 import -window root "$artefacts/rows-kind-menu.png"
+mark=$(log_mark)
 pick_in_popup s || exit 1
-sleep 1.5
-import -window root "$artefacts/rows-subtotal.png"
+wait_for_screen_ready "$mark" || echo "FAIL: the screen did not take the row kind"
+keep_screen rows-subtotal
 cp "$work/dump/screen-2.txt" "$work/subtotal-screen.txt" 2>/dev/null || true
 # The pop-up menu took the keyboard: it goes back to the window.
 focus_main_window
 open_popup ctrl+v || exit 1
-sleep 0.3
 import -window root "$artefacts/rows-paste-menu.png"
+mark=$(log_mark)
 pick_in_popup n || exit 1
-sleep 2
-import -window root "$artefacts/rows-pasted.png"
+wait_for_screen_ready "$mark" || echo "FAIL: the screen did not paste"
+keep_screen rows-pasted
 cp "$work/dump/screen-2.txt" "$work/pasted-screen.txt" 2>/dev/null || true
 # File > Save of the new estimate asks for its name.
+mark=$(log_mark)
 menu alt+f s
-wait_for_window 'Sorvi見積書データファイル名を付けて保存' >/dev/null || { echo "FAIL: no save dialog"; exit 1; }
-sleep 0.5
+wait_for_dialog "$mark" 'Sorvi見積書データファイル名を付けて保存' >/dev/null || { echo "FAIL: no save dialog"; exit 1; }
 xdotool key ctrl+a
 xdotool type --delay 20 "$work/data/pasted.qzDat"
-sleep 0.3
 import -window root "$artefacts/rows-save-dialog.png"
 xdotool key Return
 wait_until_gone 'Sorvi見積書データファイル名を付けて保存' || echo "the save dialog stayed open"
-sleep 1
-import -window root "$artefacts/rows-saved.png"
+for _ in $(seq 1 100); do [ -s "$work/data/pasted.qzDat" ] && break; sleep 0.1; done
+keep_screen rows-saved
 stop_program
 JOURNEY
 
