@@ -74,63 +74,59 @@ start_program "$work/data/estimate.qzDat"
 trap 'kill "$first" 2>/dev/null || true' EXIT
 # The splash stays two seconds; then the estimate opens and its editor
 # starts half a second after its window is shown.
-sleep 5
+wait_for_screen_ready 0 || { echo "FAIL: the estimate's screen did not wait for input"; exit 1; }
 focus_main_window
 step 1-estimate
-xdotool key End
+screen_keys End
 step 2-top-level
 # Esc leaves the picker.
-xdotool key Escape
+screen_keys Escape
 step 3-left-unused
-xdotool key End
-sleep 1
-xdotool key F1
+screen_keys End F1
 step 4-level
 # The breakdown row, marked (the cursor moves on to the row below it),
 # then the item row above it.
-xdotool key Down space
-sleep 0.5
-xdotool key Up Up space
+screen_keys Down space Up Up space
 step 5-marked
-xdotool key Return
+screen_keys Return
 step 6-pasted
 cp "$work/home/EstimTempData.txt" "$work/copied.txt" 2>/dev/null || true
 # The picker again: the level left, nothing marked; Esc pastes nothing.
-xdotool key End
+screen_keys End
 step 7-reopened
-xdotool key Escape
+screen_keys Escape
 step 8-left
 # A second window (File > New; Ctrl+Tab goes from one window to the
 # other). The picker opened in the estimate's window ends when the new
 # window becomes the active one, and the new window opens its own.
+mark=$(log_mark)
 menu alt+f n
-sleep 3
-xdotool key ctrl+Tab
-sleep 1
-xdotool key End
+wait_for_screen_ready "$mark" || echo "FAIL: the new estimate's screen did not wait for input"
+screen_keys ctrl+Tab End
 step 9-first-window-picker
 cp "$SORVIMAX_SCREEN_DUMP/screen-1.txt" "$artefacts/picker-9-screen-1.txt"
-xdotool key ctrl+Tab
-sleep 1
+screen_keys ctrl+Tab
+mark=$(log_mark)
 xdotool key End
-wait_for_window '^項目マスターの選択$' 20 >/dev/null && echo "the second window's picker was refused" &&
-    xdotool key Return
+wait_for_log "$mark" '^(screen ready|dialog shown)' || echo "FAIL: End did nothing in the second window"
+if tail -n +"$((mark + 1))" "$work/events.log" | grep -q '^dialog shown 項目マスターの選択$'; then
+    echo "the second window's picker was refused"
+    screen_keys Return
+fi
 step 10-second-window-picker
 cp "$SORVIMAX_SCREEN_DUMP/screen-1.txt" "$artefacts/picker-10-screen-1.txt"
 cp "$SORVIMAX_SCREEN_DUMP/screen-2.txt" "$artefacts/picker-10-screen-2.txt"
-xdotool key Escape
-sleep 1
-xdotool key ctrl+Tab
-sleep 1
+screen_keys Escape ctrl+Tab
+mark=$(log_mark)
 menu alt+f c
-if wait_for_window '^見積書データファイル保存の確認$' >/dev/null; then
+if wait_for_dialog "$mark" '見積書データファイル保存の確認$' >/dev/null; then
     import -window root "$artefacts/picker-11-close-question.png"
     xdotool key y
     wait_until_gone '^見積書データファイル保存の確認$' || echo "the save question stayed open"
 else
     echo "no save question"
 fi
-sleep 1
+wait_for_log "$mark" '^screen ended ' || echo "FAIL: the estimate window did not close"
 stop_program
 JOURNEY
 

@@ -93,11 +93,12 @@ for next in "5 《 実行 / 業者 入 力 》" "1 《実行予算入力(４要�
     step "${next%% *}"
 done
 
-before=$(stat -c %Y "$work/data/screens.qzDat")
-sleep 1
+# The save writes a new file and renames it over the old one: the file's
+# inode tells that it was written.
+before=$(stat -c %i "$work/data/screens.qzDat")
 menu alt+f s
-for _ in $(seq 1 50); do
-    [ "$(stat -c %Y "$work/data/screens.qzDat")" != "$before" ] && break
+for _ in $(seq 1 200); do
+    [ "$(stat -c %i "$work/data/screens.qzDat")" != "$before" ] && break
     sleep 0.1
 done
 step 8-saved
