@@ -213,6 +213,25 @@ TEST_F(EditorRoutine, WithTheDumpFolderSetTheCellsAreWrittenAtEachWaitForInput)
     EXPECT_EQ(dumped.substr(101 + 77, 4), "更新"_sj); // line 2, column 78
 }
 
+// The journeys' log: each wait for input, each wake-up and the routine's
+// end give a line naming the screen, in that order.
+TEST_F(EditorRoutine, WithTheTestLogSetTheScreenLogsItsWaitsWakeUpsAndEnd)
+{
+    const fs::path log = temp.Path() / "events.log";
+    {
+        const ScopedEnv logged("SORVIMAX_TEST_LOG", log.c_str());
+        const ScopedEnv dump("SORVIMAX_SCREEN_DUMP", nullptr);
+        OpenEditor({});
+        const std::string n = std::to_string(screen->ScreenNumber);
+        EXPECT_EQ(sorvi::test::ReadWholeFile(log), "screen ready " + n + "\n");
+        Feed(Key(VK_RIGHT));
+        EXPECT_EQ(sorvi::test::ReadWholeFile(log), "screen ready " + n + "\nscreen busy " + n + "\nscreen ready " + n + "\n");
+        FeedLast({CommandRecord(CMD_CLOSE_REQUEST)});
+        const std::string lines = sorvi::test::ReadWholeFile(log);
+        EXPECT_EQ(lines.substr(lines.size() - ("screen ended " + n + "\n").size()), "screen ended " + n + "\n");
+    }
+}
+
 TEST_F(EditorRoutine, WithoutTheDumpFolderNothingIsWritten)
 {
     const ScopedEnv dump("SORVIMAX_SCREEN_DUMP", nullptr);
