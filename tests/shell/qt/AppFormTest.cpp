@@ -257,8 +257,17 @@ TEST_F(AppFormWidget, ADragStartsHalfARowFromThePressAndRepeatsWhileHeld)
     for (std::size_t i = 3; i < 8; ++i)
         EXPECT_EQ(got[i], (Rec{CMD_MOUSE_DRAG, KindCommand, 50, 60}));
     Mouse(QEvent::MouseButtonRelease, {50, 60});
-    QTest::qWait(60);
+    // A command posted now comes after everything queued before the
+    // release, however late the document thread takes them.
+    form->PostCommand(CMD_MENU_FIRST);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            const std::vector<Rec> all = script->Commands();
+            return all.size() > 8 && all.back().code == CMD_MENU_FIRST;
+        },
+        Wait));
     const std::size_t released = script->Commands().size();
+    // Three repeat intervals: a drag that still repeated would come in them.
     QTest::qWait(60);
     EXPECT_EQ(script->Commands().size(), released);
     Mouse(QEvent::MouseButtonPress, {10, 12});

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QMdiArea>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -123,11 +124,12 @@ TEST_F(MainFrameMasters, TheBoxAndTheOpenWindowFollowTheLayoutFolderAtTheIdleTur
     QApplication::setActiveWindow(frame_.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
     Box().setFocus();
+    QSignalSpy listClosed(&Box(), &TExComboBox::OnDropDownClose);
     Box().showPopup();
-    QTest::qWait(20);
+    ASSERT_TRUE(ProcessEventsUntil([this] { return Box().view()->window()->isVisible(); }, Wait));
     QTest::keyClick(Box().view(), Qt::Key_Down);
     QTest::keyClick(Box().view(), Qt::Key_Return);
-    QTest::qWait(20);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return listClosed.count() == 1; }, Wait));
     EXPECT_EQ(Box().currentText(), added);
     EXPECT_EQ(RegReadString("ItemFileName"), "新規"_sj);
     EXPECT_EQ(QApplication::focusWidget(), frame_->ActiveForm());

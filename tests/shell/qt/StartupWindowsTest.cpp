@@ -2,6 +2,7 @@
 // and version windows, the combo box of the toolbars and the single running
 // program, as a person sees them (offscreen).
 #include "tests/shell/startup/StartupTestSupport.h"
+#include "tests/support/qt/ModalWidgets.h"
 
 #include "shell/qt/ExComboBox.h"
 #include "shell/qt/MainFrame.h"
@@ -33,6 +34,7 @@
 #include <thread>
 
 using namespace sorvi::startup;
+using sorvi::test::ProcessEventsUntil;
 
 namespace {
 
@@ -165,25 +167,28 @@ TEST(ExComboBox, SignalsOncePerCloseOfItsListAndNeverOnOpening)
     box.show();
     QSignalSpy closed(&box, &TExComboBox::OnDropDownClose);
 
+    // The list is shown once its window is; a close is waited for by its
+    // signal (a chosen item blinks before the list closes).
+    const auto listShown = [&box] { return box.view()->window()->isVisible(); };
     box.showPopup();
-    QTest::qWait(20);
+    ASSERT_TRUE(ProcessEventsUntil(listShown));
     EXPECT_EQ(closed.count(), 0);
     box.hidePopup();
-    QTest::qWait(20);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return closed.count() >= 1; }));
     EXPECT_EQ(closed.count(), 1);
 
     box.showPopup();
-    QTest::qWait(20);
+    ASSERT_TRUE(ProcessEventsUntil(listShown));
     QTest::keyClick(box.view(), Qt::Key_Down);
     QTest::keyClick(box.view(), Qt::Key_Return); // a choice
-    QTest::qWait(20);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return closed.count() >= 2; }));
     EXPECT_EQ(closed.count(), 2);
     EXPECT_EQ(box.currentIndex(), 1);
 
     box.showPopup();
-    QTest::qWait(20);
+    ASSERT_TRUE(ProcessEventsUntil(listShown));
     QTest::keyClick(box.view(), Qt::Key_Escape); // no choice
-    QTest::qWait(20);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return closed.count() >= 3; }));
     EXPECT_EQ(closed.count(), 3);
     EXPECT_EQ(closed.at(2).at(0).value<TExComboBox*>(), &box);
 }
@@ -201,11 +206,12 @@ TEST(ExComboBox, TheOwnerGivesTheFocusAwayWhenTheListCloses)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     box->setFocus();
 
+    QSignalSpy closed(box, &TExComboBox::OnDropDownClose);
     box->showPopup();
-    QTest::qWait(20);
+    ASSERT_TRUE(ProcessEventsUntil([box] { return box->view()->window()->isVisible(); }));
     QTest::keyClick(box->view(), Qt::Key_Down);
     QTest::keyClick(box->view(), Qt::Key_Return);
-    QTest::qWait(20);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return closed.count() == 1; }));
     EXPECT_EQ(box->currentIndex(), 1);
     EXPECT_EQ(QApplication::focusWidget(), document);
 }
