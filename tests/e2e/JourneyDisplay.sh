@@ -53,18 +53,18 @@ menu() {
     focus_main_window
     open_popup "$1" || return 1
     shift
-    for key in "$@"; do
-        case $key in
+    for jd_key in "$@"; do
+        case $jd_key in
         Up | Down | Home | End)
             # moves within the open menu: no window changes
-            xdotool key "$key"
+            xdotool key "$jd_key"
             continue
             ;;
         esac
-        before=$(program_window_ids)
-        xdotool key "$key"
+        jd_before=$(program_window_ids)
+        xdotool key "$jd_key"
         for _ in $(seq 1 100); do
-            [ "$(program_window_ids)" != "$before" ] && break
+            [ "$(program_window_ids)" != "$jd_before" ] && break
             sleep 0.1
         done
     done
@@ -118,18 +118,21 @@ wait_for_program_windows() {
 # program to appear (keys typed before it stands would go to the window
 # under it); fails when none does.
 open_popup() {
-    before=$(program_windows)
+    jd_before=$(program_windows)
     xdotool key "$@"
-    wait_for_program_windows -gt "$before" || { echo "FAIL: no pop-up menu after $*"; return 1; }
+    wait_for_program_windows -gt "$jd_before" || { echo "FAIL: no pop-up menu after $*"; return 1; }
 }
 
 # pick_in_popup <key>: picks an item of the open pop-up menu by its mnemonic
 # and waits for the menu to close.
 pick_in_popup() {
-    before=$(program_windows)
+    jd_before=$(program_windows)
     xdotool key "$1"
-    wait_for_program_windows -lt "$before" || { echo "FAIL: the pop-up menu stayed open after $1"; return 1; }
+    wait_for_program_windows -lt "$jd_before" || { echo "FAIL: the pop-up menu stayed open after $1"; return 1; }
 }
+
+# The helpers' own variables start with jd_, so that they leave a
+# journey's variables alone.
 
 # The waits on the program's test log (SORVIMAX_TEST_LOG). The program
 # writes, among others:
@@ -188,24 +191,24 @@ wait_for_start_menu() {
 # when it does not. Only for keys the screen handles itself (a key that
 # opens a dialog never lets the screen wait again).
 screen_keys() {
-    for key in "$@"; do
-        mark=$(log_mark)
-        xdotool key "$key"
-        wait_for_screen_ready "$mark" || { echo "FAIL: the screen did not wait for input again after $key"; return 1; }
+    for jd_key in "$@"; do
+        jd_mark=$(log_mark)
+        xdotool key "$jd_key"
+        wait_for_screen_ready "$jd_mark" || { echo "FAIL: the screen did not wait for input again after $jd_key"; return 1; }
     done
 }
 
 # screen_type <text>: types the text character by character as screen_keys
 # presses keys.
 screen_type() {
-    text=$1
-    while [ -n "$text" ]; do
-        rest=${text#?}
-        char=${text%"$rest"}
-        text=$rest
-        mark=$(log_mark)
-        xdotool type "$char"
-        wait_for_screen_ready "$mark" || { echo "FAIL: the screen did not wait for input again after $char"; return 1; }
+    jd_text=$1
+    while [ -n "$jd_text" ]; do
+        jd_rest=${jd_text#?}
+        jd_char=${jd_text%"$jd_rest"}
+        jd_text=$jd_rest
+        jd_mark=$(log_mark)
+        xdotool type "$jd_char"
+        wait_for_screen_ready "$jd_mark" || { echo "FAIL: the screen did not wait for input again after $jd_char"; return 1; }
     done
 }
 
@@ -214,13 +217,13 @@ screen_type() {
 # the log stayed so over one more look; nothing to wait for without a
 # screen.
 wait_for_screen_idle() {
-    previous=
+    jd_previous=
     for _ in $(seq 1 "${1:-300}"); do
-        last=$(grep -E '^screen (ready|busy|ended) ' "$SORVIMAX_TEST_LOG" 2>/dev/null |
+        jd_last=$(grep -E '^screen (ready|busy|ended) ' "$SORVIMAX_TEST_LOG" 2>/dev/null |
             awk '{ state[$3] = $2 } END { for (n in state) if (state[n] == "busy") busy = 1; print busy ? "busy" : "idle" }')
-        now=$(log_mark)
-        [ "$last" = idle ] && [ "$now" = "$previous" ] && return 0
-        previous=$now
+        jd_now=$(log_mark)
+        [ "$jd_last" = idle ] && [ "$jd_now" = "$jd_previous" ] && return 0
+        jd_previous=$jd_now
         sleep 0.1
     done
     return 1
