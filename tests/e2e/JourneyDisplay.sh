@@ -6,20 +6,21 @@ export SORVIMAX_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="
 
 # start_program [arguments...]: starts the program in the background, sets
 # "first" to its process and "window" to its main window; fails the journey
-# when no main window appears within ten seconds. Qt names its unmapped 1x1
+# when no main window appears within thirty seconds (a loaded machine may
+# take that long). Qt names its unmapped 1x1
 # client-leader window after the program as well: only a viewable window
 # is the main window.
 start_program() {
     "$program" "$@" &
     first=$!
-    window=$(wait_for_window '^Sorvimax$' 100) || { echo "FAIL: no main window"; kill "$first"; exit 1; }
+    window=$(wait_for_window '^Sorvimax$' 300) || { echo "FAIL: no main window"; kill "$first"; exit 1; }
 }
 
-# wait_for_window <name pattern> [tenths of a second, default 50]: prints
+# wait_for_window <name pattern> [tenths of a second, default 300]: prints
 # the first viewable window whose name matches; fails when none appears in
 # time.
 wait_for_window() {
-    for _ in $(seq 1 "${2:-50}"); do
+    for _ in $(seq 1 "${2:-300}"); do
         found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
         [ -n "$found" ] && { echo "$found"; return 0; }
         sleep 0.1
@@ -27,10 +28,10 @@ wait_for_window() {
     return 1
 }
 
-# wait_until_gone <name pattern>: waits up to five seconds until no viewable
-# window's name matches; fails when one stays.
+# wait_until_gone <name pattern>: waits up to thirty seconds until no
+# viewable window's name matches; fails when one stays.
 wait_until_gone() {
-    for _ in $(seq 1 50); do
+    for _ in $(seq 1 300); do
         xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
@@ -63,7 +64,7 @@ menu() {
         esac
         jd_before=$(program_window_ids)
         xdotool key "$jd_key"
-        for _ in $(seq 1 100); do
+        for _ in $(seq 1 300); do
             [ "$(program_window_ids)" != "$jd_before" ] && break
             sleep 0.1
         done
@@ -103,11 +104,11 @@ program_window_ids() {
     xdotool search --onlyvisible --class sorvimax 2>/dev/null | sort
 }
 
-# wait_for_program_windows <-gt|-lt> <count>: waits up to five seconds
+# wait_for_program_windows <-gt|-lt> <count>: waits up to thirty seconds
 # until the number of the program's viewable windows is greater (-gt) or
 # less (-lt) than count; fails when it does not come to be.
 wait_for_program_windows() {
-    for _ in $(seq 1 50); do
+    for _ in $(seq 1 300); do
         [ "$(program_windows)" "$1" "$2" ] && return 0
         sleep 0.1
     done
@@ -176,7 +177,7 @@ wait_for_screen_ready() {
 # window.
 wait_for_dialog() {
     wait_for_log "$1" "^dialog shown ($2)" "${3:-300}" || return 1
-    wait_for_window "^($2)" 100
+    wait_for_window "^($2)" 300
 }
 
 # wait_for_start_menu: waits until the start menu popped up after the

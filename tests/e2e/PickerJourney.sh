@@ -71,7 +71,7 @@ export SORVIMAX_SCREEN_DUMP="$work/dump"
 step() { keep_screen "picker-$1"; }
 
 start_program "$work/data/estimate.qzDat"
-trap 'kill "$first" 2>/dev/null || true' EXIT
+trap 'kill -KILL "$first" 2>/dev/null || true' EXIT
 # The splash stays two seconds; then the estimate opens and its editor
 # starts half a second after its window is shown.
 wait_for_screen_ready 0 || { echo "FAIL: the estimate's screen did not wait for input"; exit 1; }

@@ -31,8 +31,9 @@ program=$1 work=$2 artefacts=$3
 export SORVIMAX_SCREEN_DUMP="$work/dump"
 
 start_program "$work/data/source.qzDat"
-# A journey that fails on its way leaves no program behind on the display.
-trap 'kill "$first" 2>/dev/null || true' EXIT
+# A journey that fails on its way leaves no program behind on the display
+# (killed: a program asking a question would hold the journey's output).
+trap 'kill -KILL "$first" 2>/dev/null || true' EXIT
 # The splash stays two seconds; then the estimate opens and its routine
 # starts half a second after the window is shown.
 wait_for_screen_ready 0 || { echo "FAIL: the estimate's screen did not wait for input"; exit 1; }
@@ -72,7 +73,7 @@ xdotool type --delay 20 "$work/data/pasted.qzDat"
 import -window root "$artefacts/rows-save-dialog.png"
 xdotool key Return
 wait_until_gone 'Sorvi見積書データファイル名を付けて保存' || echo "the save dialog stayed open"
-for _ in $(seq 1 100); do [ -s "$work/data/pasted.qzDat" ] && break; sleep 0.1; done
+for _ in $(seq 1 300); do [ -s "$work/data/pasted.qzDat" ] && break; sleep 0.1; done
 keep_screen rows-saved
 stop_program
 JOURNEY

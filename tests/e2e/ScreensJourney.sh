@@ -59,8 +59,9 @@ shown() {
 }
 
 start_program "$work/data/screens.qzDat"
-# A journey that fails on its way leaves no program behind on the display.
-trap 'kill "$first" 2>/dev/null || true' EXIT
+# A journey that fails on its way leaves no program behind on the display
+# (killed: a program asking a question would hold the journey's output).
+trap 'kill -KILL "$first" 2>/dev/null || true' EXIT
 # The splash stays two seconds; then the estimate opens and its routine
 # starts half a second after the window is shown.
 shown KISO
