@@ -132,7 +132,7 @@ keep_screen item-master
 # estimate was changed, so its close asks, and No closes it unsaved.
 mark=$(log_mark)
 menu alt+f c
-wait_for_log "$mark" '^screen ended ' || echo "FAIL: the item master did not close"
+wait_for_log_after "$mark" '^screen ended ' || echo "FAIL: the item master did not close"
 mark=$(log_mark)
 menu alt+f c
 if wait_for_dialog "$mark" '見積書データファイル保存の確認$' >/dev/null; then
@@ -141,7 +141,7 @@ if wait_for_dialog "$mark" '見積書データファイル保存の確認$' >/de
 else
     echo "no save question"
 fi
-wait_for_log "$mark" '^window menu:$' || echo "FAIL: the estimate window did not close"
+wait_for_log_after "$mark" '^window menu:$' || echo "FAIL: the estimate window did not close"
 echo "after the close: $(grep '^window menu:' "$work/events.log" | tail -n 1)"
 stop_program
 JOURNEY

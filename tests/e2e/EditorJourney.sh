@@ -31,9 +31,9 @@ xdotool mousemove 66 33 click 1
 wait_for_program_windows -gt "$before" || echo "FAIL: the file menu did not open"
 mark=$(log_mark)
 xdotool key c
-wait_for_log "$mark" '^(screen ended|dialog shown)' || echo "FAIL: the estimate window neither closed nor asked"
+wait_for_log_after "$mark" '^(screen ended|dialog shown)' || echo "FAIL: the estimate window neither closed nor asked"
 grep -q '^dialog shown 見積書データファイル保存の確認' "$work/events.log" && echo "asked a question on close"
-wait_for_log "$mark" '^window menu:$' || echo "FAIL: the window menu still lists the estimate"
+wait_for_log_after "$mark" '^window menu:$' || echo "FAIL: the window menu still lists the estimate"
 import -window root "$artefacts/editor-closed.png"
 echo "after the close: $(grep '^window menu:' "$work/events.log" | tail -n 1)"
 stop_program

@@ -143,7 +143,7 @@ pick_in_popup() {
 #   "screen ended <n>"   the routine of screen n ended (its window closes);
 #   "dialog shown <title>" a dialog or message box became the active window
 #                        and takes keys;
-#   "start menu shown"   the start menu popped up after the splash.
+#   "start menu"         the start menu popped up after the splash.
 # A journey takes a mark before the action and waits for the line after it:
 #   mark=$(log_mark); xdotool key F5; wait_for_screen_ready "$mark" || fail ...
 #   mark=$(log_mark); xdotool key alt+s; wait_for_dialog "$mark" '検索' || ...
@@ -154,10 +154,10 @@ log_mark() {
     if [ -f "$SORVIMAX_TEST_LOG" ]; then wc -l <"$SORVIMAX_TEST_LOG"; else echo 0; fi
 }
 
-# wait_for_log <mark> <extended regular expression> [tenths of a second,
+# wait_for_log_after <mark> <extended regular expression> [tenths of a second,
 # default 300]: waits until a line written after mark matches; fails when
 # none does in time.
-wait_for_log() {
+wait_for_log_after() {
     for _ in $(seq 1 "${3:-300}"); do
         tail -n +"$(($1 + 1))" "$SORVIMAX_TEST_LOG" 2>/dev/null | grep -Eq -- "$2" && return 0
         sleep 0.1
@@ -168,7 +168,7 @@ wait_for_log() {
 # wait_for_screen_ready <mark> [tenths]: waits until an estimate screen
 # waited for input after mark.
 wait_for_screen_ready() {
-    wait_for_log "$1" '^screen ready ' "${2:-300}"
+    wait_for_log_after "$1" '^screen ready ' "${2:-300}"
 }
 
 # wait_for_dialog <mark> <title pattern> [tenths]: waits until a dialog
@@ -176,14 +176,14 @@ wait_for_screen_ready() {
 # from the start of the title) became active after mark; prints its
 # window.
 wait_for_dialog() {
-    wait_for_log "$1" "^dialog shown ($2)" "${3:-300}" || return 1
+    wait_for_log_after "$1" "^dialog shown ($2)" "${3:-300}" || return 1
     wait_for_window "^($2)" 300
 }
 
 # wait_for_start_menu: waits until the start menu popped up after the
 # splash and stands on the display; fails when it does not.
 wait_for_start_menu() {
-    wait_for_log 0 '^start menu$' || { echo "FAIL: no start menu"; return 1; }
+    wait_for_log_after 0 '^start menu$' || { echo "FAIL: no start menu"; return 1; }
     wait_for_program_windows -gt 1 || { echo "FAIL: the start menu is not on the display"; return 1; }
 }
 

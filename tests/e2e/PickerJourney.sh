@@ -108,7 +108,7 @@ cp "$SORVIMAX_SCREEN_DUMP/screen-1.txt" "$artefacts/picker-9-screen-1.txt"
 screen_keys ctrl+Tab
 mark=$(log_mark)
 xdotool key End
-wait_for_log "$mark" '^(screen ready|dialog shown)' || echo "FAIL: End did nothing in the second window"
+wait_for_log_after "$mark" '^(screen ready|dialog shown)' || echo "FAIL: End did nothing in the second window"
 if tail -n +"$((mark + 1))" "$work/events.log" | grep -q '^dialog shown 項目マスターの選択$'; then
     echo "the second window's picker was refused"
     screen_keys Return
@@ -126,7 +126,7 @@ if wait_for_dialog "$mark" '見積書データファイル保存の確認$' >/de
 else
     echo "no save question"
 fi
-wait_for_log "$mark" '^screen ended ' || echo "FAIL: the estimate window did not close"
+wait_for_log_after "$mark" '^screen ended ' || echo "FAIL: the estimate window did not close"
 stop_program
 JOURNEY
 
