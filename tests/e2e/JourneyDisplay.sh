@@ -196,6 +196,9 @@ screen_keys() {
         jd_mark=$(log_mark)
         xdotool key "$jd_key"
         wait_for_screen_ready "$jd_mark" || { echo "FAIL: the screen did not wait for input again after $jd_key"; return 1; }
+        # A key may wake a screen more than once (a window switch wakes
+        # both): the next key waits until no screen is busy.
+        wait_for_screen_idle || { echo "FAIL: a screen stayed busy after $jd_key"; return 1; }
     done
 }
 
@@ -210,6 +213,7 @@ screen_type() {
         jd_mark=$(log_mark)
         xdotool type "$jd_char"
         wait_for_screen_ready "$jd_mark" || { echo "FAIL: the screen did not wait for input again after $jd_char"; return 1; }
+        wait_for_screen_idle || { echo "FAIL: a screen stayed busy after $jd_char"; return 1; }
     done
 }
 
