@@ -171,6 +171,20 @@ wait_for_screen_ready() {
     wait_for_log_after "$1" '^screen ready ' "${2:-300}"
 }
 
+# wait_for_screen_woken <mark> [tenths]: waits until input woke an estimate
+# screen after mark and the screen then waited for input again. A key that
+# makes the screen post a pop-up menu lets the screen wait for input while
+# the menu still stands, so a "screen ready" line after a mark taken with
+# the menu open may stand for that wait and not for the pick's work.
+wait_for_screen_woken() {
+    for _ in $(seq 1 "${2:-300}"); do
+        tail -n +"$(($1 + 1))" "$SORVIMAX_TEST_LOG" 2>/dev/null |
+            awk '/^screen busy / { woken = 1 } woken && /^screen ready / { found = 1 } END { exit !found }' && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # wait_for_dialog <mark> <title pattern> [tenths]: waits until a dialog
 # whose title matches the pattern (an extended regular expression, matched
 # from the start of the title) became active after mark; prints its

@@ -19,10 +19,13 @@ display="$(cd "$(dirname "$0")" && pwd)/JourneyDisplay.sh"
 
 # run_on_display: runs work/journey.sh on a fresh X display with the
 # program, the work and artefact folders and the display helpers as its
-# arguments; what it prints goes to work/out.txt as well.
+# arguments; what it prints goes to work/out.txt as well. The program's
+# test log stays with the artefacts, to tell afterwards what the program
+# saw of a failed journey.
 run_on_display() {
     xvfb-run -a -s '-screen 0 1280x1024x24' sh "$work/journey.sh" "$program" "$work" "$artefacts" "$display" |
         tee "$work/out.txt"
+    cp "$work/events.log" "$artefacts/events.log" 2>/dev/null || true
 }
 
 # fail: ends the journey as failed with the reason given.

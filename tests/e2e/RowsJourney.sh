@@ -52,7 +52,7 @@ open_popup F8 || exit 1
 import -window root "$artefacts/rows-kind-menu.png"
 mark=$(log_mark)
 pick_in_popup s || exit 1
-wait_for_screen_ready "$mark" || echo "FAIL: the screen did not take the row kind"
+wait_for_screen_woken "$mark" || echo "FAIL: the screen did not take the row kind"
 keep_screen rows-subtotal
 cp "$work/dump/screen-2.txt" "$work/subtotal-screen.txt" 2>/dev/null || true
 # The pop-up menu took the keyboard: it goes back to the window.
@@ -61,7 +61,7 @@ open_popup ctrl+v || exit 1
 import -window root "$artefacts/rows-paste-menu.png"
 mark=$(log_mark)
 pick_in_popup n || exit 1
-wait_for_screen_ready "$mark" || echo "FAIL: the screen did not paste"
+wait_for_screen_woken "$mark" || echo "FAIL: the screen did not paste"
 keep_screen rows-pasted
 cp "$work/dump/screen-2.txt" "$work/pasted-screen.txt" 2>/dev/null || true
 # File > Save of the new estimate asks for its name.
