@@ -7,18 +7,22 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 
 namespace sorvi::platform::qt {
 
+GuiThreadEnded::GuiThreadEnded() : std::runtime_error("the application's event loop has ended") {}
+
 namespace {
 
-// A call handed to the GUI thread whose caller waits, and whether it has
-// run.
+// A call handed to the GUI thread whose caller waits: whether it has run (or
+// will never run), and the exception it ended with.
 struct Task {
     const std::function<void()>* call;
     bool done = false;
+    std::exception_ptr error;
 };
 
 // What one event runs: a waited-for task, or a posted call owned here.
@@ -35,6 +39,29 @@ struct Entry {
 std::mutex handoverMutex;
 std::condition_variable answered;
 std::deque<Entry> tasks;
+// The event loop has ended: no call is queued, waiting ones are let go.
+bool ended = false;
+
+// Lets go every thread that waits for a call not yet run, and refuses the
+// calls that come later. The events already posted find fewer entries than
+// there are events; each takes the oldest left, if any.
+void EndCalls()
+{
+    {
+        const std::lock_guard lock(handoverMutex);
+        ended = true;
+        for (auto it = tasks.begin(); it != tasks.end();) {
+            if (it->task == nullptr) {
+                ++it;
+                continue;
+            }
+            it->task->error = std::make_exception_ptr(GuiThreadEnded());
+            it->task->done = true;
+            it = tasks.erase(it);
+        }
+    }
+    answered.notify_all();
+}
 
 // Runs the oldest entry on the GUI thread, once for each event posted to it.
 // Qt makes, delivers and frees the event inside its own library; this object
@@ -46,6 +73,8 @@ protected:
         Entry entry;
         {
             const std::lock_guard lock(handoverMutex);
+            if (tasks.empty())
+                return; // its entry was let go when the event loop ended
             entry = std::move(tasks.front());
             tasks.pop_front();
         }
@@ -54,9 +83,16 @@ protected:
             return;
         }
         Task* task = entry.task;
-        (*task->call)();
+        std::exception_ptr error;
+        try {
+            (*task->call)();
+        } catch (...) {
+            // The asker's, not the GUI thread's: it is thrown there.
+            error = std::current_exception();
+        }
         {
             const std::lock_guard lock(handoverMutex);
+            task->error = std::move(error);
             task->done = true;
         }
         answered.notify_all();
@@ -69,8 +105,15 @@ std::unique_ptr<Runner> runner;
 
 void MakeRunner()
 {
+    {
+        const std::lock_guard lock(handoverMutex);
+        ended = false;
+    }
     runner = std::make_unique<Runner>();
-    qAddPostRoutine([] { runner.reset(); });
+    qAddPostRoutine([] {
+        EndCalls();
+        runner.reset();
+    });
 }
 
 } // namespace
@@ -89,13 +132,19 @@ void RunOnGuiThread(const std::function<void()>& call)
         call();
         return;
     }
-    Task task{&call};
-    // The event is posted while the hand-over is locked, so that its memory,
-    // taken here and freed on the GUI thread, is ordered too.
-    std::unique_lock lock(handoverMutex);
-    tasks.push_back({&task, {}});
-    QCoreApplication::postEvent(runner.get(), new QEvent(QEvent::User));
-    answered.wait(lock, [&task] { return task.done; });
+    Task task{&call, false, nullptr};
+    {
+        // The event is posted while the hand-over is locked, so that its
+        // memory, taken here and freed on the GUI thread, is ordered too.
+        std::unique_lock lock(handoverMutex);
+        if (ended)
+            throw GuiThreadEnded();
+        tasks.push_back({&task, {}});
+        QCoreApplication::postEvent(runner.get(), new QEvent(QEvent::User));
+        answered.wait(lock, [&task] { return task.done; });
+    }
+    if (task.error)
+        std::rethrow_exception(task.error);
 }
 
 void PostToGuiThread(std::function<void()> call)
@@ -105,8 +154,21 @@ void PostToGuiThread(std::function<void()> call)
         return;
     }
     const std::lock_guard lock(handoverMutex);
+    if (ended)
+        return;
     tasks.push_back({nullptr, std::move(call)});
     QCoreApplication::postEvent(runner.get(), new QEvent(QEvent::User));
+}
+
+int RunGuiEventLoop()
+{
+    {
+        const std::lock_guard lock(handoverMutex);
+        ended = false;
+    }
+    const int code = QCoreApplication::exec();
+    EndCalls();
+    return code;
 }
 
 } // namespace sorvi::platform::qt
