@@ -12,6 +12,9 @@
 #include "estimate/document/MessageLine.h"
 #include "shell/screen/WinManager.h"
 
+#include <functional>
+#include <utility>
+
 namespace sorvi::editor {
 
 namespace {
@@ -37,6 +40,18 @@ public:
 
 private:
     WinManager& screen_;
+};
+
+// Runs its call when the scope ends, however it ends.
+class EndOfRoutine {
+public:
+    explicit EndOfRoutine(std::function<void()> call) : call_(std::move(call)) {}
+    ~EndOfRoutine() { call_(); }
+    EndOfRoutine(const EndOfRoutine&) = delete;
+    EndOfRoutine& operator=(const EndOfRoutine&) = delete;
+
+private:
+    std::function<void()> call_;
 };
 
 void Load(KojiEstim& document, const std::filesystem::path& file)
@@ -99,6 +114,17 @@ DocumentRoutine EstimEditorMain(std::shared_ptr<EstimateDocumentSlot> slot, std:
         auto outline = std::make_unique<DispTreeManager>(*screen, &document);
         state->itemPicker = picker.get();
         state->outline = outline.get();
+        // Also when an exception ends the routine (a request that could not
+        // be answered): the window must not find the editor's state through
+        // the slot once it is gone.
+        const EndOfRoutine end([&] {
+            StopScreenDump(*screen);
+            slot->state = nullptr;
+            outline.reset();
+            picker.reset();
+            state.reset();
+            slot->estim.reset();
+        });
 
         Load(document, file);
         screen->LayoutFuncKeys();
@@ -108,13 +134,6 @@ DocumentRoutine EstimEditorMain(std::shared_ptr<EstimateDocumentSlot> slot, std:
             const LentMutex lent(*screen, slot->mutex);
             RunTopLevels(*screen, *state);
         }
-
-        StopScreenDump(*screen);
-        slot->state = nullptr;
-        outline.reset();
-        picker.reset();
-        state.reset();
-        slot->estim.reset();
         return 0;
     };
 }

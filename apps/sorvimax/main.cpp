@@ -10,11 +10,13 @@
 #include "shell/startup/DataFolderDefaults.h"
 #include "shell/startup/FatalError.h"
 #include "platform/DataFolder.h"
+#include "platform/qt/GuiThread.h"
 #include "platform/qt/QtPrintDevice.h"
 #include "platform/qt/QtServices.h"
 #include "platform/Services.h"
 #include "printing/engine/PrintEngine.h"
 #include "shell/qt/SaveDialog.h"
+#include "shell/screen/QzAppThread.h"
 
 #include <QSocketNotifier>
 
@@ -22,6 +24,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -80,6 +83,13 @@ int main(int argc, char** argv)
     sorvi::printing::InstallPrintDevice(sorvi::platform::qt::MakeSystemPrintDevice());
     // The journeys' log of the dialogs shown (only with SORVIMAX_TEST_LOG).
     sorvi::shellqt::WitnessDialogsShown();
+    // An exception that ends a document routine is shown and ends the
+    // program as one that escapes an event of the windows does. Once the
+    // event loop has ended (a routine let go from its wait) nothing is left
+    // to show it.
+    QzAppThread::SetEscapedExceptionHandler([](std::exception_ptr escaped) {
+        sorvi::platform::qt::PostToGuiThread([escaped] { std::rethrow_exception(escaped); });
+    });
     return sorvi::startup::RunGuarded([&] {
         QApplication::setApplicationName(QStringLiteral("Sorvimax"));
 

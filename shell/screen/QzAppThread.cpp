@@ -2,6 +2,19 @@
 
 #include <utility>
 
+namespace {
+
+std::mutex handlerMutex;
+std::function<void(std::exception_ptr)> escapedHandler;
+
+} // namespace
+
+void QzAppThread::SetEscapedExceptionHandler(std::function<void(std::exception_ptr)> handler)
+{
+    const std::lock_guard lock(handlerMutex);
+    escapedHandler = std::move(handler);
+}
+
 QzAppThread::QzAppThread(DocumentRoutine routine, WinManager* screen) : Routine(std::move(routine)), TextScreen(screen)
 {
 }
@@ -31,9 +44,27 @@ void QzAppThread::Join()
         thread_.join();
 }
 
+std::exception_ptr QzAppThread::Escaped() const
+{
+    return State() == ThreadState::Finished ? escaped_ : nullptr;
+}
+
 void QzAppThread::Execute()
 {
-    if (Routine)
-        Routine(TextScreen);
+    // An exception must not leave the thread: that would end the process
+    // without a word.
+    try {
+        if (Routine)
+            Routine(TextScreen);
+    } catch (...) {
+        escaped_ = std::current_exception();
+    }
+    std::function<void(std::exception_ptr)> handler;
+    if (escaped_) {
+        const std::lock_guard lock(handlerMutex);
+        handler = escapedHandler;
+    }
     state_.store(ThreadState::Finished);
+    if (handler)
+        handler(escaped_);
 }

@@ -9,7 +9,13 @@
 // calls Join first: a thread that never started is then kept from starting,
 // and a running routine is waited for (the window asks it to end with the
 // close request beforehand).
+//
+// An exception that escapes the routine (a request that the user-interface
+// thread could not answer, or the program ending while the routine waited
+// for one) ends the routine as a return does; the thread then hands it to
+// the process's handler of escaped exceptions, when one is installed.
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -39,6 +45,13 @@ public:
     void Join();
 
     ThreadState State() const { return state_.load(); }
+    // The exception that ended the routine; none when it returned.
+    std::exception_ptr Escaped() const;
+
+    // What the program does with an exception that escaped a routine (the
+    // program reports it as it reports one that escapes an event of its
+    // windows). Called on the routine's thread; none installed: nothing.
+    static void SetEscapedExceptionHandler(std::function<void(std::exception_ptr)> handler);
     bool Running() const { return State() == ThreadState::Running; }
 
     DocumentRoutine Routine;
@@ -50,5 +63,6 @@ private:
     std::mutex control_; // Resume and Join
     bool closed_ = false;
     std::atomic<ThreadState> state_{ThreadState::NotStarted};
+    std::exception_ptr escaped_; // written before the state is Finished
     std::thread thread_;
 };

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <future>
+#include <stdexcept>
 
 namespace sorvi::editor::test {
 namespace {
@@ -116,6 +117,34 @@ TEST_F(EditorRoutine, AFileThatIsNoEstimateOpensAsANewEstimateWhoseSaveAsksForAN
     EXPECT_FALSE(window->Save()); // the dialog is cancelled
     EXPECT_EQ(services.dialogs->SaveCount(), 1u);
     EXPECT_EQ(sorvi::test::ReadWholeFile(path), "this is no estimate\r\n");
+}
+
+// Message boxes whose every box fails, as a request that the user-interface
+// thread could not answer fails on the document thread.
+class FailingBoxes final : public sorvi::platform::MessageBoxes {
+public:
+    sorvi::platform::MessageAnswer Show(const MessageBoxRequest&) override
+    {
+        throw std::runtime_error("the box could not be shown");
+    }
+};
+
+TEST_F(EditorRoutine, AnExceptionThatEndsTheRoutineLeavesNoEditorStateBehindInTheSlot)
+{
+    const fs::path path = temp.Path() / "bad.qzDat";
+    sorvi::test::WriteWholeFile(path, "this is no estimate\r\n");
+    sorvi::platform::InstallMessageBoxes(std::make_shared<FailingBoxes>());
+    window = std::make_unique<EstimateWindow>(site, path);
+    thread = std::make_unique<QzAppThread>(EstimEditorMain(window->Slot(), path), screen.get());
+    thread->Resume(); // the load's error box fails
+    thread->Join();
+    sorvi::platform::InstallMessageBoxes(services.boxes);
+    ASSERT_TRUE(thread->Escaped());
+    EXPECT_EQ(window->Slot()->state, nullptr);
+    EXPECT_EQ(window->Slot()->estim, nullptr);
+    EXPECT_EQ(screen->BeforeInputWait, nullptr);
+    // The window finds no document to ask about.
+    EXPECT_TRUE(window->CloseQuery());
 }
 
 // Message boxes that hold the first box open until released, recording

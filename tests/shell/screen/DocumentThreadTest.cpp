@@ -3,7 +3,10 @@
 #include "tests/shell/screen/DocumentFixture.h"
 
 #include <atomic>
+#include <exception>
 #include <future>
+#include <stdexcept>
+#include <thread>
 #include <mutex>
 #include <vector>
 
@@ -61,6 +64,37 @@ TEST(DocumentThread, IsRunningFromTheMomentItIsResumed)
     held.unlock();
     thread.Join();
     EXPECT_EQ(thread.State(), QzAppThread::ThreadState::Finished);
+}
+
+TEST(DocumentThread, AnExceptionThatEscapesTheRoutineEndsItAndGoesToTheHandler)
+{
+    std::exception_ptr handled;
+    std::thread::id handledOn;
+    QzAppThread::SetEscapedExceptionHandler([&](std::exception_ptr e) {
+        handled = e;
+        handledOn = std::this_thread::get_id();
+    });
+    std::thread::id routineOn;
+    QzAppThread thread(
+        [&](WinManager*) -> int {
+            routineOn = std::this_thread::get_id();
+            throw std::runtime_error("request not answered");
+        },
+        nullptr);
+    thread.Resume();
+    thread.Join(); // the process goes on
+    QzAppThread::SetEscapedExceptionHandler(nullptr);
+    EXPECT_EQ(thread.State(), QzAppThread::ThreadState::Finished);
+    ASSERT_TRUE(thread.Escaped());
+    EXPECT_EQ(handled, thread.Escaped());
+    EXPECT_EQ(handledOn, routineOn);
+    EXPECT_THROW(std::rethrow_exception(thread.Escaped()), std::runtime_error);
+
+    // A routine that returns leaves nothing behind.
+    QzAppThread plain([](WinManager*) { return 0; }, nullptr);
+    plain.Resume();
+    plain.Join();
+    EXPECT_FALSE(plain.Escaped());
 }
 
 using DocumentThreadClose = DocumentTest;
