@@ -191,9 +191,10 @@ bool DocumentWindows::RunBatch(const Batch& batch)
     return true;
 }
 
-void DocumentWindows::OpenFiles(std::vector<std::filesystem::path> paths, OpenFailure failure)
+void DocumentWindows::OpenFiles(std::vector<std::filesystem::path> paths, OpenFailure failure,
+                                std::function<void(bool)> done)
 {
-    waiting_.push_back({std::move(paths), failure});
+    waiting_.push_back({std::move(paths), failure, std::move(done)});
     if (!opening_)
         DrainWaiting();
 }
@@ -209,7 +210,9 @@ void DocumentWindows::DrainWaiting()
     while (!waiting_.empty()) {
         const Batch batch = std::move(waiting_.front());
         waiting_.pop_front();
-        RunBatch(batch);
+        const bool opened = RunBatch(batch);
+        if (batch.done)
+            batch.done(opened);
     }
     draining_ = false;
 }

@@ -123,8 +123,8 @@ struct WindowMenuItem {
 
 // How a batch of paths reports a file that cannot be opened.
 enum class OpenFailure {
-    Quiet,       // the command line, the explorer, dropped files
-    WarnForPath, // a recent item: 「<path> がオープンできません.」
+    Quiet,       // the explorer, dropped files
+    WarnForPath, // a recent item, the command line: 「<path> がオープンできません.」
 };
 
 // The list tells each of its windows what the reload of the masters
@@ -147,7 +147,10 @@ public:
     bool OpenFile(const std::filesystem::path& path);
     // Opens the paths in order and stops at the first that cannot be
     // opened; while a window is being opened the batch waits its turn.
-    void OpenFiles(std::vector<std::filesystem::path> paths, OpenFailure failure = OpenFailure::Quiet);
+    // done, when given, is told after the batch has run whether every path
+    // is open.
+    void OpenFiles(std::vector<std::filesystem::path> paths, OpenFailure failure = OpenFailure::Quiet,
+                   std::function<void(bool)> done = {});
     // Dropped files: the names that exist (folders too), in their on-disk
     // spelling, opened as OpenFiles does.
     void DropFiles(const std::vector<std::filesystem::path>& names);
@@ -193,6 +196,7 @@ private:
     struct Batch {
         std::vector<std::filesystem::path> paths;
         OpenFailure failure;
+        std::function<void(bool)> done;
     };
     bool RunBatch(const Batch& batch);
     void DrainWaiting();

@@ -249,10 +249,18 @@ void TQzMainFrame::CloseSplash()
     AddRecentFile({});
 }
 
-void TQzMainFrame::OpenFile(const std::string& path)
+void TQzMainFrame::OpenFile(const std::string& path, std::function<void()> notOpened)
 {
-    // A file of the command line that cannot be opened shows nothing.
-    OpenFiles({std::filesystem::path(path)});
+    // A file of the command line that cannot be opened is warned about as a
+    // recent file is.
+    activateWindow();
+    if (!isVisible())
+        show();
+    documents_->List().OpenFiles({std::filesystem::path(path)}, sorvi::commands::OpenFailure::WarnForPath,
+                                 [notOpened = std::move(notOpened)](bool opened) {
+                                     if (!opened && notOpened)
+                                         notOpened();
+                                 });
 }
 
 void TQzMainFrame::PopupStartMenu()

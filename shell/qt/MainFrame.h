@@ -143,7 +143,7 @@ private:
     void FreeSharedResources() override;
     void RunTool(const sorvi::startup::ToolRun& tool) override;
     void CloseSplash() override;
-    void OpenFile(const std::string& path) override;
+    void OpenFile(const std::string& path, std::function<void()> notOpened) override;
     void PopupStartMenu() override;
     void RequestQuit() override;
 

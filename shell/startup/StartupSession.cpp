@@ -95,9 +95,19 @@ void StartupSession::AfterSplash()
     const std::string first = arguments_.empty() ? std::string() : arguments_[0];
     std::error_code ec;
     if (!first.empty() && std::filesystem::exists(first, ec)) {
-        host_.OpenFile(first);
+        // A file that cannot be opened (no estimate, empty, a folder, a
+        // FIFO) has been warned about; the start-up then goes on as without
+        // it.
+        host_.OpenFile(first, [this] { WarnAndOfferStart(); });
         return;
     }
+    WarnAndOfferStart();
+}
+
+void StartupSession::WarnAndOfferStart()
+{
+    if (closed_)
+        return;
     for (const StartupWarning& warning : StartupWarnings(
              objects_.LayoutFolderConnected(), objects_.DornaFolderConnected(), objects_.CommonControlsVersion()))
         MsgWarning(warning.text, warning.caption);

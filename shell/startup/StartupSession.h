@@ -13,6 +13,7 @@
 #include "shell/startup/StartupObjects.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,10 @@ public:
     // Runs a desktop tool with its arguments; nothing when it is missing.
     virtual void RunTool(const ToolRun& tool) = 0;
     virtual void CloseSplash() = 0;
-    // Opens a file in a document window.
-    virtual void OpenFile(const std::string& path) = 0;
+    // Opens a file in a document window. A file that cannot be opened is
+    // warned about as a recent file is; notOpened runs after that warning
+    // (at once, or once the window being opened meanwhile is ready).
+    virtual void OpenFile(const std::string& path, std::function<void()> notOpened) = 0;
     // Pops up the start menu (new, open, the recent files).
     virtual void PopupStartMenu() = 0;
     // Ends the program once its event loop runs, before the start-up timer
@@ -86,6 +89,8 @@ public:
 
 private:
     void AfterSplash();
+    // The start-up warnings, then the start menu.
+    void WarnAndOfferStart();
 
     StartupHost& host_;
     StartupEnvironment environment_;

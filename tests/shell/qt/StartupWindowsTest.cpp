@@ -30,8 +30,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
+
+#include <sys/stat.h>
 
 using namespace sorvi::startup;
 using sorvi::test::ProcessEventsUntil;
@@ -89,6 +92,37 @@ TEST_F(MainFrameTest, StartsWithTheSplashThenInitialisesAndOffersTheStartMenu)
     ASSERT_TRUE(placement);
     EXPECT_EQ(ReadRecentFiles(), std::vector<std::string>{"/work/a.qzDat"});
     EXPECT_TRUE(LoadToolBarPlacement("ToolBar1"));
+}
+
+TEST_F(MainFrameTest, AFileOnTheCommandLineThatCannotBeOpenedIsWarnedAboutThenTheStartMenuOpens)
+{
+    // Each is a path that exists but holds no estimate. A FIFO without a
+    // writer must not keep the program waiting.
+    const std::filesystem::path garbage = root_ / "garbage.qzDat";
+    sorvi::test::WriteWholeFile(garbage, std::string("\x81\x00\xff garbage\n", 12));
+    const std::filesystem::path empty = root_ / "empty.qzDat";
+    sorvi::test::WriteWholeFile(empty, "");
+    const std::filesystem::path folder = root_ / "folder.qzDat";
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path fifo = root_ / "fifo.qzDat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    for (const std::filesystem::path& path : {garbage, empty, folder, fifo}) {
+        SCOPED_TRACE(path.native());
+        services_.boxes->Clear();
+        TQzMainFrame frame({path.native()}, Env());
+        QSignalSpy complete(&frame, &TQzMainFrame::StartupComplete);
+        frame.Show();
+        ASSERT_TRUE(complete.wait(5000));
+        const auto shown = services_.boxes->Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, path.native() + " がオープンできません."_sj);
+        EXPECT_EQ(shown[0].caption, "Sorvimax");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame.MainFramePopupMenu()->isVisible(); }, 5000));
+        EXPECT_TRUE(frame.MdiArea()->subWindowList().isEmpty());
+        frame.MainFramePopupMenu()->hide();
+        frame.close();
+    }
 }
 
 TEST_F(MainFrameTest, AStoredPlacementAndFloatingToolbarComeBackAndTwentyBytesChangeNothing)

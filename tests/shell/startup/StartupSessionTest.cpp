@@ -73,6 +73,24 @@ TEST_F(StartupTest, AFileOnTheCommandLineIsOpenedAndTheIniOptionIsReadAllTheSame
     EXPECT_EQ(ItemName1Len.load(), 60);
 }
 
+TEST_F(StartupTest, AFileOnTheCommandLineThatCannotBeOpenedIsFollowedByTheWarningsAndTheStartMenu)
+{
+    // The window has warned about the file; the start-up then goes on as
+    // without a file: the warnings, then the start menu.
+    RegWriteString("LayoutFolder", (root_ / "gone").native());
+    const auto garbage = root_ / "garbage.qzDat";
+    WriteWholeFile(garbage, "no estimate");
+    host_.opens = false;
+    auto session = Session({garbage.native()});
+    ASSERT_TRUE(session.Begin());
+    ASSERT_FALSE(session.Tick(3000, true));
+    EXPECT_EQ(host_.calls,
+              (Calls{"CreateSharedResources", "CloseSplash", "OpenFile " + garbage.native(), "PopupStartMenu"}));
+    const auto shown = services_.boxes->Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, std::string("Sorvimax レイアウトファイルフォルダへの接続"_sj));
+}
+
 // A modal box runs an event loop of its own, in which the start-up timer
 // keeps ticking.
 class TickingMessageBoxes final : public sorvi::platform::MessageBoxes {

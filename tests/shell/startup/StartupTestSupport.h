@@ -30,11 +30,18 @@ public:
     }
     void RunTool(const startup::ToolRun& tool) override { tools.push_back(tool); }
     void CloseSplash() override { calls.push_back("CloseSplash"); }
-    void OpenFile(const std::string& path) override { calls.push_back("OpenFile " + path); }
+    void OpenFile(const std::string& path, std::function<void()> notOpened) override
+    {
+        calls.push_back("OpenFile " + path);
+        if (!opens)
+            notOpened();
+    }
     void PopupStartMenu() override { calls.push_back("PopupStartMenu"); }
     void RequestQuit() override { calls.push_back("RequestQuit"); }
 
     std::vector<std::string> calls;
+    // Whether OpenFile opens the file (else it reports it not opened).
+    bool opens = true;
     std::vector<startup::ToolRun> tools;
     std::function<void()> onCreateSharedResources;
     std::function<void()> onFreeSharedResources;
