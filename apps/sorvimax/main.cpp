@@ -31,8 +31,9 @@
 
 namespace {
 
-// SIGTERM (the desktop session ends, or "kill") closes the main window as
-// the user would, so that its placement and the recent files are saved. The
+// SIGTERM (the desktop session ends, or "kill") ends the program as File >
+// Exit does, without the questions nobody is there to answer: its placement
+// and the recent files are saved, documents not saved stay unsaved. The
 // handler only writes a byte to a pipe; the event loop does the rest.
 int g_terminatePipe[2] = {-1, -1};
 
@@ -42,7 +43,7 @@ extern "C" void OnTerminate(int)
     [[maybe_unused]] const auto written = ::write(g_terminatePipe[1], &byte, 1);
 }
 
-void CloseOnTerminate(QWidget& window)
+void CloseOnTerminate(TQzMainFrame& window)
 {
     if (::pipe2(g_terminatePipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
@@ -51,7 +52,7 @@ void CloseOnTerminate(QWidget& window)
         char byte;
         while (::read(g_terminatePipe[0], &byte, 1) > 0) {
         }
-        window.close();
+        window.Terminate();
     });
     struct sigaction action {};
     action.sa_handler = OnTerminate;
@@ -118,6 +119,6 @@ int main(int argc, char** argv)
         QObject::connect(&instance, &SingleInstance::RaiseRequested, &frame, &TQzMainFrame::BringToFront);
         CloseOnTerminate(frame);
         frame.Show();
-        return QApplication::exec();
+        return frame.Exec();
     });
 }

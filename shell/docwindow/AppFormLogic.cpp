@@ -442,7 +442,7 @@ void AppFormLogic::ImeRequestPosted(std::uintptr_t wParam, std::intptr_t lParam)
 
 // ---- Closing ------------------------------------------------------------------
 
-bool AppFormLogic::QueryClose()
+bool AppFormLogic::QueryClose(bool askDocument)
 {
     if (!screen_)
         return true; // closed before
@@ -456,7 +456,7 @@ bool AppFormLogic::QueryClose()
         closeState_ = CloseState::Idle;
         return true;
     }
-    if (!window_.CloseQuery())
+    if (askDocument && !window_.CloseQuery())
         return false;
     if (RingFull())
         return false;

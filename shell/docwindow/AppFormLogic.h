@@ -202,8 +202,10 @@ public:
     // ---- Closing ----------------------------------------------------------
     // The close query: true allows the close now. A refused close may have
     // started the protocol, which asks the window to close again once the
-    // routine has ended.
-    bool QueryClose();
+    // routine has ended. askDocument off: the window's close query (the save
+    // question) is not asked, and a document not saved is left unsaved (the
+    // program is ending and can ask nothing).
+    bool QueryClose(bool askDocument = true);
     // True from the start of the protocol until it ended either way.
     bool Closing() const { return closeState_ != CloseState::Idle; }
 

@@ -185,8 +185,10 @@ void TAppForm::FormKeyPress(char key)
     logic_->KeyPress(std::string_view(&key, 1), {});
 }
 
-bool TAppForm::RequestClose()
+bool TAppForm::RequestClose(bool askDocument)
 {
+    if (!askDocument)
+        askOnClose_ = false;
     if (QMdiSubWindow* sub = SubWindow())
         return sub->close();
     return close();
@@ -566,7 +568,7 @@ void TAppForm::contextMenuEvent(QContextMenuEvent* event)
 
 void TAppForm::closeEvent(QCloseEvent* event)
 {
-    if (logic_->QueryClose())
+    if (logic_->QueryClose(askOnClose_))
         event->accept();
     else
         event->ignore();

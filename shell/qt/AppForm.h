@@ -86,8 +86,9 @@ public:
 
     // Closes the window (its sub-window when it has one) as the user's close
     // does: a running routine is asked to end first. True when it closed at
-    // once.
-    bool RequestClose();
+    // once. askDocument off: the program is ending; the document is not
+    // asked about (a change is not saved), in this and every later close.
+    bool RequestClose(bool askDocument = true);
 
     // The main window's answers to the document thread's requests to it;
     // none answers 0.
@@ -177,4 +178,5 @@ private:
     QString preedit_;           // the input method's text being composed
     QRect shownCaret_;          // where the caret was painted last
     bool activeInArea_ = false; // the last sub-window the MDI area activated is this window's
+    bool askOnClose_ = true;    // a close asks the document (the save question)
 };

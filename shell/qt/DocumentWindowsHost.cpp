@@ -182,8 +182,12 @@ void DocumentWindowsHost::AttachWindowMenu(QMenu* menu)
     WindowListChanged();
 }
 
-bool DocumentWindowsHost::CloseAll(std::function<void()> closed)
+bool DocumentWindowsHost::CloseAll(std::function<void()> closed, bool askDocuments)
 {
+    if (!askDocuments)
+        for (QMdiSubWindow* sub : area_.subWindowList())
+            if (auto* form = qobject_cast<TAppForm*>(sub->widget()))
+                form->RequestClose(false);
     area_.closeAllSubWindows();
     if (area_.subWindowList().isEmpty())
         return true;

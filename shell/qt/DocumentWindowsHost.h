@@ -62,8 +62,11 @@ public:
     // none is left; otherwise the windows whose routines are still ending
     // are waited for on a timer and closed() runs once they are gone. A
     // window that stays (its document refused, or its routine would not
-    // end) ends the wait, and the program stays open.
-    bool CloseAll(std::function<void()> closed);
+    // end) ends the wait, and the program stays open. askDocuments off: the
+    // program is ending and asks nothing; documents not saved stay unsaved.
+    bool CloseAll(std::function<void()> closed, bool askDocuments = true);
+    // The wait of CloseAll for windows whose routines are ending runs.
+    bool ClosingAll() const { return closeTimer_.isActive(); }
 
     // The window of a form, or null.
     AppFormDocumentWindow* WindowOf(const TAppForm* form) const;

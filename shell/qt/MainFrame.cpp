@@ -11,16 +11,19 @@
 #include "common/system/IntelliMouse.h"
 #include "common/text/SjisLiteral.h"
 #include "platform/Services.h"
+#include "platform/qt/GuiThread.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDialog>
 #include <QFile>
 #include <QMdiArea>
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
 #include <QToolBar>
 
 #include <chrono>
@@ -28,6 +31,31 @@
 using namespace sorvi::startup;
 
 namespace {
+
+// Between two looks of Terminate at what is open and at the event loop.
+constexpr int kTerminateLookMs = 20;
+
+// Closes the pop-up menus and the modal boxes and dialogs that are open,
+// the front one first, each unanswered (a box confirms nothing, a dialog is
+// cancelled). True when there was one.
+bool CloseFrontWindows()
+{
+    bool any = false;
+    // A window that refuses to close is not tried for ever.
+    for (int i = 0; i < 32; ++i) {
+        QWidget* front = QApplication::activePopupWidget();
+        if (front == nullptr)
+            front = QApplication::activeModalWidget();
+        if (front == nullptr)
+            break;
+        any = true;
+        if (auto* dialog = qobject_cast<QDialog*>(front))
+            dialog->reject();
+        else
+            front->close();
+    }
+    return any;
+}
 
 // Milliseconds of a 32-bit tick count, as the start-up timer compares them.
 std::uint32_t NowTick()
@@ -120,6 +148,8 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
     idleTimer_.setInterval(100);
     connect(&idleTimer_, &QTimer::timeout, this, &TQzMainFrame::OnIdle);
     idleTimer_.start();
+    terminateTimer_.setInterval(kTerminateLookMs);
+    connect(&terminateTimer_, &QTimer::timeout, this, &TQzMainFrame::TerminateTick);
 }
 
 TQzMainFrame::~TQzMainFrame()
@@ -130,6 +160,7 @@ TQzMainFrame::~TQzMainFrame()
 
 void TQzMainFrame::Show()
 {
+    baseLoopLevel_ = QThread::currentThread()->loopLevel() + 1;
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const StartGeometry g = StartGeometryFor(LoadWindowPlacement(kMainWindowName), area.width(), area.height());
@@ -143,8 +174,48 @@ void TQzMainFrame::Show()
         splash_->raise();
 }
 
+int TQzMainFrame::Exec()
+{
+    baseLoopLevel_ = QThread::currentThread()->loopLevel() + 1;
+    running_ = true;
+    const int code = sorvi::platform::qt::RunGuiEventLoop();
+    running_ = false;
+    return code;
+}
+
+void TQzMainFrame::Terminate()
+{
+    if (terminating_ || closed_)
+        return;
+    terminating_ = true;
+    terminateTimer_.start();
+    TerminateTick();
+}
+
+void TQzMainFrame::TerminateTick()
+{
+    if (closed_) {
+        terminateTimer_.stop();
+        return;
+    }
+    // The code that showed a box goes on once the box's own event loop has
+    // returned; the window closes only after that, so that nothing it frees
+    // is still in use below.
+    if (CloseFrontWindows())
+        return;
+    if (QThread::currentThread()->loopLevel() > baseLoopLevel_)
+        return;
+    // Document windows whose routines are ending are being waited for; a
+    // window that stayed is asked again.
+    if (!documents_->ClosingAll())
+        close();
+}
+
 void TQzMainFrame::BringToFront()
 {
+    // A program whose window has closed is ending: nothing comes back.
+    if (closed_)
+        return;
     if (isMinimized())
         showNormal();
     show();
@@ -204,7 +275,11 @@ void TQzMainFrame::closeEvent(QCloseEvent* event)
     // Every document window is asked first; one that refuses keeps the
     // program open with everything as it was. Windows whose routines are
     // ending are waited for, and the close comes again after them.
-    if (!documents_->CloseAll([this] { close(); })) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    if (!documents_->CloseAll([this] { close(); }, !terminating_)) {
         event->ignore();
         return;
     }
@@ -212,9 +287,15 @@ void TQzMainFrame::closeEvent(QCloseEvent* event)
     SaveToolBarPlacement("ToolBar2", ToolBarPlacementOf(*toolBar2_));
     timer1_.stop();
     idleTimer_.stop();
+    terminateTimer_.stop();
     splash_.reset();
     session_.Close(CurrentPlacement());
+    closed_ = true;
     event->accept();
+    // The program ends with its main window, even while a box of another
+    // window (or one that its own code opened) is still up.
+    if (running_)
+        QCoreApplication::exit(0);
 }
 
 void TQzMainFrame::CreateSharedResources()

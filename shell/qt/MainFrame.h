@@ -47,7 +47,20 @@ public:
     ~TQzMainFrame() override;
 
     // Shows the window where it was left (or as the first start places it).
+    // The event loop that serves it is the one run next (Exec).
     void Show();
+    // Runs the program's event loop until this window has closed, whatever
+    // box or dialog is open at that moment, and returns its exit code (0
+    // after the close).
+    int Exec();
+    // Ends the program as File > Exit does, without the questions it cannot
+    // ask now (the desktop session ends, SIGTERM): boxes, dialogs and menus
+    // that are open are closed unanswered, documents not saved are closed
+    // without being saved, and the window closes, writing the settings, once
+    // the event loop is back at its own level.
+    void Terminate();
+    // The window has closed for good (its settings are written).
+    bool Closed() const { return closed_; }
     // Brings the window to the front, restored when minimised (a second start
     // asked for it).
     void BringToFront();
@@ -122,6 +135,9 @@ protected:
 
 private:
     void Timer1Timer();
+    // The end of Terminate: puts away what is open in front and closes the
+    // window once nothing is open and no inner event loop runs.
+    void TerminateTick();
     void RebuildPopupMenu();
     void ConnectActions();
     // The update check, the web pages and the reset (MainFrameUpdate.cpp).
@@ -162,6 +178,13 @@ private:
     std::unique_ptr<sorvi::shellqt::MainFrameTools> tools_;
     QTimer timer1_;
     QTimer idleTimer_;
+    QTimer terminateTimer_;
+    // The level of the event loop that serves the window (QThread's loop
+    // level): a box or a wait runs one of its own above it.
+    int baseLoopLevel_ = 1;
+    bool running_ = false;     // Exec runs: the close ends the event loop
+    bool terminating_ = false; // Terminate: nothing is asked any more
+    bool closed_ = false;
     bool painted_ = false;
     bool busyCursor_ = false;
     bool quitRequested_ = false;

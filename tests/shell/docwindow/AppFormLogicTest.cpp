@@ -482,6 +482,24 @@ TEST_F(AppFormTest, ACloseRefusedByTheDocumentOrAFullRingAsksNothing)
     EXPECT_EQ(services.boxes->Count(), 0u);
 }
 
+TEST_F(AppFormTest, ACloseThatAsksNothingPassesOverTheDocumentsRefusalAndEndsTheRoutine)
+{
+    // The program ends: the document's question (which would refuse here)
+    // is not asked; the routine is asked to end as in every close.
+    MakeReader();
+    Open(true);
+    window.mayClose = false;
+    window.onCloseWindow = [this] { EXPECT_TRUE(logic->QueryClose(false)); };
+    EXPECT_FALSE(logic->QueryClose(false));
+    EXPECT_EQ(window.enabled, std::vector<bool>{false});
+    line.Advance(100ms);
+    WaitUntilEnded();
+    EXPECT_EQ(closeRequestsRead.load(), 1);
+    line.Advance(50ms);
+    EXPECT_EQ(window.closeAsked, 1);
+    EXPECT_EQ(logic->Screen(), nullptr);
+}
+
 TEST_F(AppFormTest, ACloseRightAfterTheStartWaitsForTheRoutine)
 {
     // The routine has not begun when the close comes: the window must take
