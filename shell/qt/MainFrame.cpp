@@ -322,6 +322,9 @@ void TQzMainFrame::RunTool(const ToolRun& tool)
 void TQzMainFrame::CloseSplash()
 {
     splash_.reset();
+    // The end-to-end tests wait for this line before they look for what
+    // the start-up shows next.
+    sorvi::shellqt::WriteTestWitness("splash closed");
     if (busyCursor_) {
         sorvi::platform::CurrentPointer()->SetMainWindowBusy(false);
         busyCursor_ = false;

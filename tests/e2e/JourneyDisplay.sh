@@ -259,3 +259,50 @@ keep_screen() {
     [ -n "$dump" ] && cp "$dump" "$artefacts/$1.txt"
     return 0
 }
+
+# wait_for_log <extended regex> [tenths of a second, default 300]: waits
+# until the program's test log has a line that matches; fails when none
+# comes in time.
+wait_for_log() {
+    for _ in $(seq 1 "${2:-300}"); do
+        grep -Eq "$1" "$SORVIMAX_TEST_LOG" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# log_count <extended regex>: prints the number of lines of the program's
+# test log that match.
+log_count() {
+    grep -Ec "$1" "$SORVIMAX_TEST_LOG" 2>/dev/null || true
+}
+
+# wait_for_log_count <extended regex> <count> [tenths, default 300]: waits
+# until more than count lines of the test log match; fails when they do not.
+wait_for_log_count() {
+    for _ in $(seq 1 "${3:-300}"); do
+        [ "$(log_count "$1")" -gt "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# other_program_window: prints a viewable window of the program other than
+# the main window (a box, a dialog or a menu in front of it); fails when
+# there is none.
+other_program_window() {
+    found=$(xdotool search --onlyvisible --class sorvimax 2>/dev/null | grep -vx "$window" | head -n 1 || true)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    return 1
+}
+
+# wait_until_ended <tenths of a second>: waits until the process "first"
+# has ended; fails when it still runs then.
+wait_until_ended() {
+    for _ in $(seq 1 "$1"); do
+        kill -0 "$first" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    kill -0 "$first" 2>/dev/null && return 1
+    return 0
+}
