@@ -272,13 +272,14 @@ void TQzMainFrame::RebuildPopupMenu()
 
 void TQzMainFrame::closeEvent(QCloseEvent* event)
 {
-    // Every document window is asked first; one that refuses keeps the
-    // program open with everything as it was. Windows whose routines are
-    // ending are waited for, and the close comes again after them.
     if (closed_) {
         event->accept();
         return;
     }
+    // Every document window is asked first; one that refuses keeps the
+    // program open with everything as it was (while the program ends, none
+    // is asked and none refuses). Windows whose routines are ending are
+    // waited for, and the close comes again after them.
     if (!documents_->CloseAll([this] { close(); }, !terminating_)) {
         event->ignore();
         return;
