@@ -306,3 +306,30 @@ wait_until_ended() {
     kill -0 "$first" 2>/dev/null && return 1
     return 0
 }
+
+# bind_text_keys <text>: gives every character of the text beyond ASCII a
+# key of its own on the display's keyboard map, two characters a key
+# (plain and with Shift), so that "xdotool type" finds them mapped.
+# Without it xdotool maps a spare key for each such character just before
+# pressing it and unmaps it just after; a program slow to read the new map
+# reads the restored one and loses the character. Call it before the
+# program starts (the display keeps the map: its server never resets).
+bind_text_keys() {
+    jd_codes=$(printf '%s' "$1" | iconv -f UTF-8 -t UTF-32BE | od -An -tx1 -v |
+        tr -s ' \n' ' ' | awk '{ for (i = 1; i + 3 <= NF; i += 4) { c = $i $(i + 1) $(i + 2) $(i + 3); sub(/^0+/, "", c); if (length(c) > 2 || c > "7f") print c } }' |
+        awk '!seen[$0]++')
+    jd_spare=$(xmodmap -pke | awk 'NF == 3 && $2 > 8 { print $2 }')
+    set -- $jd_codes
+    for jd_keycode in $jd_spare; do
+        [ $# -eq 0 ] && break
+        jd_first=$(printf '0x%x' $((0x1000000 + 0x$1)))
+        shift
+        jd_second=NoSymbol
+        if [ $# -gt 0 ]; then
+            jd_second=$(printf '0x%x' $((0x1000000 + 0x$1)))
+            shift
+        fi
+        xmodmap -e "keycode $jd_keycode = $jd_first $jd_second"
+    done
+    [ $# -eq 0 ] || { echo "FAIL: no spare key left for the text $1"; return 1; }
+}

@@ -3,7 +3,7 @@
 # folder absolute, and makes "work", a temporary folder removed at the end,
 # with the program's home, settings, data and runtime folders in it; "display"
 # names the helpers for the part of the journey on the X display.
-for tool in xvfb-run xdotool import; do
+for tool in Xvfb xdotool xmodmap import; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: $tool is missing (scripts/install-deps.sh installs it)"
         exit 77
@@ -19,13 +19,29 @@ display="$(cd "$(dirname "$0")" && pwd)/JourneyDisplay.sh"
 
 # run_on_display: runs work/journey.sh on a fresh X display with the
 # program, the work and artefact folders and the display helpers as its
-# arguments; what it prints goes to work/out.txt as well. The program's
-# test log stays with the artefacts, to tell afterwards what the program
-# saw of a failed journey.
+# arguments; what it prints goes to work/out.txt as well. The X server
+# picks a free display number itself and says which once it takes
+# connections (-displayfd): journeys that start at the same moment never
+# share a display, as they could when each chose a number that looked free
+# (xvfb-run -a), and one journey's end then took the other's display away.
+# The server keeps its state while no program is connected (-noreset): a
+# journey that ends and starts the program again keeps its keyboard map.
+# The program's test log stays with the artefacts (<journey>-events.log),
+# to tell afterwards what the program saw of a failed journey.
 run_on_display() {
-    xvfb-run -a -s '-screen 0 1280x1024x24' sh "$work/journey.sh" "$program" "$work" "$artefacts" "$display" |
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display-number" 2>"$work/xvfb.txt" &
+    xvfb=$!
+    for _ in $(seq 1 300); do
+        [ -s "$work/display-number" ] && break
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -s "$work/display-number" ] || { cat "$work/xvfb.txt"; kill "$xvfb" 2>/dev/null; fail "the X server did not start"; }
+    DISPLAY=":$(cat "$work/display-number")" sh "$work/journey.sh" "$program" "$work" "$artefacts" "$display" |
         tee "$work/out.txt"
-    cp "$work/events.log" "$artefacts/events.log" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    cp "$work/events.log" "$artefacts/$(basename "$0" .sh)-events.log" 2>/dev/null || true
 }
 
 # fail: ends the journey as failed with the reason given.

@@ -19,6 +19,9 @@ set -eu
 program=$1 work=$2 artefacts=$3
 . "$4"
 export SORVIMAX_SCREEN_DUMP="$work/dump"
+# The search text's characters get keys of their own before the program
+# reads the keyboard map.
+bind_text_keys '鉄筋' || exit 1
 start_program "$work/data/first.qzDat"
 wait_for_screen_ready 0 || { echo "FAIL: the estimate's screen did not wait for input"; exit 1; }
 # dump_now <name> <mark>: the newest screen dump once the screen waited for
