@@ -207,12 +207,7 @@ wait_for_start_menu() {
 # opens a dialog never lets the screen wait again).
 screen_keys() {
     for jd_key in "$@"; do
-        jd_mark=$(log_mark)
-        xdotool key "$jd_key"
-        wait_for_screen_ready "$jd_mark" || { echo "FAIL: the screen did not wait for input again after $jd_key"; return 1; }
-        # A key may wake a screen more than once (a window switch wakes
-        # both): the next key waits until no screen is busy.
-        wait_for_screen_idle || { echo "FAIL: a screen stayed busy after $jd_key"; return 1; }
+        press_on_screen "$jd_key" key "$jd_key" || return 1
     done
 }
 
@@ -224,11 +219,21 @@ screen_type() {
         jd_rest=${jd_text#?}
         jd_char=${jd_text%"$jd_rest"}
         jd_text=$jd_rest
-        jd_mark=$(log_mark)
-        xdotool type "$jd_char"
-        wait_for_screen_ready "$jd_mark" || { echo "FAIL: the screen did not wait for input again after $jd_char"; return 1; }
-        wait_for_screen_idle || { echo "FAIL: a screen stayed busy after $jd_char"; return 1; }
+        press_on_screen "$jd_char" type "$jd_char" || return 1
     done
+}
+
+# press_on_screen <what> <xdotool command...>: runs the xdotool command and
+# waits until the estimate screen took it and waits for input again. A key
+# may wake a screen more than once (a window switch wakes both): it also
+# waits until no screen is busy.
+press_on_screen() {
+    jd_what=$1
+    shift
+    jd_mark=$(log_mark)
+    xdotool "$@"
+    wait_for_screen_ready "$jd_mark" || { echo "FAIL: the screen did not wait for input again after $jd_what"; return 1; }
+    wait_for_screen_idle || { echo "FAIL: a screen stayed busy after $jd_what"; return 1; }
 }
 
 # wait_for_screen_idle [tenths, default 300]: waits until no estimate
