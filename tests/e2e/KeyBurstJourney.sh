@@ -98,15 +98,16 @@ fi
 # File > Save, the file named in the save dialog.
 focus_main_window
 open_popup alt+f || { keep 4-no-menu; stop_program; exit 0; }
+mark=$(log_mark)
 xdotool key s
-if dialog=$(wait_for_window 'Sorvi見積書データファイル名を付けて保存'); then
-    for _ in $(seq 1 50); do
+if dialog=$(wait_for_dialog "$mark" 'Sorvi見積書データファイル名を付けて保存'); then
+    for _ in $(seq 1 300); do
         [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$dialog" ] && break
         sleep 0.1
     done
     xdotool type --delay 30 "$work/data/burst.qzDat"
     xdotool key Return
-    for _ in $(seq 1 100); do [ -s "$work/data/burst.qzDat" ] && break; sleep 0.1; done
+    for _ in $(seq 1 300); do [ -s "$work/data/burst.qzDat" ] && break; sleep 0.1; done
     wait_until_gone 'Sorvi見積書データファイル名を付けて保存' || echo "FAIL: the save dialog stayed open"
 else
     echo "FAIL: File > Save showed no save dialog"
