@@ -1,10 +1,9 @@
 #include "editor/ScreenDump.h"
 
 #include "common/io/AtomicFile.h"
-#include "common/io/InputFile.h"
+#include "common/io/TestWitness.h"
 #include "shell/screen/WinManager.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace sorvi::editor {
@@ -30,13 +29,10 @@ std::filesystem::path ScreenDumpFile(const std::filesystem::path& folder, const 
 
 namespace {
 
-// Appends "screen <state> <n>" to the file of SORVIMAX_TEST_LOG (the
-// journeys' log of what the windows did); a line that cannot be written is
-// left out: it serves the tests only and must not disturb the window.
-void LogScreen(const std::string& log, const char* state, const WinManager& screen)
+// "screen <state> <n>" in the journeys' log of what the windows did.
+void LogScreen(const char* state, const WinManager& screen)
 {
-    if (const sorvi::io::StdioFile f(std::fopen(log.c_str(), "a")); f != nullptr)
-        std::fprintf(f.get(), "screen %s %d\n", state, screen.ScreenNumber);
+    sorvi::io::WriteTestWitness(std::string("screen ") + state + " " + std::to_string(screen.ScreenNumber));
 }
 
 } // namespace
@@ -52,24 +48,23 @@ void DumpScreenAtInputWaits(WinManager& screen)
     // The line comes after the dump: a journey that waited for it reads the
     // screen as it stands in this wait.
     screen.BeforeInputWait = [file = dump ? ScreenDumpFile(folder, screen) : std::filesystem::path(),
-                              logFile = logged ? std::string(log) : std::string()](WinManager& s) {
+                              logged](WinManager& s) {
         // A dump that cannot be written is left out, as the line is.
         if (!file.empty())
             (void)sorvi::io::WriteFileAtomically(file, ScreenText(s));
-        if (!logFile.empty())
-            LogScreen(logFile, "ready", s);
+        if (logged)
+            LogScreen("ready", s);
     };
     // Woken by input: the screen is busy until its next "screen ready".
     if (logged)
-        screen.AfterInputWait = [logFile = std::string(log)](WinManager& s) { LogScreen(logFile, "busy", s); };
+        screen.AfterInputWait = [](WinManager& s) { LogScreen("busy", s); };
 }
 
 void StopScreenDump(WinManager& screen)
 {
     screen.BeforeInputWait = nullptr;
     screen.AfterInputWait = nullptr;
-    if (const char* log = std::getenv("SORVIMAX_TEST_LOG"); log != nullptr && *log != '\0')
-        LogScreen(log, "ended", screen);
+    LogScreen("ended", screen);
 }
 
 } // namespace sorvi::editor

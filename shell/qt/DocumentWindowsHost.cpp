@@ -10,7 +10,7 @@
 #include "platform/qt/QtText.h"
 #include "shell/qt/AppForm.h"
 #include "shell/qt/SaveDialog.h"
-#include "shell/qt/TestWitness.h"
+#include "common/io/TestWitness.h"
 
 #include <QAction>
 #include <QEventLoop>
@@ -313,7 +313,7 @@ void DocumentWindowsHost::WindowListChanged()
         windowItems_.emplace_back(action);
         witness += ' ' + action->text().toStdString();
     }
-    WriteTestWitness(witness);
+    sorvi::io::WriteTestWitness(witness);
 }
 
 void DocumentWindowsHost::RecentFilesChanged()

@@ -5,7 +5,7 @@
 #include "shell/qt/MainFrameTools.h"
 #include "shell/qt/QtMainWindowRequests.h"
 #include "shell/qt/StartupWindows.h"
-#include "shell/qt/TestWitness.h"
+#include "common/io/TestWitness.h"
 #include "shell/screen/ScreenPalette.h"
 #include "common/system/ExeFileVersion.h"
 #include "common/system/IntelliMouse.h"
@@ -222,7 +222,7 @@ void TQzMainFrame::BringToFront()
     raise();
     activateWindow();
     // The end-to-end test's witness that a second start reached this window.
-    sorvi::shellqt::WriteTestWitness("raised");
+    sorvi::io::WriteTestWitness("raised");
 }
 
 WindowPlacement TQzMainFrame::CurrentPlacement() const
@@ -325,7 +325,7 @@ void TQzMainFrame::CloseSplash()
     splash_.reset();
     // The end-to-end tests wait for this line before they look for what
     // the start-up shows next.
-    sorvi::shellqt::WriteTestWitness("splash closed");
+    sorvi::io::WriteTestWitness("splash closed");
     if (busyCursor_) {
         sorvi::platform::CurrentPointer()->SetMainWindowBusy(false);
         busyCursor_ = false;
@@ -354,7 +354,7 @@ void TQzMainFrame::PopupStartMenu()
     QCursor::setPos(at);
     popupMenu_->popup(at);
     // The end-to-end tests wait for this line before they use the menu.
-    sorvi::shellqt::WriteTestWitness("start menu");
+    sorvi::io::WriteTestWitness("start menu");
 }
 
 void TQzMainFrame::RequestQuit()

@@ -1,26 +1,14 @@
 #include "shell/qt/TestWitness.h"
 
-#include "common/io/InputFile.h"
+#include "common/io/TestWitness.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace sorvi::shellqt {
-
-void WriteTestWitness(std::string_view line)
-{
-    const char* log = std::getenv("SORVIMAX_TEST_LOG");
-    if (log == nullptr)
-        return;
-    if (const sorvi::io::StdioFile f(std::fopen(log, "a")); f != nullptr) {
-        std::fwrite(line.data(), 1, line.size(), f.get());
-        std::fputc('\n', f.get());
-    }
-}
 
 namespace {
 
@@ -34,7 +22,7 @@ protected:
         if (event->type() == QEvent::WindowActivate) {
             const auto* dialog = qobject_cast<const QDialog*>(watched);
             if (dialog != nullptr && dialog->isWindow())
-                WriteTestWitness("dialog shown " + dialog->windowTitle().toStdString());
+                sorvi::io::WriteTestWitness("dialog shown " + dialog->windowTitle().toStdString());
         }
         return false;
     }
