@@ -4,13 +4,13 @@
 #include "printing/engine/PrintUi.h"
 #include "printing/engine/PrinterManager.h"
 
-#include <atomic>
 #include <mutex>
 #include <utility>
 
 namespace {
 
-std::atomic<PrinterManager*> processPrinterManager{nullptr};
+std::mutex engineMutex;
+std::shared_ptr<PrinterManager> processPrinterManager;
 
 std::mutex installedMutex;
 std::shared_ptr<sorvi::printing::PrintUi> installedUi;
@@ -18,9 +18,10 @@ std::shared_ptr<sorvi::canvas::PrintDevice> installedDevice;
 
 } // namespace
 
-PrinterManager* sorvi::screen::CurrentPrinterManager()
+std::shared_ptr<PrinterManager> sorvi::screen::CurrentPrinterManager()
 {
-    return processPrinterManager.load();
+    const std::lock_guard lock(engineMutex);
+    return processPrinterManager;
 }
 
 namespace sorvi::printing {
@@ -53,11 +54,19 @@ std::shared_ptr<canvas::PrintDevice> CurrentPrintDevice()
 
 void CreatePrinterManager()
 {
-    auto* engine = new PrinterManager(sorvi::printing::CurrentPrintUi(), sorvi::printing::CurrentPrintDevice());
-    delete processPrinterManager.exchange(engine);
+    const std::lock_guard lock(engineMutex);
+    if (!processPrinterManager)
+        processPrinterManager =
+            std::make_shared<PrinterManager>(sorvi::printing::CurrentPrintUi(), sorvi::printing::CurrentPrintDevice());
 }
 
 void DestroyPrinterManager()
 {
-    delete processPrinterManager.exchange(nullptr);
+    std::shared_ptr<PrinterManager> dropped;
+    {
+        const std::lock_guard lock(engineMutex);
+        dropped.swap(processPrinterManager);
+    }
+    // The engine, when this was its last reference, removes its page files
+    // here, outside the lock.
 }

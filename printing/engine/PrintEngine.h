@@ -1,6 +1,8 @@
 #pragma once
 // The process-wide print job engine as the screens see it: one instance,
-// made at start-up, whose address every screen copies when it is made.
+// made at start-up and shared by every screen, which takes its own reference
+// when it is made. A screen made before the engine was dropped keeps the one
+// it took until the screen goes.
 #include <memory>
 
 class PrinterManager; // the print job engine
@@ -14,9 +16,9 @@ class PrintUi;
 
 namespace sorvi::screen {
 
-// The engine every new screen copies into its PrintEngine; null while there
+// The engine every new screen shares as its PrintEngine; null while there
 // is none.
-PrinterManager* CurrentPrinterManager();
+std::shared_ptr<PrinterManager> CurrentPrinterManager();
 
 } // namespace sorvi::screen
 
@@ -34,7 +36,11 @@ std::shared_ptr<canvas::PrintDevice> CurrentPrintDevice();
 
 } // namespace sorvi::printing
 
-// Creates the single process-wide print job engine.
+// Creates the single process-wide print job engine; while there is one, the
+// engine stays as it is (a second start-up step never replaces the engine
+// the screens hold).
 void CreatePrinterManager();
-// Deletes the process-wide print job engine, if any, and clears the pointer.
+// Drops the process's reference to the engine: CurrentPrinterManager gives
+// null until the next CreatePrinterManager, and the engine goes with the
+// last screen that holds it.
 void DestroyPrinterManager();

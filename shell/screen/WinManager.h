@@ -336,7 +336,9 @@ public:
     // lent mutex back (the end-to-end tests' log). Document thread only.
     std::function<void(WinManager&)> AfterInputWait;
     TAppForm* Form;
-    PrinterManager* PrintEngine = nullptr;
+    // The process's print job engine, shared: a screen keeps the one it took
+    // even when the process drops or replaces its own.
+    std::shared_ptr<PrinterManager> PrintEngine;
     sorvi::screen::ScreenHost* Host; // the window and the main window
     int ScreenNumber = 0;            // n of "TammerMutex%03d"
     std::string MutexName;           // labels of the two primitives

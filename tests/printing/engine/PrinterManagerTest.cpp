@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 using namespace sorvi::sjis_literal;
@@ -269,7 +271,7 @@ TEST(PrintEngineLifetime, TheProcessEngineUsesTheInstalledRequestsAndDevice)
     sorvi::printing::InstallPrintUi(ui);
     sorvi::printing::InstallPrintDevice(device);
     CreatePrinterManager();
-    PrinterManager* engine = sorvi::screen::CurrentPrinterManager();
+    const std::shared_ptr<PrinterManager> engine = sorvi::screen::CurrentPrinterManager();
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(&engine->Ui(), ui.get());
     EXPECT_EQ(&engine->Device(), device.get());
@@ -280,4 +282,38 @@ TEST(PrintEngineLifetime, TheProcessEngineUsesTheInstalledRequestsAndDevice)
     // Without installed ones: no printer, an A4 portrait page at 600 dpi.
     EXPECT_FALSE(sorvi::printing::CurrentPrintDevice()->HasPrinter());
     EXPECT_EQ(sorvi::printing::CurrentPrintDevice()->Metrics()->horzRes, 4960);
+}
+
+TEST(PrintEngineLifetime, ASecondCreationKeepsTheEngineAndAHeldEngineOutlivesItsDrop)
+{
+    CreatePrinterManager();
+    // What a screen takes when it is made.
+    std::shared_ptr<PrinterManager> held = sorvi::screen::CurrentPrinterManager();
+    ASSERT_NE(held, nullptr);
+
+    // A second start-up step gets the same engine; the screen's is not lost.
+    CreatePrinterManager();
+    EXPECT_EQ(sorvi::screen::CurrentPrinterManager(), held);
+
+    // A preview job leaves its page folder; the process drops the engine
+    // while the screen still holds it: the engine and its pages stay usable.
+    ASSERT_EQ(held->BeginJobTo("Sorvi held", sorvi::printing::kPreviewMode), 1);
+    held->PrintText(1, 0, "page");
+    held->EndJob();
+    const std::filesystem::path folder = held->PageFolder();
+    DestroyPrinterManager();
+    EXPECT_EQ(sorvi::screen::CurrentPrinterManager(), nullptr);
+    EXPECT_EQ(held->Pages(), 1);
+    EXPECT_TRUE(std::filesystem::exists(held->PreviewPagePath(0)));
+
+    // A new engine after the drop is another one; the held one goes with its
+    // last holder, and its page folder with it.
+    CreatePrinterManager();
+    EXPECT_NE(sorvi::screen::CurrentPrinterManager(), held);
+    DestroyPrinterManager();
+    held->DeletePageFiles();
+    const std::weak_ptr<PrinterManager> watch = held;
+    held.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_FALSE(std::filesystem::exists(folder));
 }
