@@ -10,11 +10,14 @@
 // the job and the page frame and draws on the canvas or PDF page it is
 // handed.
 //
+// Each output is a class of its own (PrintOutputs.h); the engine hands the
+// steps that differ by output to the one the job was started on.
+//
 // A job runs on the thread that starts it. Every window it needs comes
 // through its PrintUi; the device it prints on is a PrintDevice. Only the
 // cancel request may come from another thread.
 #include "common/canvas/PrintDevice.h"
-#include "common/canvas/RecordingCanvas.h"
+#include "common/canvas/Canvas.h"
 #include "printing/engine/PrintOutCondition.h"
 #include "printing/engine/PrintUi.h"
 
@@ -30,6 +33,12 @@ class TagPDFDocument;
 class TagPDFContents;
 
 namespace sorvi::printing {
+
+class PrintOutput;
+class PrinterOutput;
+class PreviewOutput;
+class ClipboardOutput;
+class PdfFileOutput;
 
 // The output modes of a job.
 enum OutputMode : int { kPrinterMode = 0, kPreviewMode = 1, kClipboardMode = 2, kPdfMode = 3 };
@@ -133,7 +142,7 @@ public:
     void PrintPreviewPages(int first, int last);
     void DeletePageFiles();
     // The private folder of the page files (empty before the first preview).
-    const std::filesystem::path& PageFolder() const { return pageFolder_; }
+    const std::filesystem::path& PageFolder() const;
 
     // The date of the footer.
     void SetClock(std::function<sorvi::printing::LocalDate()> clock) { clock_ = std::move(clock); }
@@ -155,8 +164,8 @@ public:
     int LeftMargin() const { return leftMargin_; }
     int TopMargin() const { return topMargin_; }
     // The clipboard text collected so far (CR LF line ends).
-    const std::string& ClipboardText() const { return collector_; }
-    TagPDFDocument* PdfDocument() const { return pdf_.get(); }
+    const std::string& ClipboardText() const;
+    TagPDFDocument* PdfDocument() const;
 
     // Try-lock of the one job of the process (see PrintJobGuard).
     bool TryReserve();
@@ -177,51 +186,44 @@ public:
     PrintOutCondition Conditions;
 
 private:
-    bool ReadMetrics();
-    bool PreparePreview();
+    friend class sorvi::printing::PrinterOutput;
+    friend class sorvi::printing::PreviewOutput;
+    friend class sorvi::printing::ClipboardOutput;
+    friend class sorvi::printing::PdfFileOutput;
+
+    // Makes the output the job's and clears the cancel request, the closed
+    // flag and the canvas.
+    void StartOn(sorvi::printing::PrintOutput& output);
+    // The device's metrics and the job's title on the device; false when the
+    // device gives none, or no printer where needPrinter (the error was shown).
+    bool ReadMetrics(bool needPrinter);
     void ResetPageState();
     void SetCanvas(sorvi::canvas::Canvas* canvas);
-    bool UseDeviceCanvas(sorvi::canvas::Canvas* canvas);
     void ApplyFont();
     void UsePen(const sorvi::canvas::Pen& pen);
-    void NewPreviewPage();
-    void SavePreviewPage();
-    bool LoadPage(int page);
-    void EndDeviceDocument();
     void CloseProgressWindow();
     void ShowBox(sorvi::printing::BoxKind kind, std::string_view text, std::string_view caption);
+    // An output that cannot go on: the cancel request, then Abort.
+    void CancelAndAbort();
     void OutputText(sorvi::canvas::Point at, std::string_view text);
 
     std::shared_ptr<sorvi::printing::PrintUi> ui_;
     std::shared_ptr<sorvi::canvas::PrintDevice> device_;
     std::function<sorvi::printing::LocalDate()> clock_;
 
+    // The outputs, made with the engine, and the one of the current job.
+    std::unique_ptr<sorvi::printing::PrinterOutput> printer_;
+    std::unique_ptr<sorvi::printing::PreviewOutput> preview_;
+    std::unique_ptr<sorvi::printing::ClipboardOutput> clipboard_;
+    std::unique_ptr<sorvi::printing::PdfFileOutput> pdf_;
+    sorvi::printing::PrintOutput* output_ = nullptr;
+
     std::string title_;
     sorvi::canvas::Canvas* canvas_ = nullptr;
     sorvi::canvas::Font font_;
     sorvi::canvas::Pen pen_;
     bool penSet_ = false;
-    bool documentBegun_ = false;
     bool progressShown_ = false;
-
-    // Preview: the recorder of the page being drawn, the page loaded for
-    // painting and printing, and the private folder of the page files.
-    std::unique_ptr<sorvi::canvas::RecordingCanvas> recorder_;
-    sorvi::canvas::DisplayList loadedList_;
-    int loadedPage_ = -1;
-    std::filesystem::path pageFolder_;
-    std::size_t pageNameMax_ = 255; // the longest file name the page folder takes (found when it is made)
-
-    // Clipboard.
-    std::string collector_;
-    std::string clipboardLine_;
-    int fieldCount_ = 0;
-    int linesWritten_ = 0;
-    int collectorLines_ = 0;
-
-    // PDF.
-    std::unique_ptr<TagPDFDocument> pdf_;
-    TagPDFContents* pdfContents_ = nullptr;
 
     int pages_ = 0;
     int charactersPerLine_ = 0;
