@@ -8,6 +8,7 @@
 #include "shell/masters/MasterCodeInput.h"
 #include "shell/screen/DispFuncKeyManager.h"
 #include "shell/screen/KeyCodes.h"
+#include "shell/screen/ListCursor.h"
 #include "shell/screen/PopupMenuItem.h"
 #include "shell/screen/WindowMessages.h"
 #include "common/messages/MessageBox.h"
@@ -473,35 +474,24 @@ int DispTreeManager::Run(int amountKind_, int startRow)
                                          sorvi::screen::EditMode::Number, none, nullptr);
         const int at = top + line;
         const int command = key == Key::Command ? Screen->Command : 0;
+        sorvi::screen::ListCursor cursor(count, listLines, top, line);
         if (key == Key::Up) {
-            if (line > 0)
-                --line;
-            else if (top > 0)
-                --top;
+            cursor.Up();
         } else if (key == Key::Down) {
-            if (at < count) {
-                if (line < listLines - 1)
-                    ++line;
-                else if (top + listLines - 1 < count)
-                    ++top;
-            }
+            cursor.Down();
         } else if (key == Key::PageUp) {
             if (count >= listLines)
-                top = std::max(top - listLines, 0);
+                cursor.PageUp();
         } else if (key == Key::PageDown) {
-            if (count >= listLines)
-                top = top + 2 * listLines < count ? top + listLines : count - listLines + 1;
+            cursor.PageDown();
         } else if (key == Key::WheelUp) {
+            // Three lines a notch; the cursor keeps its line.
             for (int i = 0; i < 3 && count > 0; ++i)
-                if (top > 0)
-                    --top;
+                cursor.ScrollUp();
         } else if (key == Key::WheelDown) {
             for (int i = 0; i < 3 && count >= listLines; ++i)
-                if (top + 1 <= count - listLines + 1) {
-                    ++top;
-                    if (count < top + line)
-                        --line;
-                }
+                if (cursor.ScrollDown() && count < top + line)
+                    --line;
         } else if (key == Key::Enter || command == ids::kOutlineOpenRow) {
             if (at < count)
                 result = *document->At(at);

@@ -15,6 +15,7 @@
 #include "estimate/masters/ItemMasterHolder.h"
 #include "platform/DataFolder.h"
 #include "shell/screen/KeyCodes.h"
+#include "shell/screen/ListCursor.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -285,12 +286,7 @@ int SelectItemManager::RowAtCursor() const
 
 void SelectItemManager::CursorDown()
 {
-    if (at->topIndex + at->cursorLine + 1 > rowCount)
-        return;
-    if (at->cursorLine + 1 < listLines)
-        ++at->cursorLine;
-    else if (at->topIndex < rowCount)
-        ++at->topIndex;
+    sorvi::screen::ListCursor(rowCount, listLines, at->topIndex, at->cursorLine).Down();
 }
 
 void SelectItemManager::Mark(int rowId)
@@ -331,38 +327,14 @@ bool SelectItemManager::RunKeys()
         DrawList();
         const int key = Screen->EditLine(0, 0, 0, sorvi::screen::EditMode::Number, none, " ");
         const int command = key == ScreenKeyCode::Command ? Screen->Command : 0;
+        sorvi::screen::ListCursor cursor(rowCount, listLines, at->topIndex, at->cursorLine);
         switch (key) {
-        case ScreenKeyCode::Up:
-            if (at->cursorLine > 0)
-                --at->cursorLine;
-            else if (at->topIndex > 0)
-                --at->topIndex;
-            break;
+        case ScreenKeyCode::Up: cursor.Up(); break;
         case ScreenKeyCode::Down: CursorDown(); break;
-        case ScreenKeyCode::PageUp:
-            if (!(listLines > rowCount && at->topIndex == 0))
-                at->topIndex = std::max(at->topIndex - listLines, 0);
-            break;
-        case ScreenKeyCode::PageDown:
-            if (listLines <= rowCount) {
-                if (at->topIndex + 2 * listLines < rowCount)
-                    at->topIndex += listLines;
-                else
-                    at->topIndex = rowCount - listLines + 1;
-            }
-            break;
-        case ScreenKeyCode::WheelUp:
-            if (at->topIndex > 0)
-                --at->topIndex;
-            else if (at->cursorLine > 0)
-                --at->cursorLine;
-            break;
-        case ScreenKeyCode::WheelDown:
-            if (at->topIndex + listLines - 1 < rowCount)
-                ++at->topIndex;
-            else if (at->topIndex + at->cursorLine + 1 < rowCount)
-                ++at->cursorLine;
-            break;
+        case ScreenKeyCode::PageUp: cursor.PageUp(); break;
+        case ScreenKeyCode::PageDown: cursor.PageDown(); break;
+        case ScreenKeyCode::WheelUp: cursor.WheelUp(); break;
+        case ScreenKeyCode::WheelDown: cursor.WheelDown(); break;
         case kSpace:
             if (rowCount > 0) {
                 Mark(RowAtCursor());

@@ -1,6 +1,7 @@
 #include "shell/screen/PopupKeys.h"
 
 #include "shell/screen/KeyCodes.h"
+#include "shell/screen/ListCursor.h"
 #include "common/text/Sjis.h"
 
 #include <algorithm>
@@ -112,47 +113,29 @@ PickStep StepPickList(const PickListState& state, int key, int command, bool typ
 {
     PickListState s = state;
     const bool moves = s.count > 0;
+    ListCursor cursor(s.count, PickListRows, s.top, s.bar);
     switch (key) {
     case ScreenKeyCode::Up:
-        if (moves) {
-            if (s.bar > 0)
-                --s.bar;
-            else if (s.top > 0)
-                --s.top;
-        }
+        if (moves)
+            cursor.Up();
         break;
     case ScreenKeyCode::Down:
-        if (moves) {
-            if (s.bar < PickListRows - 1)
-                ++s.bar;
-            else if (s.top < s.count)
-                ++s.top;
-        }
+        if (moves)
+            cursor.Down();
         break;
     case ScreenKeyCode::WheelUp:
-        if (moves) {
-            if (s.top > 0)
-                --s.top;
-            else if (s.bar > 0)
-                --s.bar;
-        }
+        if (moves)
+            cursor.WheelUp();
         break;
     case ScreenKeyCode::WheelDown:
-        if (moves) {
-            if (s.top + PickListRows - 1 < s.count)
-                ++s.top;
-            else if (s.top + s.bar + 1 < s.count)
-                ++s.bar;
-        }
+        if (moves)
+            cursor.WheelDown();
         break;
     case ScreenKeyCode::PageUp:
         if (s.count > PickListRows - 1)
-            s.top = std::max(s.top - PickListRows, 0);
+            cursor.PageUp();
         break;
-    case ScreenKeyCode::PageDown:
-        if (s.count > PickListRows - 1)
-            s.top = s.top + 2 * PickListRows < s.count ? s.top + PickListRows : s.count - (PickListRows - 1);
-        break;
+    case ScreenKeyCode::PageDown: cursor.PageDown(); break;
     case ScreenKeyCode::Enter:
         if (!typed) {
             if (s.count > 0)
