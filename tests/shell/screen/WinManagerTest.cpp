@@ -3,6 +3,8 @@
 #include "tests/shell/screen/ScreenFixture.h"
 
 #include "shell/screen/WindowMessages.h"
+#include "printing/engine/PrintEngine.h"
+#include "printing/engine/PrinterManager.h"
 #include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"
 
@@ -45,6 +47,26 @@ TEST_F(ScreenTest, GeometryComesFromTheSurfaceFontAndTheLineSpacing)
     EXPECT_EQ(buffers[0].bottom, 600);
     for (unsigned char c : s.BackMap)
         ASSERT_EQ(c, 7);
+}
+
+TEST_F(ScreenTest, EveryScreenSharesTheOneEngineAndKeepsItWhenTheSharedResourcesAreMadeAgain)
+{
+    ASSERT_NE(screen->PrintEngine, nullptr);
+    WinManager second(nullptr, *surface, host, 100, 30, 8, 4);
+    EXPECT_EQ(second.PrintEngine, screen->PrintEngine);
+
+    // Start-up steps run again: the screens' engine is the process's still.
+    CreateSharedResources();
+    EXPECT_EQ(sorvi::screen::CurrentPrinterManager(), screen->PrintEngine);
+
+    // Freed and made again: the screens keep the live engine they took
+    // (under AddressSanitizer a freed one fails here).
+    FreeSharedResources();
+    CreateSharedResources();
+    EXPECT_NE(sorvi::screen::CurrentPrinterManager(), screen->PrintEngine);
+    EXPECT_EQ(screen->PrintEngine.use_count(), 2);
+    EXPECT_EQ(screen->PrintEngine->Pages(), 0);
+    EXPECT_FALSE(screen->PrintEngine->Closed());
 }
 
 TEST_F(ScreenTest, TextOffsetIsHalfTheSpacingRoundedUp)
