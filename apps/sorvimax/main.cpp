@@ -13,6 +13,7 @@
 #include "platform/qt/GuiThread.h"
 #include "platform/qt/QtPrintDevice.h"
 #include "platform/qt/QtServices.h"
+#include "platform/qt/QtTranslation.h"
 #include "platform/Services.h"
 #include "printing/engine/PrintEngine.h"
 #include "shell/qt/SaveDialog.h"
@@ -74,6 +75,9 @@ std::filesystem::path ProgramFile()
 int main(int argc, char** argv)
 {
     TSorviApplication app(argc, argv);
+    // Qt's own texts (buttons, file dialogs) in Japanese; without the
+    // translation they stay in English.
+    sorvi::platform::qt::InstallQtJapanese(app);
     // Message boxes, the busy cursor and the file dialogs are Qt's from here
     // on, also for an exception that escapes the start-up.
     sorvi::platform::qt::InstallQtServices();

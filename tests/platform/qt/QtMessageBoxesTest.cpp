@@ -1,17 +1,25 @@
 #include "platform/qt/QtMessageBoxes.h"
 
 #include "common/text/SjisLiteral.h"
+#include "platform/qt/QtTranslation.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/qt/ModalWidgets.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 namespace {
@@ -158,3 +166,87 @@ TEST(QtBeeper, TonesAndSystemSoundsBeepOnTheGuiThread)
 }
 
 } // namespace
+
+// Qt's own texts in Japanese: the buttons of the program's questions and
+// the labels of its file dialogs, and Qt's English texts when the
+// translation is missing.
+namespace {
+
+// The translation installed for one test, taken away again afterwards (the
+// tests of this program share one application).
+struct ScopedJapanese {
+    explicit ScopedJapanese(const QString& folder = QString())
+        : translator(sorvi::platform::qt::InstallQtJapanese(*QCoreApplication::instance(), folder))
+    {
+    }
+    ~ScopedJapanese()
+    {
+        if (translator != nullptr) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    }
+    QTranslator* translator;
+};
+
+// The texts of the buttons of the next message box, which is then answered
+// with Cancel (or its only button).
+QStringList ButtonsOfYesNoCancelBox()
+{
+    QStringList texts;
+    sorvi::test::WhenModalShown<QMessageBox>([&texts](QMessageBox& box) {
+        for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            texts << (box.button(b) != nullptr ? box.button(b)->text() : QString());
+        box.button(QMessageBox::Cancel)->click();
+    });
+    sorvi::platform::qt::QtMessageBoxes boxes;
+    EXPECT_EQ(boxes.Show({MessageIcon::Question, MessageButtons::YesNoCancel,
+                          "a.qzDat は変更されています.\n保存しますか?"_sj, "見積書データファイル保存の確認"_sj}),
+              MessageAnswer::Cancel);
+    return texts;
+}
+
+// The texts of a save dialog's labels and buttons, as it is drawn.
+QStringList SaveDialogTexts()
+{
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList texts;
+    for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+        texts << dialog.findChild<QLabel*>(name)->text();
+    const auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+    texts << buttons->button(QDialogButtonBox::Save)->text() << buttons->button(QDialogButtonBox::Cancel)->text();
+    return texts;
+}
+
+} // namespace
+
+TEST(QtTranslation, QuestionsAndFileDialogsSpeakJapanese)
+{
+    const ScopedJapanese japanese;
+    ASSERT_NE(japanese.translator, nullptr) << "qtbase_ja.qm missing: install qt6-translations-l10n";
+
+    const QStringList buttons = ButtonsOfYesNoCancelBox();
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_TRUE(buttons[0].startsWith(QString::fromUtf16(u"はい"))) << buttons[0].toStdString();
+    EXPECT_TRUE(buttons[1].startsWith(QString::fromUtf16(u"いいえ"))) << buttons[1].toStdString();
+    EXPECT_TRUE(buttons[2].startsWith(QString::fromUtf16(u"キャンセル"))) << buttons[2].toStdString();
+
+    for (const QString& text : SaveDialogTexts()) {
+        SCOPED_TRACE(text.toStdString());
+        bool japaneseText = false;
+        for (const QChar c : text)
+            japaneseText = japaneseText || c.unicode() >= 0x3000;
+        EXPECT_TRUE(japaneseText);
+    }
+}
+
+TEST(QtTranslation, WithoutTheFileQtKeepsItsEnglishTexts)
+{
+    sorvi::test::TempFolder empty("sorvi-no-translation");
+    const ScopedJapanese none(QString::fromStdString(empty.Path().string()));
+    EXPECT_EQ(none.translator, nullptr);
+    const QStringList buttons = ButtonsOfYesNoCancelBox();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel")}));
+}
