@@ -3,6 +3,7 @@
 #include "common/io/AtomicFile.h"
 #include "common/io/FdLog.h"
 #include "common/messages/MessageBox.h"
+#include "common/system/LastError.h"
 #include "common/text/SjisLiteral.h"
 
 #include <cerrno>
@@ -92,7 +93,7 @@ std::string DefaultsNotCopiedText(const DefaultsCopy& copy, const std::filesyste
         text += "\n  ";
         text += io::PathForLog(failure.file);
         text += " (";
-        text += FormatLastError(failure.error);
+        text += SystemErrorText(failure.error);
         text += ")";
         ++named;
     }

@@ -1,6 +1,7 @@
 #include "common/system/LastError.h"
 
 #include "common/text/Sjis.h"
+#include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,35 @@
 #include <cstring>
 #include <string>
 
-TEST(GetLastErrorText, GivesTheMessageOfErrnoOnOneLineAndKeepsErrno)
+// The errors a user meets on a save or an open read in Japanese; any other
+// keeps the system's text (English in the C locale the tests run in).
+TEST(SystemErrorText, SavesAndOpensFailInJapaneseAndOtherErrorsInTheSystemsText)
 {
-    errno = ENOENT;
+    struct Case {
+        int error;
+        std::string text;
+    };
+    const Case cases[] = {
+        {ENOSPC, "ディスクの空き領域が不足しています."_sj},
+        {EACCES, "アクセスが拒否されました."_sj},
+        {EPERM, "アクセスが拒否されました."_sj},
+        {EROFS, "読み取り専用のため書き込めません."_sj},
+        {ENOENT, "指定されたファイルまたはフォルダが見つかりません."_sj},
+        {ENAMETOOLONG, "ファイル名が長すぎます."_sj},
+        {EIO, "ディスクの読み書きでエラーが発生しました."_sj},
+        {EBADF, "Bad file descriptor"},
+        {EFBIG, "File too large"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SystemErrorText(c.error), c.text) << c.error;
+}
+
+TEST(GetLastErrorText, GivesTheTextOfErrnoOnOneLineAndKeepsErrno)
+{
+    errno = ENOSPC;
     const std::string text = GetLastErrorText();
-    EXPECT_EQ(errno, ENOENT);
-    EXPECT_EQ(text, "No such file or directory"); // the tests run in the C locale
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_EQ(text, "ディスクの空き領域が不足しています."_sj);
     EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
 }
 

@@ -125,7 +125,7 @@ TEST_F(DesktopFiles, ADefaultThatCannotBeCopiedIsNamedToTheUser)
     for (int i = 0; i < 12; ++i)
         many.failed.push_back({"f" + std::to_string(i), ENOSPC});
     const std::string text = DefaultsNotCopiedText(many, dataFolder_);
-    EXPECT_NE(text.find("  f9 ("), std::string::npos);
+    EXPECT_NE(text.find("  f9 (ディスクの空き領域が不足しています.)"_sj), std::string::npos) << text;
     EXPECT_EQ(text.find("  f10 ("), std::string::npos);
     EXPECT_NE(text.find("ほか2個"_sj), std::string::npos) << text;
 }
