@@ -47,7 +47,7 @@ std::string Cp932Of(const QString& text)
     return kept;
 }
 
-DialogButtons MakeDialogButtons(QDialog& dialog, std::function<void()> help)
+DialogButtons MakeDialogButtons(QDialog& dialog, std::function<void()> help, EnterKey enter)
 {
     auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
     ok->setObjectName("BitBtn1");
@@ -65,9 +65,13 @@ DialogButtons MakeDialogButtons(QDialog& dialog, std::function<void()> help)
         QObject::connect(button, &QPushButton::clicked, &dialog, std::move(help));
         row->addWidget(button);
     }
+    // A button that has the focus takes Enter only where OK is the
+    // default: elsewhere Enter belongs to the dialog's own key handler.
     for (QPushButton* button : dialog.findChildren<QPushButton*>())
-        button->setAutoDefault(false);
-    return {row, ok};
+        button->setAutoDefault(enter == EnterKey::PressesOk);
+    if (enter == EnterKey::PressesOk)
+        ok->setDefault(true);
+    return {row, ok, cancel};
 }
 
 PriorityButtons MakePriorityGroup(const char* name, QWidget* parent)

@@ -42,13 +42,23 @@ void SetInputMethodOpen(QWidget& control, bool open);
 QString ShownText(std::string_view cp932);
 std::string Cp932Of(const QString& text);
 
-// The buttons of a dialog, right-aligned: OK (accept), Cancel (reject) and,
-// when help is given, 「ヘルプ(&H)」; Enter presses none of them.
+// What Enter does in a dialog: press OK (or the button that has the
+// focus), or move the focus to the next control, in the dialogs whose form
+// walks its fields with Enter itself.
+enum class EnterKey { PressesOk, NextField };
+
+// The buttons of a dialog, right-aligned: OK (accept), 「キャンセル」 (reject)
+// and, when help is given, 「ヘルプ(&H)」. Esc is Cancel. With
+// EnterKey::PressesOk, OK is the default button: Enter presses it, or the
+// button that has the focus. With EnterKey::NextField, Enter presses none of
+// them and the dialog's own key handler moves the focus.
 struct DialogButtons {
     QHBoxLayout* row;
     QPushButton* ok;
+    QPushButton* cancel;
 };
-DialogButtons MakeDialogButtons(QDialog& dialog, std::function<void()> help);
+DialogButtons MakeDialogButtons(QDialog& dialog, std::function<void()> help,
+                                EnterKey enter = EnterKey::PressesOk);
 
 // The group 「優先モード」 with its buttons 「基準見積から」 and 「実行予算から」.
 struct PriorityButtons {

@@ -126,7 +126,8 @@ TKojiInformationForm::TKojiInformationForm(KojiInformationModel& model, QWidget*
            makeText(KojiText::EstimateClass));
 
     const sorvi::shellqt::DialogButtons buttons =
-        sorvi::shellqt::MakeDialogButtons(*this, [] { ShowHelp(HH_HELP_CONTEXT, kHelpTopic); });
+        sorvi::shellqt::MakeDialogButtons(*this, [] { ShowHelp(HH_HELP_CONTEXT, kHelpTopic); },
+                                          sorvi::shellqt::EnterKey::NextField);
     ok_ = buttons.ok;
 
     auto* layout = new QVBoxLayout(this);

@@ -1,9 +1,12 @@
 #include "shell/qt/SetFindStringForm.h"
 
+#include "common/text/SjisLiteral.h"
 #include "platform/qt/QtText.h"
+#include "shell/qt/DialogControls.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -39,16 +42,20 @@ TSetFindStringForm::TSetFindStringForm(QWidget* parent, sorvi::dialogs::SearchHi
     ComboBox1->setMinimumWidth(280);
     ComboBox1->setValidator(new Cp932Validator(ComboBox1));
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    OKButton = buttons->button(QDialogButtonBox::Ok);
-    CancelButton = buttons->button(QDialogButtonBox::Cancel);
-    OKButton->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* prompt = new QLabel(sorvi::shellqt::ShownText("文 字 列"_sj), this);
+    prompt->setObjectName("Label1");
+    prompt->setBuddy(ComboBox1);
+    auto* textRow = new QHBoxLayout;
+    textRow->addWidget(prompt);
+    textRow->addWidget(ComboBox1, 1);
+
+    const sorvi::shellqt::DialogButtons buttons = sorvi::shellqt::MakeDialogButtons(*this, {});
+    OKButton = buttons.ok;
+    CancelButton = buttons.cancel;
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(ComboBox1);
-    layout->addWidget(buttons);
+    layout->addLayout(textRow);
+    layout->addLayout(buttons.row);
     history_.Load();
     ShowHistory();
     ComboBox1->clearEditText();

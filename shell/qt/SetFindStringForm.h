@@ -1,6 +1,7 @@
 #pragma once
 // The search-text dialog the main window shows for a document's string
-// search: an editable combo box and OK / Cancel. The caption is set by each
+// search: the prompt 「文 字 列」 with an editable combo box, and OK /
+// 「キャンセル」 (Enter is OK, Esc is Cancel). The caption is set by each
 // request. The dialog is made once with the main window and only hidden
 // between requests, so the last text stays in the box for the next search.
 // Its drop-down holds the search history, read when the dialog is made and

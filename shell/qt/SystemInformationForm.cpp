@@ -237,7 +237,8 @@ TSystemInformationForm::TSystemInformationForm(SystemSettingsModel& model, QWidg
     pages_->addTab(labour, ShownText("歩掛設定"_sj));
 
     const sorvi::shellqt::DialogButtons buttons = sorvi::shellqt::MakeDialogButtons(
-        *this, [this] { ShowHelp(HH_HELP_CONTEXT, kHelpTopics[std::clamp(pages_->currentIndex(), 0, 3)]); });
+        *this, [this] { ShowHelp(HH_HELP_CONTEXT, kHelpTopics[std::clamp(pages_->currentIndex(), 0, 3)]); },
+        sorvi::shellqt::EnterKey::NextField);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
     layout->addLayout(buttons.row);

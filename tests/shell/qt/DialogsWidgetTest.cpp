@@ -4,7 +4,9 @@
 #include "shell/qt/DialogControls.h"
 #include "shell/qt/ExchangeForms.h"
 #include "shell/qt/KojiInformationForm.h"
+#include "shell/qt/SetFindStringForm.h"
 #include "shell/qt/SystemInformationForm.h"
+#include "shell/qt/UpdateForms.h"
 #include "tests/common/settings/SettingsTestEnvironment.h"
 #include "tests/support/qt/ModalWidgets.h"
 #include "estimate/masters/Bugakari.h"
@@ -143,6 +145,14 @@ TEST_F(DialogsWidgetTest, EveryDialogIsDrawnWithItsJapaneseCaptions)
     PeltoTransferModel pelto;
     TSendPeltoForm peltoForm(pelto);
     ExpectDrawnWithJapanese(peltoForm, "SendPeltoForm");
+    // The search dialog has its prompt and the buttons of the others.
+    TSetFindStringForm findForm(nullptr, sorvi::dialogs::SearchHistory(dataFolder_ / "history.txt"));
+    ExpectDrawnWithJapanese(findForm, "SetFindStringForm");
+    const auto* prompt = findForm.findChild<QLabel*>("Label1");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->text(), ToQString("文 字 列"_sj));
+    EXPECT_EQ(findForm.OKButton->text(), QStringLiteral("OK"));
+    EXPECT_EQ(findForm.CancelButton->text(), ToQString("キャンセル"_sj));
 }
 
 // Limits count the bytes the text takes in the file, not Qt's characters,
@@ -263,4 +273,77 @@ TEST_F(DialogsWidgetTest, PeltoDialogStaysOpenWithoutAFolderAndBcsDialogShowsIts
     EXPECT_EQ(bcsForm.Estimate()->text(), ToQString("見積金額として読み込む"_sj));
     EXPECT_TRUE(bcsForm.Estimate()->isChecked());
     EXPECT_EQ(bcs.AmountKind(), kBcsEstimateAmounts);
+}
+
+// As in the dialogs of Windows: in every dialog of ours with an OK button
+// Enter is OK, also from a radio button or a number box, Enter on a focused
+// Cancel is Cancel, and Esc is Cancel. The project-information and settings
+// dialogs keep Enter for walking their fields.
+TEST_F(DialogsWidgetTest, EnterIsOkAndEscIsCancelInEveryDialogWithAnOkButton)
+{
+    BcsTypeModel bcs;
+    TSelectBCSTypeForm bcsForm(bcs);
+    PeltoTransferModel pelto;
+    TSendPeltoForm peltoForm(pelto);
+    TSetFindStringForm findForm(nullptr, sorvi::dialogs::SearchHistory(dataFolder_ / "history.txt"));
+    TFoundNewMajorVersionForm updateForm;
+    struct Case {
+        const char* name;
+        QDialog* dialog;
+        QWidget* focus; // where Enter is typed
+    };
+    const Case cases[] = {
+        {"SelectBCSTypeForm", &bcsForm, bcsForm.Budget()},
+        {"SendPeltoForm", &peltoForm, peltoForm.Level()},
+        {"SetFindStringForm", &findForm, findForm.ComboBox1},
+        {"FoundNewMajorVersionForm", &updateForm, updateForm.CheckBoxOpenPage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPushButton* ok = nullptr;
+        QPushButton* cancel = nullptr;
+        for (QPushButton* button : c.dialog->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("OK") || button->text() == QStringLiteral("&OK"))
+                ok = button;
+            else if (button->text() == ToQString("キャンセル"_sj) || button->text() == QStringLiteral("Cancel") ||
+                     button->text() == QStringLiteral("&Cancel"))
+                cancel = button;
+        }
+        ASSERT_NE(ok, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        int oks = 0;
+        const QMetaObject::Connection counted = QObject::connect(ok, &QPushButton::clicked, [&oks] { ++oks; });
+
+        c.dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.dialog));
+        c.dialog->activateWindow();
+        c.focus->setFocus();
+        QTest::keyClick(c.focus, Qt::Key_Return);
+        EXPECT_EQ(oks, 1) << "Enter did not press OK";
+
+        c.dialog->show();
+        c.focus->setFocus();
+        QTest::keyClick(c.focus, Qt::Key_Escape);
+        EXPECT_FALSE(c.dialog->isVisible());
+        EXPECT_EQ(c.dialog->result(), QDialog::Rejected);
+
+        c.dialog->show();
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key_Return);
+        EXPECT_EQ(oks, 1) << "Enter on Cancel pressed OK";
+        EXPECT_FALSE(c.dialog->isVisible());
+        EXPECT_EQ(c.dialog->result(), QDialog::Rejected);
+        QObject::disconnect(counted);
+    }
+    // The Pelto dialog's OK found no folder: it said so and stayed open.
+    ASSERT_EQ(services_.boxes->Count(), 1u);
+    EXPECT_EQ(services_.boxes->Shown()[0].text, "Peltoのフォルダを設定してください."_sj);
+
+    KojiInformationModel koji([this] { return dataFolder_; });
+    TKojiInformationForm kojiForm(koji);
+    kojiForm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&kojiForm));
+    QTest::keyClick(kojiForm.TextEdit(KojiText::EstimateNo), Qt::Key_Escape);
+    EXPECT_FALSE(kojiForm.isVisible());
+    EXPECT_EQ(kojiForm.result(), QDialog::Rejected);
 }
