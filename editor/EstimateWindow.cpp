@@ -126,6 +126,7 @@ bool EstimateWindow::SaveHeld(KojiEstim& document, bool saveAs)
     request.initialFolder = SaveDialogFolder();
     request.fileName = sorvi::sjis::PathToSjis(current.stem()).value_or(std::string());
     request.filterIndex = EndsWith(document.fileName, ".qzItm") ? 2 : 1;
+    request.nameInCp932 = true;
     if (request.fileName.empty() && document.header.projectName[0] != '\0')
         request.fileName = std::string(document.header.projectName) + ".qzDat";
     const std::optional<sorvi::platform::SaveFileChoice> choice =

@@ -24,6 +24,10 @@ struct FileDialogRequest {
     std::filesystem::path initialFolder; // where the dialog starts
     std::string fileName;                // CP932: the name proposed, may be empty
     int filterIndex = 1;                 // 1-based: the filter selected first
+    // Save dialogs: a chosen file name that CP932 cannot hold is refused
+    // with a message and the dialog stays open (an estimate is titled and
+    // listed by its name, in CP932).
+    bool nameInCp932 = false;
 };
 
 // The answer of a save dialog: the name as chosen (the dialog appends no

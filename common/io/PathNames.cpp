@@ -1,5 +1,8 @@
 #include "common/io/PathNames.h"
+#include "common/messages/MessageBox.h"
 #include "common/system/BusyCursor.h"
+#include "common/text/Sjis.h"
+#include "common/text/SjisLiteral.h"
 
 #include <fnmatch.h>
 #include <string>
@@ -112,4 +115,15 @@ bool ReconnectNetworkDrive(const std::filesystem::path& path)
     TSetCursor hourglass;
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+bool SaveNameFitsCp932(const std::filesystem::path& chosen)
+{
+    if (sorvi::sjis::PathToSjis(chosen.filename()))
+        return true;
+    WarningMessage(std::string("このファイル名では保存できません.\n"_sj) +
+                       "ファイル名に見積書のタイトルに使えない文字(絵文字など)が含まれています.\n"_sj +
+                       "別のファイル名を指定してください."_sj,
+                   "保存するファイルの指定"_sj);
+    return false;
 }

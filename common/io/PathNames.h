@@ -22,3 +22,10 @@ void GetExactPathName(const std::filesystem::path& path, std::filesystem::path& 
 // reconnect here: looking the path up is what mounts an automounted network
 // folder, and a path that still cannot be reached is false.
 bool ReconnectNetworkDrive(const std::filesystem::path& path);
+
+// The check of a save dialog whose file becomes a window title and a
+// window-list entry, both CP932: true when the chosen file's name (its last
+// part; the folders may hold anything) can be held in CP932. Otherwise a
+// warning says why and false is returned: the dialog stays open for
+// another name.
+bool SaveNameFitsCp932(const std::filesystem::path& chosen);

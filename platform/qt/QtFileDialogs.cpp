@@ -1,5 +1,6 @@
 #include "platform/qt/QtFileDialogs.h"
 
+#include "common/io/PathNames.h"
 #include "common/text/Sjis.h"
 #include "platform/qt/GuiThread.h"
 #include "platform/qt/QtText.h"
@@ -101,7 +102,10 @@ std::optional<SaveFileChoice> SaveFileHere(const FileDialogRequest& request)
         });
     }
     StartIn(dialog, request, true);
-    const std::optional<std::filesystem::path> path = RunForPath(dialog);
+    std::optional<std::filesystem::path> path = RunForPath(dialog);
+    // A refused name shows the dialog again, as it was.
+    while (path && request.nameInCp932 && !SaveNameFitsCp932(*path))
+        path = RunForPath(dialog);
     if (!path)
         return std::nullopt;
     return SaveFileChoice{*path, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};

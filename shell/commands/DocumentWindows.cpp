@@ -94,9 +94,12 @@ std::filesystem::path WithFilterExtension(const std::filesystem::path& name, int
     return withExtension;
 }
 
-bool SaveDialogCanClose(const std::filesystem::path& name, int filterIndex, const std::vector<std::string>& extensions)
+bool SaveDialogCanClose(const std::filesystem::path& name, int filterIndex, const std::vector<std::string>& extensions,
+                        bool nameInCp932)
 {
     const std::filesystem::path target = WithFilterExtension(name, filterIndex, extensions);
+    if (nameInCp932 && !SaveNameFitsCp932(target))
+        return false;
     std::error_code ec;
     if (!std::filesystem::exists(target, ec))
         return true;

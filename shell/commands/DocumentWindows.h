@@ -220,9 +220,11 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 // The save dialog's check before it closes on a chosen name: a name without
 // extension is checked with the extension of the selected filter of the
 // dialog in use (1-based index into extensions, each with its dot); an
-// existing file is overwritten only after "Yes" to the question. True when
-// the dialog may close.
-bool SaveDialogCanClose(const std::filesystem::path& name, int filterIndex, const std::vector<std::string>& extensions);
+// existing file is overwritten only after "Yes" to the question. With
+// nameInCp932, a file name CP932 cannot hold is refused first, with a
+// message (SaveNameFitsCp932). True when the dialog may close.
+bool SaveDialogCanClose(const std::filesystem::path& name, int filterIndex, const std::vector<std::string>& extensions,
+                        bool nameInCp932 = false);
 // The name with the selected filter's extension appended when it has none.
 std::filesystem::path WithFilterExtension(const std::filesystem::path& name, int filterIndex,
                                           const std::vector<std::string>& extensions);

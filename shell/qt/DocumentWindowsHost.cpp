@@ -359,6 +359,7 @@ std::optional<sorvi::commands::SaveChoice> DocumentWindowsHost::AskSaveName(cons
     request.initialFolder = RegReadString("dataFolder");
     request.fileName = sorvi::sjis::PathToSjis(file.stem()).value_or(std::string());
     request.filterIndex = file.extension() == ".qzItm" ? 2 : 1;
+    request.nameInCp932 = true;
     return TSaveDialog::Ask(area_.window(), request);
 }
 

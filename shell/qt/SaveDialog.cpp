@@ -11,7 +11,7 @@ using sorvi::platform::qt::PathToQString;
 using sorvi::platform::qt::ToQString;
 
 TSaveDialog::TSaveDialog(QWidget* parent, const SaveDialogRequest& request)
-    : QFileDialog(parent), extensions_(request.extensions)
+    : QFileDialog(parent), extensions_(request.extensions), nameInCp932_(request.nameInCp932)
 {
     setObjectName("SaveDialog1");
     // The dialog of our own: its close check is ours, and the question
@@ -41,7 +41,7 @@ void TSaveDialog::accept()
     const QStringList files = selectedFiles();
     if (!files.isEmpty() && !QFileInfo(files.first()).isDir()) {
         const std::optional<std::filesystem::path> name = PathFromQString(files.first());
-        if (name && !sorvi::commands::SaveDialogCanClose(*name, FilterIndex(), extensions_))
+        if (name && !sorvi::commands::SaveDialogCanClose(*name, FilterIndex(), extensions_, nameInCp932_))
             return;
     }
     QFileDialog::accept();
@@ -91,6 +91,7 @@ MainWindowFileDialogs::SaveFile(const sorvi::platform::FileDialogRequest& reques
     dialog.initialFolder = request.initialFolder;
     dialog.fileName = request.fileName;
     dialog.filterIndex = request.filterIndex;
+    dialog.nameInCp932 = request.nameInCp932;
     const std::optional<sorvi::commands::SaveChoice> choice = sorvi::platform::qt::CallOnGuiThread(
         [&dialog] { return TSaveDialog::Ask(QApplication::activeWindow(), dialog); });
     if (!choice)

@@ -21,6 +21,8 @@ struct SaveDialogRequest {
     std::filesystem::path initialFolder;
     std::string fileName; // CP932: the name proposed
     int filterIndex = 1;  // 1-based
+    // A file name CP932 cannot hold is refused (FileDialogRequest).
+    bool nameInCp932 = false;
 };
 
 class TSaveDialog : public QFileDialog {
@@ -39,6 +41,7 @@ public:
 
 private:
     std::vector<std::string> extensions_;
+    bool nameInCp932_;
 };
 
 namespace sorvi::shellqt {

@@ -287,6 +287,36 @@ TEST_F(DocumentWindowsWidget, TheOverwriteQuestionNamesTheFileAndNoKeepsTheDialo
     EXPECT_EQ(fs::file_size(existing), size);
 }
 
+// An estimate's name is its window's title and its entry in the window
+// list, both CP932: a name CP932 cannot hold is refused in the dialog, which
+// says why and stays open, and nothing is saved.
+TEST_F(DocumentWindowsWidget, ASaveNameCp932CannotHoldIsRefusedWithAMessageAndNothingIsSaved)
+{
+    sorvi::platform::InstallFileDialogs(std::make_shared<sorvi::shellqt::MainWindowFileDialogs>());
+    New();
+    const QString title = Area().currentSubWindow()->windowTitle();
+    services_.boxes->Clear();
+    bool stayedOpen = false;
+    sorvi::test::WhenModalShown<TSaveDialog>([&](TSaveDialog& dialog) {
+        sorvi::test::EnterFileName(dialog, QString::fromStdString(root_.string()),
+                                   QString::fromUtf16(u"\u898B\u7A4D") + QString::fromUcs4(U"\U0001F600"));
+        dialog.accept();
+        stayedOpen = dialog.isVisible();
+        dialog.reject();
+    });
+    EXPECT_FALSE(frame_->Documents().List().FileSaveAsClick());
+    EXPECT_TRUE(stayedOpen);
+    const auto shown = services_.boxes->Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].icon, sorvi::platform::MessageIcon::Warning);
+    EXPECT_EQ(shown[0].caption, std::string("保存するファイルの指定"_sj));
+    EXPECT_NE(shown[0].text.find("絵文字"_sj), std::string::npos) << shown[0].text;
+    for (const fs::directory_entry& entry : fs::directory_iterator(root_))
+        EXPECT_NE(entry.path().extension(), ".qzDat") << entry.path();
+    EXPECT_EQ(Area().currentSubWindow()->windowTitle(), title);
+    EXPECT_TRUE(List().RecentFiles().empty());
+}
+
 TEST_F(DocumentWindowsWidget, OfThreeDroppedFilesWhoseSecondCannotBeReadOnlyTheFirstOpens)
 {
     const fs::path first = Estimate("first.qzDat");
