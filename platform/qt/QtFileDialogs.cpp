@@ -7,12 +7,26 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 
 #include <algorithm>
 
 namespace sorvi::platform::qt {
 
 namespace {
+
+// The desktop's icons, with the kinds of entries named in Japanese.
+class JapaneseKinds final : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QString::fromUtf16(u"\u30D5\u30A9\u30EB\u30C0\u30FC"); // フォルダー
+        const QString file = QString::fromUtf16(u"\u30D5\u30A1\u30A4\u30EB"); // ファイル
+        return info.suffix().isEmpty() ? file : info.suffix() + QLatin1Char(' ') + file;
+    }
+};
 
 // "description|pattern|..." as Qt's name filters. The filter is converted
 // whole before it is split: the byte of '|' can be the second byte of a
@@ -57,6 +71,7 @@ std::optional<std::filesystem::path> OpenFileHere(const FileDialogRequest& reque
 {
     QFileDialog dialog(QApplication::activeWindow(), ToQString(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    UseJapaneseEntryKinds(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (const QStringList filters = NameFilters(request.filter); !filters.isEmpty())
@@ -85,6 +100,7 @@ std::optional<SaveFileChoice> SaveFileHere(const FileDialogRequest& request)
 {
     QFileDialog dialog(QApplication::activeWindow(), ToQString(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    UseJapaneseEntryKinds(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     const QStringList filters = NameFilters(request.filter);
@@ -116,6 +132,7 @@ std::optional<std::filesystem::path> ChooseFolderHere(const FileDialogRequest& r
 {
     QFileDialog dialog(QApplication::activeWindow(), ToQString(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    UseJapaneseEntryKinds(dialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
     StartIn(dialog, request, false);
@@ -123,6 +140,14 @@ std::optional<std::filesystem::path> ChooseFolderHere(const FileDialogRequest& r
 }
 
 } // namespace
+
+void UseJapaneseEntryKinds(QFileDialog& dialog)
+{
+    // Made on the GUI thread, where every dialog is shown; it lives to the
+    // program's end, as the dialogs that use it are gone by then.
+    static JapaneseKinds kinds;
+    dialog.setIconProvider(&kinds);
+}
 
 std::optional<SaveFileChoice> QtFileDialogs::SaveFile(const FileDialogRequest& request)
 {

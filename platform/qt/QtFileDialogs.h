@@ -4,7 +4,14 @@
 // carried over and waits for the answer.
 #include "platform/FileDialogs.h"
 
+class QFileDialog;
+
 namespace sorvi::platform::qt {
+
+// Gives the dialog the Japanese names of the kinds of its entries
+// (「フォルダー」, 「qzDat ファイル」), which Qt's translation leaves in
+// English. Every file dialog of the programs gets them.
+void UseJapaneseEntryKinds(QFileDialog& dialog);
 
 // The dialog is Qt's own (not the desktop's native one), so that it looks and
 // behaves the same on every desktop. Its filter list comes from the request's

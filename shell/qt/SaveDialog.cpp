@@ -17,6 +17,7 @@ TSaveDialog::TSaveDialog(QWidget* parent, const SaveDialogRequest& request)
     // The dialog of our own: its close check is ours, and the question
     // about an existing file is ours too.
     setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    sorvi::platform::qt::UseJapaneseEntryKinds(*this);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
     setWindowTitle(ToQString(request.title));

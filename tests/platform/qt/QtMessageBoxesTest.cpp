@@ -1,6 +1,7 @@
 #include "platform/qt/QtMessageBoxes.h"
 
 #include "common/text/SjisLiteral.h"
+#include "platform/qt/QtFileDialogs.h"
 #include "platform/qt/QtTranslation.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/qt/ModalWidgets.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -206,17 +210,25 @@ QStringList ButtonsOfYesNoCancelBox()
     return texts;
 }
 
-// The texts of a save dialog's labels and buttons, as it is drawn.
+// The texts of a save dialog's labels and buttons, as it is drawn, and the
+// kinds it names for a folder and a file in its list.
 QStringList SaveDialogTexts()
 {
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    sorvi::platform::qt::UseJapaneseEntryKinds(dialog);
     QStringList texts;
     for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
         texts << dialog.findChild<QLabel*>(name)->text();
     const auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
     texts << buttons->button(QDialogButtonBox::Save)->text() << buttons->button(QDialogButtonBox::Cancel)->text();
+    const sorvi::test::TempFolder folder("sorvi-entry-kinds");
+    std::filesystem::create_directory(folder.Path() / "sub");
+    std::ofstream(folder.Path() / "a.qzDat") << "QzDat300\r\n";
+    const auto* model = dialog.findChild<QFileSystemModel*>("qt_filesystem_model");
+    for (const char* entry : {"sub", "a.qzDat"})
+        texts << model->type(model->index(QString::fromStdString((folder.Path() / entry).string())));
     return texts;
 }
 
