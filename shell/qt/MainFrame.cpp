@@ -5,6 +5,7 @@
 #include "shell/qt/MainFrameTools.h"
 #include "shell/qt/QtMainWindowRequests.h"
 #include "shell/qt/StartupWindows.h"
+#include "shell/qt/ToolBarRows.h"
 #include "common/io/TestWitness.h"
 #include "shell/screen/ScreenPalette.h"
 #include "common/system/ExeFileVersion.h"
@@ -139,6 +140,8 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
     session_.Begin();
     ApplyToolBarPlacement(*toolBar1_, LoadToolBarPlacement("ToolBar1"));
     ApplyToolBarPlacement(*toolBar2_, LoadToolBarPlacement("ToolBar2"));
+    // The second toolbar shares the first's row only while both fit.
+    new sorvi::shellqt::ToolBarRows(*this, *toolBar1_, *toolBar2_);
 
     installEventFilter(this);
     mdiArea_->viewport()->installEventFilter(this);
