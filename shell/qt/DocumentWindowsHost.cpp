@@ -10,6 +10,7 @@
 #include "platform/qt/QtText.h"
 #include "shell/qt/AppForm.h"
 #include "shell/qt/SaveDialog.h"
+#include "shell/startup/Placement.h"
 #include "common/io/TestWitness.h"
 
 #include <QAction>
@@ -47,6 +48,23 @@ void RemoveItems(QMenu* menu, std::vector<QPointer<QAction>>& items)
 
 } // namespace
 
+void FitIntoArea(QMdiArea& area, QMdiSubWindow& sub)
+{
+    const QRect view = area.viewport()->rect();
+    if (sub.isMaximized() || sub.isMinimized() || view.isEmpty())
+        return;
+    const QRect now = sub.geometry();
+    const sorvi::startup::WindowRect fitted =
+        sorvi::startup::FitInside({now.x(), now.y(), now.width(), now.height()}, {0, 0, view.width(), view.height()});
+    sub.setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
+    // The end-to-end tests read where the window lies from this line.
+    const QRect g = sub.geometry();
+    sorvi::io::WriteTestWitness("document window " + std::to_string(g.x()) + ' ' + std::to_string(g.y()) + ' ' +
+                                std::to_string(g.width()) + ' ' + std::to_string(g.height()) + " in " +
+                                std::to_string(view.width()) + ' ' + std::to_string(view.height()) + ": " +
+                                sub.windowTitle().toStdString());
+}
+
 // An estimate window as the list sees it. Its document is the one its
 // routine keeps in the window's slot; saving is the window's own.
 class AppFormDocumentWindow final : public DocumentWindow {
@@ -80,10 +98,13 @@ public:
         }
         if (sub->isMinimized()) {
             const QMdiSubWindow* active = area_.currentSubWindow();
-            if (active != nullptr && active != sub && active->isMaximized())
+            if (active != nullptr && active != sub && active->isMaximized()) {
                 sub->showMaximized();
-            else
+            } else {
                 sub->showNormal();
+                // The area may have become smaller while it lay minimised.
+                FitIntoArea(area_, *sub);
+            }
         }
         sub->show();
         area_.setActiveSubWindow(sub);
@@ -245,8 +266,11 @@ DocumentWindow* DocumentWindowsHost::CreateDocumentWindow(const std::filesystem:
     windows_.push_back(std::make_unique<AppFormDocumentWindow>(area_, form));
     connect(form, &TAppForm::closing, this, [this, form] { Forget(WindowOf(form)); });
     connect(form, &QObject::destroyed, this, [this, form] { Forget(WindowOf(form)); });
-    if (QMdiSubWindow* sub = form->SubWindow())
+    if (QMdiSubWindow* sub = form->SubWindow()) {
+        // The area placed the window before it took its full size.
+        FitIntoArea(area_, *sub);
         area_.setActiveSubWindow(sub);
+    }
     return windows_.back().get();
 }
 

@@ -20,6 +20,7 @@
 
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class TAppForm;
 
@@ -30,6 +31,11 @@ class MainWindowRequests;
 namespace sorvi::shellqt {
 
 class AppFormDocumentWindow;
+
+// Moves a document window, and shrinks it only where it is larger than the
+// area's view, so that it lies wholly inside the MDI area (its title bar
+// and close button included). A maximised or minimised window stays.
+void FitIntoArea(QMdiArea& area, QMdiSubWindow& sub);
 
 class DocumentWindowsHost final : public QObject, public sorvi::commands::DocumentWindowHost {
     Q_OBJECT

@@ -167,7 +167,15 @@ void TQzMainFrame::Show()
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const StartGeometry g = StartGeometryFor(LoadWindowPlacement(kMainWindowName), area.width(), area.height());
-    setGeometry(g.left, g.top, g.width, g.height);
+    // A placement kept on a larger screen, or on one that is gone, is moved
+    // into the work area of the screen it is on (else of this one).
+    const QScreen* home = QGuiApplication::screenAt(QRect(g.left, g.top, g.width, g.height).center());
+    if (home == nullptr)
+        home = screen;
+    const QRect work = home ? home->availableGeometry() : area;
+    const WindowRect fitted =
+        FitInside({g.left, g.top, g.width, g.height}, {work.left(), work.top(), work.width(), work.height()});
+    setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
     if (g.maximised)
         showMaximized();
     else

@@ -3,6 +3,7 @@
 #include "common/io/LittleEndian.h"
 #include "common/settings/Registry.h"
 
+#include <algorithm>
 #include <array>
 
 namespace sorvi::startup {
@@ -97,6 +98,17 @@ StartGeometry StartGeometryFor(const std::optional<WindowPlacement>& stored, int
     // A window left minimised comes back normal: nobody would find it.
     return {stored->left, stored->top, stored->right - stored->left, stored->bottom - stored->top,
             stored->showState == WindowPlacement::kShowMaximised};
+}
+
+WindowRect FitInside(WindowRect rect, const WindowRect& area)
+{
+    rect.width = std::min(rect.width, area.width);
+    rect.height = std::min(rect.height, area.height);
+    // Over the right or bottom edge first, so that a rectangle as large as
+    // the area ends at its top left corner.
+    rect.left = std::max(std::min(rect.left, area.left + area.width - rect.width), area.left);
+    rect.top = std::max(std::min(rect.top, area.top + area.height - rect.height), area.top);
+    return rect;
 }
 
 std::string ToolBarPlacement::ToBytes() const

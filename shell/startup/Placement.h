@@ -63,6 +63,22 @@ struct StartGeometry {
 // smaller than the screen, maximised on screens 1024 pixels wide or less.
 StartGeometry StartGeometryFor(const std::optional<WindowPlacement>& stored, int screenWidth, int screenHeight);
 
+// A window's rectangle: on the screen, or in the window that holds it.
+struct WindowRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const WindowRect&) const = default;
+};
+
+// The rectangle moved, and shrunk only where it is larger than the area, so
+// that it lies wholly inside the area: a window whose placement was kept on
+// a larger or another screen, or that came up wider than the room it
+// opens in, shows its title bar and its edges.
+WindowRect FitInside(WindowRect rect, const WindowRect& area);
+
 struct ToolBarPlacement {
     static constexpr std::size_t kSize = 24;
 
