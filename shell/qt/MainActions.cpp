@@ -1,6 +1,7 @@
 #include "shell/qt/MainActions.h"
 
 #include "shell/qt/ExComboBox.h"
+#include "shell/qt/MenuMarkStyle.h"
 #include "common/text/SjisLiteral.h"
 #include "platform/qt/QtText.h"
 
@@ -100,8 +101,11 @@ QIcon ActionIcon(Action action)
 
 MainActions::MainActions(QMainWindow& window, QToolBar& toolBar1, QToolBar& toolBar2, QMenu& startPopup,
                          CommandTarget& target, std::function<bool()> opening)
-    : QObject(&window), window_(window), target_(target), opening_(std::move(opening))
+    : QObject(&window), window_(window), target_(target), opening_(std::move(opening)),
+      menuStyle_(new MenuMarkStyle)
 {
+    menuStyle_->setParent(this);
+    startPopup.setStyle(menuStyle_);
     QActionGroup* rowKinds = new QActionGroup(this);
     QActionGroup* screens = new QActionGroup(this);
     for (QActionGroup* group : {rowKinds, screens})
@@ -192,6 +196,8 @@ QMenu* MainActions::MakeMenu(QWidget* parent, const char* name)
 {
     QMenu* menu = new QMenu(parent);
     menu->setObjectName(QString::fromLatin1(name));
+    // The check and radio marks stand beside the icons.
+    menu->setStyle(menuStyle_);
     return menu;
 }
 

@@ -19,6 +19,7 @@ class QActionGroup;
 class QMainWindow;
 class QMenu;
 class QMenuBar;
+class QStyle;
 class QToolBar;
 class TExComboBox;
 
@@ -46,6 +47,9 @@ public:
     // button of ToolBar1 (the recent files).
     TExComboBox* ItemMasterFileComboBox() const { return itemMasterBox_; }
     QMenu* OpendFileListPopup() const { return openDropDown_; }
+    // The style of every menu built here: checked items show their marks
+    // beside their icons.
+    QStyle* MenuStyle() const { return menuStyle_; }
 
     // Where the recent files (ItemKind::RecentFiles) or the window list
     // (ItemKind::WindowList) go: their items are inserted into menu before
@@ -75,6 +79,7 @@ private:
     QMainWindow& window_;
     commands::CommandTarget& target_;
     std::function<bool()> opening_;
+    QStyle* menuStyle_; // a child of this object
     std::array<QAction*, commands::kActionCount> actions_{};
     std::array<std::function<void()>, commands::kActionCount> handlers_{};
     std::function<void()> homePage_;
