@@ -141,7 +141,7 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
     ApplyToolBarPlacement(*toolBar1_, LoadToolBarPlacement("ToolBar1"));
     ApplyToolBarPlacement(*toolBar2_, LoadToolBarPlacement("ToolBar2"));
     // The second toolbar shares the first's row only while both fit.
-    new sorvi::shellqt::ToolBarRows(*this, *toolBar1_, *toolBar2_);
+    toolBarRows_ = std::make_unique<sorvi::shellqt::ToolBarRows>(*this, *toolBar1_, *toolBar2_);
 
     installEventFilter(this);
     mdiArea_->viewport()->installEventFilter(this);

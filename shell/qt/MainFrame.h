@@ -34,6 +34,7 @@ class DocumentWindowsHost;
 class MainActions;
 class MainFrameTools;
 class QtMainWindowRequests;
+class ToolBarRows;
 } // namespace sorvi::shellqt
 
 class TQzMainFrame : public QMainWindow, private sorvi::startup::StartupHost, private sorvi::commands::CommandTarget {
@@ -176,6 +177,8 @@ private:
     std::unique_ptr<sorvi::commands::SerializedRequests> serializedRequests_;
     std::unique_ptr<sorvi::startup::ItemMasterBox> itemMasterBox_;
     std::unique_ptr<sorvi::shellqt::MainFrameTools> tools_;
+    // Gone before the toolbars: their last events find no window left.
+    std::unique_ptr<sorvi::shellqt::ToolBarRows> toolBarRows_;
     QTimer timer1_;
     QTimer idleTimer_;
     QTimer terminateTimer_;

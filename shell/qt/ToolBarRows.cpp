@@ -46,7 +46,7 @@ std::vector<std::string> HiddenItems(const QToolBar& toolBar)
 }
 
 ToolBarRows::ToolBarRows(QMainWindow& window, QToolBar& first, QToolBar& second)
-    : QObject(&window), window_(window), first_(first), second_(second)
+    : window_(window), first_(first), second_(second)
 {
     window_.installEventFilter(this);
     first_.installEventFilter(this);

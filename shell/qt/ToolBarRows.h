@@ -21,7 +21,8 @@ class ToolBarRows final : public QObject {
 
 public:
     // first and second are docked in the same area of window, second after
-    // first.
+    // first. The object must go before the window takes its toolbars
+    // down.
     ToolBarRows(QMainWindow& window, QToolBar& first, QToolBar& second);
 
     // Puts the second toolbar in the first's row or in its own, as the
