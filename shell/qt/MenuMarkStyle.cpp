@@ -22,13 +22,14 @@ constexpr int kCheckColumn = 21;
 // A menu with icons and checkable items; its separators keep their look.
 bool MarksBesideIcons(const QStyleOptionMenuItem& item)
 {
-    return item.menuHasCheckableItems && item.maxIconWidth > 0 &&
-           item.menuItemType != QStyleOptionMenuItem::Separator;
+    return item.menuHasCheckableItems && item.maxIconWidth > 0 && item.menuItemType != QStyleOptionMenuItem::Separator;
 }
 
 } // namespace
 
-MenuMarkStyle::MenuMarkStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+MenuMarkStyle::MenuMarkStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+{
+}
 
 QSize MenuMarkStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                                       const QWidget* widget) const
