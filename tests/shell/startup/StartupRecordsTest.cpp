@@ -53,6 +53,25 @@ TEST(WindowPlacementRecord, WithoutOneTheWindowFillsTheScreenLessFiftyAndSmallSc
     EXPECT_EQ(StartGeometryFor(stored, 1024, 768), (StartGeometry{40, 30, 800, 600, true}));
 }
 
+TEST(WindowPlacementRecord, AWindowIsMovedIntoItsAreaAndShrunkOnlyWhereItIsLarger)
+{
+    const WindowRect area{100, 50, 800, 600};
+    struct Case {
+        WindowRect rect;
+        WindowRect fitted;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{150, 60, 400, 300}, {150, 60, 400, 300}, "inside"},
+        {{700, 500, 400, 300}, {500, 350, 400, 300}, "over the right and bottom edges"},
+        {{-300, 0, 400, 300}, {100, 50, 400, 300}, "left of and above the area"},
+        {{300, 100, 1000, 300}, {100, 100, 800, 300}, "wider than the area"},
+        {{0, 0, 1200, 900}, {100, 50, 800, 600}, "larger both ways"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitInside(c.rect, area), c.fitted) << c.what;
+}
+
 TEST(WindowPlacementRecord, IsFortyFourBytesOfLittleEndianFieldsAndOtherSizesAreRefused)
 {
     WindowPlacement p;
