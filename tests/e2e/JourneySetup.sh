@@ -27,9 +27,12 @@ display="$(cd "$(dirname "$0")" && pwd)/JourneyDisplay.sh"
 # The server keeps its state while no program is connected (-noreset): a
 # journey that ends and starts the program again keeps its keyboard map.
 # The program's test log stays with the artefacts (<journey>-events.log),
-# to tell afterwards what the program saw of a failed journey.
+# to tell afterwards what the program saw of a failed journey. The screen
+# is 1280x1024 unless "screen_size" names another (e.g. 1024x768x24).
 run_on_display() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display-number" 2>"$work/xvfb.txt" &
+    rm -f "$work/display-number"
+    Xvfb -displayfd 3 -screen 0 "${screen_size:-1280x1024x24}" -nolisten tcp -noreset 3>"$work/display-number" \
+        2>"$work/xvfb.txt" &
     xvfb=$!
     for _ in $(seq 1 300); do
         [ -s "$work/display-number" ] && break
