@@ -99,8 +99,10 @@ void _KojiEstimISM::DrawStatus()
     Screen->PushColors();
     Screen->SetColors(5, -1);
     Screen->PutText(75, 1, "件数:"_sj);
+    // Right-aligned in six cells, so that even the largest count of rows
+    // keeps a blank after the colon.
     Screen->SetColors(7, -1);
-    Screen->PutNumber(80, 1, 4, document->UsedRowCount());
+    Screen->PutNumber(80, 1, 6, document->UsedRowCount());
     Screen->PopColors();
     screen->level->UpdateParentRowCount(document->Used);
 }

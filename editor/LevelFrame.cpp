@@ -4,6 +4,7 @@
 // vendor and breakdown lines, the screen title and the modified mark.
 #include "common/money/AmountText.h"
 #include "common/text/NumberText.h"
+#include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"
 #include "common/text/TempString.h"
 #include "editor/KojiEstimClass.h"
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 using sorvi::editor::CellRect;
 
@@ -40,6 +42,48 @@ const char* Yen(fixed value)
 {
     return InsertThousands(FormatFixed(value, 0, 0));
 }
+
+// The mark that ends a value cut at its field's edge.
+constexpr char kCutMark = '>';
+
+// The text as a field of width cells shows it: padded on the left (right
+// aligned) or on the right; a text longer than the field keeps what fits of
+// its start, less one cell, followed by the cut mark, so that it never runs
+// into its neighbour.
+std::string FitField(const char* text, int width, bool rightAligned)
+{
+    std::string field(text);
+    const auto cells = static_cast<std::size_t>(width);
+    if (field.size() > cells) {
+        field = std::string(sorvi::sjis::SafeCut(field, cells - 1));
+        field.push_back(kCutMark);
+    }
+    const std::string pad(cells - field.size(), ' ');
+    return rightAligned ? pad + field : field + pad;
+}
+
+// The colour boxes of the three totals on a normal level's title line:
+// execution budget, standard estimate, submitted estimate. Each total is
+// right-aligned in the last kTotalWidth cells of its box, up to 99 billion
+// yen whole. The first box is one cell wider: its first cell stays free for
+// the end of a parent row's name.
+struct TotalBox {
+    int first;
+    int last;
+    int colour;
+};
+constexpr std::array<TotalBox, 3> kTotalBoxes = {{{26, 40, 13}, {41, 54, 12}, {55, 68, 11}}};
+constexpr int kTotalWidth = 14;
+
+// A breakdown level's total (left-aligned after its "=") and unit price
+// (right-aligned before the unit): the cells between them are shared, one
+// blank kept between the two.
+constexpr int kBreakdownTotalOffset = 27;
+constexpr int kBreakdownTotalWidth = 14;
+constexpr int kBreakdownPriceOffset = 42;
+constexpr int kBreakdownPriceWidth = 11;
+// The breakdown quantity with its unit, before the "=".
+constexpr int kBreakdownQuantityWidth = 11;
 
 // The amount set a breakdown level shows for a screen: 0 execution budget,
 // 1 standard estimate, 2 submitted estimate.
@@ -128,18 +172,17 @@ void KojiEstimControlWindow::DrawTitleLine()
     const int style = isBreakdownLevel != 0 ? 1 : 0;
     if (style != titleStyle) {
         if (style == 0) {
-            Screen->FillCells(26, titleLine, 14, 13);
-            Screen->FillCells(40, titleLine, 14, 12);
-            Screen->FillCells(54, titleLine, 15, 11);
+            for (const TotalBox& box : kTotalBoxes)
+                Screen->FillCells(box.first, titleLine, box.last - box.first + 1, box.colour);
         } else {
             Screen->FillCells(26, titleLine, 43, 9);
         }
         titleStyle = style;
     }
     if (style == 0) {
-        state.budgetCaption = CellRect(26, 40, titleLine, CharWidth, LineHeight);
-        state.standardCaption = CellRect(40, 54, titleLine, CharWidth, LineHeight);
-        state.submittedCaption = CellRect(54, 68, titleLine, CharWidth, LineHeight);
+        state.budgetCaption = CellRect(kTotalBoxes[0].first, kTotalBoxes[0].last, titleLine, CharWidth, LineHeight);
+        state.standardCaption = CellRect(kTotalBoxes[1].first, kTotalBoxes[1].last, titleLine, CharWidth, LineHeight);
+        state.submittedCaption = CellRect(kTotalBoxes[2].first, kTotalBoxes[2].last, titleLine, CharWidth, LineHeight);
     } else {
         state.budgetCaption = {};
         state.standardCaption = {};
@@ -225,7 +268,7 @@ void KojiEstimControlWindow::DrawBreakdownLine()
     Screen->BlankField(tabColumn + 15, titleLine, 44);
     char text[64];
     std::snprintf(text, sizeof text, "%s%-4s", FormatQuantity(parent->breakdownQuantity), parent->unit);
-    Screen->PutField(tabColumn + 15, titleLine, -11, text);
+    Screen->PutText(tabColumn + 15, titleLine, FitField(text, kBreakdownQuantityWidth, false).c_str());
     std::snprintf(text, sizeof text, "/%-4s", parent->unit);
     Screen->PutText(tabColumn + 53, titleLine, text);
     state.breakdownQuantityField = CellRect(tabColumn + 15, tabColumn + 22, titleLine, CharWidth, LineHeight);
@@ -279,10 +322,10 @@ void KojiEstimControlWindow::DrawTotals(fixed budget, fixed standard, fixed subm
     Screen->PushColors();
     if (isBreakdownLevel == 0) {
         const fixed values[3] = {budget, standard, submitted};
-        const int columns[3] = {28, 42, 56};
         for (int set = 0; set < 3; ++set) {
+            const TotalBox& box = kTotalBoxes[static_cast<std::size_t>(set)];
             Screen->SetColors(EditsSet(screenId, set) ? 7 : 8, -1);
-            Screen->PutField(columns[set], titleLine, 13, Yen(values[set]));
+            Screen->PutText(box.last - kTotalWidth + 1, titleLine, FitField(Yen(values[set]), kTotalWidth, true).c_str());
         }
         if (depth == 0) {
             document->header.budgetTotal = budget;
@@ -302,8 +345,10 @@ void KojiEstimControlWindow::DrawTotals(fixed budget, fixed standard, fixed subm
                                        : copy.submittedUnitPrice;
         Screen->SetColors(7, -1);
         Screen->PutText(tabColumn + 26, titleLine, "=");
-        Screen->PutField(tabColumn + 27, titleLine, -9, Yen(total));
-        Screen->PutField(tabColumn + 43, titleLine, 10, Yen(price));
+        Screen->PutText(tabColumn + kBreakdownTotalOffset, titleLine,
+                        FitField(Yen(total), kBreakdownTotalWidth, false).c_str());
+        Screen->PutText(tabColumn + kBreakdownPriceOffset, titleLine,
+                        FitField(Yen(price), kBreakdownPriceWidth, true).c_str());
     }
     Screen->PopColors();
     if (parentLevel != nullptr)

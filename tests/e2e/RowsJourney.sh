@@ -90,7 +90,7 @@ rows() { utf8 "$1" | sed -n '3,$p' | tr -d '\r' | grep -v '^ItemName'; }
 # with its name; after the paste the copied row stands above it.
 [ -f "$work/subtotal-screen.txt" ] || fail "no screen dump of the new window"
 cp "$work/subtotal-screen.txt" "$artefacts/rows-subtotal-screen.txt"
-utf8 "$work/subtotal-screen.txt" | head -n 1 | grep -q '件数:   1' || {
+utf8 "$work/subtotal-screen.txt" | head -n 1 | grep -q '件数:     1' || {
     utf8 "$work/subtotal-screen.txt"
     fail "the row kind made no row of the empty line"
 }

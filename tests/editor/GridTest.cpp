@@ -17,15 +17,15 @@ TEST_F(GridTest, StatusLineCountsRowsAndTheEmptyLineAddsOne)
     StartEditor();
     EXPECT_EQ(Row(1, 75, 79), "件数:"_sj);
     EXPECT_EQ(Fore(75, 1), 5);
-    EXPECT_EQ(Row(1, 80, 83), "   2");
-    EXPECT_EQ(Fore(83, 1), 7);
+    EXPECT_EQ(Row(1, 80, 85), "     2");
+    EXPECT_EQ(Fore(85, 1), 7);
 
     Feed(Key(VK_DOWN));
     Feed(Key(VK_DOWN));
     ASSERT_EQ(CursorIndex(), 2);
     Feed(Chars("New"));
     Feed(Char(13));
-    EXPECT_EQ(Row(1, 80, 83), "   3");
+    EXPECT_EQ(Row(1, 80, 85), "     3");
     ASSERT_EQ(document->Used, 3);
     const KojiEstim_Tag& added = *document->Row(document->Items[2]);
     EXPECT_STREQ(added.name, "New");

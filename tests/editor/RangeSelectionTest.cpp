@@ -144,7 +144,7 @@ TEST_F(RangeTest, CutOfTheRangeAsksAndNoKeepsRangeAndRows)
     EXPECT_EQ(ClipboardRows(), (Texts{"R3", "R4", "R4a", "R4b"}));
     EXPECT_EQ(Level()->totals.budget, Yen(60));
     EXPECT_EQ(Row(2, 78, 81), "更新"_sj);
-    EXPECT_EQ(Row(1, 80, 83), "   6");
+    EXPECT_EQ(Row(1, 80, 85), "     6");
     EXPECT_LT(CursorIndex(), 6);
 }
 

@@ -55,7 +55,7 @@ TEST_F(RowEditTest, PasteAsIsGoesBeforeTheCursorRowAndWithClearingOnTheEmptyLine
     EXPECT_EQ(document->Row(IdOf("L"))->budgetAmount, Yen(15));
     EXPECT_EQ(Level()->totals.budget, Yen(145));
     EXPECT_EQ(Row(kFirstGridLine + 1, kNameColumn, kNameColumn), "P"); // on the cursor's line
-    EXPECT_EQ(Row(1, 80, 83), "   6");
+    EXPECT_EQ(Row(1, 80, 85), "     6");
     EXPECT_EQ(Row(2, 78, 81), "更新"_sj);
     EXPECT_TRUE(Boxes().empty());
 
@@ -188,7 +188,7 @@ TEST_F(RowEditTest, BlankRowTakesTheCursorLineAndAFullPoolRefusesIt)
     EXPECT_EQ(Row(kFirstGridLine + 3, kNameColumn, kNameColumn + 1), "  ");
     EXPECT_EQ(Row(kFirstGridLine + 4, kNameColumn, kNameColumn + 1), "R4");
     EXPECT_EQ(CursorIndex(), 3);
-    EXPECT_EQ(Row(1, 80, 83), "   6");
+    EXPECT_EQ(Row(1, 80, 85), "     6");
     EXPECT_EQ(Row(2, 78, 81), "更新"_sj);
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(document->Row(document->Items[k])->sequence, k);
@@ -308,7 +308,7 @@ TEST_F(RowEditTest, RowKindOfTheEmptyLineMakesARowAndF8AsksForTheMenu)
     Command(1145);
     EXPECT_EQ(Names(-1), (Texts{"P", "  ＊ 小 計 ＊"_sj}));
     EXPECT_EQ(document->Row(IdOf("  ＊ 小 計 ＊"_sj))->kind, RowSubtotal);
-    EXPECT_EQ(Row(1, 80, 83), "   3");
+    EXPECT_EQ(Row(1, 80, 85), "     3");
     EXPECT_EQ(Row(kFirstGridLine + 1, kNameColumn, kNameColumn + 9), "  ＊ 小 計"_sj);
     EXPECT_EQ(Fore(kNameColumn, kFirstGridLine + 1), 1);
 }
@@ -392,7 +392,7 @@ TEST_F(RowEditTest, SimpleTextCopiesTheCursorRowsAndPastesThemBack)
     EXPECT_EQ(Names(-1), (Texts{"A", "P", "P"}));
     EXPECT_EQ(document->UsedRowCount(), 5);
     EXPECT_EQ(Level()->totals.budget, Yen(70));
-    EXPECT_EQ(Row(1, 80, 83), "   5");
+    EXPECT_EQ(Row(1, 80, 85), "     5");
 }
 
 } // namespace
