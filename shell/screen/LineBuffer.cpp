@@ -156,19 +156,19 @@ bool LineBuffer::TabTo(int column)
     return true;
 }
 
-void LineBuffer::Type(std::string_view character)
+TypeResult LineBuffer::Type(std::string_view character)
 {
     if (text_ == nullptr || character.empty())
-        return;
+        return TypeResult::NoCharacter;
     const auto b = static_cast<unsigned char>(character[0]);
     const int size = IsLead(character[0]) ? 2 : 1;
     if (b < 32 || static_cast<int>(character.size()) < size)
-        return; // a control byte, or a lead byte without its trail byte
+        return TypeResult::NoCharacter; // a control byte, or a lead byte without its trail byte
     character = character.substr(0, static_cast<std::size_t>(size));
     if (insert_ && length_ >= width_)
-        return;
+        return TypeResult::Refused;
     if (!Accepts(character))
-        return;
+        return TypeResult::Refused;
     // A blank at the end of the text behind the caret makes room.
     if (caret_ < length_) {
         const int lastStart = PreviousStart(Text(), length_);
@@ -177,9 +177,9 @@ void LineBuffer::Type(std::string_view character)
     }
     // A character that does not fit is dropped.
     if (insert_ && length_ + size > width_)
-        return;
+        return TypeResult::Refused;
     if (caret_ + size - 1 >= width_)
-        return;
+        return TypeResult::Refused;
     const std::string kept(text_ + caret_, text_ + length_);
     int skip = 0;
     if (!insert_) {
@@ -193,6 +193,7 @@ void LineBuffer::Type(std::string_view character)
     std::memcpy(text_ + caret_ + size, kept.data() + skip, rest);
     caret_ += size;
     SetLength(caret_ + static_cast<int>(rest));
+    return TypeResult::Taken;
 }
 
 void LineBuffer::BlankHalfCharacter()

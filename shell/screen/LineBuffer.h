@@ -26,6 +26,13 @@ constexpr bool IsNumberMode(EditMode mode)
 // byte is missing.
 bool EndsInHalfCharacter(std::string_view bytes);
 
+// What became of a typed character.
+enum class TypeResult {
+    Taken,       // it stands in the text
+    Refused,     // the field does not take it, or it has no room for it
+    NoCharacter, // a control byte, half a character, or no text to edit
+};
+
 class LineBuffer {
 public:
     // Edits the C string in text, whose buffer holds at least width + 1
@@ -76,7 +83,7 @@ public:
     // text take digits (a lone leading zero gives way), "-" at the start
     // (over a lone zero), one "." in Decimal, and the bytes of the extra set.
     // A blank at the end of the text behind the caret makes room.
-    void Type(std::string_view character);
+    TypeResult Type(std::string_view character);
 
     // A text that ends in half a double-byte character ends in a blank
     // instead, so that half a character is never shown.

@@ -6,6 +6,7 @@
 #include "common/text/NumberParse.h"
 #include "common/text/NumberText.h"
 #include "common/text/Sjis.h"
+#include "platform/Services.h"
 
 #include <algorithm>
 #include <charconv>
@@ -299,6 +300,9 @@ int WinManager::EditLine(int column, int row, int width, EditMode mode, char* te
             }
         }
 
+        // A character the field refuses beeps, once for the read, so that
+        // nothing typed is lost without a sign.
+        bool beeped = false;
         const int n = static_cast<int>(bytes.size());
         for (int i = 0; i < n; ++i) {
             const auto b = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
@@ -363,7 +367,12 @@ int WinManager::EditLine(int column, int row, int width, EditMode mode, char* te
                 return finish(b);
             // A character that does not fit is dropped; what was typed
             // after it is still acted on.
-            line.Type(std::string_view(bytes).substr(static_cast<std::size_t>(i), static_cast<std::size_t>(size)));
+            const sorvi::screen::TypeResult typed =
+                line.Type(std::string_view(bytes).substr(static_cast<std::size_t>(i), static_cast<std::size_t>(size)));
+            if (typed == sorvi::screen::TypeResult::Refused && !beeped) {
+                sorvi::platform::CurrentBeeper()->Sound(sorvi::platform::SystemSound::Standard);
+                beeped = true;
+            }
             i += size - 1;
         }
     }

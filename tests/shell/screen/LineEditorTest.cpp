@@ -264,6 +264,69 @@ TEST_F(LineEditor, InputMoneyStoresTheTypedDigits)
     FeedLast({Char(27)});
 }
 
+// A character the field refuses, by its kind or for want of room, beeps
+// once for the read it came in; what the field takes stays as it was, and
+// nothing else beeps.
+TEST_F(LineEditor, RefusedCharactersBeep)
+{
+    struct Case {
+        const char* name;
+        int width;
+        EditMode mode;
+        std::vector<std::vector<GETKEY>> batches; // one transfer each
+        std::string text;
+        std::size_t beeps;
+        const char* extra = nullptr;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a point in a whole number", 8, EditMode::Whole, {Chars("12.5")}, "125", 1},
+        {"a point in a whole number, key by key", 8, EditMode::Whole,
+         {Chars("1"), Chars("2"), Chars("."), Chars("5")}, "125", 1},
+        {"a second point", 8, EditMode::Decimal, {Chars("1.2.3")}, "1.23", 1},
+        {"a letter in a number", 8, EditMode::Number, {Chars("4a"), Chars("b")}, "4", 2},
+        {"a letter outside the extra set", 8, EditMode::Text, {Chars("1x")}, "1", 1, "AB"},
+        {"no room in a full field", 5, EditMode::Text, {Chars("abcdef")}, "abcde", 1},
+        {"digits and a point taken", 8, EditMode::Decimal, {Chars("1.5")}, "1.5", 0},
+        {"text taken", 8, EditMode::Text, {Chars("ab c")}, "ab c", 0},
+        {"a key read ignores what is not its key", 0, EditMode::Text, {Chars("x")}, "", 0, "AB"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeScreen(100, 30);
+        input = std::make_unique<FormKeyInput>(*screen, timer);
+        services.beeper->Clear();
+        StartEditing(10, 5, c.width, c.mode, "", c.extra);
+        for (const auto& batch : c.batches)
+            Feed(batch);
+        EXPECT_EQ(Text(), c.text);
+        EXPECT_EQ(services.beeper->Beeps().size(), c.beeps);
+        Close();
+    }
+}
+
+// A quantity with no decimals: the point typed in "12.5" beeps as it comes
+// and the field keeps the digits, 125.
+TEST_F(LineEditor, InputMoneyWithoutDecimalsBeepsAtThePoint)
+{
+    sorvi::money::Amount amount;
+    Start([&](WinManager& s) {
+        const int exits[] = {13, -1};
+        s.InputMoney(1, 1, 10, 0, exits, &amount, "");
+        s.WaitKey(1, 1, exits, nullptr);
+    });
+    Feed(Chars("12"));
+    EXPECT_TRUE(services.beeper->Beeps().empty());
+    Feed(Chars("."));
+    ASSERT_EQ(services.beeper->Beeps().size(), 1u);
+    EXPECT_EQ(services.beeper->Beeps()[0], sorvi::platform::RecordingBeeper::SoundOf(sorvi::platform::SystemSound::Standard));
+    Feed(Chars("5\r"));
+    EXPECT_EQ(services.beeper->Beeps().size(), 1u);
+    EXPECT_EQ(amount.Raw(), 1250000);
+    FeedLast({Char(13)});
+}
+
 TEST_F(LineEditor, InputNumberHandsCalculatorKeysBack)
 {
     double value = 12;
