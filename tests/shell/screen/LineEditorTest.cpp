@@ -312,9 +312,9 @@ TEST_F(LineEditor, InputMoneyWithoutDecimalsBeepsAtThePoint)
 {
     sorvi::money::Amount amount;
     Start([&](WinManager& s) {
-        const int exits[] = {13, -1};
-        s.InputMoney(1, 1, 10, 0, exits, &amount, "");
-        s.WaitKey(1, 1, exits, nullptr);
+        const int exits[] = {13, ScreenKeyCode::Command, -1};
+        while (s.InputMoney(1, 1, 10, 0, exits, &amount, "") != ScreenKeyCode::Command) {
+        }
     });
     Feed(Chars("12"));
     EXPECT_TRUE(services.beeper->Beeps().empty());
@@ -324,7 +324,6 @@ TEST_F(LineEditor, InputMoneyWithoutDecimalsBeepsAtThePoint)
     Feed(Chars("5\r"));
     EXPECT_EQ(services.beeper->Beeps().size(), 1u);
     EXPECT_EQ(amount.Raw(), 1250000);
-    FeedLast({Char(13)});
 }
 
 TEST_F(LineEditor, InputNumberHandsCalculatorKeysBack)
