@@ -144,6 +144,30 @@ int ReadTaxText(std::string_view text)
     return static_cast<int>(percent);
 }
 
+NumberField KojiRateField(KojiRate rate)
+{
+    const KojiRateSpec& spec = KojiRateSpecs()[static_cast<std::size_t>(rate)];
+    return NumberField{spec.minimum, spec.maximum, 2, 0, false};
+}
+
+std::optional<KojiRate> RateOutOfRange(const KojiInformationFields& fields)
+{
+    for (KojiRate rate : {KojiRate::Cost, KojiRate::Adjust, KojiRate::Tax})
+        if (!NumberInRange(fields.Rate(rate), KojiRateField(rate)))
+            return rate;
+    return std::nullopt;
+}
+
+std::string RateRangeMessage(KojiRate rate)
+{
+    return NumberRangeMessage(KojiRateSpecs()[static_cast<std::size_t>(rate)].label, KojiRateField(rate));
+}
+
+const char* KojiInformationCaption()
+{
+    return "工事情報の設定"_sj;
+}
+
 KojiInformationFields FieldsOfHeader(const KojiInformation& header)
 {
     KojiInformation h = header; // the field table hands out writable fields

@@ -4,6 +4,7 @@
 // dialog shows for a project header, and what its OK stores into the header
 // and the pick-list files. The window shows Fields() and writes back what
 // the user typed; the model decides everything else.
+#include "shell/dialogs/NumberField.h"
 #include "shell/dialogs/PickListFile.h"
 
 #include "estimate/document/KojiInformation.h"
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -98,6 +100,17 @@ std::string RateText(fixed rate);
 fixed ReadRateText(std::string_view text);
 // The tax edit's text as a whole percent: read the same way, cut toward zero.
 int ReadTaxText(std::string_view text);
+
+// What a rate edit takes: a rate with up to two decimals within its
+// up-down's range (the tax rate is then cut to a whole percent).
+NumberField KojiRateField(KojiRate rate);
+// The first rate edit, in tab order, whose text is no number of its field;
+// the OK stores nothing while there is one.
+std::optional<KojiRate> RateOutOfRange(const KojiInformationFields& fields);
+// The message naming that edit and its range (CP932).
+std::string RateRangeMessage(KojiRate rate);
+// The dialog's caption (CP932), also of its messages.
+const char* KojiInformationCaption();
 
 // The controls of a header (the dialog's filling when it gets one).
 KojiInformationFields FieldsOfHeader(const KojiInformation& header);

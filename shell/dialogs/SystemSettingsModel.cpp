@@ -105,6 +105,26 @@ void LabourRateGrid::SetCellText(int row, int column, std::string_view text)
     lines_[static_cast<std::size_t>(row - 1)] = std::move(line);
 }
 
+const char* LabourRateGrid::ColumnTitle(int column)
+{
+    static const char* const titles[kColumns] = {"名称"_sj, "行に設定する文字列"_sj, "予算単価"_sj, "見積単価"_sj};
+    return column >= 1 && column <= kColumns ? titles[column - 1] : "";
+}
+
+std::optional<LabourRateGrid::Cell> LabourRateGrid::PriceOutOfRange() const
+{
+    for (int row = 1; row <= static_cast<int>(lines_.size()) && row <= kRows; ++row)
+        for (int column = 1; column <= kColumns; ++column)
+            if (IsPriceColumn(column) && !NumberInRange(CellText(row, column), kPriceField))
+                return Cell{row, column};
+    return std::nullopt;
+}
+
+std::string LabourRateGrid::PriceRangeMessage(Cell cell)
+{
+    return NumberRangeMessage(std::to_string(cell.row) + "行目の"_sj + ColumnTitle(cell.column), kPriceField);
+}
+
 std::string LabourRateGrid::ShownText(int row, int column) const
 {
     std::string text = CellText(row, column);

@@ -10,9 +10,11 @@
 // the next start and announced as needing a restart, never applied to the
 // running program.
 #include "common/settings/Inform.h"
+#include "shell/dialogs/NumberField.h"
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +73,22 @@ class LabourRateGrid {
 public:
     static constexpr int kRows = 100;
     static constexpr int kColumns = 4;
+    // What a price cell takes: a price of up to four decimals in the ten
+    // bytes of its field, never negative; an empty cell has no price.
+    static constexpr NumberField kPriceField{0, 9'999'999'999LL, 4, 10, true};
+    static constexpr bool IsPriceColumn(int column) { return column >= 3; }
+    // A column's title (CP932).
+    static const char* ColumnTitle(int column);
+
+    struct Cell {
+        int row;
+        int column;
+    };
+    // The first price cell, row by row, whose text is no price; the OK
+    // stores nothing while there is one.
+    std::optional<Cell> PriceOutOfRange() const;
+    // The message naming that cell and the range of a price (CP932).
+    static std::string PriceRangeMessage(Cell cell);
 
     void SetLines(std::vector<std::string> lines) { lines_ = std::move(lines); }
     const std::vector<std::string>& Lines() const { return lines_; }

@@ -1,5 +1,6 @@
 #include "shell/qt/DialogControls.h"
 
+#include "platform/Services.h"
 #include "platform/qt/QtText.h"
 #include "common/text/SjisLiteral.h"
 
@@ -12,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace sorvi::shellqt {
 
@@ -23,6 +26,30 @@ QValidator::State ByteLimitValidator::validate(QString& input, int&) const
     if (!bytes || static_cast<int>(bytes->size()) > limit_)
         return Invalid;
     return Acceptable;
+}
+
+NumberValidator::NumberValidator(const sorvi::dialogs::NumberField& field, QObject* parent)
+    : QValidator(parent), field_(field)
+{
+}
+
+QValidator::State NumberValidator::validate(QString& input, int&) const
+{
+    const std::optional<std::string> bytes = sorvi::platform::qt::FromQString(input);
+    if (!bytes)
+        return Invalid;
+    switch (sorvi::dialogs::CheckNumberEntry(*bytes, field_)) {
+    case sorvi::dialogs::NumberEntry::Complete: return Acceptable;
+    case sorvi::dialogs::NumberEntry::Unfinished: return Intermediate;
+    case sorvi::dialogs::NumberEntry::Refused: break;
+    }
+    return Invalid;
+}
+
+void BeepOnRefusal(QLineEdit& edit)
+{
+    QObject::connect(&edit, &QLineEdit::inputRejected, &edit,
+                     [] { sorvi::platform::CurrentBeeper()->Sound(sorvi::platform::SystemSound::Standard); });
 }
 
 void SetInputMethodOpen(QWidget& control, bool open)

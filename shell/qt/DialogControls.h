@@ -2,6 +2,8 @@
 // Controls the dialogs share: the byte-limit validator of CP932 texts, the
 // input-method state of a control, an edit with its up-down arrows, and the
 // CP932 text of a control.
+#include "shell/dialogs/NumberField.h"
+
 #include <QLineEdit>
 #include <QValidator>
 #include <QWidget>
@@ -32,6 +34,25 @@ public:
 private:
     int limit_;
 };
+
+// Accepts only what may become a number of the field: a text the field
+// refuses (a letter, a minus, a decimal too many, a value above its range)
+// is refused as it is typed; one below the range is let through for the
+// dialog's OK to name.
+class NumberValidator final : public QValidator {
+    Q_OBJECT
+
+public:
+    NumberValidator(const sorvi::dialogs::NumberField& field, QObject* parent);
+    State validate(QString& input, int& pos) const override;
+
+private:
+    sorvi::dialogs::NumberField field_;
+};
+
+// Makes the edit beep at every input its validator or length refuses, so
+// that nothing typed is lost without a sign.
+void BeepOnRefusal(QLineEdit& edit);
 
 // The input method opened (typing Japanese) or closed (numbers, codes).
 void SetInputMethodOpen(QWidget& control, bool open);

@@ -1,6 +1,7 @@
 #include "shell/qt/KojiInformationForm.h"
 
 #include "shell/qt/DialogControls.h"
+#include "common/messages/MessageBox.h"
 #include "common/system/Help.h"
 #include "common/text/SjisLiteral.h"
 
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 using namespace sorvi::dialogs;
 using sorvi::shellqt::ShownText;
@@ -38,7 +41,7 @@ TKojiInformationForm::TKojiInformationForm(KojiInformationModel& model, QWidget*
     : QDialog(parent), model_(model)
 {
     setObjectName("KojiInformationForm");
-    setWindowTitle(ShownText("工事情報の設定"_sj));
+    setWindowTitle(ShownText(KojiInformationCaption()));
     auto* grid = new QGridLayout;
     int row = 0;
     const auto addRow = [&](const char* label, QWidget* control, int span = 3) {
@@ -109,6 +112,8 @@ TKojiInformationForm::TKojiInformationForm(KojiInformationModel& model, QWidget*
         const KojiRateSpec& spec = KojiRateSpecs()[i];
         auto* edit = new UpDownEdit(spec.minimum, spec.maximum, this);
         edit->Edit()->setObjectName(spec.control);
+        edit->Edit()->setValidator(new sorvi::shellqt::NumberValidator(KojiRateField(static_cast<KojiRate>(i)), edit));
+        sorvi::shellqt::BeepOnRefusal(*edit->Edit());
         sorvi::shellqt::SetInputMethodOpen(*edit->Edit(), false);
         rates_[i] = edit;
         rates->addWidget(new QLabel(ShownText(spec.label), this), static_cast<int>(i), 0);
@@ -189,5 +194,14 @@ void TKojiInformationForm::accept()
     for (std::size_t i = 0; i < kKojiRateCount; ++i)
         f.rates[i] = sorvi::shellqt::Cp932Of(rates_[i]->Edit()->text());
     f.priorityMode = fromEstim_->isChecked() ? 0 : 1;
+    // A rate out of its range is named, and the dialog stays with the
+    // rate's edit to correct.
+    if (const std::optional<KojiRate> wrong = RateOutOfRange(f)) {
+        MsgWarning(RateRangeMessage(*wrong).c_str(), KojiInformationCaption());
+        QLineEdit* edit = RateEdit(*wrong)->Edit();
+        edit->setFocus();
+        edit->selectAll();
+        return;
+    }
     QDialog::accept();
 }

@@ -4,6 +4,7 @@
 #include "estimate/masters/Bugakari.h"
 #include "platform/Services.h"
 #include "platform/qt/QtText.h"
+#include "common/messages/MessageBox.h"
 #include "common/system/Help.h"
 #include "common/text/SjisLiteral.h"
 
@@ -58,7 +59,13 @@ public:
         if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             const bool name = index.column() < 2;
             sorvi::shellqt::SetInputMethodOpen(*edit, name);
-            edit->setValidator(new sorvi::shellqt::ByteLimitValidator(BUGAKARI::kFieldWidths[index.column()], edit));
+            if (LabourRateGrid::IsPriceColumn(index.column() + 1)) {
+                edit->setValidator(new sorvi::shellqt::NumberValidator(LabourRateGrid::kPriceField, edit));
+                sorvi::shellqt::BeepOnRefusal(*edit);
+            } else {
+                edit->setValidator(
+                    new sorvi::shellqt::ByteLimitValidator(BUGAKARI::kFieldWidths[index.column()], edit));
+            }
         }
         return editor;
     }
@@ -73,6 +80,10 @@ QSpinBox* SpinBox(UpDownRange range, const char* name, QWidget* parent)
     box->setObjectName(name);
     box->setRange(range.minimum, range.maximum);
     sorvi::shellqt::SetInputMethodOpen(*box, false);
+    // What the box refuses as it is typed (a letter, a minus, a number
+    // beyond its range) beeps.
+    if (auto* edit = box->findChild<QLineEdit*>())
+        sorvi::shellqt::BeepOnRefusal(*edit);
     return box;
 }
 
@@ -216,8 +227,10 @@ TSystemInformationForm::TSystemInformationForm(SystemSettingsModel& model, QWidg
     // 歩掛設定
     grid_ = new QTableWidget(LabourRateGrid::kRows, LabourRateGrid::kColumns);
     grid_->setObjectName("StringGrid1");
-    grid_->setHorizontalHeaderLabels(
-        {ShownText("名称"_sj), ShownText("行に設定する文字列"_sj), ShownText("予算単価"_sj), ShownText("見積単価"_sj)});
+    QStringList titles;
+    for (int c = 1; c <= LabourRateGrid::kColumns; ++c)
+        titles << ShownText(LabourRateGrid::ColumnTitle(c));
+    grid_->setHorizontalHeaderLabels(titles);
     grid_->setItemDelegate(new LabourRateDelegate(model_.Grid(), grid_));
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -332,6 +345,15 @@ void TSystemInformationForm::keyPressEvent(QKeyEvent* event)
 
 void TSystemInformationForm::accept()
 {
+    // A price out of its range (one read from the labour-rate file) is
+    // named, and the dialog stays on its cell to correct.
+    if (const std::optional<LabourRateGrid::Cell> wrong = model_.Grid().PriceOutOfRange()) {
+        MsgWarning(LabourRateGrid::PriceRangeMessage(*wrong).c_str(), SystemSettingsCaption());
+        pages_->setCurrentWidget(grid_->parentWidget());
+        grid_->setCurrentCell(wrong->row - 1, wrong->column - 1);
+        grid_->setFocus();
+        return;
+    }
     SystemSettingsValues& v = model_.Values();
     v.fontSize = fontSize_->value();
     v.screenRows = screenRows_->value();

@@ -183,6 +183,7 @@ TEST_F(DialogsWidgetTest, ProjectInformationShowsTheListsAndHandsTypedTextsToThe
     KojiInformationModel model([this] { return dataFolder_; });
     KojiInformation header;
     header.costRate = fixed(855000);
+    header.adjustRate = fixed(1000000);
     model.SetHeader(header);
     TKojiInformationForm form(model);
     form.show();
@@ -346,4 +347,171 @@ TEST_F(DialogsWidgetTest, EnterIsOkAndEscIsCancelInEveryDialogWithAnOkButton)
     QTest::keyClick(kojiForm.TextEdit(KojiText::EstimateNo), Qt::Key_Escape);
     EXPECT_FALSE(kojiForm.isVisible());
     EXPECT_EQ(kojiForm.result(), QDialog::Rejected);
+}
+
+namespace {
+
+// Types the text into the edit key by key; returns how many beeps it gave.
+std::size_t TypeCountingBeeps(sorvi::platform::RecordingBeeper& beeper, QWidget* edit, const QString& text)
+{
+    const std::size_t before = beeper.Beeps().size();
+    QTest::keyClicks(edit, text);
+    return beeper.Beeps().size() - before;
+}
+
+// The editor of a grid cell: the current cell opens it (or, when the
+// current cell does not, the edit request).
+QLineEdit* OpenCellEditor(QTableWidget* grid, int row, int column)
+{
+    grid->setCurrentCell(row, column);
+    const auto shown = [grid]() -> QLineEdit* {
+        for (QLineEdit* edit : grid->viewport()->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                return edit;
+        return nullptr;
+    };
+    if (shown() == nullptr)
+        grid->editItem(grid->item(row, column));
+    QLineEdit* edit = nullptr;
+    (void)QTest::qWaitFor([&] { return (edit = shown()) != nullptr; });
+    return edit;
+}
+
+} // namespace
+
+// The rate edits of the project information and the price cells of the
+// labour-rate grid take only numbers of their range: a letter, a minus, a
+// decimal too many or a value above the range is refused as it is typed,
+// with a beep; the spin boxes of the system settings beep at what they
+// refuse too.
+TEST_F(DialogsWidgetTest, RateAndPriceFieldsRefuseWhatIsNoNumberOfTheirRangeWithABeep)
+{
+    sorvi::platform::RecordingBeeper& beeper = *services_.beeper;
+    KojiInformationModel koji([this] { return dataFolder_; });
+    koji.SetHeader(KojiInformation{});
+    TKojiInformationForm kojiForm(koji);
+    kojiForm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&kojiForm));
+    struct Case {
+        const char* typed;
+        const char* kept;
+        std::size_t beeps;
+    };
+    const Case cases[] = {
+        {"abc", "", 3}, {"-5", "5", 1}, {"12", "12", 0}, {"0.001", "0.00", 1}, {"5000", "500", 1}, {"85.5", "85.5", 0},
+    };
+    for (KojiRate rate : {KojiRate::Cost, KojiRate::Adjust}) {
+        QLineEdit* edit = kojiForm.RateEdit(rate)->Edit();
+        for (const Case& c : cases) {
+            edit->clear();
+            EXPECT_EQ(TypeCountingBeeps(beeper, edit, QString::fromLatin1(c.typed)), c.beeps) << c.typed;
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.kept)) << c.typed;
+        }
+    }
+    QLineEdit* tax = kojiForm.RateEdit(KojiRate::Tax)->Edit();
+    tax->clear();
+    EXPECT_EQ(TypeCountingBeeps(beeper, tax, QStringLiteral("-5x")), 2u);
+    EXPECT_EQ(tax->text(), QStringLiteral("5"));
+    tax->clear();
+    EXPECT_EQ(TypeCountingBeeps(beeper, tax, QStringLiteral("31")), 1u);
+    EXPECT_EQ(tax->text(), QStringLiteral("3"));
+    kojiForm.reject();
+
+    NoReloads reloads;
+    SystemSettingsModel settings(reloads);
+    TSystemInformationForm settingsForm(settings);
+    settingsForm.LoadSettings();
+    settingsForm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settingsForm));
+    settingsForm.Pages()->setCurrentIndex(3);
+    QTableWidget* grid = settingsForm.Grid();
+    for (int column : {2, 3}) {
+        QLineEdit* cell = OpenCellEditor(grid, 2, column);
+        ASSERT_NE(cell, nullptr);
+        cell->clear();
+        EXPECT_EQ(TypeCountingBeeps(beeper, cell, QStringLiteral("abc")), 3u);
+        EXPECT_EQ(TypeCountingBeeps(beeper, cell, QStringLiteral("-5")), 1u);
+        EXPECT_EQ(TypeCountingBeeps(beeper, cell, QStringLiteral("00.5")), 0u);
+        EXPECT_EQ(cell->text(), QStringLiteral("500.5"));
+        // Enter commits the cell once the event loop turns.
+        QTest::keyClick(cell, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return settings.Grid().CellText(3, column + 1) == "500.5"; })) << column;
+    }
+    // A name cell takes letters without a sound.
+    QLineEdit* name = OpenCellEditor(grid, 2, 0);
+    ASSERT_NE(name, nullptr);
+    name->clear();
+    EXPECT_EQ(TypeCountingBeeps(beeper, name, QStringLiteral("abc")), 0u);
+
+    settingsForm.Pages()->setCurrentIndex(2);
+    auto* costRate = settingsForm.findChild<QSpinBox*>("UpDownGenkaRate");
+    ASSERT_NE(costRate, nullptr);
+    QLineEdit* spinEdit = costRate->findChild<QLineEdit*>();
+    ASSERT_NE(spinEdit, nullptr);
+    spinEdit->selectAll();
+    EXPECT_GT(TypeCountingBeeps(beeper, spinEdit, QStringLiteral("x-")), 0u);
+    settingsForm.reject();
+}
+
+// A rate or price out of its range on OK is named in a message, and the
+// dialog stays open with nothing stored; corrected, the OK goes through.
+TEST_F(DialogsWidgetTest, OutOfRangeOnOkNamesTheFieldAndKeepsTheDialogOpen)
+{
+    KojiInformationModel koji([this] { return dataFolder_; });
+    KojiInformation header;
+    header.costRate = fixed(800000);
+    header.adjustRate = fixed(1000000);
+    header.taxRate = 10;
+    koji.SetHeader(header);
+    TKojiInformationForm kojiForm(koji);
+    kojiForm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&kojiForm));
+    QLineEdit* cost = kojiForm.RateEdit(KojiRate::Cost)->Edit();
+    cost->clear();
+    QTest::keyClicks(cost, QStringLiteral("0.00"));
+    kojiForm.OkButton()->click();
+    EXPECT_TRUE(kojiForm.isVisible());
+    EXPECT_NE(kojiForm.result(), QDialog::Accepted);
+    ASSERT_EQ(services_.boxes->Count(), 1u);
+    EXPECT_EQ(services_.boxes->Shown()[0].text, "原価率は5から500までの数で入力してください."_sj);
+    EXPECT_EQ(services_.boxes->Shown()[0].caption, "工事情報の設定"_sj);
+    EXPECT_TRUE(cost->hasFocus());
+
+    kojiForm.RateEdit(KojiRate::Tax)->Edit()->clear();
+    cost->setText(QStringLiteral("85"));
+    kojiForm.OkButton()->click();
+    EXPECT_TRUE(kojiForm.isVisible());
+    ASSERT_EQ(services_.boxes->Count(), 2u);
+    EXPECT_EQ(services_.boxes->Shown()[1].text, "消費税率は0から30までの数で入力してください."_sj);
+
+    kojiForm.RateEdit(KojiRate::Tax)->Edit()->setText(QStringLiteral("8"));
+    kojiForm.OkButton()->click();
+    EXPECT_EQ(kojiForm.result(), QDialog::Accepted);
+    koji.Ok(header);
+    EXPECT_EQ(header.costRate, fixed(850000));
+    EXPECT_EQ(header.taxRate, 8);
+    EXPECT_EQ(services_.boxes->Count(), 2u);
+
+    // A price that came from the labour-rate file as no number.
+    NoReloads reloads;
+    SystemSettingsModel settings(reloads);
+    TSystemInformationForm settingsForm(settings);
+    settingsForm.LoadSettings();
+    settings.Grid().SetCellText(3, 3, "-5");
+    settingsForm.FontSize()->setValue(13);
+    settingsForm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settingsForm));
+    settingsForm.findChild<QPushButton*>("BitBtn1")->click();
+    EXPECT_TRUE(settingsForm.isVisible());
+    ASSERT_EQ(services_.boxes->Count(), 3u);
+    EXPECT_EQ(services_.boxes->Shown()[2].text, "3行目の予算単価は0から9,999,999,999までの数で入力してください."_sj);
+    EXPECT_NE(sorvi::settings::CurrentInform().fontSize, 13);
+    EXPECT_EQ(settingsForm.Pages()->currentIndex(), 3);
+    EXPECT_EQ(settingsForm.Grid()->currentRow(), 2);
+    EXPECT_EQ(settingsForm.Grid()->currentColumn(), 2);
+
+    settingsForm.Grid()->item(2, 2)->setText(QStringLiteral("5"));
+    settingsForm.findChild<QPushButton*>("BitBtn1")->click();
+    EXPECT_EQ(settingsForm.result(), QDialog::Accepted);
+    EXPECT_EQ(sorvi::settings::CurrentInform().fontSize, 13);
 }
