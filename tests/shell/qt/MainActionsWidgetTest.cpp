@@ -13,6 +13,7 @@
 #include "shell/qt/DocumentWindowsHost.h"
 #include "shell/qt/ExComboBox.h"
 #include "shell/qt/ExchangeForms.h"
+#include "shell/qt/DialogControls.h"
 #include "shell/qt/KojiInformationForm.h"
 #include "shell/qt/MainActions.h"
 #include "shell/qt/MainFrame.h"
@@ -336,7 +337,13 @@ TEST_F(MainActionsWidget, ToolActionsReachTheirDialogsAndTheActiveDocument)
 {
     Script& script = NewWindow();
     ASSERT_TRUE(Get(SetKojiInformation)->isEnabled());
-    sorvi::test::WhenModalShown<TKojiInformationForm>([](TKojiInformationForm& form) { form.OkButton()->click(); });
+    // The script's document has no header of the settings: its rates of 0
+    // lie outside the dialog's ranges, so the OK is given rates within them.
+    sorvi::test::WhenModalShown<TKojiInformationForm>([](TKojiInformationForm& form) {
+        form.RateEdit(sorvi::dialogs::KojiRate::Cost)->Edit()->setText(QStringLiteral("80"));
+        form.RateEdit(sorvi::dialogs::KojiRate::Adjust)->Edit()->setText(QStringLiteral("100"));
+        form.OkButton()->click();
+    });
     Get(SetKojiInformation)->trigger();
     EXPECT_TRUE(ProcessEventsUntil([&] { return script.Records().size() == 1; }, Wait));
     EXPECT_EQ(script.estim.load()->changed.load(), 1);
