@@ -117,6 +117,15 @@ QLabel* FolderLabel(const char* name, QWidget* parent)
     return label;
 }
 
+// The folder browser, opened on the folder the label shows.
+std::optional<std::filesystem::path> ChooseFolder(const char* title, const std::filesystem::path& shown)
+{
+    sorvi::platform::FileDialogRequest request;
+    request.title = title;
+    request.initialFolder = shown;
+    return sorvi::platform::CurrentFileDialogs()->ChooseFolder(request);
+}
+
 } // namespace
 
 TSystemInformationForm::TSystemInformationForm(SystemSettingsModel& model, QWidget* parent)
@@ -126,8 +135,25 @@ TSystemInformationForm::TSystemInformationForm(SystemSettingsModel& model, QWidg
     setWindowTitle(ShownText("Sorvi システム情報の登録"_sj));
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControl1");
+    AddBasicPage();
+    AddRoundingPage();
+    AddNewProjectPage();
+    AddLabourRatePage();
 
-    // 基本設定
+    const sorvi::shellqt::DialogButtons buttons = sorvi::shellqt::MakeDialogButtons(
+        *this, [this] { ShowHelp(HH_HELP_CONTEXT, kHelpTopics[std::clamp(pages_->currentIndex(), 0, 3)]); },
+        sorvi::shellqt::EnterKey::NextField);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages_);
+    layout->addLayout(buttons.row);
+
+    ShowFolders();
+}
+
+// 基本設定: screen and labour-rate sizes, the shared and Dorna folders, and
+// what the item-master picker takes along.
+void TSystemInformationForm::AddBasicPage()
+{
     auto* basic = new QWidget;
     basic->setObjectName("TabSheet3");
     auto* basicForm = new QFormLayout(basic);
@@ -167,7 +193,29 @@ TSystemInformationForm::TSystemInformationForm(SystemSettingsModel& model, QWidg
     basicForm->addRow(underItems);
     pages_->addTab(basic, ShownText("基本設定"_sj));
 
-    // 端数設定
+    connect(useDorna_, &QCheckBox::toggled, this, [this] { UseDornaClick(); });
+    // The folder browser opens on the label's folder; a chosen folder goes
+    // to the model and into the label.
+    connect(layoutButton, &QToolButton::clicked, this, [this] {
+        if (const std::optional<std::filesystem::path> folder =
+                ChooseFolder(SystemSettingsModel::LayoutFolderTitle(), model_.LayoutFolderLabel())) {
+            model_.ChooseLayoutFolder(*folder);
+            ShowFolders();
+        }
+    });
+    connect(dornaButton_, &QToolButton::clicked, this, [this] {
+        if (const std::optional<std::filesystem::path> folder =
+                ChooseFolder(SystemSettingsModel::DornaFolderTitle(), model_.DornaFolderLabel())) {
+            model_.ChooseDornaFolder(*folder);
+            ShowFolders();
+        }
+    });
+}
+
+// 端数設定: decimals, the rounding of quantity x unit price and the unit of
+// the adjusted submitted prices.
+void TSystemInformationForm::AddRoundingPage()
+{
     auto* rounding = new QWidget;
     rounding->setObjectName("TabSheet1");
     auto* roundingLayout = new QVBoxLayout(rounding);
@@ -205,8 +253,11 @@ TSystemInformationForm::TSystemInformationForm(SystemSettingsModel& model, QWidg
     roundingLayout->addWidget(adjust);
     roundingLayout->addStretch();
     pages_->addTab(rounding, ShownText("端数設定"_sj));
+}
 
-    // 新規工事初期設定
+// 新規工事初期設定: the rates and priority a new estimate starts with.
+void TSystemInformationForm::AddNewProjectPage()
+{
     auto* defaults = new QWidget;
     defaults->setObjectName("TabSheet2");
     auto* defaultsForm = new QFormLayout(defaults);
@@ -223,8 +274,11 @@ TSystemInformationForm::TSystemInformationForm(SystemSettingsModel& model, QWidg
     fromYosan_ = priority.fromYosan;
     defaultsForm->addRow(priority.box);
     pages_->addTab(defaults, ShownText("新規工事初期設定"_sj));
+}
 
-    // 歩掛設定
+// 歩掛設定: the grid of the labour-rate columns.
+void TSystemInformationForm::AddLabourRatePage()
+{
     grid_ = new QTableWidget(LabourRateGrid::kRows, LabourRateGrid::kColumns);
     grid_->setObjectName("StringGrid1");
     QStringList titles;
@@ -249,38 +303,7 @@ TSystemInformationForm::TSystemInformationForm(SystemSettingsModel& model, QWidg
     labourLayout->addWidget(grid_);
     pages_->addTab(labour, ShownText("歩掛設定"_sj));
 
-    const sorvi::shellqt::DialogButtons buttons = sorvi::shellqt::MakeDialogButtons(
-        *this, [this] { ShowHelp(HH_HELP_CONTEXT, kHelpTopics[std::clamp(pages_->currentIndex(), 0, 3)]); },
-        sorvi::shellqt::EnterKey::NextField);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pages_);
-    layout->addLayout(buttons.row);
-
-    connect(useDorna_, &QCheckBox::toggled, this, [this] { UseDornaClick(); });
     connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int column) { GridEdited(row, column); });
-    // The folder browser opens on the label's folder; a chosen folder goes
-    // to the model and into the label.
-    const auto choose = [this](const char* title, const std::filesystem::path& shown) {
-        sorvi::platform::FileDialogRequest request;
-        request.title = title;
-        request.initialFolder = shown;
-        return sorvi::platform::CurrentFileDialogs()->ChooseFolder(request);
-    };
-    connect(layoutButton, &QToolButton::clicked, this, [this, choose] {
-        if (const std::optional<std::filesystem::path> folder =
-                choose(SystemSettingsModel::LayoutFolderTitle(), model_.LayoutFolderLabel())) {
-            model_.ChooseLayoutFolder(*folder);
-            ShowFolders();
-        }
-    });
-    connect(dornaButton_, &QToolButton::clicked, this, [this, choose] {
-        if (const std::optional<std::filesystem::path> folder =
-                choose(SystemSettingsModel::DornaFolderTitle(), model_.DornaFolderLabel())) {
-            model_.ChooseDornaFolder(*folder);
-            ShowFolders();
-        }
-    });
-    ShowFolders();
 }
 
 void TSystemInformationForm::ShowFolders()

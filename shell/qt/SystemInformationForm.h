@@ -42,6 +42,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The four pages, in the order of their tabs.
+    void AddBasicPage();
+    void AddRoundingPage();
+    void AddNewProjectPage();
+    void AddLabourRatePage();
     void UseDornaClick();
     void GridEdited(int row, int column);
     void ShowFolders();

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,169 +75,155 @@ double ReadNumber(const char* text)
     return result.ec == std::errc() ? value : 0.0;
 }
 
-} // namespace
+// One call of WinManager::EditLine after its entry: the field, its text
+// and the records of the current read. Each round shows the field, waits
+// for input when none is queued, takes a read of records and acts on it,
+// until a key the editor does not handle itself ends the call.
+class LineEditCall {
+public:
+    LineEditCall(WinManager& screen, LineBuffer& buffer, int column, int row, int width, EditMode mode, char* text,
+                 const char* extraSet)
+        : s(screen), line(buffer), x(column), y(row), w(width), m(mode), t(text), extra(extraSet),
+          number(IsNumberMode(mode)), shown(buffer.Length()), shownRevision(buffer.Revision())
+    {
+    }
 
-int WinManager::EditLine(int column, int row, int width, EditMode mode, char* text, const char* extra)
-{
-    const int x = column;
-    const int y = row;
-    int w = width;
-    const EditMode m = mode;
-    char* t = text;
-    const bool number = IsNumberMode(m);
-
-    // ---- Entry ----------------------------------------------------------
-    if (x + w > TextXLength)
-        w = std::max(0, TextXLength - x - 1); // a field past the last column has no room at all
-    if (t == nullptr)
-        w = 0;
-    Flush();
-    WideDrawn = 0;
-    RefreshLines();
-    EditFlag = 0;
-
-    // With no width the buffer holds nothing: the call only reads a key.
-    LineBuffer line(w > 0 ? t : nullptr, w, m, InsertMode == 1, extra);
-    if (w > 0) {
-        if (KeepCaret != 0) {
-            if (line.Length() > 0 && WideEdit != 0 && Caret > 0) {
-                PutField(x, y, -w, t);
-                WideDrawn = 1;
-            }
-            line.SetCaret(Caret);
-        } else {
-            line.SetCaret(number ? line.Length() : 0);
+    int Run()
+    {
+        for (;;) {
+            ShowField();
+            WaitForInput();
+            TakeRecords();
+            if (const std::optional<int> key = ActOnRead())
+                return Finish(*key);
         }
-        Caret = line.Caret();
-        KeepCaret = 1;
     }
 
-    const int wantIme = m == EditMode::TextWithIme ? 1 : 0;
-    if (wantIme != ImeOn) {
-        ImeOn = wantIme;
-        // The window opens or closes the input method on its own thread.
-        PostToForm(UM_IME, static_cast<std::uintptr_t>(wantIme), 0);
-    }
-
-    int shown = line.Length();
-    int shownRevision = line.Revision(); // the text changed since it was shown when they differ
-    bool leadPutBack = false;
-
-    // The records of the current read, and for each of its bytes the record
-    // it came from.
-    std::vector<GETKEY> batch;
-    std::vector<int> origin;
-    int acting = -1; // the record whose byte is being acted on
-
+private:
     // Shows the text when it changed (step of every round, and before a
     // return so that the screen and TextChanged match what the caller gets).
-    auto display = [&] {
+    void Display()
+    {
         if (w > 0)
-            Caret = line.Caret();
+            s.Caret = line.Caret();
         if (x == 0 || w <= 0 || line.Revision() == shownRevision)
             return;
         line.BlankHalfCharacter();
         if (!number) {
-            PutField(x, y, -w, t);
+            s.PutField(x, y, -w, t);
         } else if (shown > w) {
             // The older, longer text is covered whole.
             const int k = shown - w;
-            PutField(x - k, y, w + k, t);
+            s.PutField(x - k, y, w + k, t);
         } else {
-            PutField(x, y, w, t);
+            s.PutField(x, y, w, t);
         }
-        Flush();
+        s.Flush();
         shown = line.Length();
         shownRevision = line.Revision();
-        TextChanged = 1;
-    };
+        s.TextChanged = 1;
+    }
+
     // Ends the call with the key. The records behind the one that gave it
     // stay, in order, for the next read.
-    auto finish = [&](int key) {
+    int Finish(int key)
+    {
         for (int r = static_cast<int>(batch.size()) - 1; r > acting; --r)
-            TypedAhead.push_front(batch[static_cast<std::size_t>(r)]);
-        display();
+            s.TypedAhead.push_front(batch[static_cast<std::size_t>(r)]);
+        Display();
         return key;
-    };
+    }
+
     // Draws the text once at the full edit width of a field shown narrower.
-    auto drawWide = [&] {
-        if (WideEdit != 0 && WideDrawn == 0 && x != 0) {
-            PutField(x, y, -w, t);
-            WideDrawn = 1;
+    void DrawWide()
+    {
+        if (s.WideEdit != 0 && s.WideDrawn == 0 && x != 0) {
+            s.PutField(x, y, -w, t);
+            s.WideDrawn = 1;
         }
-    };
+    }
 
-    for (;;) {
-        // ---- Each round -------------------------------------------------
-        display();
-        if (WideEdit == 0 && x != 0 && w > 0 && line.Length() == 0)
-            BlankField(x, y, w);
+    // The start of a round: the text, the blank field, the cursor and the
+    // function keys.
+    void ShowField()
+    {
+        Display();
+        if (s.WideEdit == 0 && x != 0 && w > 0 && line.Length() == 0)
+            s.BlankField(x, y, w);
         if (x != 0)
-            MoveCursor(w <= 0 ? x : number ? x + w - 1 : x + Caret, y);
-        if (FuncKeyDirty != 0)
-            DrawFuncKeys();
+            s.MoveCursor(w <= 0 ? x : number ? x + w - 1 : x + s.Caret, y);
+        if (s.FuncKeyDirty != 0)
+            s.DrawFuncKeys();
+    }
 
-        // Wait when nothing is queued; a lead byte put back alone waits for
-        // its trail byte the same way.
-        const bool onlyHalf = leadPutBack && TypedAhead.size() == 1;
-        if ((TypedAhead.empty() || onlyHalf) && KeyRing.Empty()) {
-            PostToForm(UM_IME,
-                       static_cast<std::uintptr_t>(CursorX * CharWidth) << 16 |
-                           static_cast<std::uint16_t>(CursorY * LineHeight + TextOffset),
-                       1);
+    // Waits when nothing is queued; a lead byte put back alone waits for its
+    // trail byte the same way. The window learns where the input method's
+    // composition goes, and the document's mutex is lent out meanwhile.
+    void WaitForInput()
+    {
+        const bool onlyHalf = leadPutBack && s.TypedAhead.size() == 1;
+        if ((s.TypedAhead.empty() || onlyHalf) && s.KeyRing.Empty()) {
+            s.PostToForm(UM_IME,
+                         static_cast<std::uintptr_t>(s.CursorX * s.CharWidth) << 16 |
+                             static_cast<std::uint16_t>(s.CursorY * s.LineHeight + s.TextOffset),
+                         1);
             if (x != 0)
-                ShowCursor(1);
-            Ready.store(1);
-            if (BeforeInputWait)
-                BeforeInputWait(*this);
-            if (LentDocumentMutex != nullptr)
-                LentDocumentMutex->unlock();
-            InputWaits.Arrive();
-            ScreenSemaphore.acquire();
-            if (LentDocumentMutex != nullptr)
-                LentDocumentMutex->lock();
-            if (AfterInputWait)
-                AfterInputWait(*this);
+                s.ShowCursor(1);
+            s.Ready.store(1);
+            if (s.BeforeInputWait)
+                s.BeforeInputWait(s);
+            if (s.LentDocumentMutex != nullptr)
+                s.LentDocumentMutex->unlock();
+            s.InputWaits.Arrive();
+            s.ScreenSemaphore.acquire();
+            if (s.LentDocumentMutex != nullptr)
+                s.LentDocumentMutex->lock();
+            if (s.AfterInputWait)
+                s.AfterInputWait(s);
             if (x != 0)
-                ShowCursor(0);
+                s.ShowCursor(0);
         }
         leadPutBack = false;
+    }
 
-        // ---- Take the records -------------------------------------------
-        // The records typed ahead come first; the ring is read once they
-        // have all joined this read.
+    // Takes the records of one read into batch and their bytes into bytes
+    // (origin: the record of each byte). The records typed ahead come first;
+    // the ring is read once they have all joined this read.
+    void TakeRecords()
+    {
         batch.clear();
         bool followed = false; // a record waits behind the read
         {
-            std::lock_guard lock(ScreenMutex);
-            Reading = 1;
+            std::lock_guard lock(s.ScreenMutex);
+            s.Reading = 1;
             GETKEY next{};
             auto peek = [&] {
-                if (TypedAhead.empty())
-                    return KeyRing.Peek(next);
-                next = TypedAhead.front();
+                if (s.TypedAhead.empty())
+                    return s.KeyRing.Peek(next);
+                next = s.TypedAhead.front();
                 return true;
             };
             auto take = [&] {
-                if (TypedAhead.empty())
-                    KeyRing.Get(next);
+                if (s.TypedAhead.empty())
+                    s.KeyRing.Get(next);
                 else
-                    TypedAhead.pop_front();
+                    s.TypedAhead.pop_front();
                 batch.push_back(next);
             };
             if (peek())
                 take();
-            while (batch.size() < static_cast<std::size_t>(KeyRing.Size) && peek() && JoinsRead(batch.front(), next))
+            while (batch.size() < static_cast<std::size_t>(s.KeyRing.Size) && peek() &&
+                   JoinsRead(batch.front(), next))
                 take();
             followed = peek();
-            Reading = 0;
+            s.Reading = 0;
         }
-        GETKEY first{};
+        first = GETKEY{};
         first.kind = sorvi::screen::KindNone;
         if (!batch.empty())
             first = batch.front();
 
-        std::string bytes;
+        bytes.clear();
         origin.clear();
         for (std::size_t r = 0; r < batch.size(); ++r) {
             if (first.kind == sorvi::screen::KindChar)
@@ -249,47 +236,47 @@ int WinManager::EditLine(int column, int row, int width, EditMode mode, char* te
             // Its trail byte has not come yet: the lead byte waits for it in
             // front of what follows. Followed by a record that cannot be its
             // trail, it is no character and is dropped.
-            if (!followed || batch.size() == static_cast<std::size_t>(KeyRing.Size)) {
-                TypedAhead.push_front(batch.back());
+            if (!followed || batch.size() == static_cast<std::size_t>(s.KeyRing.Size)) {
+                s.TypedAhead.push_front(batch.back());
                 leadPutBack = !followed;
             }
             batch.pop_back();
             bytes.pop_back();
             origin.pop_back();
         }
+    }
+
+    // Acts on the read: a command or a mapped key ends the call at once;
+    // typed characters and special keys set the modifiers and are acted on
+    // byte by byte. The key that ends the call, or none to read again.
+    std::optional<int> ActOnRead()
+    {
         if (first.kind == sorvi::screen::KindChar || first.kind == sorvi::screen::KindSpecial)
-            Command = 0;
+            s.Command = 0;
         else if (first.kind == sorvi::screen::KindCommand)
-            Command = first.code;
+            s.Command = first.code;
         acting = 0; // a return before the bytes ends with the first record
 
         if (first.kind == sorvi::screen::KindCommand) {
-            CommandX.store(first.x);
-            CommandY.store(first.y);
-            return finish(Key::Command);
+            s.CommandX.store(first.x);
+            s.CommandY.store(first.y);
+            return Key::Command;
         }
         if (first.kind == sorvi::screen::KindMapped)
-            return finish(first.code);
+            return first.code;
 
         // Every record of a read carries the same modifier state.
-        if (first.Shift != ShiftDown) {
-            ShiftDown = first.Shift;
-            DrawFuncKeys();
+        if (first.Shift != s.ShiftDown) {
+            s.ShiftDown = first.Shift;
+            s.DrawFuncKeys();
         }
-        ShiftDown = first.Shift;
-        CtrlDown = first.Ctrl;
-        AltDown = first.Alt;
+        s.ShiftDown = first.Shift;
+        s.CtrlDown = first.Ctrl;
+        s.AltDown = first.Alt;
 
         // A calculator key over a value goes to the caller.
         if (number && !bytes.empty() && bytes[0] != 0 && line.Text() != "0" && std::strchr("+-*/", bytes[0]) != nullptr)
-            return finish(static_cast<unsigned char>(bytes[0]));
-
-        const int s = ShiftDown != 0 ? Key::ShiftOffset : 0;
-        const int modifier = ShiftDown != 0  ? Key::ShiftOffset
-                             : CtrlDown != 0 ? Key::CtrlOffset
-                             : AltDown != 0  ? Key::AltOffset
-                                             : 0;
-        const int wheelModifier = CtrlDown != 0 ? Key::CtrlOffset : AltDown != 0 ? Key::AltOffset : 0;
+            return static_cast<unsigned char>(bytes[0]);
 
         if (m == EditMode::Number || m == EditMode::Whole) {
             const std::size_t comma = bytes.find(',');
@@ -299,6 +286,19 @@ int WinManager::EditLine(int column, int row, int width, EditMode mode, char* te
                 origin.insert(origin.begin() + static_cast<std::ptrdiff_t>(comma), 2, record);
             }
         }
+        return ActOnBytes();
+    }
+
+    // The bytes of a read of characters or special keys, in order: editing
+    // keys change the text, other keys end the call, characters are typed.
+    std::optional<int> ActOnBytes()
+    {
+        const int shift = s.ShiftDown != 0 ? Key::ShiftOffset : 0;
+        const int modifier = s.ShiftDown != 0  ? Key::ShiftOffset
+                             : s.CtrlDown != 0 ? Key::CtrlOffset
+                             : s.AltDown != 0  ? Key::AltOffset
+                                               : 0;
+        const int wheelModifier = s.CtrlDown != 0 ? Key::CtrlOffset : s.AltDown != 0 ? Key::AltOffset : 0;
 
         // A character the field refuses beeps, once for the read, so that
         // nothing typed is lost without a sign.
@@ -310,41 +310,41 @@ int WinManager::EditLine(int column, int row, int width, EditMode mode, char* te
             switch (b) {
             case Key::Left:
                 if (modifier != 0)
-                    return finish(Key::Left + modifier);
+                    return Key::Left + modifier;
                 if (w <= 0 || number || !line.Left())
-                    return finish(Key::Left);
+                    return Key::Left;
                 continue;
             case Key::Right:
                 if (modifier != 0)
-                    return finish(Key::Right + modifier);
+                    return Key::Right + modifier;
                 if (w <= 0 || number)
-                    return finish(Key::Right);
-                drawWide();
+                    return Key::Right;
+                DrawWide();
                 if (!line.Right())
-                    return finish(Key::Right);
+                    return Key::Right;
                 continue;
             case Key::Up:
             case Key::PageUp:
             case Key::PageDown:
-            case Key::Down: return finish(b + modifier);
+            case Key::Down: return b + modifier;
             case Key::WheelUp:
-            case Key::WheelDown: return finish(b + wheelModifier);
-            case Key::Enter: return finish(Key::Enter);
+            case Key::WheelDown: return b + wheelModifier;
+            case Key::Enter: return Key::Enter;
             case Key::Esc:
                 // A special key comes as Esc and its code in one record; an
                 // Esc typed before other keys is an Esc of its own.
                 if (i + 1 < n && origin[static_cast<std::size_t>(i + 1)] == acting)
-                    return finish(static_cast<unsigned char>(bytes[static_cast<std::size_t>(i + 1)]));
-                return finish(Key::Esc + s);
+                    return static_cast<unsigned char>(bytes[static_cast<std::size_t>(i + 1)]);
+                return Key::Esc + shift;
             case Key::Delete: line.Delete(); continue;
             case Key::BackSpace:
                 if (x != 0)
                     line.BackSpace();
                 continue;
             case Key::Tab:
-                if (!line.TabTo(TabColumn))
-                    return finish(Key::Tab + s);
-                drawWide();
+                if (!line.TabTo(s.TabColumn))
+                    return Key::Tab + shift;
+                DrawWide();
                 continue;
             case 11: // Ctrl+K: cut at the caret
                 line.CutAtCaret();
@@ -364,7 +364,7 @@ int WinManager::EditLine(int column, int row, int width, EditMode mode, char* te
             // as a key or a character of its own.
             const int size = IsLead(static_cast<char>(b)) ? 2 : 1;
             if (w <= 0 && size == 1 && InSet(extra, b))
-                return finish(b);
+                return b;
             // A character that does not fit is dropped; what was typed
             // after it is still acted on.
             const sorvi::screen::TypeResult typed =
@@ -375,7 +375,68 @@ int WinManager::EditLine(int column, int row, int width, EditMode mode, char* te
             }
             i += size - 1;
         }
+        return std::nullopt;
     }
+
+    WinManager& s;
+    LineBuffer& line;
+    const int x;
+    const int y;
+    const int w;
+    const EditMode m;
+    char* const t;
+    const char* const extra;
+    const bool number;
+    int shown;
+    int shownRevision; // the text changed since it was shown when they differ
+    bool leadPutBack = false;
+    // The records of the current read, their bytes, and for each byte the
+    // record it came from.
+    std::vector<GETKEY> batch;
+    GETKEY first{};
+    std::string bytes;
+    std::vector<int> origin;
+    int acting = -1; // the record whose byte is being acted on
+};
+
+} // namespace
+
+int WinManager::EditLine(int column, int row, int width, EditMode mode, char* text, const char* extra)
+{
+    const bool number = IsNumberMode(mode);
+    int w = width;
+    if (column + w > TextXLength)
+        w = std::max(0, TextXLength - column - 1); // a field past the last column has no room at all
+    if (text == nullptr)
+        w = 0;
+    Flush();
+    WideDrawn = 0;
+    RefreshLines();
+    EditFlag = 0;
+
+    // With no width the buffer holds nothing: the call only reads a key.
+    LineBuffer line(w > 0 ? text : nullptr, w, mode, InsertMode == 1, extra);
+    if (w > 0) {
+        if (KeepCaret != 0) {
+            if (line.Length() > 0 && WideEdit != 0 && Caret > 0) {
+                PutField(column, row, -w, text);
+                WideDrawn = 1;
+            }
+            line.SetCaret(Caret);
+        } else {
+            line.SetCaret(number ? line.Length() : 0);
+        }
+        Caret = line.Caret();
+        KeepCaret = 1;
+    }
+
+    const int wantIme = mode == EditMode::TextWithIme ? 1 : 0;
+    if (wantIme != ImeOn) {
+        ImeOn = wantIme;
+        // The window opens or closes the input method on its own thread.
+        PostToForm(UM_IME, static_cast<std::uintptr_t>(wantIme), 0);
+    }
+    return LineEditCall(*this, line, column, row, w, mode, text, extra).Run();
 }
 
 int WinManager::WaitKey(int column, int row, const int* keys, const char* message)
