@@ -77,7 +77,7 @@ BENCHMARK(BM_TypedPoolResetAndRefill);
 void BM_UntypedPoolNew(benchmark::State& state)
 {
     for (auto _ : state) {
-        _MArray pool(8 * 8, 0);
+        UntypedPool pool(8 * 8, 0);
         for (int i = 0; i < RowCount; ++i)
             pool.Item(pool.New())[0] = 1;
         benchmark::DoNotOptimize(pool.Item(RowCount - 1));

@@ -139,7 +139,7 @@ public:
         Generate(document_);
         thread_ = std::make_unique<QzAppThread>(
             [this](WinManager* s) {
-                _INPESTIM_STATICOFINSTANSE state(&document_);
+                INPESTIM_STATICOFINSTANSE state(&document_);
                 state.makeScreen = sorvi::editor::MakeInputScreen;
                 sorvi::editor::RunTopLevels(*s, state);
                 return 0;

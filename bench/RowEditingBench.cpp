@@ -79,7 +79,7 @@ public:
     // the empty line after the last row).
     void CursorTo(int index)
     {
-        _KojiEstimISM& grid = *edit->grid;
+        KojiEstimISM& grid = *edit->grid;
         const int slot = std::min(index, grid.windowRecords - 1);
         grid.SetPosition(index - slot, 0, slot);
         grid.PrepareStep();
@@ -111,9 +111,9 @@ public:
     sorvi::screen::ScriptedHost host;
     WinManager screen{nullptr, surface, host, 100, 40, 8, 4};
     KojiEstim document;
-    _INPESTIM_STATICOFINSTANSE state{&document};
+    INPESTIM_STATICOFINSTANSE state{&document};
     std::unique_ptr<KojiEstimControlWindow> level;
-    _KojiEstimClass* edit = nullptr;
+    KojiEstimClass* edit = nullptr;
 };
 
 // F6 in range mode over the top rows 0 to 99: their 10000 rows in tree
@@ -121,7 +121,7 @@ public:
 void BM_CopyRangeOfTenThousandRows(benchmark::State& bench)
 {
     TopLevel top;
-    _KojiEstimISM& grid = *top.edit->grid;
+    KojiEstimISM& grid = *top.edit->grid;
     for (auto _ : bench) {
         bench.PauseTiming();
         top.CursorTo(kRangeTopRows - 1);
@@ -139,7 +139,7 @@ BENCHMARK(BM_CopyRangeOfTenThousandRows)->Unit(benchmark::kMillisecond);
 void BM_PasteTenThousandRowsOnAThirtyThousandRowEstimate(benchmark::State& bench)
 {
     TopLevel top;
-    _KojiEstimISM& grid = *top.edit->grid;
+    KojiEstimISM& grid = *top.edit->grid;
     top.CursorTo(kRangeTopRows - 1);
     top.state.rangeActive = 1;
     grid.rangeAnchor = 0;
@@ -150,7 +150,7 @@ void BM_PasteTenThousandRowsOnAThirtyThousandRowEstimate(benchmark::State& bench
         top.DropRowsFrom(kTopRows);
         top.CursorTo(kTopRows);
         bench.ResumeTiming();
-        top.edit->PasteRows(_KojiEstimClass::kPasteAsIs);
+        top.edit->PasteRows(KojiEstimClass::kPasteAsIs);
         bench.PauseTiming();
         if (top.document.UsedRowCount() != KojiEstim::kMaxRows)
             bench.SkipWithError("the paste did not fill the estimate to 30000 rows");

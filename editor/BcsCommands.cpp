@@ -16,7 +16,7 @@ namespace {
 
 // The request queued with the command, taken out; none when the levels run
 // without a window or nothing waits.
-std::optional<sorvi::commands::BcsExchange> TakeRequest(_INPESTIM_STATICOFINSTANSE& state, int command)
+std::optional<sorvi::commands::BcsExchange> TakeRequest(INPESTIM_STATICOFINSTANSE& state, int command)
 {
     if (state.exchanges == nullptr)
         return std::nullopt;
@@ -31,9 +31,9 @@ void RememberFolder(const std::filesystem::path& file)
 
 } // namespace
 
-void _KojiEstimClass::SaveBcsFile()
+void KojiEstimClass::SaveBcsFile()
 {
-    const std::optional<sorvi::commands::BcsExchange> request = TakeRequest(state, sorvi::commands::kCommandBcsSave);
+    const std::optional<sorvi::commands::BcsExchange> request = TakeRequest(state, sorvi::commands::cmd::ToolBCSSave);
     if (!request)
         return;
     document->BuildFullOrder();
@@ -43,9 +43,9 @@ void _KojiEstimClass::SaveBcsFile()
         RememberFolder(request->file);
 }
 
-void _KojiEstimClass::LoadBcsFile()
+void KojiEstimClass::LoadBcsFile()
 {
-    const std::optional<sorvi::commands::BcsExchange> request = TakeRequest(state, sorvi::commands::kCommandBcsLoad);
+    const std::optional<sorvi::commands::BcsExchange> request = TakeRequest(state, sorvi::commands::cmd::ToolBCSLoad);
     if (!request)
         return;
     const int cursorRow = CursorRowId();
@@ -64,7 +64,7 @@ void _KojiEstimClass::LoadBcsFile()
     RememberFolder(request->file);
 }
 
-void _KojiEstimClass::ImportPriceData(int publisher)
+void KojiEstimClass::ImportPriceData(int publisher)
 {
     if (document->ImportPriceFloppy(publisher) == 0)
         return;

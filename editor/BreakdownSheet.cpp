@@ -4,7 +4,7 @@
 #include "editor/KojiEstimClass.h"
 #include "estimate/document/KojiEstim.h"
 
-void _KojiEstimClass::ToggleBreakdownSheet()
+void KojiEstimClass::ToggleBreakdownSheet()
 {
     if (depth == 0) {
         Screen->Warn("最上位階層は代価表に出来ません"_sj, "代価表に設定"_sj);

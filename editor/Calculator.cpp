@@ -7,12 +7,15 @@
 #include "common/text/TempString.h"
 #include "editor/KojiEstimClass.h"
 #include "editor/KojiEstimISM.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/screen/KeyCodes.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+namespace cmd = sorvi::commands::cmd;
 
 namespace {
 
@@ -40,7 +43,7 @@ std::string TwoDecimals(double value)
 
 } // namespace
 
-bool _KojiEstimClass::Calculator(double& result, const char* initialText)
+bool KojiEstimClass::Calculator(double& result, const char* initialText)
 {
     Screen->PushColors();
     sorvi::screen::PopupRect r;
@@ -65,7 +68,7 @@ bool _KojiEstimClass::Calculator(double& result, const char* initialText)
     return answer != 0;
 }
 
-int _KojiEstimClass::CalculatorLoop(const sorvi::screen::PopupRect& r, double& result, const char* initialText)
+int KojiEstimClass::CalculatorLoop(const sorvi::screen::PopupRect& r, double& result, const char* initialText)
 {
     char text[kExpressionWidth + 2] = {};
     if (initialText != nullptr && std::strcmp(initialText, "0") != 0)
@@ -89,7 +92,7 @@ int _KojiEstimClass::CalculatorLoop(const sorvi::screen::PopupRect& r, double& r
         if (key == ScreenKeyCode::Esc)
             return 0;
         if (key == ScreenKeyCode::Command) {
-            if (Screen->Command != CMD_CLOSE_REQUEST)
+            if (Screen->Command != cmd::CloseRequest)
                 continue;
             state.leaveAll = 1;
             return 0;
@@ -117,7 +120,7 @@ int _KojiEstimClass::CalculatorLoop(const sorvi::screen::PopupRect& r, double& r
                 return 0;
             if (next == kSpace)
                 break;
-            if (next == ScreenKeyCode::Command && Screen->Command == CMD_CLOSE_REQUEST) {
+            if (next == ScreenKeyCode::Command && Screen->Command == cmd::CloseRequest) {
                 state.leaveAll = 1;
                 return 0;
             }

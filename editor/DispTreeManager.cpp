@@ -1,16 +1,13 @@
 #include "editor/DispTreeManager.h"
 
-#include "editor/CommandIds.h"
-
 #include "estimate/document/KojiEstim.h"
 #include "estimate/masters/Bunrui.h"
-#include "shell/commands/MainWindowRequests.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/masters/MasterCodeInput.h"
 #include "shell/screen/DispFuncKeyManager.h"
 #include "shell/screen/KeyCodes.h"
 #include "shell/screen/ListCursor.h"
 #include "shell/screen/PopupMenuItem.h"
-#include "shell/screen/WindowMessages.h"
 #include "common/messages/MessageBox.h"
 #include "common/text/NumberText.h"
 #include "common/text/Sjis.h"
@@ -20,8 +17,9 @@
 #include <algorithm>
 #include <cstring>
 
+namespace cmd = sorvi::commands::cmd;
+
 namespace Key = ScreenKeyCode;
-namespace ids = sorvi::editor::command;
 
 namespace {
 
@@ -113,8 +111,8 @@ bool HasVendors()
 
 int RequestMainWindow(WinManager& screen, const char* title, char* buffer, int maximum)
 {
-    sorvi::commands::FindStringRecord record{title != nullptr ? title : "", buffer, maximum};
-    return screen.Host->SendToMainWindow(UM_FIND_STRING, 0, reinterpret_cast<std::intptr_t>(&record)) != 0 ? 1 : 0;
+    sorvi::screen::FindStringRecord record{title != nullptr ? title : "", buffer, maximum};
+    return screen.Host->FindString(record) != 0 ? 1 : 0;
 }
 
 DispTreeManager::DispTreeManager(WinManager& screen, KojiEstim* document_)
@@ -312,7 +310,7 @@ bool DispTreeManager::SelectVendor()
     int key = 0;
     do {
         key = BunruiCodeInput(code, *Screen, rect.x1 + 2, rect.y1 + 1, kExitKeys, 0);
-        if (key == Key::Command && Screen->Command == CMD_CLOSE_REQUEST) {
+        if (key == Key::Command && Screen->Command == cmd::CloseRequest) {
             // The window closes: the choice is dropped and the outline ends.
             document->closeRequested = 1;
             key = Key::Esc;
@@ -376,10 +374,39 @@ void DispTreeManager::Retotal()
 
 int DispTreeManager::Run(int amountKind_, int startRow)
 {
+    OutlineRun run = BeginRun(amountKind_, startRow);
+    while (!run.leave) {
+        DrawRun(run);
+        char none[1] = {0};
+        const int key = Screen->EditLine(static_cast<int>(std::strlen(prompt)) + 1, MessageLine, 0,
+                                         sorvi::screen::EditMode::Number, none, nullptr);
+        const int command = key == Key::Command ? Screen->Command : 0;
+        if (!MoveInList(run, key))
+            HandleRunKey(run, key, command);
+        if (Screen->RepaintPending != 0) {
+            run.drawnTop = kRedrawAll;
+            DrawTitle();
+            RedrawVendorLine();
+            Screen->RepaintPending = 0;
+        }
+        if (run.count > 0 && run.top + run.line >= run.count)
+            run.line = std::max(run.count - run.top - 1, 0);
+    }
+
+    Retotal();
+    Screen->PopFuncKeys();
+    document->searchHits = 0;
+    Screen->HideScrollBar();
+    return run.result;
+}
+
+DispTreeManager::OutlineRun DispTreeManager::BeginRun(int amountKind_, int startRow)
+{
     std::memcpy(vendorCode, document->vendorFilterCode, sizeof vendorCode);
     vendorCode[sizeof vendorCode - 1] = '\0';
-    DispFuncKeyManager* keys = Screen->PushFuncKeys(kKeys, Labels(), nullptr);
-    int count = document->BuildTreeOrder(1, 0);
+    OutlineRun run;
+    run.keys = Screen->PushFuncKeys(kKeys, Labels(), nullptr);
+    run.count = document->BuildTreeOrder(1, 0);
     // Hits kept from an earlier run are looked up again: the rows may have
     // changed since.
     if (!hits.empty())
@@ -389,21 +416,16 @@ int DispTreeManager::Run(int amountKind_, int startRow)
     DrawTitle();
     ResetGeometry();
 
-    int line = 0;
-    int top = 0;
-    int drawnLine = -1;
-    int drawnTop = kRedrawAll;
-    int result = -1;
+    run.drawnTop = kRedrawAll;
     if (startRow >= 0) {
         const int position = document->Find(startRow);
-        if (position >= 0 && position < count)
-            CentreOn(position, top, line);
+        if (position >= 0 && position < run.count)
+            CentreOn(position, run.top, run.line);
     } else if (!hits.empty()) {
-        CentreOn(hits.front(), top, line);
+        CentreOn(hits.front(), run.top, run.line);
     }
-    bool setLabels = false;
     if (!hits.empty()) {
-        setLabels = true;
+        run.setLabels = true;
         document->searchHits = 1;
     }
     const int vendor = BunruiCodeIndex(vendorCode);
@@ -413,181 +435,190 @@ int DispTreeManager::Run(int amountKind_, int startRow)
         --listLines;
         ++listTop;
     }
-    Screen->SetScrollBar(0, 0, count - listLines, listLines - 1);
+    Screen->SetScrollBar(0, 0, run.count - listLines, listLines - 1);
+    return run;
+}
 
-    // Moves to the hit of index currentHit.
-    const auto showHit = [&] {
-        CentreOn(hits[static_cast<std::size_t>(currentHit)], top, line);
-        setLabels = true;
-    };
-    const auto nextHit = [&] {
-        if (currentHit + 1 < static_cast<int>(hits.size())) {
-            ++currentHit;
-            showHit();
-        } else {
-            AlarmBeep();
-        }
-    };
-    const auto newSearch = [&] {
-        if (!AskSearchText(false))
-            return;
-        ShowPrompt();
-        setLabels = true;
-        currentHit = -1;
-        document->searchHits = 1;
-        nextHit();
-    };
-    const auto redrawVendorLine = [&] {
-        if (vendorLineShown != 0) {
-            --listTop;
-            DrawVendorLine(BunruiCodeIndex(vendorCode));
-            ++listTop;
-        }
-    };
-
-    bool leave = false;
-    while (!leave) {
-        if (top != drawnTop) {
-            for (int k = 0; k < listLines; ++k)
-                DrawLine(k, top + k);
-            drawnLine = -1;
-            drawnTop = top;
-            Screen->SetScrollPos(top);
-        }
-        if (line != drawnLine) {
-            MoveMarker(line, drawnLine);
-            drawnLine = line;
-        }
-        if (setLabels) {
-            keys->SetLabel(3, "↑一致"_sj);
-            keys->SetLabel(2, "↓一致"_sj);
-            keys->Refresh();
-            document->searchHits = 1;
-            setLabels = false;
-        }
-        if (!searchShown_ || shownSearch_ != searchText) {
-            ShowSearchText();
-        }
-
-        char none[1] = {0};
-        const int key = Screen->EditLine(static_cast<int>(std::strlen(prompt)) + 1, MessageLine, 0,
-                                         sorvi::screen::EditMode::Number, none, nullptr);
-        const int at = top + line;
-        const int command = key == Key::Command ? Screen->Command : 0;
-        sorvi::screen::ListCursor cursor(count, listLines, top, line);
-        if (key == Key::Up) {
-            cursor.Up();
-        } else if (key == Key::Down) {
-            cursor.Down();
-        } else if (key == Key::PageUp) {
-            if (count >= listLines)
-                cursor.PageUp();
-        } else if (key == Key::PageDown) {
-            cursor.PageDown();
-        } else if (key == Key::WheelUp) {
-            // Three lines a notch; the cursor keeps its line.
-            for (int i = 0; i < 3 && count > 0; ++i)
-                cursor.ScrollUp();
-        } else if (key == Key::WheelDown) {
-            for (int i = 0; i < 3 && count >= listLines; ++i)
-                if (cursor.ScrollDown() && count < top + line)
-                    --line;
-        } else if (key == Key::Enter || command == ids::kOutlineOpenRow) {
-            if (at < count)
-                result = *document->At(at);
-            leave = true;
-        } else if (key == Key::Esc || command == ids::kOutlineBack) {
-            if (BunruiCodeIndex(vendorCode) != -1 && count > 0 && at < count)
-                result = *document->At(at);
-            if (!hits.empty()) {
-                hits.clear();
-                searchText[0] = '\0';
-            }
-            leave = true;
-        } else if (key == Key::F1 || command == ids::kSearch) {
-            newSearch();
-        } else if (key == Key::F1 + 1) {
-            nextHit();
-        } else if (key == Key::F1 + 2 || command == ids::kFindPrevious) {
-            if (hits.empty() || currentHit <= 0) {
-                AlarmBeep();
-            } else {
-                --currentHit;
-                showHit();
-            }
-        } else if (command == ids::kFindNext) {
-            if (document->searchHits != 0 && !hits.empty())
-                nextHit();
-            else
-                newSearch();
-        } else if (key == Key::F1 + 4 || command == ids::kVendorAggregation) {
-            if (SelectVendor())
-                keys->Refresh();
-            if (document->closeRequested != 0) {
-                result = -1;
-                leave = true;
-            }
-            std::memcpy(vendorCode, document->vendorFilterCode, sizeof vendorCode);
-            vendorCode[sizeof vendorCode - 1] = '\0';
-            count = document->Used;
-            Screen->SetScrollRange(count - listLines, 0);
-            line = 0;
-            top = 0;
-            drawnTop = kRedrawAll;
-            ShowPrompt();
-        } else if (key == Key::F1 + 8) {
-            const sorvi::screen::PopupMenuItem items[3] = {
-                {" 実 行 予 算 金 額  "_sj, {}}, {" 基 準 見 積 金 額  "_sj, {}}, {" 提 出 見 積 金 額  "_sj, {}}};
-            const int current = amountKind >= 0 && amountKind <= 2 ? amountKind : 1;
-            const int chosen = Screen->MenuSelect(" 表示金額の設定 "_sj, 3, items, 0, current);
-            if (chosen >= 0 && chosen != amountKind) {
-                amountKind = chosen;
-                drawnTop = kRedrawAll;
-                DrawTitle();
-                redrawVendorLine();
-            }
-            if (chosen >= 0)
-                keys->Refresh();
-            else if (Screen->Command == CMD_CLOSE_REQUEST) {
-                // The window closed while the menu was up.
-                document->closeRequested = 1;
-                leave = true;
-            }
-            ShowPrompt();
-        } else if (command == CMD_VSCROLL) {
-            top = std::clamp(Screen->CommandY.load(), 0, std::max(count - listLines + 1, 0));
-        } else if (command == CMD_MOUSE_CLICK) {
-            if (count > 0) {
-                const int x = Screen->CommandX;
-                const int y = Screen->CommandY;
-                const int y1 = (listTop - 1) * LineHeight;
-                if (areaPixels[0] <= x && x <= areaPixels[2] && y1 <= y && y <= areaPixels[3])
-                    line = (y - y1) / LineHeight;
-            }
-        } else if (command >= ids::kFirstScreen && command <= ids::kLastScreen) {
-            document->header.lastInputScreen = command - ids::kFirstScreen;
-            if (at < count)
-                result = *document->At(at);
-            leave = true;
-        } else if (command == CMD_CLOSE_REQUEST) {
-            document->closeRequested = 1;
-            result = -1;
-            leave = true;
-        }
-
-        if (Screen->RepaintPending != 0) {
-            drawnTop = kRedrawAll;
-            DrawTitle();
-            redrawVendorLine();
-            Screen->RepaintPending = 0;
-        }
-        if (count > 0 && top + line >= count)
-            line = std::max(count - top - 1, 0);
+void DispTreeManager::DrawRun(OutlineRun& run)
+{
+    if (run.top != run.drawnTop) {
+        for (int k = 0; k < listLines; ++k)
+            DrawLine(k, run.top + k);
+        run.drawnLine = -1;
+        run.drawnTop = run.top;
+        Screen->SetScrollPos(run.top);
     }
+    if (run.line != run.drawnLine) {
+        MoveMarker(run.line, run.drawnLine);
+        run.drawnLine = run.line;
+    }
+    if (run.setLabels) {
+        run.keys->SetLabel(3, "↑一致"_sj);
+        run.keys->SetLabel(2, "↓一致"_sj);
+        run.keys->Refresh();
+        document->searchHits = 1;
+        run.setLabels = false;
+    }
+    if (!searchShown_ || shownSearch_ != searchText) {
+        ShowSearchText();
+    }
+}
 
-    Retotal();
-    Screen->PopFuncKeys();
-    document->searchHits = 0;
-    Screen->HideScrollBar();
-    return result;
+bool DispTreeManager::MoveInList(OutlineRun& run, int key)
+{
+    sorvi::screen::ListCursor cursor(run.count, listLines, run.top, run.line);
+    if (key == Key::Up) {
+        cursor.Up();
+    } else if (key == Key::Down) {
+        cursor.Down();
+    } else if (key == Key::PageUp) {
+        if (run.count >= listLines)
+            cursor.PageUp();
+    } else if (key == Key::PageDown) {
+        cursor.PageDown();
+    } else if (key == Key::WheelUp) {
+        // Three lines a notch; the cursor keeps its line.
+        for (int i = 0; i < 3 && run.count > 0; ++i)
+            cursor.ScrollUp();
+    } else if (key == Key::WheelDown) {
+        for (int i = 0; i < 3 && run.count >= listLines; ++i)
+            if (cursor.ScrollDown() && run.count < run.top + run.line)
+                --run.line;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void DispTreeManager::HandleRunKey(OutlineRun& run, int key, int command)
+{
+    const int at = run.top + run.line;
+    if (key == Key::Enter || command == cmd::TreeJump) {
+        if (at < run.count)
+            run.result = *document->At(at);
+        run.leave = true;
+    } else if (key == Key::Esc || command == cmd::TreeBack) {
+        if (BunruiCodeIndex(vendorCode) != -1 && run.count > 0 && at < run.count)
+            run.result = *document->At(at);
+        if (!hits.empty()) {
+            hits.clear();
+            searchText[0] = '\0';
+        }
+        run.leave = true;
+    } else if (key == Key::F1 || command == cmd::OutlineSearch) {
+        NewSearch(run);
+    } else if (key == Key::F1 + 1) {
+        NextHit(run);
+    } else if (key == Key::F1 + 2 || command == cmd::EditFindPrev) {
+        if (hits.empty() || currentHit <= 0) {
+            AlarmBeep();
+        } else {
+            --currentHit;
+            ShowHit(run);
+        }
+    } else if (command == cmd::EditFind) {
+        if (document->searchHits != 0 && !hits.empty())
+            NextHit(run);
+        else
+            NewSearch(run);
+    } else if (key == Key::F1 + 4 || command == cmd::SetBunrui) {
+        AggregateVendor(run);
+    } else if (key == Key::F1 + 8) {
+        ChooseAmountKind(run);
+    } else if (command == cmd::VScroll) {
+        run.top = std::clamp(Screen->CommandY.load(), 0, std::max(run.count - listLines + 1, 0));
+    } else if (command == cmd::MouseClick) {
+        if (run.count > 0) {
+            const int x = Screen->CommandX;
+            const int y = Screen->CommandY;
+            const int y1 = (listTop - 1) * LineHeight;
+            if (areaPixels[0] <= x && x <= areaPixels[2] && y1 <= y && y <= areaPixels[3])
+                run.line = (y - y1) / LineHeight;
+        }
+    } else if (command >= cmd::kFirstInputScreen && command <= cmd::kLastInputScreen) {
+        document->header.lastInputScreen = command - cmd::kFirstInputScreen;
+        if (at < run.count)
+            run.result = *document->At(at);
+        run.leave = true;
+    } else if (command == cmd::CloseRequest) {
+        document->closeRequested = 1;
+        run.result = -1;
+        run.leave = true;
+    }
+}
+
+void DispTreeManager::ShowHit(OutlineRun& run)
+{
+    CentreOn(hits[static_cast<std::size_t>(currentHit)], run.top, run.line);
+    run.setLabels = true;
+}
+
+void DispTreeManager::NextHit(OutlineRun& run)
+{
+    if (currentHit + 1 < static_cast<int>(hits.size())) {
+        ++currentHit;
+        ShowHit(run);
+    } else {
+        AlarmBeep();
+    }
+}
+
+void DispTreeManager::NewSearch(OutlineRun& run)
+{
+    if (!AskSearchText(false))
+        return;
+    ShowPrompt();
+    run.setLabels = true;
+    currentHit = -1;
+    document->searchHits = 1;
+    NextHit(run);
+}
+
+void DispTreeManager::RedrawVendorLine()
+{
+    if (vendorLineShown != 0) {
+        --listTop;
+        DrawVendorLine(BunruiCodeIndex(vendorCode));
+        ++listTop;
+    }
+}
+
+void DispTreeManager::AggregateVendor(OutlineRun& run)
+{
+    if (SelectVendor())
+        run.keys->Refresh();
+    if (document->closeRequested != 0) {
+        run.result = -1;
+        run.leave = true;
+    }
+    std::memcpy(vendorCode, document->vendorFilterCode, sizeof vendorCode);
+    vendorCode[sizeof vendorCode - 1] = '\0';
+    run.count = document->Used;
+    Screen->SetScrollRange(run.count - listLines, 0);
+    run.line = 0;
+    run.top = 0;
+    run.drawnTop = kRedrawAll;
+    ShowPrompt();
+}
+
+void DispTreeManager::ChooseAmountKind(OutlineRun& run)
+{
+    const sorvi::screen::PopupMenuItem items[3] = {
+        {" 実 行 予 算 金 額  "_sj, {}}, {" 基 準 見 積 金 額  "_sj, {}}, {" 提 出 見 積 金 額  "_sj, {}}};
+    const int current = amountKind >= 0 && amountKind <= 2 ? amountKind : 1;
+    const int chosen = Screen->MenuSelect(" 表示金額の設定 "_sj, 3, items, 0, current);
+    if (chosen >= 0 && chosen != amountKind) {
+        amountKind = chosen;
+        run.drawnTop = kRedrawAll;
+        DrawTitle();
+        RedrawVendorLine();
+    }
+    if (chosen >= 0)
+        run.keys->Refresh();
+    else if (Screen->Command == cmd::CloseRequest) {
+        // The window closed while the menu was up.
+        document->closeRequested = 1;
+        run.leave = true;
+    }
+    ShowPrompt();
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class DispFuncKeyManager;
 class KojiEstim;
 
 // The longest search text in bytes.
@@ -58,6 +59,34 @@ public:
     int retotalPending = 0;
 
 private:
+    // One run of the outline: the list's top position and cursor line, what
+    // is drawn of them, the labels and the result.
+    struct OutlineRun {
+        DispFuncKeyManager* keys = nullptr;
+        int count = 0; // rows in the view
+        int line = 0;
+        int top = 0;
+        int drawnLine = -1;
+        int drawnTop = 0;
+        int result = -1;
+        bool setLabels = false; // the search keys' labels are to be set
+        bool leave = false;
+    };
+    // The steps of Run: the function keys, view, title, position and vendor
+    // line set up; the list, marker, labels and search text drawn; a key
+    // that moves in the list; any other key or command.
+    OutlineRun BeginRun(int amountKind, int startRow);
+    void DrawRun(OutlineRun& run);
+    bool MoveInList(OutlineRun& run, int key);
+    void HandleRunKey(OutlineRun& run, int key, int command);
+    // The search keys: to the hit currentHit, to the next hit, a new search.
+    void ShowHit(OutlineRun& run);
+    void NextHit(OutlineRun& run);
+    void NewSearch(OutlineRun& run);
+    // F5: the vendor totals; F9: the amount set shown.
+    void AggregateVendor(OutlineRun& run);
+    void ChooseAmountKind(OutlineRun& run);
+    void RedrawVendorLine();
     void ResetGeometry();
     void DrawTitle();
     void ShowPrompt();
@@ -74,7 +103,7 @@ private:
     bool searchShown_ = false;
 };
 
-// Asks the main window for a text (request 1087 with title and the buffer of
+// Asks the main window for a text (the search request with title and the buffer of
 // maximum bytes) and waits for the answer: 1 when a text was given, 0 when
 // the dialog was cancelled.
 int RequestMainWindow(WinManager& screen, const char* title, char* buffer, int maximum);

@@ -3,7 +3,7 @@
 // screen and grid of the window shares (the document, the stack of open
 // levels, the unwind and restart flags, the screen-switch request, the
 // selection, the click rectangles of the frame, the accepted key lists and
-// the function-key labels). Each of them keeps an _INPESTIMBASE view of it.
+// the function-key labels). Each of them keeps an INPESTIMBASE view of it.
 // Everything here is touched by the window's document thread only.
 #include "common/containers/IndexIterator.h"
 #include "common/containers/List.h"
@@ -15,7 +15,7 @@
 
 class KojiEstim;
 class KojiEstimControlWindow;
-class _KojiEstimClass;
+class KojiEstimClass;
 class SelectItemManager; // the item-master picker
 class DispTreeManager;   // the structure outline
 class WinManager;
@@ -53,16 +53,16 @@ extern const char* const kFuncLabels[10];
 extern const char* const kShiftFuncLabels[10];
 
 // Makes the input screen of a screen id for a level.
-using ScreenMaker = std::function<std::unique_ptr<_KojiEstimClass>(WinManager&, KojiEstimControlWindow&, int screenId)>;
+using ScreenMaker = std::function<std::unique_ptr<KojiEstimClass>(WinManager&, KojiEstimControlWindow&, int screenId)>;
 
 } // namespace sorvi::editor
 
-struct _INPESTIM_STATICOFINSTANSE {
+struct INPESTIM_STATICOFINSTANSE {
     // The state of a window whose document is document; the decimals come
     // from the current settings record.
-    explicit _INPESTIM_STATICOFINSTANSE(KojiEstim* document);
-    _INPESTIM_STATICOFINSTANSE(const _INPESTIM_STATICOFINSTANSE&) = delete;
-    _INPESTIM_STATICOFINSTANSE& operator=(const _INPESTIM_STATICOFINSTANSE&) = delete;
+    explicit INPESTIM_STATICOFINSTANSE(KojiEstim* document);
+    INPESTIM_STATICOFINSTANSE(const INPESTIM_STATICOFINSTANSE&) = delete;
+    INPESTIM_STATICOFINSTANSE& operator=(const INPESTIM_STATICOFINSTANSE&) = delete;
 
     int rangeActive = 0;          // a range of rows is selected with the mouse
     int frameRedraw = 1;          // the next frame drawing also draws the outer boxes and totals captions
@@ -102,9 +102,9 @@ struct _INPESTIM_STATICOFINSTANSE {
 };
 
 // The view that every part of a window keeps of its editing state.
-class _INPESTIMBASE {
+class INPESTIMBASE {
 public:
-    explicit _INPESTIMBASE(_INPESTIM_STATICOFINSTANSE& editingState) : state(editingState) {}
+    explicit INPESTIMBASE(INPESTIM_STATICOFINSTANSE& editingState) : state(editingState) {}
 
-    _INPESTIM_STATICOFINSTANSE& state;
+    INPESTIM_STATICOFINSTANSE& state;
 };

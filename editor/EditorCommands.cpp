@@ -4,19 +4,16 @@
 #include "common/money/AmountText.h"
 #include "common/settings/GlobalInform.h"
 #include "common/text/SjisLiteral.h"
-#include "editor/CommandIds.h"
+#include "editor/EditorCommandTable.h"
 #include "editor/KojiEstimClass.h"
 #include "editor/KojiEstimISM.h"
 #include "estimate/document/KojiEstim.h"
 #include "shell/screen/KeyCodes.h"
 
-namespace ids = sorvi::editor::command;
+namespace cmd = sorvi::commands::cmd;
+using B = sorvi::editor::CommandBody;
 
 namespace {
-
-constexpr int kRecalculate = 1041;
-constexpr int kEnterMovesDown = 1046;
-constexpr int kPriorityMode = 1047;
 
 // Marks a command running for the main window's idle turn, and finished.
 class CommandRunning {
@@ -40,97 +37,157 @@ private:
 
 } // namespace
 
-int _KojiEstimClass::DoCommand()
+namespace sorvi::editor {
+
+namespace {
+
+// clang-format off
+constexpr EditorCommand kEditorCommands[] = {
+    {cmd::MouseClick, B::ClickCaptions},
+    {cmd::EditReCalc, B::Recalculate},
+    {cmd::RecalculateAndRedraw, B::RecalculateAndRedraw},
+    {cmd::SetCursorMoveVertiacal, B::ToggleEnterDirection},
+    {cmd::SetPriorityEstim, B::TogglePriority},
+    {cmd::CloseRequest, B::LeaveAll},
+    {cmd::EditCt, B::RowCommand},
+    {cmd::EditCopy, B::RowCommand},
+    {cmd::EditPasteNumZero, B::RowCommand},
+    {cmd::EditPasteWithNum, B::RowCommand},
+    {cmd::EditCalcTextCopy, B::RowCommand},
+    {cmd::EditCalcTextPaste, B::RowCommand},
+    {cmd::EditNumZero, B::RowCommand},
+    {cmd::EditInsertBlanc, B::RowCommand},
+    {cmd::EditTankaZero, B::RowCommand},
+    {cmd::EditSelectedNumZero, B::RowCommand},
+    {cmd::EditSelectedTankaZero, B::RowCommand},
+    {cmd::SetLineTypeData, B::RowCommand},
+    {cmd::SetLineTypeSyokei, B::RowCommand},
+    {cmd::SetLineTypeGokei, B::RowCommand},
+    {cmd::SetLineTypeKeihiBugakari, B::RowCommand},
+    {cmd::SetLineTypeComment, B::RowCommand},
+    {cmd::SetLineTypeNebiki, B::RowCommand},
+    {cmd::SetLineTypeTax, B::RowCommand},
+    {cmd::MouseDrag, B::RowCommand},
+    {cmd::FilePrintDataZairyoulist, B::Report},
+    {cmd::FilePrintDataSyosaihokoku, B::Report},
+    {cmd::FilePrintDataYosan4Sokatu, B::Report},
+    {cmd::FilePrintDataYosan4Utiwake, B::Report},
+    {cmd::FilePrintDataYosan4List, B::Report},
+    {cmd::FilePrintDataBunruiSokatu, B::Report},
+    {cmd::FilePrintDataBunruiMeisai, B::Report},
+    {cmd::PrintBudgetReport, B::Report},
+    {cmd::FilePrint, B::PrintEstimate},
+    {cmd::FilePDFPrint, B::PrintEstimate},
+    {cmd::ShowTree, B::Outline},
+    {cmd::OutlineSearch, B::SearchOutline},
+    {cmd::EditFind, B::SearchOutline},
+    {cmd::ToolReadKeicho, B::PriceSurvey},
+    {cmd::ToolReadBukka, B::PriceSurvey},
+    {cmd::SetDaika, B::BreakdownSheet},
+    {cmd::SetDaikaNum, B::BreakdownQuantity},
+    {cmd::SetBunrui, B::VendorAggregation},
+    {cmd::EditSelectItem, B::ItemPicker},
+    {cmd::ToolBCSSave, B::BcsSave},
+    {cmd::ToolBCSLoad, B::BcsLoad},
+    {cmd::ShowInputYosan, B::InputScreen},
+    {cmd::ShowInputYosan4, B::InputScreen},
+    {cmd::ShowInput_Estim, B::InputScreen},
+    {cmd::ShowInputEstim, B::InputScreen},
+    {cmd::ShowInputBugakari, B::InputScreen},
+    {cmd::ShowInputBunrui, B::InputScreen},
+    {cmd::ShowInputTekiyo, B::InputScreen},
+    {cmd::ShowInputDndata, B::InputScreen},
+    {cmd::TreeJump, B::OutlineOnly},
+    {cmd::TreeBack, B::OutlineOnly},
+    {cmd::EditFindPrev, B::OutlineOnly},
+};
+// clang-format on
+
+} // namespace
+
+std::span<const EditorCommand> EditorCommandTable()
+{
+    return kEditorCommands;
+}
+
+const EditorCommand* FindEditorCommand(int id)
+{
+    for (const EditorCommand& entry : kEditorCommands)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
+} // namespace sorvi::editor
+
+int KojiEstimClass::DoCommand()
 {
     const int id = Screen->Command;
+    const sorvi::editor::EditorCommand* entry = sorvi::editor::FindEditorCommand(id);
     {
         CommandRunning running(*document);
-        switch (id) {
-        case CMD_MOUSE_CLICK: ClickCaptions(); break;
-        case kRecalculate: Recalculate(false); break;
-        case ids::kRecalculateAndRedraw:
-            Recalculate(false);
-            level->DrawProjectName();
-            level->DrawPriorityCaption();
-            level->DrawModifiedMark();
-            break;
-        case kEnterMovesDown: Screen->ModeWord = Screen->ModeWord == 0 ? 1 : 0; break;
-        case kPriorityMode:
-            document->header.priorityMode = 1 - document->header.priorityMode;
-            level->DrawPriorityCaption();
-            RequestPriorityScreen();
-            break;
-        case CMD_CLOSE_REQUEST: state.leaveAll = 1; break;
-        case 1032: // cut, copy, pastes, simple text, blank row, zero clearing, drag, row kinds
-        case 1033:
-        case 1034:
-        case 1035:
-        case 1037:
-        case 1038:
-        case 1042:
-        case 1085:
-        case 1091:
-        case 1104:
-        case 1105:
-        case 1144:
-        case 1145:
-        case 1146:
-        case 1147:
-        case 1148:
-        case 1149:
-        case 1150:
-        case CMD_MOUSE_DRAG: RunRowCommand(id); break;
-        case 1025:
-        case 1026:
-        case 1027:
-        case 1028:
-        case 1029:
-        case 1030:
-        case 1031:
-        case 1084:
-            PrintReport(id);
-            RebuildLevelView();
-            break;
-        case 1083:
-        case 1110:
-            OutputEstimate(id == 1110);
-            RebuildLevelView();
-            break;
-        case ids::kShowOutline: ShowOutline(false); break;
-        case ids::kSearch: // the outline's search request
-        case ids::kFindNext: ShowOutline(true); break;
-        case 1043: ImportPriceData(0); break;
-        case 1044: ImportPriceData(1); break;
-        case 1048: ToggleBreakdownSheet(); break;
-        case 1049: EditBreakdownQuantity(); break;
-        case ids::kVendorAggregation: SetVendorAggregation(); break;
-        case 1053:
-            if (SelectFromItemMaster())
-                RefreshTotals(true);
-            break;
-        case 1089: SaveBcsFile(); break;
-        case 1090: LoadBcsFile(); break;
-        default:
-            if (id >= ids::kFirstScreen && id <= ids::kLastScreen) {
-                const int wanted = id - ids::kFirstScreen;
-                if (wanted == 7 && sorvi::settings::CurrentInform().linkDorna == 0)
-                    break;
-                if (wanted != level->screenId) {
-                    state.requestedScreen = wanted;
-                    state.switchRequested = 1;
-                }
-            }
-            // Any other command (the outline's own 1075, 1076 and 1078
-            // among them) changes nothing here.
-            break;
-        }
+        if (entry != nullptr)
+            RunCommandBody(entry->body, id);
     }
     if (Screen->RepaintPending != 0)
         RepaintAll();
     return 1;
 }
 
-void _KojiEstimClass::ClickCaptions()
+void KojiEstimClass::RunCommandBody(sorvi::editor::CommandBody body, int id)
+{
+    switch (body) {
+    case B::ClickCaptions: ClickCaptions(); break;
+    case B::Recalculate: Recalculate(false); break;
+    case B::RecalculateAndRedraw:
+        Recalculate(false);
+        level->DrawProjectName();
+        level->DrawPriorityCaption();
+        level->DrawModifiedMark();
+        break;
+    case B::ToggleEnterDirection: Screen->ModeWord = Screen->ModeWord == 0 ? 1 : 0; break;
+    case B::TogglePriority:
+        document->header.priorityMode = 1 - document->header.priorityMode;
+        level->DrawPriorityCaption();
+        RequestPriorityScreen();
+        break;
+    case B::LeaveAll: state.leaveAll = 1; break;
+    case B::RowCommand: RunRowCommand(id); break;
+    case B::Report:
+        PrintReport(id);
+        RebuildLevelView();
+        break;
+    case B::PrintEstimate:
+        OutputEstimate(id == cmd::FilePDFPrint);
+        RebuildLevelView();
+        break;
+    case B::Outline: ShowOutline(false); break;
+    case B::SearchOutline: ShowOutline(true); break;
+    case B::PriceSurvey: ImportPriceData(id == cmd::ToolReadKeicho ? 0 : 1); break;
+    case B::BreakdownSheet: ToggleBreakdownSheet(); break;
+    case B::BreakdownQuantity: EditBreakdownQuantity(); break;
+    case B::VendorAggregation: SetVendorAggregation(); break;
+    case B::ItemPicker:
+        if (SelectFromItemMaster())
+            RefreshTotals(true);
+        break;
+    case B::BcsSave: SaveBcsFile(); break;
+    case B::BcsLoad: LoadBcsFile(); break;
+    case B::InputScreen: {
+        const int wanted = id - cmd::kFirstInputScreen;
+        if (wanted == 7 && sorvi::settings::CurrentInform().linkDorna == 0)
+            break;
+        if (wanted != level->screenId) {
+            state.requestedScreen = wanted;
+            state.switchRequested = 1;
+        }
+        break;
+    }
+    case B::OutlineOnly: break; // consumed by the outline while it runs
+    }
+}
+
+void KojiEstimClass::ClickCaptions()
 {
     const int x = Screen->CommandX;
     const int y = Screen->CommandY;
@@ -157,7 +214,7 @@ void _KojiEstimClass::ClickCaptions()
     }
 }
 
-void _KojiEstimClass::Recalculate(bool force)
+void KojiEstimClass::Recalculate(bool force)
 {
     if (!force && depth > 0) {
         bool itemRow = false;
@@ -191,7 +248,7 @@ void _KojiEstimClass::Recalculate(bool force)
     grid->Refresh();
 }
 
-int _KojiEstimClass::EditBreakdownQuantity()
+int KojiEstimClass::EditBreakdownQuantity()
 {
     if (level->isBreakdownLevel == 0) {
         Screen->Warn("代価表の画面でのみ有効です."_sj, "代価数量の設定"_sj);
@@ -211,7 +268,7 @@ int _KojiEstimClass::EditBreakdownQuantity()
             Screen->Warn("０は指定できません."_sj, "代価数量の設定"_sj);
             continue;
         }
-        if (key == ScreenKeyCode::Command && Screen->Command != CMD_CLOSE_REQUEST)
+        if (key == ScreenKeyCode::Command && Screen->Command != cmd::CloseRequest)
             continue;
         break;
     }

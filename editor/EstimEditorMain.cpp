@@ -82,7 +82,7 @@ int PrepareTopLevel(KojiInformation& header)
     return header.priorityMode == 1 ? 0 : 2;
 }
 
-void RunTopLevels(WinManager& screen, _INPESTIM_STATICOFINSTANSE& state)
+void RunTopLevels(WinManager& screen, INPESTIM_STATICOFINSTANSE& state)
 {
     KojiEstim& document = *state.document;
     do {
@@ -105,7 +105,7 @@ DocumentRoutine EstimEditorMain(std::shared_ptr<EstimateDocumentSlot> slot, std:
         ScreenMessageLine messageLine(*screen);
         slot->estim = std::make_unique<KojiEstim>(&messageLine, screen->Form);
         KojiEstim& document = *slot->estim;
-        auto state = std::make_unique<_INPESTIM_STATICOFINSTANSE>(&document);
+        auto state = std::make_unique<INPESTIM_STATICOFINSTANSE>(&document);
         if (makeScreen)
             state->makeScreen = makeScreen;
         state->exchanges = &slot->exchanges;

@@ -28,7 +28,7 @@ int PrepareTopLevel(KojiInformation& header);
 
 // Runs the top level of the state's document until the close request
 // unwinds it, again for each restart.
-void RunTopLevels(WinManager& screen, _INPESTIM_STATICOFINSTANSE& state);
+void RunTopLevels(WinManager& screen, INPESTIM_STATICOFINSTANSE& state);
 
 // The routine over slot for file (empty: a new estimate). makeScreen, when
 // given, makes the input screens the levels show (tests give their own).

@@ -169,7 +169,7 @@ bool EstimateWindow::SaveCommand(bool saveAs)
     if (saveAs && !written)
         document->fileName = remembered;
     document->BuildChildOrder(document->levelParent, 1);
-    site_.PostCommand(kRecalculateCommand);
+    site_.PostCommand(sorvi::commands::cmd::RecalculateAndRedraw); // recalculate and redraw after the save
     return written;
 }
 

@@ -10,7 +10,7 @@
 // waits for input. The window's own work on the document only tries the
 // mutex and never waits: while the thread works, the close question refuses
 // and Save and Save As beep.
-#include "editor/CommandIds.h"
+#include "shell/commands/CommandIds.h"
 #include "editor/WindowCaption.h"
 #include "shell/commands/ExchangeMailbox.h"
 
@@ -21,7 +21,7 @@
 #include <string>
 
 class KojiEstim;
-struct _INPESTIM_STATICOFINSTANSE;
+struct INPESTIM_STATICOFINSTANSE;
 
 namespace sorvi::editor {
 
@@ -34,7 +34,7 @@ struct EstimateDocumentSlot {
 
     std::mutex mutex;
     std::unique_ptr<KojiEstim> estim;            // null until the routine made one and after it ended
-    _INPESTIM_STATICOFINSTANSE* state = nullptr; // the editing state while the routine runs
+    INPESTIM_STATICOFINSTANSE* state = nullptr; // the editing state while the routine runs
     // Item-master loads since the window opened: the window's item-master
     // picker starts afresh when it sees the count change.
     std::atomic<int> itemPickerResets{0};
@@ -50,7 +50,7 @@ public:
     explicit DocumentAccess(EstimateDocumentSlot& slot);
     bool Busy() const { return !lock_.owns_lock(); }
     KojiEstim* Document() const { return lock_.owns_lock() ? slot_.estim.get() : nullptr; }
-    _INPESTIM_STATICOFINSTANSE* State() const { return lock_.owns_lock() ? slot_.state : nullptr; }
+    INPESTIM_STATICOFINSTANSE* State() const { return lock_.owns_lock() ? slot_.state : nullptr; }
 
 private:
     EstimateDocumentSlot& slot_;
@@ -72,9 +72,6 @@ public:
     // Enters a path in the main window's recent files.
     virtual void AddRecentFile(const std::filesystem::path& path) = 0;
 };
-
-// The command that makes the editor recalculate and redraw after a save.
-inline constexpr int kRecalculateCommand = command::kRecalculateAndRedraw;
 
 class EstimateWindow {
 public:

@@ -27,7 +27,7 @@ bool ItemMasterChosen()
 
 } // namespace
 
-bool _KojiEstimClass::SelectFromItemMaster()
+bool KojiEstimClass::SelectFromItemMaster()
 {
     sorvi::editor::ItemPickerShared& shared = sorvi::editor::SharedItemPicker();
     if (!shared.Claim()) {

@@ -14,8 +14,8 @@
 
 namespace Key = ScreenKeyCode;
 
-_KojiEstimClass::_KojiEstimClass(WinManager& screen, KojiEstimControlWindow& level_, int screenId_, int nameWidth_)
-    : wmWrap(screen), _INPESTIMBASE(level_.state), level(&level_), screenId(screenId_), nameWidth(nameWidth_),
+KojiEstimClass::KojiEstimClass(WinManager& screen, KojiEstimControlWindow& level_, int screenId_, int nameWidth_)
+    : wmWrap(screen), INPESTIMBASE(level_.state), level(&level_), screenId(screenId_), nameWidth(nameWidth_),
       parentLevel(level_.parentLevel), parentRow(level_.parentRow), depth(level_.depth),
       levelActive(level_.levelActive), headerLine(level_.headerLine), totalLine(level_.totalLine),
       tabColumn(level_.tabColumn), topRecord(level_.topRecord), fieldIndex(level_.fieldIndex),
@@ -24,27 +24,27 @@ _KojiEstimClass::_KojiEstimClass(WinManager& screen, KojiEstimControlWindow& lev
     priceShift = state.unitPriceDecimals != 0 ? state.unitPriceDecimals + 1 : 0;
 }
 
-_KojiEstimClass::~_KojiEstimClass()
+KojiEstimClass::~KojiEstimClass()
 {
     cells.clear();
     grid.reset();
 }
 
-const int* _KojiEstimClass::CellKeys(bool withShiftF9) const
+const int* KojiEstimClass::CellKeys(bool withShiftF9) const
 {
     if (depth == 0)
         return withShiftF9 ? sorvi::editor::kTopInputKeysWithShiftF9 : sorvi::editor::kTopInputKeys;
     return withShiftF9 ? state.keyListWithShiftF9 : state.keyList;
 }
 
-void _KojiEstimClass::MakeGrid(std::vector<std::unique_ptr<InpStruct>> cellList, int linesPerRecord,
+void KojiEstimClass::MakeGrid(std::vector<std::unique_ptr<InpStruct>> cellList, int linesPerRecord,
                                const int* keyList, const int* nextOnEnter, const int* nextOnUp, const int* nextOnDown,
                                const int* nextOnLeft, const int* nextOnRight)
 {
     cells.clear();
     for (const auto& cell : cellList)
         cells.push_back(cell.get());
-    grid = std::make_unique<_KojiEstimISM>(*Screen, std::move(cellList), headerLine + (linesPerRecord > 1 ? 2 : 1),
+    grid = std::make_unique<KojiEstimISM>(*Screen, std::move(cellList), headerLine + (linesPerRecord > 1 ? 2 : 1),
                                            totalLine - 1, linesPerRecord, state.enterFirst, state.funcLabels,
                                            nextOnEnter, nextOnUp, nextOnDown, nextOnLeft, nextOnRight, *this);
     Screen->SetFuncKeys(keyList, state.funcLabels, state.shiftFuncLabels);
@@ -53,14 +53,14 @@ void _KojiEstimClass::MakeGrid(std::vector<std::unique_ptr<InpStruct>> cellList,
     visibleLines = grid->windowRecords;
 }
 
-void _KojiEstimClass::SetGridRecords()
+void KojiEstimClass::SetGridRecords()
 {
     grid->SetRecordCount(document->Assigned, document->Used);
 }
 
 // ---- Slots ------------------------------------------------------------------------------
 
-void _KojiEstimClass::PlaceCursor()
+void KojiEstimClass::PlaceCursor()
 {
     if (level->replaying != 0 || state.leaveAll != 0) {
         grid->SetPosition(topRecord, fieldIndex, cursorLine);
@@ -82,7 +82,7 @@ void _KojiEstimClass::PlaceCursor()
     grid->Refresh();
 }
 
-int _KojiEstimClass::AfterEdit(int rowId, int cellIndex)
+int KojiEstimClass::AfterEdit(int rowId, int cellIndex)
 {
     (void)rowId, (void)cellIndex;
     document->changed = 1;
@@ -91,7 +91,7 @@ int _KojiEstimClass::AfterEdit(int rowId, int cellIndex)
     return 1;
 }
 
-int _KojiEstimClass::KeyLoop()
+int KojiEstimClass::KeyLoop()
 {
     grid->Refresh();
     for (;;) {
@@ -136,7 +136,7 @@ int _KojiEstimClass::KeyLoop()
 
 // ---- Shared operations -------------------------------------------------------------------
 
-void _KojiEstimClass::SyncCurrentRow()
+void KojiEstimClass::SyncCurrentRow()
 {
     int top = 0, field = 0, slot = 0;
     grid->GetPosition(top, field, slot);
@@ -147,12 +147,12 @@ void _KojiEstimClass::SyncCurrentRow()
         level->rowBeforeEdit = *static_cast<KojiEstim_Tag*>(record);
 }
 
-void _KojiEstimClass::SetChildRowColours()
+void KojiEstimClass::SetChildRowColours()
 {
     Screen->SetColors(0, 7);
 }
 
-void _KojiEstimClass::RequestPriorityScreen()
+void KojiEstimClass::RequestPriorityScreen()
 {
     const int wanted = document->header.priorityMode == 1 ? 0 : 2;
     if (level->screenId == wanted) {
@@ -163,7 +163,7 @@ void _KojiEstimClass::RequestPriorityScreen()
     state.switchRequested = 1;
 }
 
-void _KojiEstimClass::RefreshTotals(bool recompute)
+void KojiEstimClass::RefreshTotals(bool recompute)
 {
     if (recompute)
         level->RecomputeLevelTotals();
@@ -175,7 +175,7 @@ void _KojiEstimClass::RefreshTotals(bool recompute)
     DrawTotalLine();
 }
 
-void _KojiEstimClass::RepaintAll()
+void KojiEstimClass::RepaintAll()
 {
     Screen->Deferred = 1;
     int top = 0, field = 0, slot = 0;
@@ -193,7 +193,7 @@ void _KojiEstimClass::RepaintAll()
     }
 }
 
-void _KojiEstimClass::RecalculateLevelRows()
+void KojiEstimClass::RecalculateLevelRows()
 {
     document->RecalculateSubtree(parentRow, nullptr, nullptr, 1);
     document->BuildChildOrder(parentRow, 1);
@@ -207,13 +207,13 @@ void _KojiEstimClass::RecalculateLevelRows()
     level->DrawModifiedMark();
 }
 
-void _KojiEstimClass::DrawLevelLines()
+void KojiEstimClass::DrawLevelLines()
 {
     level->DrawBreakdownLine();
     level->DrawVendorLine();
 }
 
-int _KojiEstimClass::HandleKey(int key)
+int KojiEstimClass::HandleKey(int key)
 {
     switch (key) {
     case Key::F1 + 2: // F3
@@ -226,12 +226,12 @@ int _KojiEstimClass::HandleKey(int key)
         break;
     case Key::F1 + 6: CutRow(); break;       // F7
     case Key::F1 + 7: SetRowKind(-1); break; // F8
-    case Key::ShiftF1 + 2:                   // Shift+F3
-    case 1048:                               // Alt+Down
+    case Key::ShiftF1 + 2: // Shift+F3
+    case Key::AltOffset + Key::Down:
         MoveRowDown();
         break;
     case Key::ShiftF1 + 3: // Shift+F4
-    case 1029:             // Alt+Up
+    case Key::AltOffset + Key::Up:
         MoveRowUp();
         break;
     case Key::ShiftF1 + 4: // Shift+F5
@@ -247,10 +247,10 @@ int _KojiEstimClass::HandleKey(int key)
         if (Screen->RepaintPending != 0)
             RepaintAll();
         break;
-    case 513: // Ctrl+Left
-    case 516: // Ctrl+Right
-    case 517: // Ctrl+Up
-    case 536: // Ctrl+Down
+    case Key::CtrlOffset + Key::Left:
+    case Key::CtrlOffset + Key::Right:
+    case Key::CtrlOffset + Key::Up:
+    case Key::CtrlOffset + Key::Down:
         MoveInRow(key);
         break;
     case Key::Command: DoCommand(); break;
@@ -259,20 +259,20 @@ int _KojiEstimClass::HandleKey(int key)
     return 1;
 }
 
-void _KojiEstimClass::MoveInRow(int key)
+void KojiEstimClass::MoveInRow(int key)
 {
     int top = 0, field = 0, slot = 0;
     grid->GetPosition(top, field, slot);
     switch (key) {
-    case 513: field = 0; break;
-    case 516: field = std::max(grid->fieldCount - 1, 0); break;
-    case 517: slot = 0; break;
+    case Key::CtrlOffset + Key::Left: field = 0; break;
+    case Key::CtrlOffset + Key::Right: field = std::max(grid->fieldCount - 1, 0); break;
+    case Key::CtrlOffset + Key::Up: slot = 0; break;
     default: slot = std::clamp(grid->recordCount - 1 - top, 0, std::max(visibleLines - 1, 0)); break;
     }
     grid->SetPosition(top, field, slot);
 }
 
-void _KojiEstimClass::CalculateIntoCell()
+void KojiEstimClass::CalculateIntoCell()
 {
     int top = 0, field = 0, slot = 0;
     grid->GetPosition(top, field, slot);
@@ -306,7 +306,7 @@ void _KojiEstimClass::CalculateIntoCell()
 namespace sorvi::editor {
 
 PlainScreen::PlainScreen(WinManager& screen, KojiEstimControlWindow& level_, int screenId_)
-    : _KojiEstimClass(screen, level_, screenId_, 40)
+    : KojiEstimClass(screen, level_, screenId_, 40)
 {
     MakeGrid({}, 1, CellKeys(screenId == 1 || screenId == 3 || screenId == 6), nullptr, nullptr, nullptr, nullptr,
              nullptr);
@@ -320,7 +320,7 @@ void PlainScreen::DrawScreen()
     DrawTotalLine();
 }
 
-std::unique_ptr<_KojiEstimClass> MakePlainScreen(WinManager& screen, KojiEstimControlWindow& level, int screenId)
+std::unique_ptr<KojiEstimClass> MakePlainScreen(WinManager& screen, KojiEstimControlWindow& level, int screenId)
 {
     return std::make_unique<PlainScreen>(screen, level, screenId);
 }

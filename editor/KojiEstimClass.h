@@ -8,26 +8,32 @@
 // DrawScreen (unless replaying), PlaceCursor, KeyLoop.
 #include "editor/EditingState.h"
 #include "editor/KojiEstimControlWindow.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/forms/InpStruct.h"
 #include "shell/screen/WinManager.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class KojiEstim;
-class _KojiEstimISM;
+class KojiEstimISM;
 
-class _KojiEstimClass : public wmWrap, public _INPESTIMBASE {
+namespace sorvi::editor {
+enum class CommandBody : std::uint8_t; // editor/EditorCommandTable.h
+} // namespace sorvi::editor
+
+class KojiEstimClass : public wmWrap, public INPESTIMBASE {
 public:
     // The order in which Shift+Left and Shift+Right walk the screens.
     static constexpr int kScreenOrder[8] = {0, 2, 3, 5, 1, 4, 6, 7};
 
-    _KojiEstimClass(WinManager& screen, KojiEstimControlWindow& level, int screenId, int nameWidth);
+    KojiEstimClass(WinManager& screen, KojiEstimControlWindow& level, int screenId, int nameWidth);
 
     // ---- The ten virtual operations, in this order -------------------------------
     // Deletes the grid, which deletes the cells.
-    virtual ~_KojiEstimClass();
+    virtual ~KojiEstimClass();
     // Puts the level's cursor memory into the grid and draws the rows.
     virtual void PlaceCursor();
     // Column titles, rules and the screen's line of the frame; ends with
@@ -62,6 +68,8 @@ public:
     virtual int HandleKey(int key);
     // Carries out the command of the screen's current command record; 1.
     int DoCommand();
+    // Carries out the dispatcher's entry for the command id.
+    void RunCommandBody(sorvi::editor::CommandBody body, int id);
     // The calculator pop-up: true with the result (rounded to 2 decimals)
     // when the user set it, false after Esc or a close request.
     bool Calculator(double& result, const char* initialText);
@@ -95,8 +103,8 @@ public:
     // The clipboard's rows into the level before the cursor row (after the
     // last row on the empty line); kPasteClearingQuantities clears their
     // quantities and amounts, kPasteAsIs keeps them. 1.
-    static constexpr int kPasteClearingQuantities = 1034;
-    static constexpr int kPasteAsIs = 1035;
+    static constexpr int kPasteClearingQuantities = sorvi::commands::cmd::EditPasteNumZero;
+    static constexpr int kPasteAsIs = sorvi::commands::cmd::EditPasteWithNum;
     int PasteRows(int commandId);
     // The selection as simple text on the clipboard, and back as rows.
     void CopySimpleText();
@@ -132,7 +140,8 @@ public:
     // Prints the estimate through the installed print entry after a
     // recalculation; pdf: to a PDF file.
     void OutputEstimate(bool pdf);
-    // Prints the list report of the command id (1025 to 1031, 1084) after a
+    // Prints the list report of the command id (the data prints and the
+    // budget report, editor::Report) after a
     // recalculation.
     void PrintReport(int id);
     // The outline from the cursor row, or with search the search text first
@@ -165,7 +174,7 @@ public:
     int screenId;
     std::vector<InpStruct*> cells; // owned by the grid
     int visibleLines = 0;
-    std::unique_ptr<_KojiEstimISM> grid;
+    std::unique_ptr<KojiEstimISM> grid;
     int nameWidth;
     KojiEstimControlWindow*& parentLevel;
     int& parentRow;
@@ -216,7 +225,7 @@ namespace sorvi::editor {
 // The screen every screen id shows until its own screen exists: the frame
 // and titles of the level and no cells; the key loop still reads keys and
 // commands.
-class PlainScreen : public _KojiEstimClass {
+class PlainScreen : public KojiEstimClass {
 public:
     PlainScreen(WinManager& screen, KojiEstimControlWindow& level, int screenId);
 
@@ -225,6 +234,6 @@ public:
 };
 
 // The screen the editing state makes by default.
-std::unique_ptr<_KojiEstimClass> MakePlainScreen(WinManager& screen, KojiEstimControlWindow& level, int screenId);
+std::unique_ptr<KojiEstimClass> MakePlainScreen(WinManager& screen, KojiEstimControlWindow& level, int screenId);
 
 } // namespace sorvi::editor

@@ -7,7 +7,7 @@
 #include "editor/KojiEstimISM.h"
 #include "estimate/document/KojiEstim.h"
 #include "estimate/masters/Bunrui.h"
-#include "shell/commands/ProcessFlags.h"
+#include "shell/commands/ItemPickerFlag.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,9 +40,9 @@ LevelAmounts AmountsOf(const KojiEstim_Tag& row)
     return LevelAmounts{row.budgetAmount, row.standardAmount, row.submittedAmount};
 }
 
-KojiEstimControlWindow::KojiEstimControlWindow(WinManager& screen, _INPESTIM_STATICOFINSTANSE& state_, int parentRow_,
+KojiEstimControlWindow::KojiEstimControlWindow(WinManager& screen, INPESTIM_STATICOFINSTANSE& state_, int parentRow_,
                                                KojiEstimControlWindow* parentLevel_, int screenId_)
-    : wmWrap(screen), _INPESTIMBASE(state_), screenId(screenId_), parentLevel(parentLevel_), parentRow(parentRow_),
+    : wmWrap(screen), INPESTIMBASE(state_), screenId(screenId_), parentLevel(parentLevel_), parentRow(parentRow_),
       document(state_.document)
 {
     std::strcpy(vendorCode, kNoVendor);
@@ -142,9 +142,9 @@ bool KojiEstimControlWindow::VendorKnown() const
     return BunruiCodeIndex(vendorCode) != -1;
 }
 
-_KojiEstimClass& KojiEstimControlWindow::ScreenOf(int id)
+KojiEstimClass& KojiEstimControlWindow::ScreenOf(int id)
 {
-    std::unique_ptr<_KojiEstimClass>& slot = screens[static_cast<std::size_t>(id)];
+    std::unique_ptr<KojiEstimClass>& slot = screens[static_cast<std::size_t>(id)];
     if (slot == nullptr) {
         slot = state.makeScreen(*Screen, *this, id);
         if (id == 1)
@@ -157,7 +157,7 @@ _KojiEstimClass& KojiEstimControlWindow::ScreenOf(int id)
 
 void KojiEstimControlWindow::StoreCursor()
 {
-    _KojiEstimClass* s = CurrentScreen();
+    KojiEstimClass* s = CurrentScreen();
     if (s != nullptr && s->grid != nullptr)
         s->grid->GetPosition(topRecord, fieldIndex, cursorLine);
 }
@@ -179,7 +179,7 @@ void KojiEstimControlWindow::Run()
         document->restartEditor = 0;
 
     for (;;) {
-        _KojiEstimClass& s = ScreenOf(screenId);
+        KojiEstimClass& s = ScreenOf(screenId);
         if (replaying == 0)
             s.DrawScreen();
         s.PlaceCursor();
@@ -323,7 +323,7 @@ void KojiEstimControlWindow::WriteBackTotals()
 
 // ---- Moves along the tree -----------------------------------------------------------
 
-void KojiEstimControlWindow::ShowNextBreakdown(_KojiEstimClass& screen, int direction)
+void KojiEstimControlWindow::ShowNextBreakdown(KojiEstimClass& screen, int direction)
 {
     StoreCursor();
     KojiEstimControlWindow* parent = parentLevel;
@@ -355,7 +355,7 @@ void KojiEstimControlWindow::ShowNextBreakdown(_KojiEstimClass& screen, int dire
         return;
     }
     // The parent level shows the new row half a window down.
-    const _KojiEstimClass* parentScreen = parent->CurrentScreen();
+    const KojiEstimClass* parentScreen = parent->CurrentScreen();
     const int half = (parentScreen != nullptr ? parentScreen->visibleLines : 4) / 2;
     parent->topRecord = foundPos < half ? 0 : foundPos - half;
     parent->cursorLine = foundPos < half ? foundPos : half;
@@ -392,7 +392,7 @@ void KojiEstimControlWindow::ShowNextBreakdown(_KojiEstimClass& screen, int dire
 void KojiEstimControlWindow::MarkJumpTarget(int row)
 {
     KojiInformation& header = document->header;
-    _KojiEstimClass* current = CurrentScreen();
+    KojiEstimClass* current = CurrentScreen();
     const int half = (current != nullptr ? current->visibleLines : 4) / 2;
     int field = 0;
     int ignoredTop = 0;
@@ -431,7 +431,7 @@ void KojiEstimControlWindow::PropagateElementLine(int value)
 
 // ---- Entering a breakdown ----------------------------------------------------------------
 
-int _KojiEstimClass::EnterBreakdown()
+int KojiEstimClass::EnterBreakdown()
 {
     KojiEstimControlWindow& l = *level;
     KojiInformation& header = document->header;

@@ -15,7 +15,7 @@
 #include <memory>
 
 class KojiEstim;
-class _KojiEstimClass;
+class KojiEstimClass;
 
 // The execution budget, standard estimate and submitted estimate amounts of
 // one kind.
@@ -27,13 +27,13 @@ struct LevelAmounts {
     friend bool operator==(const LevelAmounts&, const LevelAmounts&) = default;
 };
 
-class KojiEstimControlWindow : public wmWrap, public _INPESTIMBASE {
+class KojiEstimControlWindow : public wmWrap, public INPESTIMBASE {
 public:
     static constexpr int kScreenCount = 8;
 
     // A level over the children of parentRow (-1: the top level) under
     // parentLevel (null at the top), showing the screen screenId.
-    KojiEstimControlWindow(WinManager& screen, _INPESTIM_STATICOFINSTANSE& state, int parentRow,
+    KojiEstimControlWindow(WinManager& screen, INPESTIM_STATICOFINSTANSE& state, int parentRow,
                            KojiEstimControlWindow* parentLevel, int screenId);
     // Writes the totals back into the parent row when the document changed;
     // at the top also lifts a vendor filter's hiding and repairs the links.
@@ -61,7 +61,7 @@ public:
     // ---- Moves along the tree ----------------------------------------------
     // The next (+1) or previous (-1) item row of the parent level becomes
     // this level's parent row; a beep when there is none.
-    void ShowNextBreakdown(_KojiEstimClass& screen, int direction);
+    void ShowNextBreakdown(KojiEstimClass& screen, int direction);
     // Writes the per-depth memories that lead a restart down to row.
     void MarkJumpTarget(int row);
     // Stores the element-line choice for this level and every outer one.
@@ -80,9 +80,9 @@ public:
     void DrawModifiedMark();
 
     // The screen of screenId; null before it was first shown.
-    _KojiEstimClass* CurrentScreen() const { return screens[static_cast<std::size_t>(screenId)].get(); }
+    KojiEstimClass* CurrentScreen() const { return screens[static_cast<std::size_t>(screenId)].get(); }
     // The screen of the id, made when it does not exist yet.
-    _KojiEstimClass& ScreenOf(int id);
+    KojiEstimClass& ScreenOf(int id);
     // Stores the grid position of the current screen in the cursor memory.
     void StoreCursor();
     // Checks, when this level is a cost-breakdown level, its parent row on
@@ -104,8 +104,8 @@ public:
     int depth = 0;
     KojiEstimControlWindow* parentLevel;
     KojiEstimControlWindow* childLevel = nullptr;
-    std::array<std::unique_ptr<_KojiEstimClass>, kScreenCount> screens;
-    _KojiEstimClass* labourScreen = nullptr;
+    std::array<std::unique_ptr<KojiEstimClass>, kScreenCount> screens;
+    KojiEstimClass* labourScreen = nullptr;
     int parentRow;
     int enteredRow = -1;
     int headerLine = 0; // the grid's column-title line

@@ -19,27 +19,27 @@ int RowKindColour(int kind)
     }
 }
 
-_KojiEstimISM::_KojiEstimISM(WinManager& screen_, std::vector<std::unique_ptr<InpStruct>> cells, int firstLine,
+KojiEstimISM::KojiEstimISM(WinManager& screen_, std::vector<std::unique_ptr<InpStruct>> cells, int firstLine,
                              int lastLine, int lines, const int* enterFirst, const char* const* labels,
                              const int* onEnter, const int* onUp, const int* onDown, const int* onLeft,
-                             const int* onRight, _KojiEstimClass& owner)
+                             const int* onRight, KojiEstimClass& owner)
     : InpStructManager(screen_, std::move(cells), firstLine, lastLine, lines, enterFirst, labels, onEnter, onUp,
                        onDown, onLeft, onRight),
-      _INPESTIMBASE(owner.state), screen(&owner), document(owner.document)
+      INPESTIMBASE(owner.state), screen(&owner), document(owner.document)
 {
 }
 
-int _KojiEstimISM::RowIdAt(int index) const
+int KojiEstimISM::RowIdAt(int index) const
 {
     return index >= 0 && index < document->Assigned ? document->Items[index] : -1;
 }
 
-KojiEstim_Tag* _KojiEstimISM::CurrentRow() const
+KojiEstim_Tag* KojiEstimISM::CurrentRow() const
 {
     return static_cast<KojiEstim_Tag*>(currentRecord);
 }
 
-void* _KojiEstimISM::GetRecord(int index)
+void* KojiEstimISM::GetRecord(int index)
 {
     const int id = index < availableRecords ? RowIdAt(index) : -1;
     if (id < 0 || id >= document->RowCount())
@@ -50,12 +50,12 @@ void* _KojiEstimISM::GetRecord(int index)
     return index >= document->Used && row->inUse != 0 ? nullptr : row;
 }
 
-int _KojiEstimISM::IsRecordUsed()
+int KojiEstimISM::IsRecordUsed()
 {
     return CurrentRow() != nullptr && CurrentRow()->inUse != 0 ? 1 : 0;
 }
 
-void _KojiEstimISM::InitRecord()
+void KojiEstimISM::InitRecord()
 {
     KojiEstim_Tag* row = CurrentRow();
     row->Clear();
@@ -63,7 +63,7 @@ void _KojiEstimISM::InitRecord()
     row->parentId = screen->parentRow;
 }
 
-void _KojiEstimISM::InsertRecord()
+void KojiEstimISM::InsertRecord()
 {
     if (IsRecordUsed() != 0)
         return;
@@ -92,7 +92,7 @@ void _KojiEstimISM::InsertRecord()
         document->header.SetHasTaxRow(1);
 }
 
-void _KojiEstimISM::DrawStatus()
+void KojiEstimISM::DrawStatus()
 {
     if (state.leaveAll != 0)
         return;
@@ -107,7 +107,7 @@ void _KojiEstimISM::DrawStatus()
     screen->level->UpdateParentRowCount(document->Used);
 }
 
-void _KojiEstimISM::DrawRows(int first, int firstSlot, int count)
+void KojiEstimISM::DrawRows(int first, int firstSlot, int count)
 {
     if (screen->level->replaying != 0 || state.leaveAll != 0)
         return;
@@ -138,7 +138,7 @@ void _KojiEstimISM::DrawRows(int first, int firstSlot, int count)
     }
 }
 
-int _KojiEstimISM::AfterEdit()
+int KojiEstimISM::AfterEdit()
 {
     if (Screen->RepaintPending != 0)
         screen->RepaintAll();
@@ -149,13 +149,13 @@ int _KojiEstimISM::AfterEdit()
     return result;
 }
 
-void _KojiEstimISM::Refresh()
+void KojiEstimISM::Refresh()
 {
     Invalidate();
     InpStructManager::Refresh();
 }
 
-int _KojiEstimISM::StepWithSelection()
+int KojiEstimISM::StepWithSelection()
 {
     pendingOperator = 0;
     if (state.rangeActive != 0)

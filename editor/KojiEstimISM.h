@@ -11,15 +11,15 @@
 #include <vector>
 
 class KojiEstim;
-class _KojiEstimClass;
+class KojiEstimClass;
 struct KojiEstim_Tag;
 
-class _KojiEstimISM : public InpStructManager, public _INPESTIMBASE {
+class KojiEstimISM : public InpStructManager, public INPESTIMBASE {
 public:
-    _KojiEstimISM(WinManager& screen, std::vector<std::unique_ptr<InpStruct>> cells, int firstLine, int lastLine,
+    KojiEstimISM(WinManager& screen, std::vector<std::unique_ptr<InpStruct>> cells, int firstLine, int lastLine,
                   int linesPerRecord, const int* enterFirst, const char* const* labels, const int* nextOnEnter,
                   const int* nextOnUp, const int* nextOnDown, const int* nextOnLeft, const int* nextOnRight,
-                  _KojiEstimClass& owner);
+                  KojiEstimClass& owner);
 
     // After a cell changed its row: the screen's AfterEdit with the row and
     // the cell's index, then the modified mark; the screen's result.
@@ -81,7 +81,7 @@ private:
 public:
     int rangeAnchor = 0;
     int rangeEnd = 0;
-    _KojiEstimClass* screen;
+    KojiEstimClass* screen;
     int pendingOperator = 0;
     KojiEstim* document;
 };

@@ -371,7 +371,7 @@ void KojiEstimControlWindow::RedrawChain()
     RedrawChainFrames();
     DrawBreakdownLine();
     DrawVendorLine();
-    if (_KojiEstimClass* s = CurrentScreen(); s != nullptr) {
+    if (KojiEstimClass* s = CurrentScreen(); s != nullptr) {
         s->DrawScreen();
         s->PlaceCursor();
     }

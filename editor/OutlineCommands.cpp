@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-void _KojiEstimClass::ShowOutline(bool search)
+void KojiEstimClass::ShowOutline(bool search)
 {
     int start = -1;
     if (search) {
@@ -47,7 +47,7 @@ void _KojiEstimClass::ShowOutline(bool search)
     document->restartEditor = 1;
 }
 
-int _KojiEstimClass::RunOutline(int amountKind, int row)
+int KojiEstimClass::RunOutline(int amountKind, int row)
 {
     if (screenId == 4 && onLeave)
         onLeave();

@@ -5,7 +5,7 @@
 #include "editor/PrintEntry.h"
 #include "estimate/document/KojiEstim.h"
 
-void _KojiEstimClass::OutputEstimate(bool pdf)
+void KojiEstimClass::OutputEstimate(bool pdf)
 {
     document->printing = 1;
     Recalculate(false);
@@ -13,7 +13,7 @@ void _KojiEstimClass::OutputEstimate(bool pdf)
     document->printing = 0;
 }
 
-void _KojiEstimClass::PrintReport(int id)
+void KojiEstimClass::PrintReport(int id)
 {
     document->printing = 1;
     Recalculate(false);
@@ -21,7 +21,7 @@ void _KojiEstimClass::PrintReport(int id)
     document->printing = 0;
 }
 
-void _KojiEstimClass::RebuildLevelView()
+void KojiEstimClass::RebuildLevelView()
 {
     document->BuildChildOrder(parentRow, 1);
 }

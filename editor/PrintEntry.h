@@ -8,6 +8,8 @@
 // Both operations run on the calling document thread, which holds the
 // document; they take the print job engine from the window's screen and ask
 // the main window for their dialogs through it.
+#include "shell/commands/CommandIds.h"
+
 #include <memory>
 
 class KojiEstim;
@@ -17,14 +19,14 @@ namespace sorvi::editor {
 
 // The list reports, numbered by the commands that print them.
 enum class Report {
-    Materials = 1025,              // 「材料調書」
-    Detailed = 1026,               // 「詳細報告書」
-    BudgetElementSummary = 1027,   // 「実行予算総括表」
-    BudgetElementBreakdown = 1028, // 「実行予算内訳表」
-    BudgetElementList = 1029,      // 「実行予算リスト」
-    VendorSummary = 1030,          // 「業者集計総括表」
-    VendorDetail = 1031,           // 「業者集計明細表」
-    Budget = 1084,                 // the execution budget report
+    Materials = commands::cmd::FilePrintDataZairyoulist,               // 「材料調書」
+    Detailed = commands::cmd::FilePrintDataSyosaihokoku,               // 「詳細報告書」
+    BudgetElementSummary = commands::cmd::FilePrintDataYosan4Sokatu,   // 「実行予算総括表」
+    BudgetElementBreakdown = commands::cmd::FilePrintDataYosan4Utiwake, // 「実行予算内訳表」
+    BudgetElementList = commands::cmd::FilePrintDataYosan4List,        // 「実行予算リスト」
+    VendorSummary = commands::cmd::FilePrintDataBunruiSokatu,          // 「業者集計総括表」
+    VendorDetail = commands::cmd::FilePrintDataBunruiMeisai,           // 「業者集計明細表」
+    Budget = commands::cmd::PrintBudgetReport,                         // the execution budget report
 };
 
 class PrintEntry {

@@ -7,21 +7,18 @@
 #include "editor/KojiEstimISM.h"
 #include "editor/RowEditing.h"
 #include "estimate/document/KojiEstim.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/screen/KeyCodes.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+namespace cmd = sorvi::commands::cmd;
+
 namespace Key = ScreenKeyCode;
 
 namespace {
-
-constexpr int kCut = 1032;
-constexpr int kCopy = 1033;
-constexpr int kCopySimpleText = 1037;
-constexpr int kZeroSelectedQuantities = 1104;
-constexpr int kZeroSelectedUnitPrices = 1105;
 
 // The keys range mode waits for: Enter, Esc, F6 to F9, Down, Shift+Down, Up,
 // Shift+Up and commands.
@@ -32,7 +29,7 @@ const char* const kRangeMessage = "範囲指定中"_sj;
 
 } // namespace
 
-bool _KojiEstimISM::MouseRowJump(int line)
+bool KojiEstimISM::MouseRowJump(int line)
 {
     int slot = SlotOfRow(line);
     if (document->Used == 0 || slot < 0 || slot >= windowRecords)
@@ -57,7 +54,7 @@ bool _KojiEstimISM::MouseRowJump(int line)
     return true;
 }
 
-int _KojiEstimISM::CollectSelection()
+int KojiEstimISM::CollectSelection()
 {
     const int cursor = top + currentSlot;
     if (state.rangeActive == 0)
@@ -74,7 +71,7 @@ int _KojiEstimISM::CollectSelection()
     return document->SortByLevel(selection);
 }
 
-int _KojiEstimISM::HideUnselected()
+int KojiEstimISM::HideUnselected()
 {
     CollectSelection();
     const TIndexIterator& selection = state.selection;
@@ -92,7 +89,7 @@ int _KojiEstimISM::HideUnselected()
     return document->Used;
 }
 
-void _KojiEstimISM::ClearLevelTotals()
+void KojiEstimISM::ClearLevelTotals()
 {
     screen->totals = LevelAmounts{};
     if (screen->depth == 0)
@@ -103,7 +100,7 @@ void _KojiEstimISM::ClearLevelTotals()
     parent->childCount = 0;
 }
 
-void _KojiEstimISM::EndRange()
+void KojiEstimISM::EndRange()
 {
     document->rangeSelected = 0;
     state.rangeActive = 0;
@@ -113,7 +110,7 @@ void _KojiEstimISM::EndRange()
     Refresh();
 }
 
-void _KojiEstimISM::CopyRange()
+void KojiEstimISM::CopyRange()
 {
     Screen->ShowBusyMessage("データ記憶中..."_sj);
     CollectSelection();
@@ -122,7 +119,7 @@ void _KojiEstimISM::CopyRange()
     EndRange();
 }
 
-void _KojiEstimISM::MoveRangeEnd(int direction)
+void KojiEstimISM::MoveRangeEnd(int direction)
 {
     const int index = top + currentSlot;
     if (direction < 0 ? index == 0 : index + 1 >= document->Used)
@@ -137,7 +134,7 @@ void _KojiEstimISM::MoveRangeEnd(int direction)
     PrepareStep();
 }
 
-bool _KojiEstimISM::CutRange()
+bool KojiEstimISM::CutRange()
 {
     if (CollectSelection() == 0 ||
         !Screen->AskYesNo("指定範囲のデータを全て削除してもよろしいですか？"_sj, "データの削除"_sj))
@@ -163,7 +160,7 @@ bool _KojiEstimISM::CutRange()
     return true;
 }
 
-int _KojiEstimISM::RangeStep()
+int KojiEstimISM::RangeStep()
 {
     PrepareStep();
     const int key = Screen->WaitKey(static_cast<int>(std::strlen(kRangeMessage)) + 2, Screen->MessageLine, kRangeKeys,
@@ -180,18 +177,18 @@ int _KojiEstimISM::RangeStep()
     case Key::Command: break;
     default: return 0; // ignored: the range stays
     }
-    const int command = key == Key::Command ? Screen->Command : kCopy;
+    const int command = key == Key::Command ? Screen->Command : cmd::EditCopy;
     switch (command) {
-    case kCopy: CopyRange(); return 0;
-    case kCut:
+    case cmd::EditCopy: CopyRange(); return 0;
+    case cmd::EditCt:
         if (CutRange())
             EndRange();
         return 0;
-    case kCopySimpleText:
+    case cmd::EditCalcTextCopy:
         screen->CopySimpleText();
         EndRange();
         return 0;
-    case CMD_MOUSE_DRAG: {
+    case cmd::MouseDrag: {
         const int line = Screen->CommandY / std::max(Screen->LineHeight, 1) + 1;
         const int slot = SlotOfRow(line);
         if (slot >= 0 && slot < windowRecords) {
@@ -206,10 +203,10 @@ int _KojiEstimISM::RangeStep()
         }
         return 0;
     }
-    case CMD_MOUSE_DRAG_END:
-    case CMD_CLOSE_REQUEST: EndRange(); return 0;
-    case kZeroSelectedQuantities:
-    case kZeroSelectedUnitPrices: return Key::Command;
+    case cmd::MouseDragEnd:
+    case cmd::CloseRequest: EndRange(); return 0;
+    case cmd::EditSelectedNumZero:
+    case cmd::EditSelectedTankaZero: return Key::Command;
     default: return 0;
     }
 }

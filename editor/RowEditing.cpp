@@ -55,14 +55,14 @@ constexpr int kAppendSequence = 100000; // after the last row of the level
 
 } // namespace
 
-void _KojiEstimClass::MarkModified()
+void KojiEstimClass::MarkModified()
 {
     document->changed = 1;
     state.modifiedMark = 1;
     level->DrawModifiedMark();
 }
 
-int _KojiEstimClass::CursorRowId() const
+int KojiEstimClass::CursorRowId() const
 {
     const int index = grid->top + grid->currentSlot;
     if (index < 0 || index >= document->Used)
@@ -71,7 +71,7 @@ int _KojiEstimClass::CursorRowId() const
     return id >= 0 && id < document->RowCount() && document->Row(id)->inUse != 0 ? id : -1;
 }
 
-void _KojiEstimClass::RefreshAfterStructuralChange()
+void KojiEstimClass::RefreshAfterStructuralChange()
 {
     document->RepairLinks();
     document->BuildChildOrder(parentRow, 1);
@@ -90,7 +90,7 @@ void _KojiEstimClass::RefreshAfterStructuralChange()
 
 // ---- Clipboard ------------------------------------------------------------------------------
 
-bool _KojiEstimClass::CutRow()
+bool KojiEstimClass::CutRow()
 {
     const int id = CursorRowId();
     if (id < 0)
@@ -123,7 +123,7 @@ bool _KojiEstimClass::CutRow()
     return true;
 }
 
-void _KojiEstimClass::CopyRows()
+void KojiEstimClass::CopyRows()
 {
     if (grid->CollectSelection() == 0)
         return;
@@ -131,7 +131,7 @@ void _KojiEstimClass::CopyRows()
     document->BuildChildOrder(parentRow, 1);
 }
 
-int _KojiEstimClass::PasteRows(int commandId)
+int KojiEstimClass::PasteRows(int commandId)
 {
     const int cursorRow = CursorRowId();
     const int insertAt = cursorRow >= 0 ? document->Row(cursorRow)->sequence : kAppendSequence;
@@ -150,7 +150,7 @@ int _KojiEstimClass::PasteRows(int commandId)
     return 1;
 }
 
-void _KojiEstimClass::CopySimpleText()
+void KojiEstimClass::CopySimpleText()
 {
     grid->HideUnselected();
     document->CopyViewAsSimpleText();
@@ -161,7 +161,7 @@ void _KojiEstimClass::CopySimpleText()
     grid->Refresh();
 }
 
-int _KojiEstimClass::PasteSimpleTextRows()
+int KojiEstimClass::PasteSimpleTextRows()
 {
     const int cursorRow = CursorRowId();
     const int insertAt = cursorRow >= 0 ? document->Row(cursorRow)->sequence : kAppendSequence;
@@ -174,7 +174,7 @@ int _KojiEstimClass::PasteSimpleTextRows()
 
 // ---- Rows of the level ----------------------------------------------------------------------
 
-int _KojiEstimClass::InsertBlankRow()
+int KojiEstimClass::InsertBlankRow()
 {
     if (document->Assigned <= document->Used) {
         Screen->Warn("データが一杯です."_sj, "空白行の挿入"_sj);
@@ -193,7 +193,7 @@ int _KojiEstimClass::InsertBlankRow()
     return id;
 }
 
-bool _KojiEstimClass::MoveRowDown()
+bool KojiEstimClass::MoveRowDown()
 {
     const int index = grid->top + grid->currentSlot;
     if (CursorRowId() < 0 || index + 1 >= document->Used)
@@ -206,7 +206,7 @@ bool _KojiEstimClass::MoveRowDown()
     return true;
 }
 
-bool _KojiEstimClass::MoveRowUp()
+bool KojiEstimClass::MoveRowUp()
 {
     const int index = grid->top + grid->currentSlot;
     if (CursorRowId() < 0 || index == 0)
@@ -219,7 +219,7 @@ bool _KojiEstimClass::MoveRowUp()
     return true;
 }
 
-bool _KojiEstimClass::SetRowKind(int kind)
+bool KojiEstimClass::SetRowKind(int kind)
 {
     auto* row = static_cast<KojiEstim_Tag*>(grid->GetRecord(grid->top + grid->currentSlot));
     if (row == nullptr)

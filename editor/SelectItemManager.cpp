@@ -14,12 +14,15 @@
 #include "estimate/document/KojiEstim.h"
 #include "estimate/masters/ItemMasterHolder.h"
 #include "platform/DataFolder.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/screen/KeyCodes.h"
 #include "shell/screen/ListCursor.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+namespace cmd = sorvi::commands::cmd;
 
 using sorvi::editor::ItemPickerShared;
 using sorvi::editor::PickerBrowsing;
@@ -380,11 +383,11 @@ bool SelectItemManager::RunKeys()
         case ScreenKeyCode::Esc: shared.pickerActive = false; return false;
         case ScreenKeyCode::Command:
             switch (command) {
-            case 1053:
-            case CMD_DEACTIVATE:
-            case CMD_CLOSE_REQUEST: shared.pickerActive = false; return false;
-            case CMD_VSCROLL: at->topIndex = Screen->CommandY.load(); break;
-            case CMD_MOUSE_CLICK: {
+            case cmd::EditSelectItem:
+            case cmd::Deactivate:
+            case cmd::CloseRequest: shared.pickerActive = false; return false;
+            case cmd::VScroll: at->topIndex = Screen->CommandY.load(); break;
+            case cmd::MouseClick: {
                 const int x = Screen->CommandX.load();
                 const int y = Screen->CommandY.load();
                 if (rowCount > 0 && x >= listPixels.left && x < listPixels.right && y >= listPixels.top &&

@@ -7,12 +7,15 @@
 #include "editor/KojiEstimISM.h"
 #include "estimate/document/KojiEstim.h"
 #include "estimate/masters/Bunrui.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/masters/MasterCodeInput.h"
 #include "shell/screen/KeyCodes.h"
 
 #include <cstring>
 
-bool _KojiEstimClass::SetVendorAggregation()
+namespace cmd = sorvi::commands::cmd;
+
+bool KojiEstimClass::SetVendorAggregation()
 {
     if (depth != 0) {
         Screen->Warn("業者の設定は最上位階層で行ってください."_sj, "業者の設定"_sj);
@@ -29,7 +32,7 @@ bool _KojiEstimClass::SetVendorAggregation()
     int key = 0;
     do {
         key = BunruiCodeInput(level->vendorCode, *Screen, tabColumn + 46, line, kExitKeys, 0);
-    } while (key == ScreenKeyCode::Command && Screen->Command != CMD_CLOSE_REQUEST);
+    } while (key == ScreenKeyCode::Command && Screen->Command != cmd::CloseRequest);
     if (key == ScreenKeyCode::Command) {
         // The window closes: the levels unwind with the vendor they had.
         std::memcpy(level->vendorCode, previousCode, sizeof previousCode);
@@ -41,7 +44,7 @@ bool _KojiEstimClass::SetVendorAggregation()
     return ApplyVendorAggregation(previousCode);
 }
 
-bool _KojiEstimClass::ApplyVendorAggregation(const char* previousCode)
+bool KojiEstimClass::ApplyVendorAggregation(const char* previousCode)
 {
     const bool known = BunruiCodeIndex(level->vendorCode) != -1;
     if (!known) {

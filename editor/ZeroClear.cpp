@@ -5,9 +5,12 @@
 #include "editor/KojiEstimClass.h"
 #include "editor/KojiEstimISM.h"
 #include "estimate/document/KojiEstim.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/screen/KeyCodes.h"
 
 #include <algorithm>
+
+namespace cmd = sorvi::commands::cmd;
 
 namespace {
 
@@ -25,21 +28,21 @@ constexpr ZeroClearTexts kSelectedQuantities{"選択された範囲の項目の�
 constexpr ZeroClearTexts kSelectedUnitPrices{"選択された範囲の項目の単価を 0 にします\nよろしいですか?"_sj,
                                              "選択されたデータの単価ゼロクリア"_sj};
 
-constexpr int kFirstRowKindCommand = 1144;
+static_assert(cmd::kLastRowKind - cmd::kFirstRowKind == RowTax, "one row-kind command per row kind");
 
 } // namespace
 
-bool _KojiEstimClass::ZeroQuantities(bool selectionOnly)
+bool KojiEstimClass::ZeroQuantities(bool selectionOnly)
 {
     return ZeroClear(selectionOnly, false);
 }
 
-bool _KojiEstimClass::ZeroUnitPrices(bool selectionOnly)
+bool KojiEstimClass::ZeroUnitPrices(bool selectionOnly)
 {
     return ZeroClear(selectionOnly, true);
 }
 
-bool _KojiEstimClass::ZeroClear(bool selectionOnly, bool unitPrices)
+bool KojiEstimClass::ZeroClear(bool selectionOnly, bool unitPrices)
 {
     const ZeroClearTexts& texts = selectionOnly ? (unitPrices ? kSelectedUnitPrices : kSelectedQuantities)
                                                 : (unitPrices ? kLevelUnitPrices : kLevelQuantities);
@@ -67,36 +70,36 @@ bool _KojiEstimClass::ZeroClear(bool selectionOnly, bool unitPrices)
     return true;
 }
 
-void _KojiEstimClass::RunRowCommand(int id)
+void KojiEstimClass::RunRowCommand(int id)
 {
     switch (id) {
-    case 1032: CutRow(); break;
-    case 1033: CopyRows(); break;
+    case cmd::EditCt: CutRow(); break;
+    case cmd::EditCopy: CopyRows(); break;
     case kPasteClearingQuantities:
     case kPasteAsIs: PasteRows(id); break;
-    case 1037: CopySimpleText(); break;
-    case 1038: PasteSimpleTextRows(); break;
-    case 1085: InsertBlankRow(); break;
-    case 1042:
+    case cmd::EditCalcTextCopy: CopySimpleText(); break;
+    case cmd::EditCalcTextPaste: PasteSimpleTextRows(); break;
+    case cmd::EditInsertBlanc: InsertBlankRow(); break;
+    case cmd::EditNumZero:
         if (ZeroQuantities(false))
             Recalculate(false);
         break;
-    case 1091:
+    case cmd::EditTankaZero:
         if (ZeroUnitPrices(false))
             Recalculate(false);
         break;
-    case 1104:
+    case cmd::EditSelectedNumZero:
         if (ZeroQuantities(true))
             Recalculate(false);
         break;
-    case 1105:
+    case cmd::EditSelectedTankaZero:
         if (ZeroUnitPrices(true))
             Recalculate(false);
         break;
-    case CMD_MOUSE_DRAG: grid->MouseRowJump(Screen->CommandY / std::max(Screen->LineHeight, 1) + 1); break;
+    case cmd::MouseDrag: grid->MouseRowJump(Screen->CommandY / std::max(Screen->LineHeight, 1) + 1); break;
     default:
-        if (id >= kFirstRowKindCommand && id <= kFirstRowKindCommand + RowTax)
-            SetRowKind(id - kFirstRowKindCommand);
+        if (id >= cmd::kFirstRowKind && id <= cmd::kLastRowKind)
+            SetRowKind(id - cmd::kFirstRowKind);
         break;
     }
 }

@@ -5,7 +5,7 @@
 
 BinaryRoot::BinaryRoot(int recordSize, CompareFunction compare, MergeFunction merge)
     : RecordSize(std::max(recordSize, static_cast<int>(sizeof(BinaryNode)))),
-      Pool(std::make_unique<_MArray>(RecordSize, 0)), Compare(std::move(compare)), Merge(std::move(merge))
+      Pool(std::make_unique<UntypedPool>(RecordSize, 0)), Compare(std::move(compare)), Merge(std::move(merge))
 {
 }
 

@@ -25,7 +25,7 @@ public:
     using MergeFunction = std::function<int(void* record, const void* key)>;
 
     int RecordSize;                // bytes per record, header included
-    std::unique_ptr<_MArray> Pool; // the records
+    std::unique_ptr<UntypedPool> Pool; // the records
     CompareFunction Compare;
     MergeFunction Merge;           // may be empty
     int Root = -1;                 // node index of the root, -1 when empty

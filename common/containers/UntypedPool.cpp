@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-_MArray::_MArray(int elementSize, int n) : ElementSize(elementSize)
+UntypedPool::UntypedPool(int elementSize, int n) : ElementSize(elementSize)
 {
     if (n != 0)
         Reserve(n);
 }
 
-_MArray::~_MArray()
+UntypedPool::~UntypedPool()
 {
     for (int k = 0; k < Blocks.Count; ++k)
         if (!Regions.Holds(Blocks.Data[k]))
@@ -16,7 +16,7 @@ _MArray::~_MArray()
     Blocks.Count = 0;
 }
 
-int _MArray::New()
+int UntypedPool::New()
 {
     if ((Count & Mask) == 0 && Count >= Capacity) {
         if (Blocks.Capacity == 0 && Blocks.Alloc(InitialBlockSlots) == 0)
@@ -34,7 +34,7 @@ int _MArray::New()
     return Count++;
 }
 
-int _MArray::Reserve(int n)
+int UntypedPool::Reserve(int n)
 {
     for (int i = 0; i < n; ++i)
         if (New() < 0)
@@ -42,7 +42,7 @@ int _MArray::Reserve(int n)
     return Count;
 }
 
-void _MArray::MakeRoom(int n)
+void UntypedPool::MakeRoom(int n)
 {
     const long long missing = static_cast<long long>(Count) + n - Capacity;
     if (missing <= 0)
@@ -61,7 +61,7 @@ void _MArray::MakeRoom(int n)
         Regions.DropLast();
 }
 
-void _MArray::ClearContents()
+void UntypedPool::ClearContents()
 {
     for (int k = 0; k < Blocks.Count; ++k)
         std::memset(Blocks.Data[k], 0, static_cast<std::size_t>(BlockSize) * static_cast<std::size_t>(ElementSize));

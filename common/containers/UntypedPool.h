@@ -5,7 +5,7 @@
 #include "common/containers/BlockRegions.h"
 #include "common/containers/List.h"
 
-class _MArray {
+class UntypedPool {
 public:
     int Shift = 8;
     int BlockSize = 256;
@@ -18,10 +18,10 @@ public:
     // The first block makes the block list reserve this many pointers.
     static constexpr int InitialBlockSlots = 1000;
 
-    _MArray(int elementSize, int n);
-    virtual ~_MArray();
-    _MArray(const _MArray&) = delete;
-    _MArray& operator=(const _MArray&) = delete;
+    UntypedPool(int elementSize, int n);
+    virtual ~UntypedPool();
+    UntypedPool(const UntypedPool&) = delete;
+    UntypedPool& operator=(const UntypedPool&) = delete;
 
     // Hands out the next index; a zeroed block is allocated whenever the
     // index starts one. -1, with nothing changed, when memory runs out.

@@ -108,7 +108,7 @@ std::vector<std::unique_ptr<InpStruct>> MakeCells(int s, const int* keys, int el
 } // namespace
 
 inputMode1::inputMode1(WinManager& screen, KojiEstimControlWindow& level_, int elementLine)
-    : _KojiEstimClass(screen, level_, 1, kNameWidth), elementLine_(elementLine)
+    : KojiEstimClass(screen, level_, 1, kNameWidth), elementLine_(elementLine)
 {
     // The grid ends above the totals line this screen draws.
     const int levelTotalLine = totalLine;
@@ -346,13 +346,13 @@ void inputMode1::LabelShiftF9()
 int inputMode1::KeyLoop()
 {
     LabelShiftF9();
-    return _KojiEstimClass::KeyLoop();
+    return KojiEstimClass::KeyLoop();
 }
 
 int inputMode1::HandleKey(int key)
 {
     if (key != kShiftF9)
-        return _KojiEstimClass::HandleKey(key);
+        return KojiEstimClass::HandleKey(key);
     SetElementLine(1 - elementLine_);
     LabelShiftF9();
     return 1;

@@ -13,7 +13,7 @@
 
 #include <array>
 
-class inputMode1 final : public _KojiEstimClass {
+class inputMode1 final : public KojiEstimClass {
 public:
     // elementLine: 0 the element cells on a row's second line, 1 on its first.
     inputMode1(WinManager& screen, KojiEstimControlWindow& level, int elementLine);

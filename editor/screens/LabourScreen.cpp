@@ -8,14 +8,16 @@
 #include "estimate/document/KojiEstim.h"
 #include "estimate/document/ProcessFlags.h"
 #include "estimate/masters/Bugakari.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/screen/KeyCodes.h"
-#include "shell/screen/WindowMessages.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
+
+namespace cmd = sorvi::commands::cmd;
 
 using namespace sorvi::editor;
 using namespace sorvi::editor::screens;
@@ -89,7 +91,7 @@ std::vector<std::unique_ptr<InpStruct>> MakeCells(const int* keys, int unitPrice
 } // namespace
 
 inputMode4::inputMode4(WinManager& screen, KojiEstimControlWindow& level_)
-    : _KojiEstimClass(screen, level_, 4, kNameWidth)
+    : KojiEstimClass(screen, level_, 4, kNameWidth)
 {
     const int* keys = CellKeys(false);
     MakeGrid(MakeCells(keys, state.unitPriceDecimals, state.labourColumnOffset), 1, keys, kNextOnEnter, kSame, kSame,
@@ -170,14 +172,14 @@ void inputMode4::ShowScrollBar()
     request.right = 99 * CharWidth + CharWidth / 2;
     request.top = (totalLine - 1) * LineHeight;
     request.bottom = totalLine * LineHeight - 1;
-    s.SendToForm(UM_SCROLLBAR, 0, reinterpret_cast<std::intptr_t>(&request));
+    s.Host->SendScrollBar(request);
 }
 
 void inputMode4::HideScrollBar()
 {
     WinManager& s = *Screen;
     s.ScrollRequest.kind = kHideHorizontalBar;
-    s.SendToForm(UM_SCROLLBAR, 0, reinterpret_cast<std::intptr_t>(&s.ScrollRequest));
+    s.Host->SendScrollBar(s.ScrollRequest);
 }
 
 void inputMode4::DrawRow(bool inUse, KojiEstim_Tag* row, int line, int index)
@@ -222,13 +224,13 @@ int inputMode4::AfterEdit(int rowId, int cell)
 
 int inputMode4::HandleKey(int key)
 {
-    if (key == ScreenKeyCode::Command && Screen->Command == CMD_HSCROLL) {
+    if (key == ScreenKeyCode::Command && Screen->Command == cmd::HScroll) {
         const int last = std::max(ColumnCount() - kShownColumns, 0);
         state.labourColumnOffset = std::clamp(Screen->CommandX.load(), 0, last);
         DrawLabourTitles();
         grid->Refresh();
     }
-    return _KojiEstimClass::HandleKey(key);
+    return KojiEstimClass::HandleKey(key);
 }
 
 void inputMode4::CalculateIntoCell()

@@ -9,7 +9,7 @@
 #include "editor/KojiEstimClass.h"
 #include "editor/KojiEstimControlWindow.h"
 
-class inputMode4 final : public _KojiEstimClass {
+class inputMode4 final : public KojiEstimClass {
 public:
     static constexpr int kShownColumns = 5;
 

@@ -190,7 +190,7 @@ std::vector<std::unique_ptr<InpStruct>> MakeCells(std::span<const CellSpec> spec
     return cells;
 }
 
-CellContext ScreenCellContext(const _KojiEstimClass& screen, const int* keys, int nameWidth, const char* amountPrompt)
+CellContext ScreenCellContext(const KojiEstimClass& screen, const int* keys, int nameWidth, const char* amountPrompt)
 {
     return CellContext{.shift = screen.priceShift,
                        .keys = keys,
@@ -202,7 +202,7 @@ CellContext ScreenCellContext(const _KojiEstimClass& screen, const int* keys, in
 }
 
 PriceScreen::PriceScreen(WinManager& screen, KojiEstimControlWindow& level_, const PriceScreenLayout& layout)
-    : _KojiEstimClass(screen, level_, layout.screenId, layout.nameWidth), layout_(layout)
+    : KojiEstimClass(screen, level_, layout.screenId, layout.nameWidth), layout_(layout)
 {
     const int* keys = CellKeys(layout.shiftF9Key);
     const std::span<const CellSpec> specs = std::span(layout.cells).first(static_cast<std::size_t>(layout.cellCount));
@@ -218,7 +218,7 @@ int PriceScreen::PriorityMode() const
 
 // ---- Drawing ----------------------------------------------------------------------------
 
-void DrawScreenFrame(_KojiEstimClass& screen, const ScreenFrame& frame, const std::function<void()>& drawBoxes,
+void DrawScreenFrame(KojiEstimClass& screen, const ScreenFrame& frame, const std::function<void()>& drawBoxes,
                      const std::function<void()>& drawRules)
 {
     if (screen.state.leaveAll != 0 || screen.level->replaying != 0)
@@ -524,7 +524,7 @@ int inputMode2::AfterEdit(int rowId, int cell)
 
 namespace sorvi::editor {
 
-std::unique_ptr<_KojiEstimClass> MakeInputScreen(WinManager& screen, KojiEstimControlWindow& level, int screenId)
+std::unique_ptr<KojiEstimClass> MakeInputScreen(WinManager& screen, KojiEstimControlWindow& level, int screenId)
 {
     switch (screenId) {
     case 0: return std::make_unique<inputMode0>(screen, level);

@@ -74,7 +74,7 @@ struct CellContext {
 std::vector<std::unique_ptr<InpStruct>> MakeCells(std::span<const CellSpec> specs, const CellContext& context);
 // The context of a screen's cells: its unit-price shift and level, the
 // editing state's decimals, the keys, name width and amount prompt given.
-CellContext ScreenCellContext(const _KojiEstimClass& screen, const int* keys, int nameWidth, const char* amountPrompt);
+CellContext ScreenCellContext(const KojiEstimClass& screen, const int* keys, int nameWidth, const char* amountPrompt);
 
 // The frame of a screen of one line per record: the level's title colour
 // while it is shown, the titles on the title line (those whose column lies
@@ -94,7 +94,7 @@ struct ScreenFrame {
 // columns (drawRules), a rule under every line from the title line to the
 // last data line, the titles and captions in colour 5, then the level's
 // lines and the totals (FinishDrawing).
-void DrawScreenFrame(_KojiEstimClass& screen, const ScreenFrame& frame, const std::function<void()>& drawBoxes,
+void DrawScreenFrame(KojiEstimClass& screen, const ScreenFrame& frame, const std::function<void()>& drawBoxes,
                      const std::function<void()>& drawRules);
 
 // Everything in which the price screens (0, 2 and 3) differ but their
@@ -132,7 +132,7 @@ void PutYen(WinManager& screen, int column, int line, fixed value);
 // The next-cell table of Up and Down: the cell stays.
 inline constexpr std::array<int, 8> kSameCell = {0, 1, 2, 3, 4, 5, 6, 7};
 
-class PriceScreen : public _KojiEstimClass {
+class PriceScreen : public KojiEstimClass {
 public:
     void DrawScreen() override;
     void DrawRow(bool inUse, KojiEstim_Tag* row, int line, int index) override;
@@ -200,6 +200,6 @@ namespace sorvi::editor {
 
 // The input screen of a screen id: each screen made so far, else the plain
 // screen.
-std::unique_ptr<_KojiEstimClass> MakeInputScreen(WinManager& screen, KojiEstimControlWindow& level, int screenId);
+std::unique_ptr<KojiEstimClass> MakeInputScreen(WinManager& screen, KojiEstimControlWindow& level, int screenId);
 
 } // namespace sorvi::editor

@@ -23,9 +23,9 @@ std::string CalculatorInitialText(CalculatorText kind, fixed value)
     return {};
 }
 
-void CalculateIntoCell(_KojiEstimClass& screen, const std::function<CalculatorCell(int cell)>& cellOf)
+void CalculateIntoCell(KojiEstimClass& screen, const std::function<CalculatorCell(int cell)>& cellOf)
 {
-    _KojiEstimISM& grid = *screen.grid;
+    KojiEstimISM& grid = *screen.grid;
     int top = 0, field = 0, slot = 0;
     grid.GetPosition(top, field, slot);
     KojiEstim_Tag* row = grid.CurrentRow();
@@ -52,7 +52,7 @@ void CalculateIntoCell(_KojiEstimClass& screen, const std::function<CalculatorCe
     grid.RedrawCurrentRow();
 }
 
-void DrawEdgeBars(_KojiEstimClass& screen, int totalsLine)
+void DrawEdgeBars(KojiEstimClass& screen, int totalsLine)
 {
     WinManager& s = *screen.Screen;
     const int top = (screen.headerLine - 1) * s.LineHeight;
@@ -62,7 +62,7 @@ void DrawEdgeBars(_KojiEstimClass& screen, int totalsLine)
     s.DrawShape(right - 1, top, right, bottom, 9, sorvi::screen::ShapeFilledBox, 0);
 }
 
-void DrawGridBoxes(_KojiEstimClass& screen, int lastTitleLine, int totalsLine, int colour)
+void DrawGridBoxes(KojiEstimClass& screen, int lastTitleLine, int totalsLine, int colour)
 {
     WinManager& s = *screen.Screen;
     const int top = screen.headerLine;
@@ -73,13 +73,13 @@ void DrawGridBoxes(_KojiEstimClass& screen, int lastTitleLine, int totalsLine, i
     s.DrawBox(1, totalsLine, last, totalsLine, 5, 0, colour);
 }
 
-void DrawOuterFrame(_KojiEstimClass& screen)
+void DrawOuterFrame(KojiEstimClass& screen)
 {
     WinManager& s = *screen.Screen;
     s.DrawBox(1, 3, s.TextXLength, s.TextYLength - 2, 9, 0, 0);
 }
 
-void FinishDrawing(_KojiEstimClass& screen)
+void FinishDrawing(KojiEstimClass& screen)
 {
     screen.DrawLevelLines();
     screen.DrawTotalLine();
@@ -89,7 +89,7 @@ void FinishDrawing(_KojiEstimClass& screen)
     }
 }
 
-void DrawRowNumber(_KojiEstimClass& screen, const KojiEstim_Tag& row, int column, int line, int index)
+void DrawRowNumber(KojiEstimClass& screen, const KojiEstim_Tag& row, int column, int line, int index)
 {
     WinManager& s = *screen.Screen;
     s.PushColors();
@@ -101,7 +101,7 @@ void DrawRowNumber(_KojiEstimClass& screen, const KojiEstim_Tag& row, int column
     s.PopColors();
 }
 
-void RefreshGroup(_KojiEstimClass& screen, int rowId, KojiEstim_Tag& row)
+void RefreshGroup(KojiEstimClass& screen, int rowId, KojiEstim_Tag& row)
 {
     LevelAmounts& totals = screen.totals;
     screen.document->CalculateGroup(rowId, &totals.budget, &totals.standard, &totals.submitted);
@@ -119,7 +119,7 @@ void PassBudgetUnitPriceToSameItems(KojiEstim& document, int rowId)
         document.Row(same.Items[i])->budgetUnitPrice = row.budgetUnitPrice;
 }
 
-void FinishEdit(_KojiEstimClass& screen, const EditEnd& end)
+void FinishEdit(KojiEstimClass& screen, const EditEnd& end)
 {
     KojiEstim& document = *screen.document;
     if (end.levelChanged) {

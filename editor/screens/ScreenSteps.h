@@ -36,32 +36,32 @@ struct CalculatorCell {
 // cell index): it starts with the value and stores the result when the cell
 // takes a value on the row, which then goes through the grid's after-edit
 // step; on any other cell it starts empty and stores nothing.
-void CalculateIntoCell(_KojiEstimClass& screen, const std::function<CalculatorCell(int cell)>& cellOf);
+void CalculateIntoCell(KojiEstimClass& screen, const std::function<CalculatorCell(int cell)>& cellOf);
 
 // The thin bars at the grid's left and right pixel edges, from the top of
 // the title line to the bottom of the totals line.
-void DrawEdgeBars(_KojiEstimClass& screen, int totalsLine);
+void DrawEdgeBars(KojiEstimClass& screen, int totalsLine);
 
 // The boxes of the grid in the screen's colour: the title lines (from the
 // level's title line to lastTitleLine), the number column (1 to 5) from
 // there to the totals line and the totals line; the data lines between
 // them from column 5 on in palette 7.
-void DrawGridBoxes(_KojiEstimClass& screen, int lastTitleLine, int totalsLine, int colour);
+void DrawGridBoxes(KojiEstimClass& screen, int lastTitleLine, int totalsLine, int colour);
 
 // The grey outer frame of the screen.
-void DrawOuterFrame(_KojiEstimClass& screen);
+void DrawOuterFrame(KojiEstimClass& screen);
 
 // The end of every screen's drawing: the level's lines, the totals line,
 // and the grid made ready again when the window closes meanwhile.
-void FinishDrawing(_KojiEstimClass& screen);
+void FinishDrawing(KojiEstimClass& screen);
 
 // The row number (view index + 1) in 3 cells, in palette 7, or in the
 // colours of a row with children.
-void DrawRowNumber(_KojiEstimClass& screen, const KojiEstim_Tag& row, int column, int line, int index);
+void DrawRowNumber(KojiEstimClass& screen, const KojiEstim_Tag& row, int column, int line, int index);
 
 // The row takes the totals of its breakdown (into the level's totals); the
 // level's view is built again.
-void RefreshGroup(_KojiEstimClass& screen, int rowId, KojiEstim_Tag& row);
+void RefreshGroup(KojiEstimClass& screen, int rowId, KojiEstim_Tag& row);
 
 // Every other live row with the row's item code and item path code takes
 // its budget unit price (only the unit price: their amounts follow at their
@@ -81,6 +81,6 @@ struct EditEnd {
 // and unless the screen leaves them, the rows with the same item code take
 // this level's rows, and the whole estimate is recalculated when some did
 // and the cell asks for it.
-void FinishEdit(_KojiEstimClass& screen, const EditEnd& end);
+void FinishEdit(KojiEstimClass& screen, const EditEnd& end);
 
 } // namespace sorvi::editor::screens

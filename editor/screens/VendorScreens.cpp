@@ -69,7 +69,7 @@ constexpr int kFourOnRight[] = {1, 2, 3, 3};
 // ---- What the three screens share ---------------------------------------------------------------
 
 LedgerScreen::LedgerScreen(WinManager& screen, KojiEstimControlWindow& level_, int screenId_, int nameWidth_)
-    : _KojiEstimClass(screen, level_, screenId_, nameWidth_)
+    : KojiEstimClass(screen, level_, screenId_, nameWidth_)
 {
 }
 

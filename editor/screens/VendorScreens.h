@@ -20,7 +20,7 @@ namespace sorvi::editor::screens {
 // What screens 5, 6 and 7 share: one line per record, the frame in the
 // screen's colour, the row number, and the passing on of a vendor or
 // work-type code.
-class LedgerScreen : public _KojiEstimClass {
+class LedgerScreen : public KojiEstimClass {
 public:
     // The frame, the column titles, the level's lines and the totals.
     void DrawScreen() override;

@@ -48,7 +48,7 @@ bool BugakariArray::MakePoolLocked()
     if (pool_)
         return true;
     const int columns = std::clamp(LabourColumnCount.load(), 1, 100);
-    auto* pool = new (std::nothrow) _MArray(columns * static_cast<int>(sizeof(fixed)), 0);
+    auto* pool = new (std::nothrow) UntypedPool(columns * static_cast<int>(sizeof(fixed)), 0);
     if (pool == nullptr)
         return false;
     pool_.reset(pool);

@@ -34,7 +34,7 @@ public:
 
     // Makes the blocks for `rows` more rows than the released ones waiting
     // for reuse can serve, without handing any out: a document that makes
-    // many rows at once gets their blocks side by side (_MArray::MakeRoom).
+    // many rows at once gets their blocks side by side (UntypedPool::MakeRoom).
     void Reserve(int rows);
 
     // Takes the row's block back (recorded for reuse unless the program is
@@ -58,7 +58,7 @@ private:
     bool MakePoolLocked();
 
     mutable std::mutex mutex_;
-    std::unique_ptr<_MArray> pool_;
+    std::unique_ptr<UntypedPool> pool_;
     // Set once, with the pool; read without the lock, since every row asks
     // for it whenever it reads or writes its amounts.
     std::atomic<int> columns_{0};

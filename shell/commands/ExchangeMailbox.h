@@ -5,6 +5,8 @@
 // just before it queues the command, and the document thread takes it when
 // it carries the command out, so a later dialog of another window cannot
 // change where this window's file goes.
+#include "shell/commands/CommandIds.h"
+
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -12,12 +14,8 @@
 
 namespace sorvi::commands {
 
-// The BCS.CSV commands of the main window.
-inline constexpr int kCommandBcsSave = 1089;
-inline constexpr int kCommandBcsLoad = 1090;
-
 struct BcsExchange {
-    int command = 0;            // kCommandBcsSave or kCommandBcsLoad
+    int command = 0;            // cmd::ToolBCSSave or cmd::ToolBCSLoad
     std::filesystem::path file; // the file chosen
     int amountKind = 0;         // 0 the execution budget, 1 the estimate amounts
 

@@ -140,10 +140,6 @@ const ActionDef& Def(Action action);
 // The action of a name ("ActionGoDown"); null when there is none.
 const ActionDef* FindAction(std::string_view name);
 
-// Commands of the outline's pop-up menu that no action carries.
-inline constexpr int kTreeJumpCommand = 1075; // 「該当位置へジャンプ  Enter」
-inline constexpr int kTreeBackCommand = 1076; // 「以前の位置へ戻る    Esc」
-
 // The record an action of the routes Command and MappedKey queues; none for
 // the user-interface thread's actions.
 std::optional<GETKEY> RecordOf(Action action);
@@ -176,8 +172,8 @@ enum class ItemKind : std::uint8_t {
     RecentFiles,   // the recent files, built by the document-window code
     WindowList,    // the window list, built by the document-window code
     HomePage,      // the Help menu's home-page item, caption given
-    TreeJump,      // queues kTreeJumpCommand, caption given
-    TreeBack,      // queues kTreeBackCommand, caption given
+    TreeJump,      // queues cmd::TreeJump, caption given
+    TreeBack,      // queues cmd::TreeBack, caption given
     ItemMasterBox, // the toolbar's item-master combo box
     OpenDropDown,  // the open action as a drop-down button of the recent files
 };

@@ -71,10 +71,6 @@ std::optional<std::intptr_t> DispatchRequest(MainWindowRequests& requests, int i
         return lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
     };
     switch (id) {
-    case UM_FIND_STRING: {
-        auto* record = reinterpret_cast<FindStringRecord*>(lParam);
-        return record != nullptr ? requests.FindString(*record) : 0;
-    }
     case UM_SHOW_PREVIEW: return requests.ShowPreview(job);
     case UM_PRINT_PROGRESS: return requests.PrintProgress(flag, job);
     case UM_SELECT_PRINTER: return requests.SelectPrinter(title());

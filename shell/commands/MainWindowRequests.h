@@ -9,11 +9,13 @@
 // A dialog request answers 0 when the dialog was cancelled or could not be
 // shown; the asker then abandons its print or search.
 //
-// Each request also has its fixed number (shell/screen/WindowMessages.h), by
-// which a document's screen sends it (ScreenHost::SendToMainWindow);
+// Each request also has its fixed number (shell/screen/WindowMessages.h).
+// The search request reaches the main window typed (ScreenHost::FindString);
+// the others are sent by number (ScreenHost::SendToMainWindow), and
 // DispatchRequest routes a number to its operation.
 #include "platform/Pointer.h"
 #include "shell/commands/MainActions.h"
+#include "shell/screen/ScreenRecords.h"
 
 #include <cstdint>
 
@@ -27,14 +29,8 @@ class PrinterManager; // the print job engine
 
 namespace sorvi::commands {
 
-// The search request: the dialog's caption and the asker's buffer of size
-// bytes, which receives the text ended by a zero byte. Both belong to the
-// asker and are valid only during the call (the editor passes 40).
-struct FindStringRecord {
-    std::string_view title{};
-    char* buffer = nullptr;
-    int size = 0;
-};
+// The search request's record (the screen's requests carry it typed).
+using FindStringRecord = screen::FindStringRecord;
 
 class MainWindowRequests {
 public:
@@ -85,9 +81,10 @@ std::optional<platform::CursorShape> BusyCursorShape(int value);
 
 // Runs the request numbered id with the message's parameters on requests
 // and gives its result (0 for UM_NOTHING and the posted pop-up menu). The
-// parameters hold what the number's request takes: lParam the address of a
-// FindStringRecord, of the job, of the zero-terminated title, or the
-// pop-up menu's Bar or the busy-cursor value; wParam the show or PDF flag.
+// parameters hold what the number's request takes: lParam the address of
+// the job, of the zero-terminated title, or the pop-up menu's Bar or the
+// busy-cursor value; wParam the show or PDF flag. The search request has no
+// number here: it comes typed (FindString).
 // None for a number that is not a request of the main window: the caller
 // hands it on to the window's own handling.
 std::optional<std::intptr_t> DispatchRequest(MainWindowRequests& requests, int id, std::uintptr_t wParam,

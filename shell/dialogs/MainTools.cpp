@@ -1,6 +1,7 @@
 #include "shell/dialogs/MainTools.h"
 
 #include "shell/startup/StartupObjects.h"
+#include "shell/commands/CommandIds.h"
 #include "estimate/document/KojiEstim.h"
 #include "platform/Services.h"
 #include "common/messages/MessageBox.h"
@@ -96,7 +97,7 @@ void MainTools::ProjectInformation()
             },
             caption))
         return;
-    (void)document->Post(kCommandHeaderChanged);
+    (void)document->Post(sorvi::commands::cmd::RecalculateAndRedraw);
 }
 
 void MainTools::Bcs(int mode, const std::optional<std::filesystem::path>& file)
@@ -107,7 +108,7 @@ void MainTools::Bcs(int mode, const std::optional<std::filesystem::path>& file)
     bcsType_.SetMode(mode);
     if (!host_.ShowBcsType(bcsType_))
         return;
-    const int command = mode == kBcsSaving ? sorvi::commands::kCommandBcsSave : sorvi::commands::kCommandBcsLoad;
+    const int command = mode == kBcsSaving ? sorvi::commands::cmd::ToolBCSSave : sorvi::commands::cmd::ToolBCSLoad;
     document->Exchanges().Put({command, *file, bcsType_.AmountKind()});
     if (!document->Post(command))
         document->Exchanges().TakeBackNewest();

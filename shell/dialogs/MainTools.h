@@ -20,9 +20,6 @@ class KojiEstim;
 
 namespace sorvi::dialogs {
 
-// The command that makes the editor recalculate and redraw its header.
-inline constexpr int kCommandHeaderChanged = 1079;
-
 // The active estimate window's document as the tools reach it.
 class ToolDocument {
 public:

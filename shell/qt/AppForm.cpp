@@ -5,7 +5,7 @@
 #include "shell/qt/AppFormHost.h"
 #include "shell/qt/QtKeys.h"
 #include "shell/qt/QtScreenSurface.h"
-#include "shell/commands/ProcessFlags.h"
+#include "shell/commands/ItemPickerFlag.h"
 #include "shell/screen/FuncKeyLayout.h"
 #include "shell/screen/KeyCodes.h"
 #include "shell/screen/WinManager.h"
@@ -232,14 +232,14 @@ std::intptr_t TAppForm::SentRequest(int message, std::uintptr_t wParam, std::int
         logic_->CaretRequest(wParam, lParam);
         update(shownCaret_ | CaretRect());
         return 0;
-    case UM_SCROLLBAR:
-        if (lParam != 0) {
-            logic_->ScrollRequest(*reinterpret_cast<const sorvi::screen::ScrollBarRequest*>(lParam));
-            ApplyScrollBars();
-        }
-        return 0;
     default: return 0;
     }
+}
+
+void TAppForm::ScrollBarRequested(const sorvi::screen::ScrollBarRequest& request)
+{
+    logic_->ScrollRequest(request);
+    ApplyScrollBars();
 }
 
 void TAppForm::PostedRequest(int message, std::uintptr_t wParam, std::intptr_t lParam)

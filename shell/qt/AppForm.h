@@ -143,6 +143,8 @@ private:
     // Requests of the document thread, on the user-interface thread.
     std::intptr_t SentRequest(int message, std::uintptr_t wParam, std::intptr_t lParam);
     void PostedRequest(int message, std::uintptr_t wParam, std::intptr_t lParam);
+    // The screen's scroll-bar request (ScreenHost::SendScrollBar).
+    void ScrollBarRequested(const sorvi::screen::ScrollBarRequest& request);
     std::intptr_t SendToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam);
     void PostToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam);
     void LayOutFuncKeys();

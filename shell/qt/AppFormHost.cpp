@@ -126,6 +126,22 @@ void AppFormHost::PostToMainWindow(int message, std::uintptr_t wParam, std::intp
     });
 }
 
+void AppFormHost::SendScrollBar(const sorvi::screen::ScrollBarRequest& request)
+{
+    Ask<int>([&](TAppForm& form) {
+        form.ScrollBarRequested(request);
+        return 0;
+    });
+}
+
+int AppFormHost::FindString(sorvi::screen::FindStringRecord& record)
+{
+    // On the asking thread, as the numbered requests: the search dialog
+    // waits for its turn before it is carried to the user-interface thread.
+    sorvi::commands::MainWindowRequests* requests = Requests();
+    return requests != nullptr ? requests->FindString(record) : 0;
+}
+
 sorvi::screen::PixelRect AppFormHost::ClientRect()
 {
     return Ask<sorvi::screen::PixelRect>([](TAppForm& form) {

@@ -6,10 +6,11 @@
 // outlives its window never touches it.
 //
 // The requests to the main window that MainWindowRequests answers are
-// routed to it by number (DispatchRequest) on the asking thread, so that
-// the requests' own locking (SerializedRequests) is done before the jump to
-// the user-interface thread; every other number goes to the window's
-// DocumentRequests as before.
+// routed to it (the search request typed, the others by number through
+// DispatchRequest) on the asking thread, so that the requests' own locking
+// (SerializedRequests) is done before the jump to the user-interface
+// thread; every other number goes to the window's DocumentRequests as
+// before.
 #include "shell/screen/ScreenHost.h"
 
 #include <deque>
@@ -32,6 +33,8 @@ public:
     void PostToForm(int message, std::uintptr_t wParam, std::intptr_t lParam) override;
     std::intptr_t SendToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam) override;
     void PostToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    void SendScrollBar(const sorvi::screen::ScrollBarRequest& request) override;
+    int FindString(sorvi::screen::FindStringRecord& record) override;
     sorvi::screen::PixelRect ClientRect() override;
     void FuncKeyBarChanged() override;
 

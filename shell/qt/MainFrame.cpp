@@ -1,7 +1,7 @@
 #include "shell/qt/MainFrame.h"
 
 #include "shell/qt/DocumentWindowsHost.h"
-#include "shell/qt/MainActions.h"
+#include "shell/qt/QtMainActions.h"
 #include "shell/qt/MainFrameTools.h"
 #include "shell/qt/QtMainWindowRequests.h"
 #include "shell/qt/StartupWindows.h"
@@ -127,7 +127,7 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
     documents_ = new sorvi::shellqt::DocumentWindowsHost(*mdiArea_, session_.Objects().RecentFiles());
     popupMenu_ = new QMenu(this);
     popupMenu_->setObjectName("MainFramePopupMenu");
-    actions_ = new sorvi::shellqt::MainActions(*this, *toolBar1_, *toolBar2_, *popupMenu_, *this,
+    actions_ = new sorvi::shellqt::QtMainActions(*this, *toolBar1_, *toolBar2_, *popupMenu_, *this,
                                                [this] { return documents_->List().Opening(); });
     ConnectActions();
     SetUpItemMasterBox();

@@ -31,7 +31,7 @@ class SerializedRequests;
 
 namespace sorvi::shellqt {
 class DocumentWindowsHost;
-class MainActions;
+class QtMainActions;
 class MainFrameTools;
 class QtMainWindowRequests;
 class ToolBarRows;
@@ -98,7 +98,7 @@ public:
 
     // The menus, toolbars and pop-up menus with their actions
     // (MainFrameActions.cpp).
-    sorvi::shellqt::MainActions& Actions() const { return *actions_; }
+    sorvi::shellqt::QtMainActions& Actions() const { return *actions_; }
     // The active document window, or null.
     TAppForm* ActiveForm() const;
     // Queue a command id / the mapped key of a menu movement for the active
@@ -171,7 +171,7 @@ private:
     QToolBar* toolBar2_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     sorvi::shellqt::DocumentWindowsHost* documents_ = nullptr; // a child of the MDI area
-    sorvi::shellqt::MainActions* actions_ = nullptr;           // a child of this window
+    sorvi::shellqt::QtMainActions* actions_ = nullptr;           // a child of this window
     std::function<void()> explorerIdle_;
     std::unique_ptr<sorvi::shellqt::QtMainWindowRequests> requests_;
     std::unique_ptr<sorvi::commands::SerializedRequests> serializedRequests_;

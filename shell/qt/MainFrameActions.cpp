@@ -5,9 +5,9 @@
 
 #include "shell/qt/AppForm.h"
 #include "shell/qt/DocumentWindowsHost.h"
-#include "shell/qt/MainActions.h"
+#include "shell/qt/QtMainActions.h"
 #include "shell/qt/StartupWindows.h"
-#include "shell/commands/ProcessFlags.h"
+#include "shell/commands/ItemPickerFlag.h"
 #include "shell/screen/WinManager.h"
 #include "common/clipboard/ClipboardStream.h"
 #include "common/settings/GlobalInform.h"

@@ -3,7 +3,7 @@
 #include "shell/qt/MainFrame.h"
 
 #include "shell/qt/DocumentWindowsHost.h"
-#include "shell/qt/MainActions.h"
+#include "shell/qt/QtMainActions.h"
 #include "shell/qt/QtMainWindowRequests.h"
 #include "platform/qt/GuiThread.h"
 

@@ -6,7 +6,7 @@
 #include "shell/qt/MainFrame.h"
 
 #include "shell/qt/DocumentWindowsHost.h"
-#include "shell/qt/MainActions.h"
+#include "shell/qt/QtMainActions.h"
 #include "shell/qt/UpdateForms.h"
 #include "shell/startup/Maintenance.h"
 #include "shell/startup/WebLinks.h"

@@ -6,6 +6,8 @@
 // library's services. A window implementation runs
 // a sent request on the user-interface thread and blocks the asking thread
 // until it is answered; posted requests do not wait.
+#include "shell/screen/ScreenRecords.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -27,6 +29,15 @@ public:
     virtual void PostToForm(int message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
     virtual std::intptr_t SendToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
     virtual void PostToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+
+    // The requests that hand over a record of the asker's, which is valid
+    // only during the call; both are sent and wait for the answer.
+    // UM_SCROLLBAR to the own window: sets up, moves, re-ranges or hides a
+    // scroll bar.
+    virtual void SendScrollBar(const ScrollBarRequest& request) = 0;
+    // UM_FIND_STRING to the main window: asks for a search text into
+    // record.buffer; 1 when a text was given, 0 when cancelled.
+    virtual int FindString(FindStringRecord& record) = 0;
 
     // The window's client area in pixels.
     virtual PixelRect ClientRect() = 0;

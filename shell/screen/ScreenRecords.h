@@ -2,6 +2,7 @@
 // Records kept by a character-cell screen.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 // One changed text run waiting to be drawn (0-based cell, length in bytes).
 struct DISPTEXTCASH {
@@ -66,6 +67,16 @@ struct PopupRect {
 struct CellSpan {
     int begin = 0;
     int end = 0;
+};
+
+// The record of the search request to the main window (UM_FIND_STRING):
+// the dialog's caption and the asker's buffer of size bytes, which receives
+// the text ended by a zero byte. Both belong to the asker and are valid only
+// during the call (the editor passes 40).
+struct FindStringRecord {
+    std::string_view title{};
+    char* buffer = nullptr;
+    int size = 0;
 };
 
 // The record sent with UM_SCROLLBAR: kinds 0-3 set up, move, re-range and

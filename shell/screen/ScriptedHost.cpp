@@ -6,8 +6,6 @@ namespace sorvi::screen {
 
 std::intptr_t ScriptedHost::Record(HostRequest request)
 {
-    if (request.message == UM_SCROLLBAR && request.lParam != 0)
-        request.scroll = *reinterpret_cast<const ScrollBarRequest*>(request.lParam);
     std::lock_guard lock(mutex_);
     const bool sent = !request.posted;
     requests_.push_back(request);
@@ -36,6 +34,16 @@ std::intptr_t ScriptedHost::SendToMainWindow(int message, std::uintptr_t wParam,
 void ScriptedHost::PostToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam)
 {
     Record({HostRequest::Target::MainWindow, true, message, wParam, lParam, std::nullopt});
+}
+
+void ScriptedHost::SendScrollBar(const ScrollBarRequest& request)
+{
+    Record({HostRequest::Target::Form, false, UM_SCROLLBAR, 0, 0, request});
+}
+
+int ScriptedHost::FindString(FindStringRecord&)
+{
+    return static_cast<int>(Record({HostRequest::Target::MainWindow, false, UM_FIND_STRING, 0, 0, std::nullopt}));
 }
 
 PixelRect ScriptedHost::ClientRect()

@@ -20,7 +20,7 @@ struct HostRequest {
     int message = 0;
     std::uintptr_t wParam = 0;
     std::intptr_t lParam = 0;
-    std::optional<ScrollBarRequest> scroll; // copy of the record sent with UM_SCROLLBAR
+    std::optional<ScrollBarRequest> scroll; // copy of the request of SendScrollBar
 };
 
 class ScriptedHost : public ScreenHost {
@@ -29,6 +29,10 @@ public:
     void PostToForm(int message, std::uintptr_t wParam, std::intptr_t lParam) override;
     std::intptr_t SendToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam) override;
     void PostToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    // Recorded as UM_SCROLLBAR with a copy of the request, and as
+    // UM_FIND_STRING answered from the script (the buffer left as it is).
+    void SendScrollBar(const ScrollBarRequest& request) override;
+    int FindString(FindStringRecord& record) override;
     PixelRect ClientRect() override;
 
     // Script: the results of the next sent requests (0 when none is

@@ -5,6 +5,7 @@
 #include "shell/screen/ScreenPalette.h"
 #include "common/messages/MessageBox.h"
 #include "platform/Services.h"
+#include "shell/screen/KeyCodes.h"
 #include "shell/screen/WindowMessages.h"
 #include "common/system/BusyCursor.h"
 #include "common/text/NumberText.h"
@@ -28,8 +29,6 @@ std::atomic<int> ScreenCount{0};
 
 namespace {
 
-// The command id of a drag on the vertical scroll bar.
-constexpr int VerticalBarDragCommand = 277;
 // Longest run of blanks BlankField writes.
 constexpr int MaxBlankField = 190;
 // The prompt is built in a buffer of 104 bytes (103 and the terminator).
@@ -502,20 +501,20 @@ int WinManager::SetScrollBar(int a, int b, int range, int page)
     ScrollRequest.unused2 = b;
     ScrollRequest.range = range;
     ScrollRequest.page = page;
-    SendToForm(UM_SCROLLBAR, 0, reinterpret_cast<std::intptr_t>(&ScrollRequest));
+    Host->SendScrollBar(ScrollRequest);
     return 1;
 }
 
 int WinManager::SetScrollPos(int position)
 {
-    if (Command == VerticalBarDragCommand) {
+    if (Command == CMD_VSCROLL) {
         // The user is dragging the bar: it already stands where the user put it.
         Command = 0;
         return 1;
     }
     ScrollRequest.kind = 1;
     ScrollRequest.position = position;
-    SendToForm(UM_SCROLLBAR, 0, reinterpret_cast<std::intptr_t>(&ScrollRequest));
+    Host->SendScrollBar(ScrollRequest);
     return 1;
 }
 
@@ -524,13 +523,13 @@ int WinManager::SetScrollRange(int range, int position)
     ScrollRequest.kind = 2;
     ScrollRequest.range = range;
     ScrollRequest.position = position;
-    SendToForm(UM_SCROLLBAR, 0, reinterpret_cast<std::intptr_t>(&ScrollRequest));
+    Host->SendScrollBar(ScrollRequest);
     return 1;
 }
 
 int WinManager::HideScrollBar()
 {
     ScrollRequest.kind = 3;
-    SendToForm(UM_SCROLLBAR, 0, reinterpret_cast<std::intptr_t>(&ScrollRequest));
+    Host->SendScrollBar(ScrollRequest);
     return 1;
 }

@@ -15,8 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using sorvi::commands::BcsExchange;
-using sorvi::commands::kCommandBcsLoad;
-using sorvi::commands::kCommandBcsSave;
+namespace cmd = sorvi::commands::cmd;
 
 class BcsCommandsTest : public EditorTest {
 protected:
@@ -78,7 +77,7 @@ TEST_F(BcsCommandsTest, ALoadOnTheEmptyLineAppendsRecalculatesAndRemembersTheFol
     Feed(Key(VK_DOWN));
     Feed(Key(VK_DOWN)); // the empty line after the last row
     surface->Forget();
-    Queue(kCommandBcsLoad, file, 0);
+    Queue(cmd::ToolBCSLoad, file, 0);
 
     ASSERT_EQ(Names(), (std::vector<std::string>{"First", "Second", "Project", "Loaded A", "Loaded B"}));
     EXPECT_TRUE(Shown("再集計中..."_sj));
@@ -96,7 +95,7 @@ TEST_F(BcsCommandsTest, AFileThatCannotBeReadChangesNothing)
     // A price changed without a recalculation: a recalculation would show.
     Document().Row(Document().Items[0])->budgetUnitPrice = Yen(5000);
     const fixed total = Document().header.budgetTotal;
-    Queue(kCommandBcsLoad, temp.Path() / "missing" / "BCS.CSV", 0);
+    Queue(cmd::ToolBCSLoad, temp.Path() / "missing" / "BCS.CSV", 0);
 
     ASSERT_EQ(Boxes().size(), 1u); // the reader's own message
     EXPECT_EQ(Names(), (std::vector<std::string>{"First", "Second"}));
@@ -125,13 +124,13 @@ TEST_F(BcsCommandsTest, ASaveWritesTheQueuedFileWithTheQueuedAmounts)
     const fs::path submitted = temp.Path() / "out" / "submitted.csv";
     const fs::path budget = temp.Path() / "budget.csv";
     fs::create_directories(submitted.parent_path());
-    window->Slot()->exchanges.Put(BcsExchange{kCommandBcsSave, submitted, 1});
-    Queue(kCommandBcsSave, budget, 0);
+    window->Slot()->exchanges.Put(BcsExchange{cmd::ToolBCSSave, submitted, 1});
+    Queue(cmd::ToolBCSSave, budget, 0);
     EXPECT_EQ(sorvi::test::ReadWholeFile(submitted), expected[1]);
     EXPECT_FALSE(fs::exists(budget));
     EXPECT_EQ(RegReadString("BCSFolder"), submitted.parent_path().string());
 
-    Command(kCommandBcsSave);
+    Command(cmd::ToolBCSSave);
     EXPECT_EQ(sorvi::test::ReadWholeFile(budget), expected[0]);
     EXPECT_EQ(RegReadString("BCSFolder"), budget.parent_path().string());
     EXPECT_EQ(Names(), (std::vector<std::string>{"First", "Second"}));

@@ -18,14 +18,14 @@ namespace sorvi::editor::test {
 // The cells of a test screen, made with their exit keys and the editing
 // state.
 using CellMaker =
-    std::function<std::vector<std::unique_ptr<InpStruct>>(const int* keys, const _INPESTIM_STATICOFINSTANSE& state)>;
+    std::function<std::vector<std::unique_ptr<InpStruct>>(const int* keys, const INPESTIM_STATICOFINSTANSE& state)>;
 
-class CellScreen : public _KojiEstimClass {
+class CellScreen : public KojiEstimClass {
 public:
     static constexpr int kMaxCells = 16;
 
     CellScreen(WinManager& screen, KojiEstimControlWindow& owner, int id, const CellMaker& make)
-        : _KojiEstimClass(screen, owner, id, 14)
+        : KojiEstimClass(screen, owner, id, 14)
     {
         const int* keys = CellKeys(false);
         std::vector<std::unique_ptr<InpStruct>> cellList = make(keys, state);
@@ -56,7 +56,7 @@ private:
 inline ScreenMaker CellScreens(CellMaker make)
 {
     return [make = std::move(make)](WinManager& w, KojiEstimControlWindow& level, int id) {
-        return std::unique_ptr<_KojiEstimClass>(std::make_unique<CellScreen>(w, level, id, make));
+        return std::unique_ptr<KojiEstimClass>(std::make_unique<CellScreen>(w, level, id, make));
     };
 }
 
@@ -76,7 +76,7 @@ enum StandardCell {
 };
 inline constexpr int kColumns[kStandardCells] = {6, 20, 26, 33, 45, 50, 60, 71, 79, 89};
 
-inline std::vector<std::unique_ptr<InpStruct>> StandardCells(const int* keys, const _INPESTIM_STATICOFINSTANSE& state)
+inline std::vector<std::unique_ptr<InpStruct>> StandardCells(const int* keys, const INPESTIM_STATICOFINSTANSE& state)
 {
     using R = KojiEstimRowFields;
     std::vector<std::unique_ptr<InpStruct>> cells;

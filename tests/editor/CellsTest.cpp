@@ -426,7 +426,7 @@ TEST_F(CellsTest, VendorAndWorkTypeCellsShowAndTakeMasterCodes)
     vendors.Load(1, temp.Path(), temp.Path());
     sorvi::test::WriteWholeFile(DNKOSHU::WorkTypeFile(temp.Path()), "101,基礎工事\n102,躯体\n"_sj);
     DNKOSHU workTypes(temp.Path());
-    screens = CellScreens([](const int* keys, const _INPESTIM_STATICOFINSTANSE&) {
+    screens = CellScreens([](const int* keys, const INPESTIM_STATICOFINSTANSE&) {
         std::vector<std::unique_ptr<InpStruct>> cells;
         cells.push_back(std::make_unique<InpStructItemString>(6, 0, 60, keys, RecordText(&R::name), 14, false));
         cells.push_back(std::make_unique<InpStructBunrui>(vendorColumn, 0, keys, RecordText(&KojiEstim_Tag::bunruiCode),

@@ -37,11 +37,8 @@ constexpr int kRows = 30; // list lines 27, from row 2
 // the next scripted text (none: cancelled) and keeps what was asked.
 class SearchHost : public sorvi::screen::ScriptedHost {
 public:
-    std::intptr_t SendToMainWindow(int message, std::uintptr_t wParam, std::intptr_t lParam) override
+    int FindString(sorvi::screen::FindStringRecord& record) override
     {
-        if (message != UM_FIND_STRING)
-            return ScriptedHost::SendToMainWindow(message, wParam, lParam);
-        auto& record = *reinterpret_cast<sorvi::commands::FindStringRecord*>(lParam);
         const std::lock_guard lock(mutex_);
         asked_.push_back({std::string(record.title), record.size});
         if (answers_.empty())

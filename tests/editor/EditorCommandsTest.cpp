@@ -11,7 +11,7 @@
 #include "editor/SelectItemManager.h"
 #include "estimate/masters/Bunrui.h"
 #include "estimate/masters/ItemMasterHolder.h"
-#include "shell/commands/ProcessFlags.h"
+#include "shell/commands/ItemPickerFlag.h"
 #include "shell/screen/WindowMessages.h"
 
 #include <atomic>
@@ -288,7 +288,7 @@ public:
         return source->CopyRowsToClipboard(stored) != 0;
     }
 
-    _INPESTIM_STATICOFINSTANSE* state = nullptr;
+    INPESTIM_STATICOFINSTANSE* state = nullptr;
     KojiEstim* source = nullptr;
     TIndexIterator stored{16};
     int runs = 0;

@@ -140,7 +140,7 @@ protected:
         ScreenMaker screens;
         if (!plainScreens)
             screens = [](WinManager& w, KojiEstimControlWindow& level, int id) {
-                return std::unique_ptr<_KojiEstimClass>(std::make_unique<TwoCellScreen>(w, level, id));
+                return std::unique_ptr<KojiEstimClass>(std::make_unique<TwoCellScreen>(w, level, id));
             };
         // A test may open windows one after the other on its screen: the
         // wait counts on from the last one.
@@ -152,7 +152,7 @@ protected:
 
     // What the routine holds; read between feeds.
     KojiEstim& Document() const { return *window->Slot()->estim; }
-    _INPESTIM_STATICOFINSTANSE& State() const { return *window->Slot()->state; }
+    INPESTIM_STATICOFINSTANSE& State() const { return *window->Slot()->state; }
     // The level being edited.
     KojiEstimControlWindow& Innermost() const { return *State().levels[State().levels.Count - 1]; }
     bool RoutineRunning() const { return thread != nullptr && thread->Running(); }

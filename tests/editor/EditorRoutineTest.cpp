@@ -214,7 +214,7 @@ TEST_F(EditorRoutine, TheWindowWorksOnTheDocumentOnlyWhileTheThreadWaitsForInput
     // the close is asked once the thread waits for input again.
     const int beforeSave = screen->InputWaits.Count();
     EXPECT_TRUE(window->Save());
-    EXPECT_EQ(site.Commands(), std::vector<int>{kRecalculateCommand});
+    EXPECT_EQ(site.Commands(), std::vector<int>{sorvi::commands::cmd::RecalculateAndRedraw});
     ASSERT_TRUE(screen->InputWaits.WaitBeyond(beforeSave, Patience));
     EXPECT_TRUE(window->CloseQuery());
     sorvi::platform::InstallMessageBoxes(services.boxes);

@@ -120,7 +120,7 @@ TEST_F(EstimateWindowTest, SavingANewEstimateAsksForANameFromTheProjectAndTakesT
     EXPECT_EQ(RegReadString("dataFolder"), temp.Path().string());
     EXPECT_EQ(site.RecentFiles(), std::vector<fs::path>{written});
     EXPECT_EQ(site.LastCaption().text, written.string() + "  [項目マスターファイル]"_sj);
-    EXPECT_EQ(site.Commands(), std::vector<int>{kRecalculateCommand});
+    EXPECT_EQ(site.Commands(), std::vector<int>{sorvi::commands::cmd::RecalculateAndRedraw});
 
     // The next Save As proposes the file's name with its filter.
     EXPECT_FALSE(window->SaveAs()); // cancelled
@@ -128,7 +128,7 @@ TEST_F(EstimateWindowTest, SavingANewEstimateAsksForANameFromTheProjectAndTakesT
     EXPECT_EQ(services.dialogs->Shown()[1].filterIndex, 2);
     EXPECT_EQ(services.dialogs->Shown()[1].initialFolder, temp.Path());
     EXPECT_EQ(Document().fileName, written.string());
-    EXPECT_EQ(site.Commands(), (std::vector<int>{kRecalculateCommand, kRecalculateCommand}));
+    EXPECT_EQ(site.Commands(), (std::vector<int>{sorvi::commands::cmd::RecalculateAndRedraw, sorvi::commands::cmd::RecalculateAndRedraw}));
 }
 
 TEST_F(EstimateWindowTest, TheSaveDialogOpensInTheLastEstimateFolderElseInTheDataFolder)
@@ -190,7 +190,7 @@ TEST_F(EstimateWindowTest, AFailedWriteIsReportedKeepsTheFileAndTheModifiedFlag)
     EXPECT_EQ(Boxes().back().text, path.string() + " の保存に失敗しました.\n"_sj);
     EXPECT_EQ(Boxes().back().caption, "Sorvi 見積書の保存"_sj);
     // The editor still recalculates and redraws.
-    EXPECT_EQ(site.Commands(), std::vector<int>{kRecalculateCommand});
+    EXPECT_EQ(site.Commands(), std::vector<int>{sorvi::commands::cmd::RecalculateAndRedraw});
 
     // Save As that fails keeps the old name.
     services.dialogs->QueueSaveAnswer(SaveFileChoice{temp.Path() / "c.qzDat", 1});
@@ -254,7 +254,7 @@ TEST_F(EstimateWindowTest, MasterReloadsCloseAnOpenPickListAndResetThePicker)
     // Before the routine made its editing state there is no picker.
     window->ResetItemPicker();
     EXPECT_EQ(window->Slot()->itemPickerResets, 0);
-    _INPESTIM_STATICOFINSTANSE state(&Document());
+    INPESTIM_STATICOFINSTANSE state(&Document());
     window->Slot()->state = &state;
     window->ResetItemPicker();
     EXPECT_EQ(window->Slot()->itemPickerResets, 1);

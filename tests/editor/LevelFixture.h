@@ -50,12 +50,12 @@ protected:
         document->UpdateHeaderTotals();
         document->changed = 0;
         Start([this, plain](WinManager& s) {
-            _INPESTIM_STATICOFINSTANSE state(document.get());
+            INPESTIM_STATICOFINSTANSE state(document.get());
             if (screens)
                 state.makeScreen = screens;
             else if (!plain)
                 state.makeScreen = [](WinManager& w, KojiEstimControlWindow& l, int id) {
-                    return std::unique_ptr<_KojiEstimClass>(std::make_unique<TwoCellScreen>(w, l, id));
+                    return std::unique_ptr<KojiEstimClass>(std::make_unique<TwoCellScreen>(w, l, id));
                 };
             editing = &state;
             document->restartEditor = 0;
@@ -105,7 +105,7 @@ protected:
     std::unique_ptr<TreeBuilder> tree;
     // The input screens of the levels, when the test gives its own.
     ScreenMaker screens;
-    _INPESTIM_STATICOFINSTANSE* editing = nullptr;
+    INPESTIM_STATICOFINSTANSE* editing = nullptr;
 };
 
 } // namespace sorvi::editor::test

@@ -393,7 +393,7 @@ TEST_F(LevelTest, NextBreakdownMovesTheLevelToTheNextItemRow)
 // A jump as the outline's does it, between two reads of the document
 // thread: the memories of the target's chain, every level unwinding, a
 // restart.
-void Jump(_INPESTIM_STATICOFINSTANSE& state, KojiEstimControlWindow& level, int row)
+void Jump(INPESTIM_STATICOFINSTANSE& state, KojiEstimControlWindow& level, int row)
 {
     level.MarkJumpTarget(row);
     state.leaveAll = 1;

@@ -16,9 +16,9 @@ namespace sorvi::editor::test {
 inline constexpr int kNameColumn = 6;
 inline constexpr int kQuantityColumn = 50;
 
-class TwoCellScreen : public _KojiEstimClass {
+class TwoCellScreen : public KojiEstimClass {
 public:
-    TwoCellScreen(WinManager& screen, KojiEstimControlWindow& owner, int id) : _KojiEstimClass(screen, owner, id, 10)
+    TwoCellScreen(WinManager& screen, KojiEstimControlWindow& owner, int id) : KojiEstimClass(screen, owner, id, 10)
     {
         const int* keys = CellKeys(false);
         std::vector<std::unique_ptr<InpStruct>> cellList;

@@ -180,7 +180,7 @@ TEST(MArray, AReservationOfManyElementsMakesItsBlocksSideBySide)
 
 TEST(UntypedPool, ElementsStartZeroAndClearContentsZeroesThemAgain)
 {
-    _MArray pool(24, 3);
+    UntypedPool pool(24, 3);
     EXPECT_EQ(pool.Count, 3);
     EXPECT_EQ(pool.Item(1) - pool.Item(0), 24);
     for (int i = 0; i < 24; ++i)
@@ -194,7 +194,7 @@ TEST(UntypedPool, ElementsStartZeroAndClearContentsZeroesThemAgain)
 
 TEST(UntypedPool, BlockListStartsWithRoomFor1000Blocks)
 {
-    _MArray pool(1, 0);
+    UntypedPool pool(1, 0);
     EXPECT_EQ(pool.Add(), 0);
     EXPECT_EQ(pool.Blocks.Capacity, 1000);
     char* first = pool.Item(0);
@@ -207,7 +207,7 @@ TEST(UntypedPool, BlockListStartsWithRoomFor1000Blocks)
 
 TEST(UntypedPool, RoomMadeAheadServesNewWithoutAllocating)
 {
-    _MArray pool(4096, 1); // a block of 1 MB
+    UntypedPool pool(4096, 1); // a block of 1 MB
     pool.MakeRoom(3 * 256);
     EXPECT_EQ(pool.Count, 1);
     EXPECT_EQ(pool.Capacity, 4 * 256);
@@ -225,7 +225,7 @@ TEST(UntypedPool, RoomMadeAheadServesNewWithoutAllocating)
 
 TEST(UntypedPool, FailedNewChangesNothing)
 {
-    _MArray pool(8, 256);
+    UntypedPool pool(8, 256);
     AllocationFailureScope noAllocation(0);
     EXPECT_EQ(pool.New(), -1);
     EXPECT_EQ(pool.Count, 256);

@@ -5,7 +5,7 @@
 #include "tests/editor/screens/InputScreenFixture.h"
 
 #include "common/text/SjisLiteral.h"
-#include "editor/CommandIds.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/screen/DispFuncKeyManager.h"
 
 #include <array>
@@ -123,7 +123,7 @@ TEST_F(ElementScreenTest, DrawingTheTotalsRollsTheElementsUpIntoSubtotalTotalAnd
         document->Row(id)->changed = 0;
     const int modified = document->changed;
 
-    Command(command::kFirstScreen + 1);
+    Command(sorvi::commands::cmd::kFirstInputScreen + 1);
     ASSERT_EQ(ScreenId(), 1);
     // The subtotal takes the two rows above it, the total all three, the
     // parent the level.

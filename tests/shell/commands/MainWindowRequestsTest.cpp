@@ -136,8 +136,9 @@ TEST(RequestDispatch, RoutesEachNumberToItsRequestAndGivesItsResult)
             std::intptr_t lParam;
             std::intptr_t result;
         };
+        // The search request comes typed; the others by number.
+        EXPECT_EQ(requests->FindString(record), 1);
         const Case cases[] = {
-            {UM_FIND_STRING, 0, reinterpret_cast<std::intptr_t>(&record), 1},
             {UM_SHOW_PREVIEW, 0, jobParam, 0},
             {UM_PRINT_PROGRESS, 1, jobParam, 0},
             {UM_SELECT_PRINTER, 0, titleParam("A"), 1},

@@ -6,7 +6,7 @@
 
 #include "common/text/SjisLiteral.h"
 #include "platform/Services.h"
-#include "shell/commands/ProcessFlags.h"
+#include "shell/commands/ItemPickerFlag.h"
 #include "shell/screen/DispFuncKeyManager.h"
 #include "shell/screen/KeyCodes.h"
 #include "shell/screen/WinManager.h"

@@ -15,7 +15,7 @@
 #include "shell/qt/ExchangeForms.h"
 #include "shell/qt/DialogControls.h"
 #include "shell/qt/KojiInformationForm.h"
-#include "shell/qt/MainActions.h"
+#include "shell/qt/QtMainActions.h"
 #include "shell/qt/MainFrame.h"
 #include "common/settings/ProgramFolders.h"
 #include "common/text/Sjis.h"
@@ -130,7 +130,7 @@ protected:
         frame_.reset();
     }
 
-    sorvi::shellqt::MainActions& Actions() const { return frame_->Actions(); }
+    sorvi::shellqt::QtMainActions& Actions() const { return frame_->Actions(); }
     QAction* Get(Action a) const { return Actions().Get(a); }
 
     // A new window whose routine waits for input with its document made;

@@ -12,7 +12,7 @@
 #include "editor/EstimateWindow.h"
 #include "shell/qt/DocumentWindowsHost.h"
 #include "shell/qt/ExComboBox.h"
-#include "shell/qt/MainActions.h"
+#include "shell/qt/QtMainActions.h"
 #include "shell/qt/MainFrame.h"
 #include "shell/screen/KeyCodes.h"
 #include "shell/screen/WinManager.h"

@@ -4,7 +4,7 @@
 #include "tests/shell/startup/StartupTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/qt/ModalWidgets.h"
-#include "shell/qt/MainActions.h"
+#include "shell/qt/QtMainActions.h"
 #include "shell/startup/Update.h"
 #include "common/settings/Registry.h"
 #include "common/text/SjisLiteral.h"

@@ -13,7 +13,7 @@
 #include "shell/commands/MainWindowRequests.h"
 #include "shell/qt/AppForm.h"
 #include "shell/qt/DocumentWindowsHost.h"
-#include "shell/qt/MainActions.h"
+#include "shell/qt/QtMainActions.h"
 #include "shell/qt/MainFrame.h"
 #include "shell/qt/SetFindStringForm.h"
 #include "shell/screen/WinManager.h"
@@ -111,7 +111,7 @@ protected:
     // Asks for a search text from a thread of its own.
     int AskSearch(SearchBuffer& buffer) const
     {
-        return static_cast<int>(CallOnWorkerThread([&] { return Send(UM_FIND_STRING, 0, &buffer.record); }, Wait));
+        return CallOnWorkerThread([&] { return host_->FindString(buffer.record); }, Wait);
     }
 
     std::unique_ptr<TQzMainFrame> frame_;
@@ -247,7 +247,7 @@ TEST_F(MainWindowRequestsWidget, WhileADocumentThreadWaitsForItsAnswerTheGuiKeep
     });
     int result = -1;
     std::thread asker([&] {
-        result = static_cast<int>(Send(UM_FIND_STRING, 0, &buffer.record));
+        result = host_->FindString(buffer.record);
         answered = true;
     });
     EXPECT_TRUE(ProcessEventsUntil([&] { return answered.load(); }, Wait));
@@ -272,7 +272,7 @@ TEST_F(MainWindowRequestsWidget, TwoThreadsAskingAtOnceGetTheDialogOneAfterTheOt
     for (std::size_t i = 0; i < askers.size(); ++i)
         askers[i] = std::thread([&, i] {
             ++asking;
-            results[i] = static_cast<int>(Send(UM_FIND_STRING, 0, &buffers[i].record));
+            results[i] = host_->FindString(buffers[i].record);
             ++done;
         });
 

@@ -498,7 +498,9 @@ TEST_F(ScreenTest, ScrollBarRequestsCarryTheirRecord)
     const auto sent = host.RequestsFor(UM_SCROLLBAR);
     ASSERT_EQ(sent.size(), 4u);
     for (const HostRequest& r : sent) {
-        EXPECT_EQ(r.lParam, reinterpret_cast<std::intptr_t>(&screen->ScrollRequest));
+        // Sent to the own window with the record itself, no address.
+        EXPECT_EQ(r.target, HostRequest::Target::Form);
+        EXPECT_FALSE(r.posted);
         ASSERT_TRUE(r.scroll.has_value());
     }
     EXPECT_EQ(sent[0].scroll->kind, 0);

@@ -1,6 +1,7 @@
-#include "shell/qt/MainActions.h"
+#include "shell/qt/QtMainActions.h"
 
 #include "shell/qt/ExComboBox.h"
+#include "shell/commands/CommandIds.h"
 #include "shell/qt/MenuMarkStyle.h"
 #include "common/text/SjisLiteral.h"
 #include "platform/qt/QtText.h"
@@ -99,7 +100,7 @@ QIcon ActionIcon(Action action)
     return {};
 }
 
-MainActions::MainActions(QMainWindow& window, QToolBar& toolBar1, QToolBar& toolBar2, QMenu& startPopup,
+QtMainActions::QtMainActions(QMainWindow& window, QToolBar& toolBar1, QToolBar& toolBar2, QMenu& startPopup,
                          CommandTarget& target, std::function<bool()> opening)
     : QObject(&window), window_(window), target_(target), opening_(std::move(opening)), menuStyle_(new MenuMarkStyle)
 {
@@ -157,22 +158,22 @@ MainActions::MainActions(QMainWindow& window, QToolBar& toolBar1, QToolBar& tool
     Apply(ComputeActionStates({}, states_));
 }
 
-QAction* MainActions::Get(Action action) const
+QAction* QtMainActions::Get(Action action) const
 {
     return actions_[static_cast<std::size_t>(action)];
 }
 
-QMenu* MainActions::Popup(Bar bar) const
+QMenu* QtMainActions::Popup(Bar bar) const
 {
     return popups_[static_cast<std::size_t>(bar)];
 }
 
-QMenu* MainActions::SubMenu(const QString& name) const
+QMenu* QtMainActions::SubMenu(const QString& name) const
 {
     return window_.findChild<QMenu*>(name);
 }
 
-std::vector<MainActions::Place> MainActions::Places(ItemKind kind) const
+std::vector<QtMainActions::Place> QtMainActions::Places(ItemKind kind) const
 {
     std::vector<Place> out;
     for (const auto& [k, place] : places_)
@@ -181,17 +182,17 @@ std::vector<MainActions::Place> MainActions::Places(ItemKind kind) const
     return out;
 }
 
-void MainActions::OnTriggered(Action action, std::function<void()> handler)
+void QtMainActions::OnTriggered(Action action, std::function<void()> handler)
 {
     handlers_[static_cast<std::size_t>(action)] = std::move(handler);
 }
 
-void MainActions::OnHomePage(std::function<void()> handler)
+void QtMainActions::OnHomePage(std::function<void()> handler)
 {
     homePage_ = std::move(handler);
 }
 
-QMenu* MainActions::MakeMenu(QWidget* parent, const char* name)
+QMenu* QtMainActions::MakeMenu(QWidget* parent, const char* name)
 {
     QMenu* menu = new QMenu(parent);
     menu->setObjectName(QString::fromLatin1(name));
@@ -200,7 +201,7 @@ QMenu* MainActions::MakeMenu(QWidget* parent, const char* name)
     return menu;
 }
 
-void MainActions::Fill(QMenu& menu, std::span<const MenuItem> items)
+void QtMainActions::Fill(QMenu& menu, std::span<const MenuItem> items)
 {
     std::vector<ItemKind> pending; // places that wait for the next item
     auto place = [&](QAction* at) {
@@ -236,7 +237,7 @@ void MainActions::Fill(QMenu& menu, std::span<const MenuItem> items)
             break;
         case ItemKind::TreeJump:
         case ItemKind::TreeBack: {
-            const int id = item.kind == ItemKind::TreeJump ? kTreeJumpCommand : kTreeBackCommand;
+            const int id = item.kind == ItemKind::TreeJump ? cmd::TreeJump : cmd::TreeBack;
             added = menu.addAction(Text(item.caption), this, [this, id] { target_.PostCommand(id); });
             break;
         }
@@ -249,7 +250,7 @@ void MainActions::Fill(QMenu& menu, std::span<const MenuItem> items)
     place(nullptr);
 }
 
-void MainActions::FillToolBar(QToolBar& toolBar, std::span<const MenuItem> items)
+void QtMainActions::FillToolBar(QToolBar& toolBar, std::span<const MenuItem> items)
 {
     for (const MenuItem& item : items) {
         switch (item.kind) {
@@ -282,7 +283,7 @@ void MainActions::FillToolBar(QToolBar& toolBar, std::span<const MenuItem> items
     }
 }
 
-void MainActions::Triggered(Action action)
+void QtMainActions::Triggered(Action action)
 {
     const ActionDef& def = Def(action);
     if (def.route != Route::UiThread) {
@@ -293,7 +294,7 @@ void MainActions::Triggered(Action action)
         handler();
 }
 
-void MainActions::Apply(const ActionStates& states)
+void QtMainActions::Apply(const ActionStates& states)
 {
     states_ = states;
     for (int i = 0; i < kActionCount; ++i) {

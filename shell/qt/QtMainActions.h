@@ -25,7 +25,7 @@ class TExComboBox;
 
 namespace sorvi::shellqt {
 
-class MainActions final : public QObject {
+class QtMainActions final : public QObject {
     Q_OBJECT
 
 public:
@@ -33,7 +33,7 @@ public:
     // pop-up menus; startPopup (the main window's MainFramePopupMenu) gets
     // its items too. The queuing actions post to target; opening tells
     // whether a document window is being opened.
-    MainActions(QMainWindow& window, QToolBar& toolBar1, QToolBar& toolBar2, QMenu& startPopup,
+    QtMainActions(QMainWindow& window, QToolBar& toolBar1, QToolBar& toolBar2, QMenu& startPopup,
                 commands::CommandTarget& target, std::function<bool()> opening);
 
     QAction* Get(commands::Action action) const;
