@@ -37,16 +37,16 @@ const int* KojiEstimClass::CellKeys(bool withShiftF9) const
     return withShiftF9 ? state.keyListWithShiftF9 : state.keyList;
 }
 
-void KojiEstimClass::MakeGrid(std::vector<std::unique_ptr<InpStruct>> cellList, int linesPerRecord,
-                               const int* keyList, const int* nextOnEnter, const int* nextOnUp, const int* nextOnDown,
-                               const int* nextOnLeft, const int* nextOnRight)
+void KojiEstimClass::MakeGrid(std::vector<std::unique_ptr<InpStruct>> cellList, int linesPerRecord, const int* keyList,
+                              const int* nextOnEnter, const int* nextOnUp, const int* nextOnDown, const int* nextOnLeft,
+                              const int* nextOnRight)
 {
     cells.clear();
     for (const auto& cell : cellList)
         cells.push_back(cell.get());
     grid = std::make_unique<KojiEstimISM>(*Screen, std::move(cellList), headerLine + (linesPerRecord > 1 ? 2 : 1),
-                                           totalLine - 1, linesPerRecord, state.enterFirst, state.funcLabels,
-                                           nextOnEnter, nextOnUp, nextOnDown, nextOnLeft, nextOnRight, *this);
+                                          totalLine - 1, linesPerRecord, state.enterFirst, state.funcLabels,
+                                          nextOnEnter, nextOnUp, nextOnDown, nextOnLeft, nextOnRight, *this);
     Screen->SetFuncKeys(keyList, state.funcLabels, state.shiftFuncLabels);
     SetGridRecords();
     grid->Refresh();
@@ -226,14 +226,10 @@ int KojiEstimClass::HandleKey(int key)
         break;
     case Key::F1 + 6: CutRow(); break;       // F7
     case Key::F1 + 7: SetRowKind(-1); break; // F8
-    case Key::ShiftF1 + 2: // Shift+F3
-    case Key::AltOffset + Key::Down:
-        MoveRowDown();
-        break;
+    case Key::ShiftF1 + 2:                   // Shift+F3
+    case Key::AltOffset + Key::Down: MoveRowDown(); break;
     case Key::ShiftF1 + 3: // Shift+F4
-    case Key::AltOffset + Key::Up:
-        MoveRowUp();
-        break;
+    case Key::AltOffset + Key::Up: MoveRowUp(); break;
     case Key::ShiftF1 + 4: // Shift+F5
     case Key::Insert: InsertBlankRow(); break;
     case 146: { // Shift+F8
@@ -250,9 +246,7 @@ int KojiEstimClass::HandleKey(int key)
     case Key::CtrlOffset + Key::Left:
     case Key::CtrlOffset + Key::Right:
     case Key::CtrlOffset + Key::Up:
-    case Key::CtrlOffset + Key::Down:
-        MoveInRow(key);
-        break;
+    case Key::CtrlOffset + Key::Down: MoveInRow(key); break;
     case Key::Command: DoCommand(); break;
     default: break;
     }

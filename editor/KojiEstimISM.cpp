@@ -20,11 +20,11 @@ int RowKindColour(int kind)
 }
 
 KojiEstimISM::KojiEstimISM(WinManager& screen_, std::vector<std::unique_ptr<InpStruct>> cells, int firstLine,
-                             int lastLine, int lines, const int* enterFirst, const char* const* labels,
-                             const int* onEnter, const int* onUp, const int* onDown, const int* onLeft,
-                             const int* onRight, KojiEstimClass& owner)
-    : InpStructManager(screen_, std::move(cells), firstLine, lastLine, lines, enterFirst, labels, onEnter, onUp,
-                       onDown, onLeft, onRight),
+                           int lastLine, int lines, const int* enterFirst, const char* const* labels,
+                           const int* onEnter, const int* onUp, const int* onDown, const int* onLeft,
+                           const int* onRight, KojiEstimClass& owner)
+    : InpStructManager(screen_, std::move(cells), firstLine, lastLine, lines, enterFirst, labels, onEnter, onUp, onDown,
+                       onLeft, onRight),
       INPESTIMBASE(owner.state), screen(&owner), document(owner.document)
 {
 }

@@ -17,9 +17,9 @@ struct KojiEstim_Tag;
 class KojiEstimISM : public InpStructManager, public INPESTIMBASE {
 public:
     KojiEstimISM(WinManager& screen, std::vector<std::unique_ptr<InpStruct>> cells, int firstLine, int lastLine,
-                  int linesPerRecord, const int* enterFirst, const char* const* labels, const int* nextOnEnter,
-                  const int* nextOnUp, const int* nextOnDown, const int* nextOnLeft, const int* nextOnRight,
-                  KojiEstimClass& owner);
+                 int linesPerRecord, const int* enterFirst, const char* const* labels, const int* nextOnEnter,
+                 const int* nextOnUp, const int* nextOnDown, const int* nextOnLeft, const int* nextOnRight,
+                 KojiEstimClass& owner);
 
     // After a cell changed its row: the screen's AfterEdit with the row and
     // the cell's index, then the modified mark; the screen's result.

@@ -19,14 +19,14 @@ namespace sorvi::editor {
 
 // The list reports, numbered by the commands that print them.
 enum class Report {
-    Materials = commands::cmd::FilePrintDataZairyoulist,               // 「材料調書」
-    Detailed = commands::cmd::FilePrintDataSyosaihokoku,               // 「詳細報告書」
-    BudgetElementSummary = commands::cmd::FilePrintDataYosan4Sokatu,   // 「実行予算総括表」
+    Materials = commands::cmd::FilePrintDataZairyoulist,                // 「材料調書」
+    Detailed = commands::cmd::FilePrintDataSyosaihokoku,                // 「詳細報告書」
+    BudgetElementSummary = commands::cmd::FilePrintDataYosan4Sokatu,    // 「実行予算総括表」
     BudgetElementBreakdown = commands::cmd::FilePrintDataYosan4Utiwake, // 「実行予算内訳表」
-    BudgetElementList = commands::cmd::FilePrintDataYosan4List,        // 「実行予算リスト」
-    VendorSummary = commands::cmd::FilePrintDataBunruiSokatu,          // 「業者集計総括表」
-    VendorDetail = commands::cmd::FilePrintDataBunruiMeisai,           // 「業者集計明細表」
-    Budget = commands::cmd::PrintBudgetReport,                         // the execution budget report
+    BudgetElementList = commands::cmd::FilePrintDataYosan4List,         // 「実行予算リスト」
+    VendorSummary = commands::cmd::FilePrintDataBunruiSokatu,           // 「業者集計総括表」
+    VendorDetail = commands::cmd::FilePrintDataBunruiMeisai,            // 「業者集計明細表」
+    Budget = commands::cmd::PrintBudgetReport,                          // the execution budget report
 };
 
 class PrintEntry {

@@ -128,7 +128,7 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
     popupMenu_ = new QMenu(this);
     popupMenu_->setObjectName("MainFramePopupMenu");
     actions_ = new sorvi::shellqt::QtMainActions(*this, *toolBar1_, *toolBar2_, *popupMenu_, *this,
-                                               [this] { return documents_->List().Opening(); });
+                                                 [this] { return documents_->List().Opening(); });
     ConnectActions();
     SetUpItemMasterBox();
     RebuildPopupMenu();

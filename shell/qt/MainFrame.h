@@ -171,7 +171,7 @@ private:
     QToolBar* toolBar2_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     sorvi::shellqt::DocumentWindowsHost* documents_ = nullptr; // a child of the MDI area
-    sorvi::shellqt::QtMainActions* actions_ = nullptr;           // a child of this window
+    sorvi::shellqt::QtMainActions* actions_ = nullptr;         // a child of this window
     std::function<void()> explorerIdle_;
     std::unique_ptr<sorvi::shellqt::QtMainWindowRequests> requests_;
     std::unique_ptr<sorvi::commands::SerializedRequests> serializedRequests_;

@@ -34,7 +34,7 @@ public:
     // its items too. The queuing actions post to target; opening tells
     // whether a document window is being opened.
     QtMainActions(QMainWindow& window, QToolBar& toolBar1, QToolBar& toolBar2, QMenu& startPopup,
-                commands::CommandTarget& target, std::function<bool()> opening);
+                  commands::CommandTarget& target, std::function<bool()> opening);
 
     QAction* Get(commands::Action action) const;
     QMenuBar* MainMenu1() const { return mainMenu_; }

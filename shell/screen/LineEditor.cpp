@@ -212,8 +212,7 @@ private:
             };
             if (peek())
                 take();
-            while (batch.size() < static_cast<std::size_t>(s.KeyRing.Size) && peek() &&
-                   JoinsRead(batch.front(), next))
+            while (batch.size() < static_cast<std::size_t>(s.KeyRing.Size) && peek() && JoinsRead(batch.front(), next))
                 take();
             followed = peek();
             s.Reading = 0;

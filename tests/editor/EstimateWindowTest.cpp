@@ -128,7 +128,8 @@ TEST_F(EstimateWindowTest, SavingANewEstimateAsksForANameFromTheProjectAndTakesT
     EXPECT_EQ(services.dialogs->Shown()[1].filterIndex, 2);
     EXPECT_EQ(services.dialogs->Shown()[1].initialFolder, temp.Path());
     EXPECT_EQ(Document().fileName, written.string());
-    EXPECT_EQ(site.Commands(), (std::vector<int>{sorvi::commands::cmd::RecalculateAndRedraw, sorvi::commands::cmd::RecalculateAndRedraw}));
+    EXPECT_EQ(site.Commands(), (std::vector<int>{sorvi::commands::cmd::RecalculateAndRedraw,
+                                                 sorvi::commands::cmd::RecalculateAndRedraw}));
 }
 
 TEST_F(EstimateWindowTest, TheSaveDialogOpensInTheLastEstimateFolderElseInTheDataFolder)
