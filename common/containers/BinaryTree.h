@@ -24,7 +24,7 @@ public:
     // is the result of Insert.
     using MergeFunction = std::function<int(void* record, const void* key)>;
 
-    int RecordSize;                // bytes per record, header included
+    int RecordSize;                    // bytes per record, header included
     std::unique_ptr<UntypedPool> Pool; // the records
     CompareFunction Compare;
     MergeFunction Merge;           // may be empty
