@@ -101,7 +101,7 @@ QIcon ActionIcon(Action action)
 }
 
 QtMainActions::QtMainActions(QMainWindow& window, QToolBar& toolBar1, QToolBar& toolBar2, QMenu& startPopup,
-                         CommandTarget& target, std::function<bool()> opening)
+                             CommandTarget& target, std::function<bool()> opening)
     : QObject(&window), window_(window), target_(target), opening_(std::move(opening)), menuStyle_(new MenuMarkStyle)
 {
     menuStyle_->setParent(this);

@@ -11,7 +11,7 @@
 
 #include "shell/qt/AppForm.h"
 #include "shell/qt/DocumentWindowsHost.h"
-#include "shell/qt/MainActions.h"
+#include "shell/qt/QtMainActions.h"
 #include "shell/qt/MainFrame.h"
 #include "shell/qt/ToolBarRows.h"
 #include "shell/startup/Placement.h"
@@ -300,7 +300,7 @@ TEST_F(ScreenFitWidget, ACheckedMenuItemShowsItsMarkBesideItsIcon)
     // An estimate, so that the items are enabled: its current input screen
     // is the checked item of the View menu's group.
     Open();
-    sorvi::shellqt::MainActions& actions = frame_->Actions();
+    sorvi::shellqt::QtMainActions& actions = frame_->Actions();
     QAction* screen = nullptr;
     ASSERT_TRUE(ProcessEventsUntil(
         [&] {
