@@ -9,7 +9,7 @@
 
 namespace sorvi::printing {
 
-int HeadlessPrintUi::SelectPrinter(bool, std::string_view)
+int HeadlessPrintUi::SelectPrinter(PrinterManager&, bool, std::string_view)
 {
     return 0;
 }

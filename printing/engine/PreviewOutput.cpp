@@ -203,6 +203,11 @@ void PreviewOutput::Paint(canvas::Canvas& box, int boxWidth, int boxHeight, int 
 
 void PreviewOutput::PrintPages(int first, int last)
 {
+    // A range whose first page lies after its last has nothing to print: no
+    // document is begun, as an empty one would still come out of the
+    // printer as a blank sheet.
+    if (first > last)
+        return;
     job_.cancelRequested_.store(0);
     job_.ui_->SetBusyCursor(true);
     const bool showProgress = last - first >= 10;

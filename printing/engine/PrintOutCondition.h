@@ -3,6 +3,7 @@
 // kept as the 20-byte binary setting "PrintOutCondition". The output-target
 // dialogs edit them; PrinterManager::BeginJob reads target and margins.
 #include <cstdint>
+#include <string>
 
 struct PrintOutCondition {
     std::int32_t OutputTarget = 0; // 0 printer, 1 preview, 2 clipboard text
@@ -21,6 +22,18 @@ struct PrintOutCondition {
 };
 
 static_assert(sizeof(PrintOutCondition) == 20);
+
+// The total level of a list print that asks for it (the output-target
+// dialog with a level): the report sets the text shown beside the level and
+// the level offered before it begins its job, and reads the level chosen
+// after the dialog was confirmed.
+struct PrintLevel {
+    static constexpr int kLowest = 1;
+    static constexpr int kHighest = 6;
+
+    std::string Label;  // CP932
+    int Position = 1;   // kLowest .. kHighest
+};
 
 namespace sorvi::printing {
 inline constexpr const char* kPrintOutConditionValue = "PrintOutCondition";

@@ -31,9 +31,10 @@ class PrintUi {
 public:
     virtual ~PrintUi() = default;
 
-    // The output-target dialog of a list print (withLevel: the one with a
-    // total level). 1 OK, 0 cancelled.
-    virtual int SelectPrinter(bool withLevel, std::string_view title) = 0;
+    // The output-target dialog of a list print of job (withLevel: the one
+    // with a total level, job.Level). It edits job.Conditions and the
+    // paper of job's device. 1 OK, 0 cancelled.
+    virtual int SelectPrinter(PrinterManager& job, bool withLevel, std::string_view title) = 0;
     // The estimate print's conditions (pdf: the output is a PDF file).
     // 1 go on, 0 cancelled.
     virtual int PrintConditions(bool pdf, std::string_view title) = 0;
@@ -68,7 +69,7 @@ public:
 // installed platform services.
 class HeadlessPrintUi final : public PrintUi {
 public:
-    int SelectPrinter(bool withLevel, std::string_view title) override;
+    int SelectPrinter(PrinterManager& job, bool withLevel, std::string_view title) override;
     int PrintConditions(bool pdf, std::string_view title) override;
     void PrintProgress(bool show, PrinterManager& job) override;
     void SetProgressText(ProgressText which, std::string_view text) override;

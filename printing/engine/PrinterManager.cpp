@@ -147,7 +147,7 @@ void PrinterManager::StartOn(sorvi::printing::PrintOutput& output)
 int PrinterManager::BeginJob(std::string_view title, int charactersPerLine, int dialogMessage)
 {
     title_ = title;
-    if (ui_->SelectPrinter(dialogMessage == sorvi::printing::kSelectPrinterLevel, title_) == 0)
+    if (ui_->SelectPrinter(*this, dialogMessage == sorvi::printing::kSelectPrinterLevel, title_) == 0)
         return 0;
     ui_->SetBusyCursor(true);
     switch (Conditions.OutputTarget) {

@@ -184,6 +184,9 @@ public:
     std::filesystem::path PdfPath;
     // The list prints' output conditions.
     PrintOutCondition Conditions;
+    // The total level of a list print whose output-target dialog asks for
+    // one.
+    PrintLevel Level;
 
 private:
     friend class sorvi::printing::PrinterOutput;

@@ -67,7 +67,7 @@ public:
     int ProgressShown() const { return Locked(progressShown_); }
     bool Busy() const { return Locked(busy_); }
 
-    int SelectPrinter(bool withLevel, std::string_view title) override
+    int SelectPrinter(PrinterManager&, bool withLevel, std::string_view title) override
     {
         Note(std::string(withLevel ? "2053 " : "2045 ") + std::string(title));
         return Take(selectAnswers_, 0);

@@ -251,3 +251,14 @@ TEST_F(PreviewTest, PrintingFromThePreviewShowsProgressFromTenPagesOn)
         EXPECT_EQ(device_->endedDocuments, c.progress ? 2 : 1);
     }
 }
+
+TEST_F(PreviewTest, ARangeWhoseFirstPageIsAfterItsLastBeginsNoDocument)
+{
+    PrintPreviewJob(6);
+    ui_->OnPreview([](PrinterManager& job) { job.PrintPreviewPages(4, 2); });
+    engine_->ShowPrintPreview();
+    EXPECT_EQ(device_->documents, 0);
+    EXPECT_EQ(device_->endedDocuments, 0);
+    EXPECT_TRUE(device_->pages.empty());
+    EXPECT_TRUE(ui_->Boxes().empty());
+}
