@@ -50,32 +50,6 @@ bool SaveRecord(std::string_view name, const Record& record)
 
 } // namespace
 
-std::string WindowPlacement::ToBytes() const
-{
-    return Encode<11>(
-        {length, flags, showState, minimisedX, minimisedY, maximisedX, maximisedY, left, top, right, bottom});
-}
-
-std::optional<WindowPlacement> WindowPlacement::FromBytes(std::string_view bytes)
-{
-    const auto f = Decode<11>(bytes);
-    if (!f)
-        return std::nullopt;
-    WindowPlacement p;
-    p.length = (*f)[0];
-    p.flags = (*f)[1];
-    p.showState = (*f)[2];
-    p.minimisedX = (*f)[3];
-    p.minimisedY = (*f)[4];
-    p.maximisedX = (*f)[5];
-    p.maximisedY = (*f)[6];
-    p.left = (*f)[7];
-    p.top = (*f)[8];
-    p.right = (*f)[9];
-    p.bottom = (*f)[10];
-    return p;
-}
-
 std::string WindowPlacementName(std::string_view windowName)
 {
     return std::string(windowName) + "Placement";

@@ -9,6 +9,8 @@
 // normal rectangle). A toolbar's record is stored under the toolbar's name:
 // 24 bytes, six integers (visible, floating, left, top, width, height). A
 // stored value of another size reads as missing and changes nothing.
+#include "common/settings/WindowPlacement.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,31 +18,8 @@
 
 namespace sorvi::startup {
 
-struct WindowPlacement {
-    static constexpr std::size_t kSize = 44;
-    static constexpr std::int32_t kShowNormal = 1;
-    static constexpr std::int32_t kShowMinimised = 2;
-    static constexpr std::int32_t kShowMaximised = 3;
-
-    std::int32_t length = static_cast<std::int32_t>(kSize);
-    std::int32_t flags = 0;
-    std::int32_t showState = kShowNormal;
-    std::int32_t minimisedX = -1;
-    std::int32_t minimisedY = -1;
-    std::int32_t maximisedX = -1;
-    std::int32_t maximisedY = -1;
-    // The window's rectangle when it is neither minimised nor maximised.
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-
-    std::string ToBytes() const;
-    // Nothing when the bytes are not exactly kSize long.
-    static std::optional<WindowPlacement> FromBytes(std::string_view bytes);
-
-    bool operator==(const WindowPlacement&) const = default;
-};
+// The main window's record (common/settings/WindowPlacement.h).
+using WindowPlacement = sorvi::settings::WindowPlacement;
 
 // The setting name of a window's placement: its name + "Placement".
 std::string WindowPlacementName(std::string_view windowName);
