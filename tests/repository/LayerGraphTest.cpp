@@ -39,6 +39,7 @@ const std::vector<Layer>& Layers()
         {"layout/model", false, {"common", "platform"}},
         {"printing/pdf", false, {"common", "platform"}},
         {"printing/engine", false, {"printing/pdf", "common", "platform"}},
+        {"printing/dialogs", false, {"printing/engine", "common", "platform"}},
         // Qt-free logic above the core.
         {"layout/designer-core", false, {"layout/model", "common", "platform"}},
         {"shell/screen", false, {"common", "platform", "printing/engine"}},
@@ -58,6 +59,7 @@ const std::vector<Layer>& Layers()
           "common", "platform"}},
         // Windows and programs.
         {"platform/qt", true, {"platform", "common"}},
+        {"printing/ui", true, {"printing/dialogs", "printing/engine", "platform/qt", "common", "platform"}},
         {"shell/qt",
          true,
          {"shell/docwindow", "shell/startup", "shell/commands", "shell/dialogs", "shell/screen", "shell/forms",
