@@ -4,6 +4,7 @@
 // the event loop; an exception that escapes the start-up or the loop is
 // shown and the program ends with a non-zero code.
 #include "shell/qt/MainFrame.h"
+#include "shell/qt/MainWindowPrintUi.h"
 #include "shell/qt/SingleInstance.h"
 #include "shell/qt/SorviApplication.h"
 #include "shell/qt/TestWitness.h"
@@ -86,6 +87,10 @@ int main(int argc, char** argv)
     // Jobs print on the default printer; without one, preview, clipboard
     // and PDF jobs work on an A4 page.
     sorvi::printing::InstallPrintDevice(sorvi::platform::qt::MakeSystemPrintDevice());
+    // Print jobs show their dialogs, progress window and preview through the
+    // main window once it is there; the engine made at start-up takes these
+    // requests.
+    sorvi::printing::InstallPrintUi(std::make_shared<sorvi::shellqt::MainWindowPrintUi>());
     // The journeys' log of the dialogs shown (only with SORVIMAX_TEST_LOG).
     sorvi::shellqt::WitnessDialogsShown();
     // An exception that ends a document routine is shown and ends the

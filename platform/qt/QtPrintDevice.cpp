@@ -3,6 +3,7 @@
 #include "platform/qt/QPainterCanvas.h"
 #include "platform/qt/QtText.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <QPrinterInfo>
 
 #include <array>
+#include <cstdlib>
 #include <utility>
 
 namespace sorvi::platform::qt {
@@ -134,6 +136,14 @@ bool QtPrintDevice::EndDocument()
 
 std::shared_ptr<canvas::PrintDevice> MakeSystemPrintDevice()
 {
+    // The journeys print to "the printer" without a print system: with
+    // SORVIMAX_PRINTER_PDF set, the printer writes the PDF file it names.
+    if (const char* pdf = std::getenv("SORVIMAX_PRINTER_PDF"); pdf != nullptr && *pdf != '\0') {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QFile::decodeName(pdf));
+        return std::make_shared<QtPrintDevice>(std::move(printer));
+    }
     if (QPrinterInfo::availablePrinters().isEmpty())
         return std::make_shared<canvas::PaperPageDevice>();
     return std::make_shared<QtPrintDevice>(std::make_unique<QPrinter>(QPrinter::HighResolution));

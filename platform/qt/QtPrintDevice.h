@@ -44,7 +44,8 @@ private:
 
 // The device the program prints on: the desktop's default printer at high
 // resolution, or the printer-less A4 page device when no printer is
-// installed.
+// installed. With SORVIMAX_PRINTER_PDF set (the journeys), a printer that
+// writes the PDF file the variable names.
 std::shared_ptr<canvas::PrintDevice> MakeSystemPrintDevice();
 
 } // namespace sorvi::platform::qt

@@ -65,20 +65,15 @@ std::optional<std::intptr_t> DispatchRequest(MainWindowRequests& requests, int i
                                              std::intptr_t lParam)
 {
     const bool flag = wParam != 0;
-    auto* job = reinterpret_cast<PrinterManager*>(lParam);
     // Read only by the requests whose lParam is a title.
     const auto title = [lParam]() -> std::string_view {
         return lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
     };
     switch (id) {
-    case UM_SHOW_PREVIEW: return requests.ShowPreview(job);
-    case UM_PRINT_PROGRESS: return requests.PrintProgress(flag, job);
-    case UM_SELECT_PRINTER: return requests.SelectPrinter(title());
     case UM_NOTHING: return 0;
     case UM_PRINT_CONDITIONS: return requests.PrintConditions(flag, title());
     case UM_POPUP_MENU: requests.PopupMenu(static_cast<Bar>(lParam)); return 0;
     case UM_BUSY_CURSOR: return requests.BusyCursor(static_cast<int>(lParam));
-    case UM_SELECT_PRINTER_LEVEL: return requests.SelectPrinterLevel(title());
     case UM_PDF_WRITTEN: return requests.PdfWritten();
     default: return std::nullopt;
     }
@@ -103,24 +98,24 @@ int SerializedRequests::FindString(FindStringRecord& record)
     return OneAtATime([&] { return target_.FindString(record); });
 }
 
-int SerializedRequests::ShowPreview(PrinterManager* job)
+int SerializedRequests::ShowPreview(PrinterManager& job)
 {
     return OneAtATime([&] { return target_.ShowPreview(job); });
 }
 
-int SerializedRequests::PrintProgress(bool show, PrinterManager* job)
+int SerializedRequests::PrintProgress(bool show, PrinterManager& job)
 {
     return target_.PrintProgress(show, job);
 }
 
-int SerializedRequests::SelectPrinter(std::string_view title)
+int SerializedRequests::SelectPrinter(PrinterManager& job, std::string_view title)
 {
-    return OneAtATime([&] { return target_.SelectPrinter(title); });
+    return OneAtATime([&] { return target_.SelectPrinter(job, title); });
 }
 
-int SerializedRequests::SelectPrinterLevel(std::string_view title)
+int SerializedRequests::SelectPrinterLevel(PrinterManager& job, std::string_view title)
 {
-    return OneAtATime([&] { return target_.SelectPrinterLevel(title); });
+    return OneAtATime([&] { return target_.SelectPrinterLevel(job, title); });
 }
 
 int SerializedRequests::PrintConditions(bool pdf, std::string_view title)

@@ -10,9 +10,12 @@
 // shown; the asker then abandons its print or search.
 //
 // Each request also has its fixed number (shell/screen/WindowMessages.h).
-// The search request reaches the main window typed (ScreenHost::FindString);
-// the others are sent by number (ScreenHost::SendToMainWindow), and
-// DispatchRequest routes a number to its operation.
+// The search request reaches the main window typed (ScreenHost::FindString),
+// and the print job's windows (output target, progress window, preview) are
+// asked by the print engine through its PrintUi, which calls them here with
+// the job itself; the others are sent by number
+// (ScreenHost::SendToMainWindow), and DispatchRequest routes a number to its
+// operation.
 #include "platform/Pointer.h"
 #include "shell/commands/MainActions.h"
 #include "shell/screen/ScreenRecords.h"
@@ -41,13 +44,14 @@ public:
     virtual int FindString(FindStringRecord& record) = 0;
     // Shows the finished preview job modally and deletes its page files
     // afterwards. 0.
-    virtual int ShowPreview(PrinterManager* job) = 0;
+    virtual int ShowPreview(PrinterManager& job) = 0;
     // Shows (show true) or closes the progress window of job. 0.
-    virtual int PrintProgress(bool show, PrinterManager* job) = 0;
-    // The output-target dialog of a list report titled title: 1 OK, 0 else.
-    virtual int SelectPrinter(std::string_view title) = 0;
+    virtual int PrintProgress(bool show, PrinterManager& job) = 0;
+    // The output-target dialog of job, a list report titled title: 1 OK,
+    // 0 else.
+    virtual int SelectPrinter(PrinterManager& job, std::string_view title) = 0;
     // The same for a list report with a total level.
-    virtual int SelectPrinterLevel(std::string_view title) = 0;
+    virtual int SelectPrinterLevel(PrinterManager& job, std::string_view title) = 0;
     // The estimate print's conditions; pdf when the output is a PDF file:
     // 1 go on (print, preview or PDF), 0 cancelled.
     virtual int PrintConditions(bool pdf, std::string_view title) = 0;
@@ -82,9 +86,9 @@ std::optional<platform::CursorShape> BusyCursorShape(int value);
 // Runs the request numbered id with the message's parameters on requests
 // and gives its result (0 for UM_NOTHING and the posted pop-up menu). The
 // parameters hold what the number's request takes: lParam the address of
-// the job, of the zero-terminated title, or the pop-up menu's Bar or the
-// busy-cursor value; wParam the show or PDF flag. The search request has no
-// number here: it comes typed (FindString).
+// the zero-terminated title, or the pop-up menu's Bar or the busy-cursor
+// value; wParam the PDF flag. The search request and the print job's
+// windows have no number here: they come typed.
 // None for a number that is not a request of the main window: the caller
 // hands it on to the window's own handling.
 std::optional<std::intptr_t> DispatchRequest(MainWindowRequests& requests, int id, std::uintptr_t wParam,
@@ -102,10 +106,10 @@ public:
     SerializedRequests(MainWindowRequests& target, std::function<bool()> onGuiThread);
 
     int FindString(FindStringRecord& record) override;
-    int ShowPreview(PrinterManager* job) override;
-    int PrintProgress(bool show, PrinterManager* job) override;
-    int SelectPrinter(std::string_view title) override;
-    int SelectPrinterLevel(std::string_view title) override;
+    int ShowPreview(PrinterManager& job) override;
+    int PrintProgress(bool show, PrinterManager& job) override;
+    int SelectPrinter(PrinterManager& job, std::string_view title) override;
+    int SelectPrinterLevel(PrinterManager& job, std::string_view title) override;
     int PrintConditions(bool pdf, std::string_view title) override;
     void PopupMenu(Bar menu) override;
     int BusyCursor(int value) override;

@@ -3,6 +3,7 @@
 #include "shell/qt/DocumentWindowsHost.h"
 #include "shell/qt/QtMainActions.h"
 #include "shell/qt/MainFrameTools.h"
+#include "shell/qt/MainWindowPrintUi.h"
 #include "shell/qt/QtMainWindowRequests.h"
 #include "shell/qt/StartupWindows.h"
 #include "shell/qt/ToolBarRows.h"
@@ -157,6 +158,10 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
 
 TQzMainFrame::~TQzMainFrame()
 {
+    // A job that asks after this window has gone is answered as without
+    // windows.
+    if (printUi_)
+        printUi_->Attach(nullptr, nullptr);
     if (busyCursor_)
         sorvi::platform::CurrentPointer()->SetMainWindowBusy(false);
 }

@@ -33,6 +33,7 @@ namespace sorvi::shellqt {
 class DocumentWindowsHost;
 class QtMainActions;
 class MainFrameTools;
+class MainWindowPrintUi;
 class QtMainWindowRequests;
 class ToolBarRows;
 } // namespace sorvi::shellqt
@@ -175,6 +176,9 @@ private:
     std::function<void()> explorerIdle_;
     std::unique_ptr<sorvi::shellqt::QtMainWindowRequests> requests_;
     std::unique_ptr<sorvi::commands::SerializedRequests> serializedRequests_;
+    // The installed print requests this window's requests serve (null when
+    // the program installed other ones); detached when the window goes.
+    std::shared_ptr<sorvi::shellqt::MainWindowPrintUi> printUi_;
     std::unique_ptr<sorvi::startup::ItemMasterBox> itemMasterBox_;
     std::unique_ptr<sorvi::shellqt::MainFrameTools> tools_;
     // Gone before the toolbars: their last events find no window left.

@@ -4,6 +4,8 @@
 
 #include "shell/qt/DocumentWindowsHost.h"
 #include "shell/qt/QtMainActions.h"
+#include "shell/qt/MainWindowPrintUi.h"
+#include "printing/engine/PrintEngine.h"
 #include "shell/qt/QtMainWindowRequests.h"
 #include "platform/qt/GuiThread.h"
 
@@ -17,4 +19,9 @@ void TQzMainFrame::CreateRequests()
     serializedRequests_ =
         std::make_unique<sorvi::commands::SerializedRequests>(*requests_, sorvi::platform::qt::OnGuiThread);
     documents_->SetMainWindowRequests(serializedRequests_.get());
+    // The print jobs' windows are this window's from now on, when the
+    // program installed the print requests of the windows.
+    printUi_ = std::dynamic_pointer_cast<sorvi::shellqt::MainWindowPrintUi>(sorvi::printing::CurrentPrintUi());
+    if (printUi_)
+        printUi_->Attach(serializedRequests_.get(), requests_.get());
 }

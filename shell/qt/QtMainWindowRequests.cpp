@@ -2,6 +2,11 @@
 
 #include "shell/qt/SetFindStringForm.h"
 #include "common/messages/MessageBox.h"
+#include "printing/engine/PrinterManager.h"
+#include "printing/ui/PreviewForm.h"
+#include "printing/ui/PrintSetUpForm.h"
+#include "printing/ui/PrintingInformationForm.h"
+#include "printing/ui/SetPrintPageForm.h"
 #include "common/text/SjisLiteral.h"
 #include "platform/Services.h"
 #include "platform/qt/GuiThread.h"
@@ -10,15 +15,25 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QMenu>
+#include <QPointer>
+
+#include <exception>
+#include <string>
 
 namespace sorvi::shellqt {
 
 using sorvi::commands::Bar;
 using sorvi::commands::FindStringRecord;
 using sorvi::platform::qt::CallOnGuiThread;
+using sorvi::platform::qt::ToQString;
 
 QtMainWindowRequests::QtMainWindowRequests(QWidget* owner, std::function<QMenu*(Bar)> menus)
     : findForm_(std::make_unique<TSetFindStringForm>(owner)),
+      printPageForm_(std::make_unique<TSetPrintPageForm>(owner)),
+      previewForm_(std::make_unique<TPreviewForm>(*printPageForm_, owner)),
+      progressForm_(std::make_unique<TPrintingInformationForm>(owner)),
+      printSetUp2_(std::make_unique<TPrintSetUp2>(owner)),
+      printSetUp_(std::make_unique<TPrintSetUp>(owner)),
       menus_(std::make_shared<std::function<QMenu*(Bar)>>(std::move(menus)))
 {
 }
@@ -42,35 +57,87 @@ int QtMainWindowRequests::FindString(FindStringRecord& record)
     });
 }
 
-// The printing dialogs and windows come with the print engine. Until then
-// each request answers as a cancelled dialog (0) and shows nothing, so that
-// the asker abandons its print.
+// Where a set-up dialog cannot be readied for another reason than the
+// printer's answers (which the dialog reports itself).
+constexpr const char* kNoPrinterInformation = "ﾌﾟﾘﾝﾀｰの情報が取得できません.処理を中止します."_sj;
 
-int QtMainWindowRequests::ShowPreview(PrinterManager*)
+int QtMainWindowRequests::RunPrintSetUp(TPrintSetUp& dialog, PrinterManager& job, std::string_view title)
 {
-    // Answers 0 without a preview window to show the job in.
-    return 0;
+    return CallOnGuiThread([&] {
+        try {
+            if (dialog.Execute(job) == 0)
+                return 0;
+            dialog.setWindowTitle(ToQString(sorvi::commands::PrintTargetCaption(title)));
+            return dialog.exec() == QDialog::Accepted ? 1 : 0;
+        } catch (const std::exception&) {
+            MsgErrorBox(kNoPrinterInformation);
+            return 0;
+        }
+    });
 }
 
-int QtMainWindowRequests::PrintProgress(bool, PrinterManager*)
+int QtMainWindowRequests::SelectPrinter(PrinterManager& job, std::string_view title)
 {
-    // No progress window yet: nothing to show or close.
-    return 0;
+    return RunPrintSetUp(*printSetUp_, job, title);
 }
 
-int QtMainWindowRequests::SelectPrinter(std::string_view)
+int QtMainWindowRequests::SelectPrinterLevel(PrinterManager& job, std::string_view title)
 {
-    // Cancelled: no output-target dialog yet (its caption will be
-    // PrintTargetCaption of the title).
-    return 0;
+    return RunPrintSetUp(*printSetUp2_, job, title);
 }
 
-int QtMainWindowRequests::SelectPrinterLevel(std::string_view)
+TPrintSetUp& QtMainWindowRequests::PrintSetUp() const
 {
-    // Cancelled: no output-target dialog with a total level yet (captioned
-    // by PrintTargetCaption as well).
-    return 0;
+    return *printSetUp_;
 }
+
+int QtMainWindowRequests::PrintProgress(bool show, PrinterManager& job)
+{
+    return CallOnGuiThread([&] {
+        TPrintingInformationForm& form = *progressForm_;
+        form.SetJob(&job);
+        if (show)
+            form.ShowProgress();
+        else
+            form.hide();
+        return 0;
+    });
+}
+
+void QtMainWindowRequests::SetProgressText(sorvi::printing::ProgressText which, std::string_view text)
+{
+    auto set = [form = QPointer<TPrintingInformationForm>(progressForm_.get()), which, text = std::string(text)] {
+        if (form.isNull())
+            return;
+        switch (which) {
+        case sorvi::printing::ProgressText::Caption: form->SetCaption(text); break;
+        case sorvi::printing::ProgressText::Line1: form->SetTitle(text); break;
+        case sorvi::printing::ProgressText::Line2: form->SetText(text); break;
+        case sorvi::printing::ProgressText::Line3: form->SetText3(text); break;
+        }
+    };
+    if (sorvi::platform::qt::OnGuiThread())
+        set();
+    else
+        sorvi::platform::qt::PostToGuiThread(std::move(set));
+}
+
+int QtMainWindowRequests::ShowPreview(PrinterManager& job)
+{
+    return CallOnGuiThread([&] {
+        TPreviewForm& form = *previewForm_;
+        form.setWindowTitle(ToQString(job.Title() + " 印刷ﾌﾟﾚﾋﾞｭｰ"_sj));
+        form.SetJob(&job);
+        form.ShowModal();
+        form.SetJob(nullptr);
+        job.DeletePageFiles();
+        return 0;
+    });
+}
+
+// The estimate print's dialogs come with the estimate print. Until then
+// each answers as a cancelled dialog (0) and shows nothing, so that the
+// asker abandons its print.
 
 int QtMainWindowRequests::PrintConditions(bool, std::string_view)
 {

@@ -8,14 +8,21 @@
 // Document threads reach these through sorvi::commands::SerializedRequests,
 // which takes one dialog request at a time on the asking side before the
 // jump to the GUI thread.
+#include "printing/engine/PrintUi.h"
 #include "shell/commands/MainWindowRequests.h"
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 class QMenu;
 class QWidget;
+class TPreviewForm;
+class TPrintSetUp;
+class TPrintSetUp2;
+class TPrintingInformationForm;
 class TSetFindStringForm;
+class TSetPrintPageForm;
 
 namespace sorvi::shellqt {
 
@@ -23,25 +30,51 @@ class QtMainWindowRequests final : public sorvi::commands::MainWindowRequests {
 public:
     // owner: the main window, the dialogs' parent, which outlives this
     // object; menus: its pop-up menu of a Bar (null: none). Made on the GUI
-    // thread.
+    // thread, with the windows it shows, once: the search-text dialog, the
+    // preview with its page choice, the progress window and the two
+    // output-target dialogs.
     QtMainWindowRequests(QWidget* owner, std::function<QMenu*(sorvi::commands::Bar)> menus);
     ~QtMainWindowRequests() override;
 
     int FindString(sorvi::commands::FindStringRecord& record) override;
-    int ShowPreview(PrinterManager* job) override;
-    int PrintProgress(bool show, PrinterManager* job) override;
-    int SelectPrinter(std::string_view title) override;
-    int SelectPrinterLevel(std::string_view title) override;
+    // Captions the preview "<title> 印刷ﾌﾟﾚﾋﾞｭｰ", shows the job in it
+    // modally and then deletes the job's page files.
+    int ShowPreview(PrinterManager& job) override;
+    // Attaches the job to the progress window and shows it without waiting
+    // for it, or closes it.
+    int PrintProgress(bool show, PrinterManager& job) override;
+    // Readies the dialog for the job, captions it "<title> 印刷先の指定" and
+    // shows it modally: 1 for OK. 0 when it was cancelled or could not be
+    // readied (the error was shown).
+    int SelectPrinter(PrinterManager& job, std::string_view title) override;
+    int SelectPrinterLevel(PrinterManager& job, std::string_view title) override;
     int PrintConditions(bool pdf, std::string_view title) override;
     void PopupMenu(sorvi::commands::Bar menu) override;
     int BusyCursor(int value) override;
     int PdfWritten() override;
 
-    // The search-text dialog, made once.
+    // One text of the progress window, set without waiting: from a job's
+    // thread it is handed to the GUI thread, which sets it at its next turn,
+    // in the order the texts were given.
+    void SetProgressText(sorvi::printing::ProgressText which, std::string_view text);
+
+    // The windows, made once.
     TSetFindStringForm& FindStringForm() const { return *findForm_; }
+    TPreviewForm& PreviewForm() const { return *previewForm_; }
+    TSetPrintPageForm& SetPrintPageForm() const { return *printPageForm_; }
+    TPrintingInformationForm& ProgressForm() const { return *progressForm_; }
+    TPrintSetUp& PrintSetUp() const;
+    TPrintSetUp2& PrintSetUp2() const { return *printSetUp2_; }
 
 private:
+    int RunPrintSetUp(TPrintSetUp& dialog, PrinterManager& job, std::string_view title);
+
     std::unique_ptr<TSetFindStringForm> findForm_;
+    std::unique_ptr<TSetPrintPageForm> printPageForm_;
+    std::unique_ptr<TPreviewForm> previewForm_;
+    std::unique_ptr<TPrintingInformationForm> progressForm_;
+    std::unique_ptr<TPrintSetUp2> printSetUp2_;
+    std::unique_ptr<TPrintSetUp> printSetUp_;
     // Shared with the pop-ups still posted, which find it gone once this
     // object is.
     std::shared_ptr<std::function<QMenu*(sorvi::commands::Bar)>> menus_;

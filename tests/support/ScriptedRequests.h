@@ -71,23 +71,23 @@ public:
             return 0;
         return commands::CopySearchText(record, *text) ? 1 : 0;
     }
-    int ShowPreview(PrinterManager* job) override
+    int ShowPreview(PrinterManager& job) override
     {
-        Log({.id = UM_SHOW_PREVIEW, .job = job});
+        Log({.id = UM_SHOW_PREVIEW, .job = &job});
         return 0;
     }
-    int PrintProgress(bool show, PrinterManager* job) override
+    int PrintProgress(bool show, PrinterManager& job) override
     {
-        Log({.id = UM_PRINT_PROGRESS, .flag = show, .job = job});
+        Log({.id = UM_PRINT_PROGRESS, .flag = show, .job = &job});
         return 0;
     }
-    int SelectPrinter(std::string_view title) override
+    int SelectPrinter(PrinterManager& job, std::string_view title) override
     {
-        return Dialog({.id = UM_SELECT_PRINTER, .title = std::string(title)});
+        return Dialog({.id = UM_SELECT_PRINTER, .title = std::string(title), .job = &job});
     }
-    int SelectPrinterLevel(std::string_view title) override
+    int SelectPrinterLevel(PrinterManager& job, std::string_view title) override
     {
-        return Dialog({.id = UM_SELECT_PRINTER_LEVEL, .title = std::string(title)});
+        return Dialog({.id = UM_SELECT_PRINTER_LEVEL, .title = std::string(title), .job = &job});
     }
     int PrintConditions(bool pdf, std::string_view title) override
     {

@@ -2,6 +2,7 @@
 // the search text's cut, the busy-cursor values, the routing of request
 // numbers and the one-at-a-time rule for dialog requests of document threads.
 #include "shell/commands/MainWindowRequests.h"
+#include "printing/engine/PrinterManager.h"
 
 #include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"
@@ -120,12 +121,9 @@ TEST(RequestDispatch, RoutesEachNumberToItsRequestAndGivesItsResult)
     for (MainWindowRequests* requests :
          {static_cast<MainWindowRequests*>(&scripted), static_cast<MainWindowRequests*>(&serialized)}) {
         const std::size_t before = scripted.Calls().size();
-        auto* job = reinterpret_cast<PrinterManager*>(&scripted);
-        const auto jobParam = reinterpret_cast<std::intptr_t>(job);
         const auto titleParam = [](const char* title) { return reinterpret_cast<std::intptr_t>(title); };
         char buffer[40];
         FindStringRecord record{"検索"_sj, buffer, sizeof buffer};
-        scripted.Answer(UM_SELECT_PRINTER, 1);
         scripted.Answer(UM_PRINT_CONDITIONS, 1);
         scripted.Answer(UM_PDF_WRITTEN, 1);
         scripted.AnswerSearch("abc");
@@ -139,10 +137,6 @@ TEST(RequestDispatch, RoutesEachNumberToItsRequestAndGivesItsResult)
         // The search request comes typed; the others by number.
         EXPECT_EQ(requests->FindString(record), 1);
         const Case cases[] = {
-            {UM_SHOW_PREVIEW, 0, jobParam, 0},
-            {UM_PRINT_PROGRESS, 1, jobParam, 0},
-            {UM_SELECT_PRINTER, 0, titleParam("A"), 1},
-            {UM_SELECT_PRINTER_LEVEL, 0, titleParam("B"), 0}, // no answer queued: cancelled
             {UM_PRINT_CONDITIONS, 1, titleParam("Sorvi 見積書"_sj), 1},
             {UM_POPUP_MENU, 0, static_cast<std::intptr_t>(Bar::LineTypePopupMenu), 0},
             {UM_BUSY_CURSOR, 0, 1, 0},
@@ -154,27 +148,18 @@ TEST(RequestDispatch, RoutesEachNumberToItsRequestAndGivesItsResult)
         EXPECT_STREQ(buffer, "abc");
 
         const std::vector<ScriptedRequests::Call> calls = scripted.Calls();
-        ASSERT_EQ(calls.size() - before, 9u); // UM_NOTHING reaches no request
+        ASSERT_EQ(calls.size() - before, 5u); // UM_NOTHING reaches no request
         const ScriptedRequests::Call* call = &calls[before];
         EXPECT_EQ(call[0].id, UM_FIND_STRING);
         EXPECT_EQ(call[0].title, "検索"_sj);
-        EXPECT_EQ(call[1].id, UM_SHOW_PREVIEW);
-        EXPECT_EQ(call[1].job, job);
-        EXPECT_EQ(call[2].id, UM_PRINT_PROGRESS);
-        EXPECT_TRUE(call[2].flag);
-        EXPECT_EQ(call[2].job, job);
-        EXPECT_EQ(call[3].id, UM_SELECT_PRINTER);
-        EXPECT_EQ(call[3].title, "A");
-        EXPECT_EQ(call[4].id, UM_SELECT_PRINTER_LEVEL);
-        EXPECT_EQ(call[4].title, "B");
-        EXPECT_EQ(call[5].id, UM_PRINT_CONDITIONS);
-        EXPECT_TRUE(call[5].flag);
-        EXPECT_EQ(call[5].title, "Sorvi 見積書"_sj);
-        EXPECT_EQ(call[6].id, UM_POPUP_MENU);
-        EXPECT_EQ(call[6].menu, Bar::LineTypePopupMenu);
-        EXPECT_EQ(call[7].id, UM_BUSY_CURSOR);
-        EXPECT_EQ(call[7].value, 1);
-        EXPECT_EQ(call[8].id, UM_PDF_WRITTEN);
+        EXPECT_EQ(call[1].id, UM_PRINT_CONDITIONS);
+        EXPECT_TRUE(call[1].flag);
+        EXPECT_EQ(call[1].title, "Sorvi 見積書"_sj);
+        EXPECT_EQ(call[2].id, UM_POPUP_MENU);
+        EXPECT_EQ(call[2].menu, Bar::LineTypePopupMenu);
+        EXPECT_EQ(call[3].id, UM_BUSY_CURSOR);
+        EXPECT_EQ(call[3].value, 1);
+        EXPECT_EQ(call[4].id, UM_PDF_WRITTEN);
     }
 }
 
@@ -183,7 +168,36 @@ TEST(RequestDispatch, NumbersOfNoRequestAreHandedOn)
     ScriptedRequests scripted;
     for (int id : {0, 563, 1086, 2046, 2050, 2076})
         EXPECT_EQ(DispatchRequest(scripted, id, 0, 0), std::nullopt) << id;
+    // The print job's windows are asked with the job, never by a number
+    // whose parameter would be cast to one.
+    char notAJob[16] = {};
+    for (int id : {UM_SHOW_PREVIEW, UM_PRINT_PROGRESS, UM_SELECT_PRINTER, UM_SELECT_PRINTER_LEVEL})
+        EXPECT_EQ(DispatchRequest(scripted, id, 1, reinterpret_cast<std::intptr_t>(notAJob)), std::nullopt) << id;
     EXPECT_TRUE(scripted.Calls().empty());
+}
+
+TEST(SerializedRequests, ThePrintJobsWindowsReachTheTargetWithTheJob)
+{
+    ScriptedRequests scripted;
+    SerializedRequests requests(scripted, [] { return false; });
+    PrinterManager job(std::make_shared<sorvi::printing::HeadlessPrintUi>(),
+                       std::make_shared<sorvi::canvas::PaperPageDevice>());
+    scripted.Answer(UM_SELECT_PRINTER, 1);
+    EXPECT_EQ(requests.SelectPrinter(job, "A"), 1);
+    EXPECT_EQ(requests.SelectPrinterLevel(job, "B"), 0); // no answer queued: cancelled
+    EXPECT_EQ(requests.PrintProgress(true, job), 0);
+    EXPECT_EQ(requests.ShowPreview(job), 0);
+    const std::vector<ScriptedRequests::Call> calls = scripted.Calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].id, UM_SELECT_PRINTER);
+    EXPECT_EQ(calls[0].title, "A");
+    EXPECT_EQ(calls[1].id, UM_SELECT_PRINTER_LEVEL);
+    EXPECT_EQ(calls[1].title, "B");
+    EXPECT_EQ(calls[2].id, UM_PRINT_PROGRESS);
+    EXPECT_TRUE(calls[2].flag);
+    EXPECT_EQ(calls[3].id, UM_SHOW_PREVIEW);
+    for (const auto& call : calls)
+        EXPECT_EQ(call.job, &job) << call.id;
 }
 
 // Holds a document thread's dialog open until released.
@@ -272,9 +286,11 @@ TEST(SerializedRequests, TheGuiThreadAndTheNonDialogRequestsNeverWaitForAnOpenDi
     // While the document thread's dialog is up: a dialog asked on the GUI
     // thread, and another document thread's progress window, busy cursor
     // and pop-up menu.
-    EXPECT_EQ(requests.SelectPrinter("gui"), 1);
+    PrinterManager job(std::make_shared<sorvi::printing::HeadlessPrintUi>(),
+                       std::make_shared<sorvi::canvas::PaperPageDevice>());
+    EXPECT_EQ(requests.SelectPrinter(job, "gui"), 1);
     std::thread other([&] {
-        requests.PrintProgress(true, nullptr);
+        requests.PrintProgress(true, job);
         requests.BusyCursor(1);
         requests.PopupMenu(Bar::PasteDataPopupMenu);
     });

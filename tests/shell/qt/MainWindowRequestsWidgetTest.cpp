@@ -320,8 +320,10 @@ TEST_F(MainWindowRequestsWidget, TheBusyCursorThePopUpMenuAndThePrintingRequests
         EXPECT_EQ(services_.pointer->Shape(), step.after) << "value " << step.value;
     }
 
-    // Until the printing dialogs exist, each answers as cancelled at once
-    // and shows nothing (a dialog up would keep the asker waiting).
+    // Until the estimate print's dialogs exist, each answers as cancelled
+    // at once and shows nothing (a dialog up would keep the asker waiting).
+    // The list prints' windows are not reached by number at all: a number
+    // whose parameter is a title shows no window either.
     struct Request {
         int message;
         std::uintptr_t wParam;
