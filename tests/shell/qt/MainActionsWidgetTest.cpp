@@ -55,7 +55,7 @@ namespace {
 using sorvi::test::Wait;
 
 // What one window's routine received, shared with the test.
-struct Script {
+struct ActionsScript {
     std::mutex mutex;
     std::vector<Record> records;
     std::atomic<KojiEstim*> estim{nullptr};
@@ -75,7 +75,7 @@ struct Script {
     }
 };
 
-DocumentRoutine ScriptedRoutine(std::shared_ptr<Script> script,
+DocumentRoutine ScriptedRoutine(std::shared_ptr<ActionsScript> script,
                                 std::shared_ptr<sorvi::editor::EstimateDocumentSlot> slot)
 {
     return [script, slot](WinManager* s) {
@@ -113,7 +113,7 @@ protected:
     {
         frame_ = sorvi::test::StartedMainFrame(Environment(1280));
         frame_->Documents().SetRoutineFactory([this](const fs::path&, auto slot) {
-            auto script = std::make_shared<Script>();
+            auto script = std::make_shared<ActionsScript>();
             script->holdStart.store(holdNext_);
             scripts_.push_back(script);
             return ScriptedRoutine(script, std::move(slot));
@@ -135,11 +135,11 @@ protected:
 
     // A new window whose routine waits for input with its document made;
     // the idle turn has seen it.
-    Script& NewWindow()
+    ActionsScript& NewWindow()
     {
         frame_->FileNewClick();
         EXPECT_TRUE(ProcessEventsUntil([this] { return !frame_->Documents().List().Opening(); }, Wait));
-        Script& script = *scripts_.back();
+        ActionsScript& script = *scripts_.back();
         EXPECT_TRUE(
             ProcessEventsUntil([&] { return script.estim.load() != nullptr && Get(FilePrint)->isEnabled(); }, Wait));
         return script;
@@ -163,7 +163,7 @@ protected:
     }
 
     std::unique_ptr<TQzMainFrame> frame_;
-    std::vector<std::shared_ptr<Script>> scripts_;
+    std::vector<std::shared_ptr<ActionsScript>> scripts_;
     bool holdNext_ = false;
 };
 
@@ -171,7 +171,7 @@ protected:
 
 TEST_F(MainActionsWidget, MenuItemsQueueTheirCommandsAndMappedKeysForTheActiveWindow)
 {
-    Script& script = NewWindow();
+    ActionsScript& script = NewWindow();
     const int before = Hourglasses();
     struct Case {
         QAction* action;
@@ -207,7 +207,7 @@ TEST_F(MainActionsWidget, TheHourglassIsSetOnlyWhenThePrintCommandWasQueued)
 
     // A window that does not read its keys: once its ring is full the print
     // command is dropped and the cursor stays as it is.
-    Script& script = NewWindow();
+    ActionsScript& script = NewWindow();
     script.stallOnRecalc.store(true);
     ASSERT_TRUE(frame_->PostCommand(1041));
     ASSERT_TRUE(ProcessEventsUntil([&] { return !script.Records().empty(); }, Wait));
@@ -231,7 +231,7 @@ TEST_F(MainActionsWidget, TheHourglassIsSetOnlyWhenThePrintCommandWasQueued)
 
 TEST_F(MainActionsWidget, WhileAWindowIsOpeningPrintQueuesNothingAndLeavesTheCursorAlone)
 {
-    Script& first = NewWindow();
+    ActionsScript& first = NewWindow();
     int before = -1;
     int after = -2;
     holdNext_ = true;
@@ -270,7 +270,7 @@ TEST_F(MainActionsWidget, TheIdleTurnEnablesChecksAndChoosesThePopUpMenu)
     EXPECT_TRUE(Actions().ItemMasterFileComboBox()->isEnabled());
 
     // An idle document: its commands, the edit pop-up menu.
-    Script& script = NewWindow();
+    ActionsScript& script = NewWindow();
     TAppForm* form = frame_->ActiveForm();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(Get(WindowCloseAll)->isEnabled());
@@ -335,7 +335,7 @@ TEST_F(MainActionsWidget, TheMenusAndToolbarsAreBuiltFromTheTable)
 // a missing master file is created and opened with the desktop.
 TEST_F(MainActionsWidget, ToolActionsReachTheirDialogsAndTheActiveDocument)
 {
-    Script& script = NewWindow();
+    ActionsScript& script = NewWindow();
     ASSERT_TRUE(Get(SetKojiInformation)->isEnabled());
     // The script's document has no header of the settings: its rates of 0
     // lie outside the dialog's ranges, so the OK is given rates within them.
