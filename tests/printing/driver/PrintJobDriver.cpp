@@ -26,6 +26,7 @@
 #include "estimate/document/MessageLine.h"
 #include "printing/engine/PrinterManager.h"
 #include "printing/pdf/PdfContents.h"
+#include "tests/printing/driver/RowsJob.h"
 #include "tests/support/FakePrintDevice.h"
 #include "tests/support/ScriptedPrintUi.h"
 
@@ -41,6 +42,8 @@
 
 namespace fs = std::filesystem;
 using namespace sorvi::sjis_literal;
+using sorvi::test::Row;
+using sorvi::test::RowsInTreeOrder;
 
 namespace {
 
@@ -109,70 +112,6 @@ std::optional<Options> Parse(int argc, char** argv)
     if (o.target == "pdf" && !o.pdf)
         return std::nullopt;
     return o;
-}
-
-struct Row {
-    int level;
-    std::string name;
-    double amount;
-};
-
-// The live rows in tree order: each parent followed by its children in
-// their sequence.
-std::vector<Row> RowsInTreeOrder(const KojiEstim& doc, std::optional<int> maxLevel)
-{
-    std::map<int, std::vector<int>> children;
-    for (int id = 0; id < doc.RowCount(); ++id) {
-        const KojiEstim_Tag* row = doc.Row(id);
-        if (row != nullptr && row->inUse != 0 && row->level >= 0)
-            children[row->parentId].push_back(id);
-    }
-    for (auto& [parent, ids] : children)
-        std::sort(ids.begin(), ids.end(), [&](int a, int b) { return doc.Row(a)->sequence < doc.Row(b)->sequence; });
-    std::vector<Row> rows;
-    const auto walk = [&](const auto& self, int parent) -> void {
-        const auto found = children.find(parent);
-        if (found == children.end())
-            return;
-        for (const int id : found->second) {
-            const KojiEstim_Tag* row = doc.Row(id);
-            if (!maxLevel || row->level <= *maxLevel)
-                rows.push_back({row->level, row->name, static_cast<double>(row->budgetAmount.Raw()) / 10000});
-            if (id != parent)
-                self(self, id);
-        }
-    };
-    walk(walk, -1);
-    return rows;
-}
-
-// The list through the character grid (printer, preview, clipboard).
-void PrintRows(PrinterManager& engine, const Options& o, const std::vector<Row>& rows)
-{
-    const int dialog = o.level ? sorvi::printing::kSelectPrinterLevel : sorvi::printing::kSelectPrinter;
-    if (engine.BeginJob(o.title, 100, dialog) == 0)
-        return;
-    engine.ShowProgress("ただ今印刷中です..."_sj);
-    int page = 1;
-    engine.LineCounter = 0;
-    for (const Row& row : rows) {
-        engine.PrintText(1 + 2 * row.level, 0, row.name);
-        engine.PrintNumber(80, 20, row.amount);
-        engine.DrawLine(0, engine.Y + engine.LineHeight() - 1, engine.Pitch() * 100, engine.Y + engine.LineHeight() - 1,
-                        0);
-        engine.NewLine();
-        if (engine.LineCounter >= engine.LinesPerPage()) {
-            engine.PrintFooter(101, page++);
-            engine.EndPage();
-        }
-        if (engine.CheckCancel() != 0)
-            break;
-    }
-    if (!engine.Closed()) {
-        engine.PrintFooter(101, page);
-        engine.EndPage();
-    }
-    engine.EndJob();
 }
 
 // The list on PDF pages, 50 rows a page.
@@ -258,7 +197,7 @@ int main(int argc, char** argv)
     if (o.target == "pdf")
         PrintRowsToPdf(engine, o, rows);
     else
-        PrintRows(engine, o, rows);
+        sorvi::test::PrintRows(engine, o.title, o.level.has_value(), rows);
     engine.ShowPrintPreview();
     for (std::size_t i = 0; i < device->pages.size(); ++i)
         pages += "page " + std::to_string(i) + "\n" + device->PageDump(i);
