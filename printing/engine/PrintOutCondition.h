@@ -31,8 +31,8 @@ struct PrintLevel {
     static constexpr int kLowest = 1;
     static constexpr int kHighest = 6;
 
-    std::string Label;  // CP932
-    int Position = 1;   // kLowest .. kHighest
+    std::string Label; // CP932
+    int Position = 1;  // kLowest .. kHighest
 };
 
 namespace sorvi::printing {

@@ -90,8 +90,8 @@ TPreviewForm::TPreviewForm(TSetPrintPageForm& pages, QWidget* parent)
     ZoomRateText = Bevel("ZoomRateText", panel);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 2, 4, 2);
-    for (QWidget* w : std::initializer_list<QWidget*>{PrevButton, NextButton, Label1, BitBtn1, CloseButton,
-                                                      ZoomDownBtn, ZoomUpBtn, ZoomRateText})
+    for (QWidget* w : std::initializer_list<QWidget*>{PrevButton, NextButton, Label1, BitBtn1, CloseButton, ZoomDownBtn,
+                                                      ZoomUpBtn, ZoomRateText})
         row->addWidget(w);
     row->addStretch();
 

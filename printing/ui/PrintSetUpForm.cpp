@@ -179,8 +179,8 @@ void TPrintSetUp::SetMarginButtonClick()
 
 void TPrintSetUp::accept()
 {
-    const int target = PrinterRadioButton->isChecked()   ? 0
-                       : PreviewRadioButton->isChecked() ? 1
+    const int target = PrinterRadioButton->isChecked()     ? 0
+                       : PreviewRadioButton->isChecked()   ? 1
                        : ClipBoardRadioButton->isChecked() ? 2
                                                            : -1;
     model_.SelectTarget(target);

@@ -32,8 +32,7 @@ QtMainWindowRequests::QtMainWindowRequests(QWidget* owner, std::function<QMenu*(
       printPageForm_(std::make_unique<TSetPrintPageForm>(owner)),
       previewForm_(std::make_unique<TPreviewForm>(*printPageForm_, owner)),
       progressForm_(std::make_unique<TPrintingInformationForm>(owner)),
-      printSetUp2_(std::make_unique<TPrintSetUp2>(owner)),
-      printSetUp_(std::make_unique<TPrintSetUp>(owner)),
+      printSetUp2_(std::make_unique<TPrintSetUp2>(owner)), printSetUp_(std::make_unique<TPrintSetUp>(owner)),
       menus_(std::make_shared<std::function<QMenu*(Bar)>>(std::move(menus)))
 {
 }

@@ -59,9 +59,8 @@ protected:
                     (qobject_cast<QAbstractButton*>(control) == nullptr && qobject_cast<QSpinBox*>(control) == nullptr))
                     continue;
                 // A radio button takes clicks on its circle and text only.
-                const QPoint inside = qobject_cast<QRadioButton*>(control) != nullptr
-                                          ? QPoint(8, control->height() / 2)
-                                          : control->rect().center();
+                const QPoint inside = qobject_cast<QRadioButton*>(control) != nullptr ? QPoint(8, control->height() / 2)
+                                                                                      : control->rect().center();
                 const QPoint centre = control->mapToGlobal(inside);
                 sorvi::io::WriteTestWitness("at " + control->objectName().toStdString() + " " +
                                             std::to_string(centre.x()) + " " + std::to_string(centre.y()));
