@@ -10,6 +10,7 @@
 #include "shell/screen/ScreenHost.h"
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -95,6 +96,9 @@ struct INPESTIM_STATICOFINSTANSE {
     // The window's BCS.CSV requests, queued with their commands; null when
     // the levels run without a window.
     sorvi::commands::ExchangeMailbox* exchanges = nullptr;
+    // Set to 1 while a command runs, beside the document's commandsAllowed,
+    // for the window to read without the document; null without a window.
+    std::atomic<int>* commandRunning = nullptr;
 
     // Makes the screens the levels show; by default every id shows the
     // plain screen (frame and titles, no cells) until its screen exists.

@@ -10,6 +10,8 @@
 #include "estimate/document/KojiEstim.h"
 #include "shell/screen/KeyCodes.h"
 
+#include <atomic>
+
 namespace cmd = sorvi::commands::cmd;
 using B = sorvi::editor::CommandBody;
 
@@ -18,21 +20,26 @@ namespace {
 // Marks a command running for the main window's idle turn, and finished.
 class CommandRunning {
 public:
-    explicit CommandRunning(KojiEstim& document) : document_(document)
+    CommandRunning(KojiEstim& document, std::atomic<int>* windowFlag) : document_(document), windowFlag_(windowFlag)
     {
         document_.commandsAllowed = 0;
         document_.printing = 1;
+        if (windowFlag_ != nullptr)
+            windowFlag_->store(1);
     }
     ~CommandRunning()
     {
         document_.commandsAllowed = 1;
         document_.printing = 0;
+        if (windowFlag_ != nullptr)
+            windowFlag_->store(0);
     }
     CommandRunning(const CommandRunning&) = delete;
     CommandRunning& operator=(const CommandRunning&) = delete;
 
 private:
     KojiEstim& document_;
+    std::atomic<int>* windowFlag_;
 };
 
 } // namespace
@@ -125,7 +132,7 @@ int KojiEstimClass::DoCommand()
     const int id = Screen->Command;
     const sorvi::editor::EditorCommand* entry = sorvi::editor::FindEditorCommand(id);
     {
-        CommandRunning running(*document);
+        CommandRunning running(*document, state.commandRunning);
         if (entry != nullptr)
             RunCommandBody(entry->body, id);
     }

@@ -109,6 +109,7 @@ DocumentRoutine EstimEditorMain(std::shared_ptr<EstimateDocumentSlot> slot, std:
         if (makeScreen)
             state->makeScreen = makeScreen;
         state->exchanges = &slot->exchanges;
+        state->commandRunning = &slot->commandRunning;
         slot->state = state.get();
         auto picker = std::make_unique<SelectItemManager>(*screen);
         auto outline = std::make_unique<DispTreeManager>(*screen, &document);

@@ -40,6 +40,11 @@ struct EstimateDocumentSlot {
     std::atomic<int> itemPickerResets{0};
     // The BCS.CSV requests queued with their commands (a mutex of its own).
     sorvi::commands::ExchangeMailbox exchanges;
+    // 1 while the routine carries out a command (the document's
+    // commandsAllowed is 0 then). The window reads it while the routine
+    // holds the document: a routine that merely handles a key (a Ctrl or
+    // Shift pressed before the letter of a shortcut) still takes commands.
+    std::atomic<int> commandRunning{0};
 };
 
 // The document handed to the user-interface thread: held while the object

@@ -141,10 +141,14 @@ public:
     {
         const sorvi::editor::DocumentAccess access(*slot_);
         if (access.Busy()) {
+            // The routine is at work: on a command, or on a key (a Ctrl
+            // pressed alone wakes it too). Only a command refuses others;
+            // taking a key must not turn off the shortcut of the key that
+            // follows (Ctrl+C would be lost).
             if (!lastWords_)
                 return std::nullopt;
             sorvi::commands::DocumentWords busy = *lastWords_;
-            busy.commandsAllowed = 0;
+            busy.commandsAllowed = slot_->commandRunning.load() != 0 ? 0 : 1;
             return busy;
         }
         if (access.Document() == nullptr)

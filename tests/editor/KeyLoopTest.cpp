@@ -147,9 +147,11 @@ TEST_F(LevelTest, CommandMarksTheEditorBusyWhileItRuns)
     Feed(CommandRecord(CMD_MOUSE_CLICK, (column - 1) * screen->CharWidth + 2, screen->LineHeight * 3 / 2 + screen->LineHeight));
     EXPECT_EQ(document->commandsAllowed, 0);
     EXPECT_EQ(document->printing, 1);
+    EXPECT_EQ(commandRunning, 1);
     Feed(Char(27));
     EXPECT_EQ(document->commandsAllowed, 1);
     EXPECT_EQ(document->printing, 0);
+    EXPECT_EQ(commandRunning, 0);
 
     Feed(CommandRecord(1046));
     EXPECT_EQ(screen->ModeWord, 1);

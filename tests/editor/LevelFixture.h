@@ -15,6 +15,7 @@
 #include "estimate/document/KojiEstim.h"
 #include "estimate/document/ProcessFlags.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ protected:
         document->changed = 0;
         Start([this, plain](WinManager& s) {
             INPESTIM_STATICOFINSTANSE state(document.get());
+            state.commandRunning = &commandRunning;
             if (screens)
                 state.makeScreen = screens;
             else if (!plain)
@@ -106,6 +108,8 @@ protected:
     // The input screens of the levels, when the test gives its own.
     ScreenMaker screens;
     INPESTIM_STATICOFINSTANSE* editing = nullptr;
+    // What the routine shows its window of a command running.
+    std::atomic<int> commandRunning{0};
 };
 
 } // namespace sorvi::editor::test

@@ -15,6 +15,7 @@
 #include "shell/qt/SaveDialog.h"
 #include "shell/startup/Placement.h"
 #include "common/text/SjisLiteral.h"
+#include "editor/EstimateWindow.h"
 #include "estimate/document/KojiEstim.h"
 #include "platform/qt/QtText.h"
 
@@ -31,7 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <mutex>
+#include <thread>
 
 namespace fs = std::filesystem;
 using sorvi::platform::MessageBoxRequest;
@@ -339,4 +342,46 @@ TEST_F(DocumentWindowsWidget, TheMainWindowClosesOnceItsWindowsRoutinesHaveEnded
     EXPECT_TRUE(Area().subWindowList().isEmpty());
     EXPECT_TRUE(sorvi::startup::LoadWindowPlacement("QzMainFrame"));
     frame_.reset();
+}
+
+// The routine holds its document while it handles a key as well as while it
+// carries out a command; the idle turn reads the commands of the window as
+// refused only in the second case. A Ctrl pressed alone wakes the routine:
+// were its commands refused then, the C of Ctrl+C would find Copy disabled
+// and be lost.
+TEST_F(DocumentWindowsWidget, ARoutineAtWorkOnAKeyStillTakesCommandsAndOneOnACommandDoesNot)
+{
+    New();
+    ASSERT_EQ(Windows(), 1);
+    const auto* form = qobject_cast<const TAppForm*>(Area().subWindowList().first()->widget());
+    ASSERT_NE(form, nullptr);
+    const std::shared_ptr<sorvi::editor::EstimateDocumentSlot> slot = frame_->Documents().SlotOf(form);
+    ASSERT_NE(slot, nullptr);
+    // Read once while the routine waits for input.
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] {
+            const auto words = frame_->Documents().DocumentWordsOf(form);
+            return words && words->commandsAllowed == 1;
+        },
+        Wait));
+
+    // Another thread holds the document as the routine does at work.
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread routine([&] {
+        const std::lock_guard lock(slot->mutex);
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    const auto onAKey = frame_->Documents().DocumentWordsOf(form);
+    slot->commandRunning = 1;
+    const auto onACommand = frame_->Documents().DocumentWordsOf(form);
+    slot->commandRunning = 0;
+    release.set_value();
+    routine.join();
+
+    ASSERT_TRUE(onAKey && onACommand);
+    EXPECT_EQ(onAKey->commandsAllowed, 1);
+    EXPECT_EQ(onACommand->commandsAllowed, 0);
 }
