@@ -91,7 +91,8 @@ int main(int argc, char** argv)
     // main window once it is there; the engine made at start-up takes these
     // requests.
     sorvi::printing::InstallPrintUi(std::make_shared<sorvi::shellqt::MainWindowPrintUi>());
-    // The journeys' log of the dialogs shown (only with SORVIMAX_TEST_LOG).
+    // The journeys' log of the dialogs and menus shown (only with
+    // SORVIMAX_TEST_LOG).
     sorvi::shellqt::WitnessDialogsShown();
     // An exception that ends a document routine is shown and ends the
     // program as one that escapes an event of the windows does. Once the

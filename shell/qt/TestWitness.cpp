@@ -3,10 +3,11 @@
 #include "common/io/TestWitness.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QStringList>
 
 #include <cstdlib>
@@ -41,6 +42,19 @@ protected:
             if (dialog != nullptr && dialog->isWindow()) {
                 sorvi::io::WriteTestWitness("dialog shown " + dialog->windowTitle().toStdString());
                 sorvi::io::WriteTestWitness("dialog texts " + ShownTexts(*dialog).toStdString());
+            }
+        }
+        // A menu never becomes the active window: it takes the keys as the
+        // application's popup, which it is once it was shown (keys that
+        // reach any of the program's windows go to it from then on).
+        if (event->type() == QEvent::ShowToParent) {
+            const auto* menu = qobject_cast<const QMenu*>(watched);
+            if (menu != nullptr && menu == QApplication::activePopupWidget()) {
+                QString title = menu->title();
+                title.remove(QLatin1Char('&'));
+                if (title.isEmpty())
+                    title = menu->objectName();
+                sorvi::io::WriteTestWitness("popup shown " + title.toStdString());
             }
         }
         return false;
