@@ -26,9 +26,10 @@ wait_for_screen_ready 0 || echo "FAIL: the new estimate's screen did not wait fo
 keep_screen editor-new
 # File > Close, the file menu opened with the mouse (the estimate window
 # takes the keys): nothing was changed, so nothing is asked.
-before=$(program_windows)
+mark=$(log_mark)
+before=$(program_window_ids)
 xdotool mousemove 66 33 click 1
-wait_for_program_windows -gt "$before" || echo "FAIL: the file menu did not open"
+wait_for_popup "$mark" "$before" || echo "FAIL: the file menu did not open"
 mark=$(log_mark)
 xdotool key c
 wait_for_log_after "$mark" '^(screen ended|dialog shown)' || echo "FAIL: the estimate window neither closed nor asked"

@@ -4,6 +4,13 @@
 export SORVIMAX_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" \
     XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb SORVIMAX_TEST_LOG="$work/events.log"
 
+# import [arguments...] <file>: ImageMagick's import, the file noted in
+# work/screenshots.txt, in order, for the journey's contact sheet.
+import() {
+    for jd_shot; do :; done
+    command import "$@" && printf '%s\n' "$jd_shot" >>"$work/screenshots.txt"
+}
+
 # start_program [arguments...]: starts the program in the background, sets
 # "first" to its process and "window" to its main window; fails the journey
 # when no main window appears within thirty seconds (a loaded machine may
@@ -115,21 +122,41 @@ wait_for_program_windows() {
     return 1
 }
 
-# open_popup <keys...>: presses the keys and waits for a pop-up menu of the
-# program to appear (keys typed before it stands would go to the window
-# under it); fails when none does.
+# open_popup <keys...>: presses the keys and waits until the program wrote
+# that a menu popped up and takes the keys ("popup shown", keys typed
+# before would go to the window under it) and the menu stands on the
+# display; "popup" is then its window. Fails when none does.
 open_popup() {
-    jd_before=$(program_windows)
+    jd_mark=$(log_mark)
+    jd_before=$(program_window_ids)
     xdotool key "$@"
-    wait_for_program_windows -gt "$jd_before" || { echo "FAIL: no pop-up menu after $*"; return 1; }
+    wait_for_popup "$jd_mark" "$jd_before" || { echo "FAIL: no pop-up menu after $*"; return 1; }
 }
 
-# pick_in_popup <key>: picks an item of the open pop-up menu by its mnemonic
-# and waits for the menu to close.
+# wait_for_popup <mark> <window ids before>: waits until a menu popped up
+# after mark and stands on the display as a window that was not among the
+# ids; sets "popup" to it. Fails when it does not come to be.
+wait_for_popup() {
+    wait_for_log_after "$1" '^popup shown ' || return 1
+    for _ in $(seq 1 300); do
+        popup=$(program_window_ids | grep -vxF -- "$2" | head -n 1 || true)
+        [ -n "$popup" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# pick_in_popup <key>: picks an item of the menu open_popup opened by its
+# mnemonic and waits until that menu has left the display (a dialog the
+# item opens may take its place).
 pick_in_popup() {
-    jd_before=$(program_windows)
     xdotool key "$1"
-    wait_for_program_windows -lt "$jd_before" || { echo "FAIL: the pop-up menu stayed open after $1"; return 1; }
+    for _ in $(seq 1 300); do
+        program_window_ids | grep -qxF -- "$popup" || return 0
+        sleep 0.1
+    done
+    echo "FAIL: the pop-up menu stayed open after $1"
+    return 1
 }
 
 # The helpers' own variables start with jd_, so that they leave a
@@ -143,6 +170,8 @@ pick_in_popup() {
 #   "screen ended <n>"   the routine of screen n ended (its window closes);
 #   "dialog shown <title>" a dialog or message box became the active window
 #                        and takes keys;
+#   "popup shown <title>"  a menu popped up and takes keys (a caption
+#                        without "&", else the menu's object name);
 #   "start menu"         the start menu popped up after the splash.
 # A journey takes a mark before the action and waits for the line after it:
 #   mark=$(log_mark); xdotool key F5; wait_for_screen_ready "$mark" || fail ...

@@ -3,7 +3,7 @@
 # folder absolute, and makes "work", a temporary folder removed at the end,
 # with the program's home, settings, data and runtime folders in it; "display"
 # names the helpers for the part of the journey on the X display.
-for tool in Xvfb xdotool xmodmap import; do
+for tool in Xvfb xdotool xmodmap import montage; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: $tool is missing (scripts/install-deps.sh installs it)"
         exit 77
@@ -45,6 +45,31 @@ run_on_display() {
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
     cp "$work/events.log" "$artefacts/$(basename "$0" .sh)-events.log" 2>/dev/null || true
+    contact_sheet
+}
+
+# contact_sheet: puts the journey's screenshots, in the order taken
+# (work/screenshots.txt), on one picture, each captioned with its number and
+# step: artefacts/<journey>-sheet.png, for a reviewer to look at the whole
+# journey at once. Written aside and renamed; a journey without screenshots
+# has none.
+contact_sheet() {
+    [ -s "$work/screenshots.txt" ] || return 0
+    set --
+    n=0
+    awk '!seen[$0]++' "$work/screenshots.txt" >"$work/shots.txt"
+    while IFS= read -r shot; do
+        [ -f "$shot" ] || continue
+        n=$((n + 1))
+        set -- "$@" -label "$n $(basename "$shot" .png)" "$shot"
+    done <"$work/shots.txt"
+    [ "$n" -gt 0 ] || return 0
+    sheet="$artefacts/$(basename "$0" .sh)-sheet.png"
+    # The captions in the program's own Gothic font, which every machine
+    # that runs the program has (ImageMagick's default font may be missing).
+    font=$(fc-match -f '%{file}' IPAGothic 2>/dev/null || true)
+    montage ${font:+-font "$font"} -pointsize 22 "$@" -tile 3x -geometry 640x512+6+6 -depth 8 \
+        "$work/sheet.png" && mv "$work/sheet.png" "$sheet" || echo "no contact sheet: montage failed"
 }
 
 # fail: ends the journey as failed with the reason given.

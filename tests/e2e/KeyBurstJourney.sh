@@ -95,7 +95,9 @@ else
     keep 3-typed
 fi
 
-# File > Save, the file named in the save dialog.
+# File > Save, the file named in the save dialog, once the editor took the
+# last keys of the burst.
+wait_for_screen_idle || echo "FAIL: the editor stayed busy after the burst"
 focus_main_window
 open_popup alt+f || { keep 4-no-menu; stop_program; exit 0; }
 mark=$(log_mark)
