@@ -30,6 +30,19 @@ program=$1 work=$2 artefacts=$3
 . "$4"
 export SORVIMAX_SCREEN_DUMP="$work/dump"
 
+# wait_for_new_screen <pattern>: waits up to thirty seconds until the new
+# window's screen dump shows a line that matches the (extended) pattern. A
+# pick in a menu wakes the screen only once the menu's window has taken it,
+# and the key that opened the menu (its Ctrl) may wake the screen late on a
+# busy machine: the screen's own lines tell when the pick took effect.
+wait_for_new_screen() {
+    for _ in $(seq 1 300); do
+        iconv -f CP932 -t UTF-8 "$work/dump/screen-2.txt" 2>/dev/null | grep -qE -- "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 start_program "$work/data/source.qzDat"
 # A journey that fails on its way leaves no program behind on the display
 # (killed: a program asking a question would hold the journey's output).
@@ -53,6 +66,7 @@ import -window root "$artefacts/rows-kind-menu.png"
 mark=$(log_mark)
 pick_in_popup s || exit 1
 wait_for_screen_woken "$mark" || echo "FAIL: the screen did not take the row kind"
+wait_for_new_screen '＊ 小 計 ＊' || echo "FAIL: the new window shows no subtotal row"
 keep_screen rows-subtotal
 cp "$work/dump/screen-2.txt" "$work/subtotal-screen.txt" 2>/dev/null || true
 # The pop-up menu took the keyboard: it goes back to the window.
@@ -62,6 +76,7 @@ import -window root "$artefacts/rows-paste-menu.png"
 mark=$(log_mark)
 pick_in_popup n || exit 1
 wait_for_screen_woken "$mark" || echo "FAIL: the screen did not paste"
+wait_for_new_screen '件数: +2 ' || echo "FAIL: the new window shows no pasted row"
 keep_screen rows-pasted
 cp "$work/dump/screen-2.txt" "$work/pasted-screen.txt" 2>/dev/null || true
 # File > Save of the new estimate asks for its name.
