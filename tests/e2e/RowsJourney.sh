@@ -30,13 +30,15 @@ program=$1 work=$2 artefacts=$3
 . "$4"
 export SORVIMAX_SCREEN_DUMP="$work/dump"
 
-# wait_for_new_screen <pattern>: waits up to thirty seconds until the new
+# wait_for_new_screen <pattern>: waits up to a minute until the new
 # window's screen dump shows a line that matches the (extended) pattern. A
 # pick in a menu wakes the screen only once the menu's window has taken it,
 # and the key that opened the menu (its Ctrl) may wake the screen late on a
-# busy machine: the screen's own lines tell when the pick took effect.
+# busy machine: the screen's own lines tell when the pick took effect. The
+# paste goes to the clipboard on the GUI thread more than once, and takes
+# over half a minute on two cores shared by three journeys and more load.
 wait_for_new_screen() {
-    for _ in $(seq 1 300); do
+    for _ in $(seq 1 600); do
         iconv -f CP932 -t UTF-8 "$work/dump/screen-2.txt" 2>/dev/null | grep -qE -- "$1" && return 0
         sleep 0.1
     done
