@@ -21,13 +21,13 @@
 #include "estimate/document/KojiEstim.h"
 #include "estimate/document/ProcessFlags.h"
 #include "platform/Services.h"
-#include "shell/screen/FormKeyInput.h"
-#include "shell/screen/KeyCodes.h"
-#include "shell/screen/QzAppThread.h"
-#include "shell/screen/RecordingSurface.h"
-#include "shell/screen/ScreenPalette.h"
-#include "shell/screen/ScriptedHost.h"
-#include "shell/screen/WinManager.h"
+#include "screen/FormKeyInput.h"
+#include "screen/KeyCodes.h"
+#include "screen/QzAppThread.h"
+#include "screen/RecordingSurface.h"
+#include "screen/ScreenPalette.h"
+#include "screen/ScriptedHost.h"
+#include "screen/WinManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,12 +4,12 @@
 #include "bench/FullDocument.h"
 #include "editor/DispTreeManager.h"
 #include "estimate/document/KojiEstim.h"
-#include "shell/screen/GetKey.h"
-#include "shell/screen/KeyCodes.h"
-#include "shell/screen/RecordingSurface.h"
-#include "shell/screen/ScreenPalette.h"
-#include "shell/screen/ScriptedHost.h"
-#include "shell/screen/WinManager.h"
+#include "screen/GetKey.h"
+#include "screen/KeyCodes.h"
+#include "screen/RecordingSurface.h"
+#include "screen/ScreenPalette.h"
+#include "screen/ScriptedHost.h"
+#include "screen/WinManager.h"
 #include "common/text/SjisLiteral.h"
 
 #include <benchmark/benchmark.h>

@@ -8,10 +8,10 @@
 #include "editor/KojiEstimControlWindow.h"
 #include "editor/KojiEstimISM.h"
 #include "estimate/document/KojiEstim.h"
-#include "shell/screen/RecordingSurface.h"
-#include "shell/screen/ScreenPalette.h"
-#include "shell/screen/ScriptedHost.h"
-#include "shell/screen/WinManager.h"
+#include "screen/RecordingSurface.h"
+#include "screen/ScreenPalette.h"
+#include "screen/ScriptedHost.h"
+#include "screen/WinManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "editor/KojiEstimClass.h"
 #include "editor/KojiEstimISM.h"
 #include "estimate/document/KojiEstim.h"
-#include "shell/commands/ExchangeMailbox.h"
+#include "screen/program/ExchangeMailbox.h"
 
 #include <filesystem>
 #include <optional>

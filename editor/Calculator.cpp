@@ -7,8 +7,8 @@
 #include "common/text/TempString.h"
 #include "editor/KojiEstimClass.h"
 #include "editor/KojiEstimISM.h"
-#include "shell/commands/CommandIds.h"
-#include "shell/screen/KeyCodes.h"
+#include "screen/program/CommandIds.h"
+#include "screen/KeyCodes.h"
 
 #include <cmath>
 #include <cstdio>

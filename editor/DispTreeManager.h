@@ -11,7 +11,7 @@
 // from byte 30 (the whole cut to 55 bytes), and from byte 58 the amount of
 // the chosen set in 13 bytes with thousands separators (none for a
 // comment row). The cursor line carries 「→」 at column 1.
-#include "shell/screen/WinManager.h"
+#include "screen/WinManager.h"
 
 #include <string>
 #include <vector>

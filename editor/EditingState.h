@@ -7,7 +7,7 @@
 // Everything here is touched by the window's document thread only.
 #include "common/containers/IndexIterator.h"
 #include "common/containers/List.h"
-#include "shell/screen/ScreenHost.h"
+#include "screen/ScreenHost.h"
 
 #include <array>
 #include <atomic>

@@ -1,9 +1,9 @@
 #pragma once
 // The commands the input screens' dispatcher (KojiEstimClass::DoCommand)
 // handles, and what each does. Every id here is a named command id
-// (shell/commands/CommandIds.h); the dispatcher runs what its entry says and
+// (screen/program/CommandIds.h); the dispatcher runs what its entry says and
 // lets any other id pass unchanged.
-#include "shell/commands/CommandIds.h"
+#include "screen/program/CommandIds.h"
 
 #include <cstdint>
 #include <span>

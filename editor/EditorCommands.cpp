@@ -8,7 +8,7 @@
 #include "editor/KojiEstimClass.h"
 #include "editor/KojiEstimISM.h"
 #include "estimate/document/KojiEstim.h"
-#include "shell/screen/KeyCodes.h"
+#include "screen/KeyCodes.h"
 
 #include <atomic>
 

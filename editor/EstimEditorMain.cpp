@@ -10,7 +10,7 @@
 #include "editor/SelectItemManager.h"
 #include "estimate/document/KojiEstim.h"
 #include "estimate/document/MessageLine.h"
-#include "shell/screen/WinManager.h"
+#include "screen/WinManager.h"
 
 #include <functional>
 #include <utility>

@@ -11,7 +11,7 @@
 // routine runs.
 #include "editor/EditingState.h"
 #include "editor/EstimateWindow.h"
-#include "shell/screen/QzAppThread.h"
+#include "screen/QzAppThread.h"
 
 #include <filesystem>
 #include <memory>

@@ -10,9 +10,9 @@
 // waits for input. The window's own work on the document only tries the
 // mutex and never waits: while the thread works, the close question refuses
 // and Save and Save As beep.
-#include "shell/commands/CommandIds.h"
+#include "screen/program/CommandIds.h"
 #include "editor/WindowCaption.h"
-#include "shell/commands/ExchangeMailbox.h"
+#include "screen/program/ExchangeMailbox.h"
 
 #include <atomic>
 #include <filesystem>

@@ -6,7 +6,7 @@
 // threads asking at the same moment cannot both get it. The state is made
 // once and lives until the program ends, whatever windows come and go.
 #include "common/containers/IndexIterator.h"
-#include "shell/commands/ItemPickerFlag.h"
+#include "screen/program/ItemPickerFlag.h"
 
 #include <atomic>
 #include <memory>

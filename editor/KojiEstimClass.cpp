@@ -5,8 +5,8 @@
 #include "common/text/SjisLiteral.h"
 #include "editor/KojiEstimISM.h"
 #include "estimate/document/KojiEstim.h"
-#include "shell/forms/InpStructCurrency.h"
-#include "shell/screen/KeyCodes.h"
+#include "screen/forms/InpStructCurrency.h"
+#include "screen/KeyCodes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,9 +8,9 @@
 // DrawScreen (unless replaying), PlaceCursor, KeyLoop.
 #include "editor/EditingState.h"
 #include "editor/KojiEstimControlWindow.h"
-#include "shell/commands/CommandIds.h"
-#include "shell/forms/InpStruct.h"
-#include "shell/screen/WinManager.h"
+#include "screen/program/CommandIds.h"
+#include "screen/forms/InpStruct.h"
+#include "screen/WinManager.h"
 
 #include <cstdint>
 #include <functional>

@@ -7,7 +7,7 @@
 #include "editor/KojiEstimISM.h"
 #include "estimate/document/KojiEstim.h"
 #include "estimate/masters/Bunrui.h"
-#include "shell/commands/ItemPickerFlag.h"
+#include "screen/program/ItemPickerFlag.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 // on a cost-breakdown level, the breakdown quantity.
 #include "editor/EditingState.h"
 #include "estimate/document/KojiEstimTag.h"
-#include "shell/screen/WinManager.h"
+#include "screen/WinManager.h"
 
 #include <array>
 #include <memory>

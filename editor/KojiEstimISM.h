@@ -5,7 +5,7 @@
 // inserts records, draws rows in the colours of their kinds, shows the row
 // count and reads the keys of the screens' key loops.
 #include "editor/EditingState.h"
-#include "shell/forms/InpStructManager.h"
+#include "screen/forms/InpStructManager.h"
 
 #include <memory>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "editor/KojiEstimControlWindow.h"
 #include "estimate/document/KojiEstim.h"
 #include "estimate/masters/Bunrui.h"
-#include "shell/masters/MasterCodeInput.h"
+#include "screen/masters/MasterCodeInput.h"
 
 #include <array>
 #include <cstdio>

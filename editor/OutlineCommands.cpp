@@ -7,7 +7,7 @@
 #include "editor/KojiEstimISM.h"
 #include "estimate/document/KojiEstim.h"
 #include "estimate/masters/Bunrui.h"
-#include "shell/screen/DispFuncKeyManager.h"
+#include "screen/DispFuncKeyManager.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 // Both operations run on the calling document thread, which holds the
 // document; they take the print job engine from the window's screen and ask
 // the main window for their dialogs through it.
-#include "shell/commands/CommandIds.h"
+#include "screen/program/CommandIds.h"
 
 #include <memory>
 

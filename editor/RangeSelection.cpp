@@ -7,8 +7,8 @@
 #include "editor/KojiEstimISM.h"
 #include "editor/RowEditing.h"
 #include "estimate/document/KojiEstim.h"
-#include "shell/commands/CommandIds.h"
-#include "shell/screen/KeyCodes.h"
+#include "screen/program/CommandIds.h"
+#include "screen/KeyCodes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,8 +8,8 @@
 #include "editor/KojiEstimISM.h"
 #include "editor/RowEditing.h"
 #include "estimate/document/KojiEstim.h"
-#include "shell/commands/MainActions.h"
-#include "shell/screen/WindowMessages.h"
+#include "screen/program/MenuBars.h"
+#include "screen/WindowMessages.h"
 
 #include <cstring>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "common/io/AtomicFile.h"
 #include "common/io/TestWitness.h"
-#include "shell/screen/WinManager.h"
+#include "screen/WinManager.h"
 
 #include <cstdlib>
 

@@ -14,9 +14,9 @@
 #include "estimate/document/KojiEstim.h"
 #include "estimate/masters/ItemMasterHolder.h"
 #include "platform/DataFolder.h"
-#include "shell/commands/CommandIds.h"
-#include "shell/screen/KeyCodes.h"
-#include "shell/screen/ListCursor.h"
+#include "screen/program/CommandIds.h"
+#include "screen/KeyCodes.h"
+#include "screen/ListCursor.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -12,8 +12,8 @@
 // until it ends: a reload on the user-interface thread makes another one
 // current without waiting for the picker. Only the one running picker
 // builds views in the item master it took.
-#include "shell/screen/ScreenRecords.h"
-#include "shell/screen/WinManager.h"
+#include "screen/ScreenRecords.h"
+#include "screen/WinManager.h"
 
 #include <array>
 #include <memory>

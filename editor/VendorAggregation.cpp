@@ -7,9 +7,9 @@
 #include "editor/KojiEstimISM.h"
 #include "estimate/document/KojiEstim.h"
 #include "estimate/masters/Bunrui.h"
-#include "shell/commands/CommandIds.h"
-#include "shell/masters/MasterCodeInput.h"
-#include "shell/screen/KeyCodes.h"
+#include "screen/program/CommandIds.h"
+#include "screen/masters/MasterCodeInput.h"
+#include "screen/KeyCodes.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 #include "editor/KojiEstimClass.h"
 #include "editor/KojiEstimISM.h"
 #include "estimate/document/KojiEstim.h"
-#include "shell/commands/CommandIds.h"
-#include "shell/screen/KeyCodes.h"
+#include "screen/program/CommandIds.h"
+#include "screen/KeyCodes.h"
 
 #include <algorithm>
 

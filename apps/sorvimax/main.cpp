@@ -18,7 +18,7 @@
 #include "platform/Services.h"
 #include "printing/engine/PrintEngine.h"
 #include "shell/qt/SaveDialog.h"
-#include "shell/screen/QzAppThread.h"
+#include "screen/QzAppThread.h"
 
 #include <QSocketNotifier>
 

@@ -2,7 +2,7 @@
 // price, in one text.
 #include "editor/cells/EstimateCells.h"
 
-#include "shell/screen/WinManager.h"
+#include "screen/WinManager.h"
 #include "common/money/AmountText.h"
 #include "common/text/NumberParse.h"
 

@@ -16,10 +16,10 @@
 // editor tells the window which.
 #include "estimate/document/KojiEstimTag.h"
 #include "estimate/masters/InpMasterMsg.h"
-#include "shell/forms/InpStruct.h"
-#include "shell/forms/InpStructCurrency.h"
-#include "shell/forms/InpStructString.h"
-#include "shell/forms/RecordBinding.h"
+#include "screen/forms/InpStruct.h"
+#include "screen/forms/InpStructCurrency.h"
+#include "screen/forms/InpStructString.h"
+#include "screen/forms/RecordBinding.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 
 #include "estimate/masters/Bunrui.h"
 #include "estimate/masters/DnKoshu.h"
-#include "shell/masters/MasterCodeInput.h"
-#include "shell/screen/WinManager.h"
+#include "screen/masters/MasterCodeInput.h"
+#include "screen/WinManager.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // rates and labour-rate amounts.
 #include "editor/cells/EstimateCells.h"
 
-#include "shell/screen/WinManager.h"
+#include "screen/WinManager.h"
 #include "common/money/AmountText.h"
 #include "common/text/SjisLiteral.h"
 

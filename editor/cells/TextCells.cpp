@@ -3,9 +3,9 @@
 
 #include "estimate/files/FileFields.h"
 #include "estimate/masters/Bugakari.h"
-#include "shell/masters/TanniIndexI.h"
-#include "shell/screen/KeyCodes.h"
-#include "shell/screen/WinManager.h"
+#include "screen/masters/TanniIndexI.h"
+#include "screen/KeyCodes.h"
+#include "screen/WinManager.h"
 #include "common/text/SjisLiteral.h"
 #include "common/text/TempString.h"
 

@@ -8,8 +8,8 @@
 #include "estimate/document/KojiEstim.h"
 #include "estimate/document/ProcessFlags.h"
 #include "estimate/masters/Bugakari.h"
-#include "shell/commands/CommandIds.h"
-#include "shell/screen/KeyCodes.h"
+#include "screen/program/CommandIds.h"
+#include "screen/KeyCodes.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -13,8 +13,8 @@
 #include "editor/screens/PriceRowSteps.h"
 #include "editor/screens/SubmittedScreen.h"
 #include "estimate/document/KojiEstim.h"
-#include "shell/forms/InpStructKString.h"
-#include "shell/screen/ScreenRecords.h"
+#include "screen/forms/InpStructKString.h"
+#include "screen/ScreenRecords.h"
 
 #include <cmath>
 #include <string>

@@ -5,7 +5,7 @@
 #include "editor/KojiEstimISM.h"
 #include "editor/screens/PriceRowSteps.h"
 #include "estimate/document/KojiEstim.h"
-#include "shell/screen/ScreenRecords.h"
+#include "screen/ScreenRecords.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "shell/commands/MainActions.h"
 
 #include "common/text/SjisLiteral.h"
-#include "shell/commands/CommandIds.h"
-#include "shell/screen/KeyCodes.h"
+#include "screen/program/CommandIds.h"
+#include "screen/KeyCodes.h"
 
 #include <array>
 

@@ -6,7 +6,8 @@
 // two toolbars and the pop-up menus built from them; and the running of a
 // queuing action. The windows build their QActions, menus and toolbars from
 // these tables and call RunQueuedAction from the actions' triggered signals.
-#include "shell/screen/GetKey.h"
+#include "screen/GetKey.h"
+#include "screen/program/MenuBars.h"
 
 #include <cstdint>
 #include <optional>
@@ -188,18 +189,6 @@ struct MenuItem {
     const char* name;    // object name of sub-menus and plain items; "" else
     SubMenuRole role;
     std::span<const MenuItem> items; // SubMenu
-};
-
-enum class Bar : std::uint8_t {
-    MainMenu1, // items are its eight sub-menus
-    ToolBar1,
-    ToolBar2,
-    EditPopupMenu,
-    PasteDataPopupMenu,
-    LineTypePopupMenu,
-    DispTreePopup,
-    MainFramePopupMenu,
-    Count
 };
 
 struct BarDef {

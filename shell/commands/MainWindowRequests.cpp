@@ -2,7 +2,7 @@
 
 #include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"
-#include "shell/screen/WindowMessages.h"
+#include "screen/WindowMessages.h"
 
 #include <cstring>
 #include <utility>

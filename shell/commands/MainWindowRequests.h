@@ -9,7 +9,7 @@
 // A dialog request answers 0 when the dialog was cancelled or could not be
 // shown; the asker then abandons its print or search.
 //
-// Each request also has its fixed number (shell/screen/WindowMessages.h).
+// Each request also has its fixed number (screen/WindowMessages.h).
 // The search request reaches the main window typed (ScreenHost::FindString),
 // and the print job's windows (output target, progress window, preview) are
 // asked by the print engine through its PrintUi, which calls them here with
@@ -18,7 +18,7 @@
 // operation.
 #include "platform/Pointer.h"
 #include "shell/commands/MainActions.h"
-#include "shell/screen/ScreenRecords.h"
+#include "screen/ScreenRecords.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "shell/dialogs/MainTools.h"
 
 #include "shell/startup/StartupObjects.h"
-#include "shell/commands/CommandIds.h"
+#include "screen/program/CommandIds.h"
 #include "estimate/document/KojiEstim.h"
 #include "platform/Services.h"
 #include "common/messages/MessageBox.h"

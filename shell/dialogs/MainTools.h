@@ -5,7 +5,7 @@
 // with its command, the charts' empty-view check, the Dorna transfer
 // question, the six master files, the item-master and layout editing, and
 // the layout designer's start.
-#include "shell/commands/ExchangeMailbox.h"
+#include "screen/program/ExchangeMailbox.h"
 #include "shell/dialogs/ExchangeModels.h"
 #include "shell/dialogs/KojiInformationModel.h"
 

@@ -5,11 +5,11 @@
 #include "shell/qt/AppFormHost.h"
 #include "shell/qt/QtKeys.h"
 #include "shell/qt/QtScreenSurface.h"
-#include "shell/commands/ItemPickerFlag.h"
-#include "shell/screen/FuncKeyLayout.h"
-#include "shell/screen/KeyCodes.h"
-#include "shell/screen/WinManager.h"
-#include "shell/screen/WindowMessages.h"
+#include "screen/program/ItemPickerFlag.h"
+#include "screen/FuncKeyLayout.h"
+#include "screen/KeyCodes.h"
+#include "screen/WinManager.h"
+#include "screen/WindowMessages.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>

@@ -10,8 +10,8 @@
 // input method), paints the screen's back buffer, and closes only after the
 // routine has ended. The user-interface thread never waits for the document
 // thread: the close protocol runs on timers.
-#include "shell/docwindow/AppFormLogic.h"
-#include "shell/screen/QzAppThread.h"
+#include "screen/docwindow/AppFormLogic.h"
+#include "screen/QzAppThread.h"
 
 #include <QPoint>
 #include <QPointer>

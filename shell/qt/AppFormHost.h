@@ -11,7 +11,7 @@
 // (SerializedRequests) is done before the jump to the user-interface
 // thread; every other number goes to the window's DocumentRequests as
 // before.
-#include "shell/screen/ScreenHost.h"
+#include "screen/ScreenHost.h"
 
 #include <deque>
 #include <functional>

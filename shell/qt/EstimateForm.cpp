@@ -3,7 +3,7 @@
 #include "editor/EstimEditorMain.h"
 #include "editor/screens/PriceScreens.h"
 #include "platform/qt/QtText.h"
-#include "shell/screen/WinManager.h"
+#include "screen/WinManager.h"
 
 #include <QMdiSubWindow>
 #include <QPainter>

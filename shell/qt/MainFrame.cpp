@@ -8,7 +8,7 @@
 #include "shell/qt/StartupWindows.h"
 #include "shell/qt/ToolBarRows.h"
 #include "common/io/TestWitness.h"
-#include "shell/screen/ScreenPalette.h"
+#include "screen/ScreenPalette.h"
 #include "common/system/ExeFileVersion.h"
 #include "common/system/IntelliMouse.h"
 #include "common/text/SjisLiteral.h"

@@ -1,7 +1,7 @@
 #include "shell/qt/QtKeys.h"
 
 #include "platform/qt/QtText.h"
-#include "shell/screen/KeyCodes.h"
+#include "screen/KeyCodes.h"
 
 #include <QKeyEvent>
 

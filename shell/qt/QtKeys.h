@@ -8,7 +8,7 @@
 // BackSpace, the modifiers, letters and digits. Other keys have none, so that
 // a punctuation key is never taken for a cursor key whose code it shares.
 // A character CP932 cannot hold is refused.
-#include "shell/docwindow/AppFormLogic.h"
+#include "screen/docwindow/AppFormLogic.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "shell/qt/QtMainActions.h"
 
 #include "shell/qt/ExComboBox.h"
-#include "shell/commands/CommandIds.h"
+#include "screen/program/CommandIds.h"
 #include "shell/qt/MenuMarkStyle.h"
 #include "common/text/SjisLiteral.h"
 #include "platform/qt/QtText.h"

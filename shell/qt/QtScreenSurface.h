@@ -9,7 +9,7 @@
 // monospace font stands in; the cells keep their size and each character is
 // drawn at its own cell, so the screen's arithmetic holds with any font. The
 // byte 0x5C is drawn as the yen sign.
-#include "shell/screen/ScreenSurface.h"
+#include "screen/ScreenSurface.h"
 
 #include <QFont>
 #include <QImage>

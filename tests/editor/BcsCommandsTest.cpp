@@ -6,7 +6,7 @@
 
 #include "common/settings/Registry.h"
 #include "common/text/SjisLiteral.h"
-#include "shell/commands/ExchangeMailbox.h"
+#include "screen/program/ExchangeMailbox.h"
 
 #include <cstring>
 

@@ -5,15 +5,15 @@
 #include "tests/editor/EditorHarness.h"
 #include "tests/estimate/EstimateTestSupport.h"
 #include "tests/estimate/EstimateTreeBuilder.h"
-#include "tests/shell/screen/DocumentFixture.h"
+#include "tests/screen/DocumentFixture.h"
 #include "tests/support/TempFolder.h"
 
 #include "editor/DispTreeManager.h"
 #include "estimate/document/KojiEstim.h"
 #include "estimate/masters/Bunrui.h"
 #include "shell/commands/MainWindowRequests.h"
-#include "shell/screen/QzAppThread.h"
-#include "shell/screen/WindowMessages.h"
+#include "screen/QzAppThread.h"
+#include "screen/WindowMessages.h"
 #include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // handled by the editor, and the menu movements are the ids the screen maps.
 #include "editor/EditorCommandTable.h"
 
-#include "shell/commands/CommandIds.h"
+#include "screen/program/CommandIds.h"
 #include "shell/commands/MainActions.h"
-#include "shell/screen/KeyCodes.h"
+#include "screen/KeyCodes.h"
 
 #include <gtest/gtest.h>
 

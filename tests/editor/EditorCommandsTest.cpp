@@ -11,8 +11,8 @@
 #include "editor/SelectItemManager.h"
 #include "estimate/masters/Bunrui.h"
 #include "estimate/masters/ItemMasterHolder.h"
-#include "shell/commands/ItemPickerFlag.h"
-#include "shell/screen/WindowMessages.h"
+#include "screen/program/ItemPickerFlag.h"
+#include "screen/WindowMessages.h"
 
 #include <atomic>
 #include <cstring>

@@ -2,7 +2,7 @@
 // The estimate editor as a document window runs it, without Qt: the window
 // core over a recording window site, the real editor routine on a real
 // document thread over a recording surface with fixed metrics and the
-// scripted host (tests/shell/screen), recording message boxes, beeps and
+// scripted host (tests/screen), recording message boxes, beeps and
 // file dialogs, the in-memory clipboard, and a settings store of the
 // test's own. Estimates are built with the tree builder and written to the
 // test's folder, or opened new. A feed of keys or commands returns when the
@@ -13,7 +13,7 @@
 #include "tests/editor/TwoCellScreen.h"
 #include "tests/estimate/EstimateTestSupport.h"
 #include "tests/estimate/EstimateTreeBuilder.h"
-#include "tests/shell/screen/DocumentFixture.h"
+#include "tests/screen/DocumentFixture.h"
 #include "tests/support/TempFolder.h"
 
 #include "editor/EstimEditorMain.h"

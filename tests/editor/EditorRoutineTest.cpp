@@ -9,7 +9,7 @@
 
 #include "common/text/SjisLiteral.h"
 #include "editor/ScreenDump.h"
-#include "shell/screen/WindowMessages.h"
+#include "screen/WindowMessages.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The picker is open in one window at most: document threads claim it with
 // one atomic exchange.
 #include "editor/ItemPickerShared.h"
-#include "shell/commands/ItemPickerFlag.h"
+#include "screen/program/ItemPickerFlag.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "common/messages/MessageBox.h"
 #include "editor/screens/PriceScreens.h"
-#include "tests/shell/screen/PaintedCells.h"
-#include "tests/shell/screen/PaintedPixels.h"
+#include "tests/screen/PaintedCells.h"
+#include "tests/screen/PaintedPixels.h"
 
 #include <chrono>
 #include <cstring>

@@ -5,7 +5,7 @@
 
 #include "estimate/document/KojiEstim.h"
 #include "shell/commands/MainActions.h"
-#include "shell/screen/WindowMessages.h"
+#include "screen/WindowMessages.h"
 
 #include <string>
 #include <vector>

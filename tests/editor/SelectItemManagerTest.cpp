@@ -9,7 +9,7 @@
 #include "platform/MemoryClipboard.h"
 #include "tests/estimate/EstimateTestSupport.h"
 #include "tests/estimate/EstimateTreeBuilder.h"
-#include "tests/shell/screen/DocumentFixture.h"
+#include "tests/screen/DocumentFixture.h"
 #include "tests/support/TempFolder.h"
 
 #include "common/settings/GlobalInform.h"

@@ -4,8 +4,8 @@
 #include "editor/KojiEstimClass.h"
 #include "editor/KojiEstimControlWindow.h"
 #include "estimate/document/KojiEstimTag.h"
-#include "shell/forms/InpStructCurrency.h"
-#include "shell/forms/InpStructString.h"
+#include "screen/forms/InpStructCurrency.h"
+#include "screen/forms/InpStructString.h"
 #include "common/text/SjisLiteral.h"
 
 #include <memory>

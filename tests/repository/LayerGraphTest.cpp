@@ -19,52 +19,67 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Layer {
-    std::string folder;              // repository-relative folder
-    bool qtAllowed;                  // a window layer may include Qt
-    std::vector<std::string> mayUse; // folders of the layers below it
+// The floors, from the bottom up. A folder stands on one floor and includes
+// only from its own floor or lower ones, and only from the folders its
+// entry names; windows (Qt) begin on the windows floor.
+enum Floor {
+    kPlatform, // the operating system's services behind small interfaces
+    kCore,     // text, money, files, the estimate model, layouts, the print engine
+    kFramework, // the character-cell framework and the designer's logic
+    kEditor,   // the estimate editor
+    kProgram,  // the program above the editor, without Qt
+    kWindows,  // Qt: the platform's Qt side and the windows
+    kPrograms, // the executables
 };
 
+struct Layer {
+    std::string folder;              // repository-relative folder
+    Floor floor;
+    std::vector<std::string> mayUse; // folders it includes from
+};
+
+bool QtAllowed(const Layer& layer)
+{
+    return layer.floor >= kWindows;
+}
+
 // The layer graph. Folders not listed here (tests/, fuzz/, bench/, tools/)
-// sit above everything and may include anything; apps/ is the top of the
-// programs.
+// sit above everything and may include anything. Every edge listed is used
+// by some include (the repository test fails on one that is not).
 const std::vector<Layer>& Layers()
 {
     static const std::vector<Layer> layers = {
-        // Core: C++20 and the standard library only.
-        {"platform", false, {}},
-        {"common", false, {"platform"}},
-        {"common/canvas", false, {"common", "platform"}},
-        {"estimate", false, {"common", "platform"}},
-        {"layout/model", false, {"common", "platform"}},
-        {"printing/pdf", false, {"common", "platform"}},
-        {"printing/engine", false, {"printing/pdf", "common", "platform"}},
-        {"printing/dialogs", false, {"printing/engine", "common", "platform"}},
-        // Qt-free logic above the core.
-        {"layout/designer-core", false, {"layout/model", "common", "platform"}},
-        {"shell/screen", false, {"common", "platform", "printing/engine"}},
-        {"shell/forms", false, {"shell/screen", "common", "platform"}},
-        {"shell/masters", false, {"shell/screen", "shell/forms", "estimate", "common", "platform"}},
-        {"shell/docwindow", false, {"shell/screen", "shell/forms", "common", "platform", "printing/engine"}},
-        {"shell/startup", false, {"estimate", "common", "platform"}},
-        {"shell/commands", false, {"shell/startup", "shell/screen", "estimate", "common", "platform"}},
-        {"shell/dialogs", false, {"shell/commands", "shell/startup", "estimate", "common", "platform"}},
+        {"platform", kPlatform, {}},
+        {"common", kCore, {"platform"}},
+        {"common/canvas", kCore, {"common"}},
+        {"estimate", kCore, {"common", "platform"}},
+        {"layout/model", kCore, {"common", "common/canvas"}},
+        {"printing/pdf", kCore, {"common", "platform"}},
+        {"printing/engine", kCore, {"printing/pdf", "common", "common/canvas", "platform"}},
+        {"layout/designer-core", kFramework, {"layout/model", "common", "common/canvas", "platform"}},
+        {"screen", kFramework, {"common", "platform", "printing/engine"}},
+        {"screen/forms", kFramework, {"screen", "common"}},
+        {"screen/masters", kFramework, {"screen", "estimate", "common"}},
+        {"screen/docwindow", kFramework, {"screen", "common"}},
+        {"screen/program", kFramework, {"screen"}},
         {"editor",
-         false,
-         {"shell/commands", "shell/startup", "shell/screen", "shell/forms", "shell/masters", "shell/docwindow",
-          "estimate", "printing/engine", "common", "platform"}},
+         kEditor,
+         {"screen/program", "screen", "screen/forms", "screen/masters", "estimate", "common", "platform"}},
         {"editor/screens",
-         false,
-         {"editor", "shell/commands", "shell/startup", "shell/screen", "shell/forms", "shell/masters", "estimate",
-          "common", "platform"}},
-        // Windows and programs.
-        {"platform/qt", true, {"platform", "common"}},
-        {"printing/ui", true, {"printing/dialogs", "printing/engine", "platform/qt", "common", "platform"}},
+         kEditor,
+         {"editor", "screen/program", "screen", "screen/forms", "estimate", "common"}},
+        {"shell/startup", kProgram, {"estimate", "common", "platform"}},
+        {"shell/commands", kProgram, {"shell/startup", "screen/program", "screen", "estimate", "common", "platform"}},
+        {"shell/dialogs", kProgram, {"shell/startup", "screen/program", "estimate", "common", "platform"}},
+        {"printing/dialogs", kProgram, {"printing/engine", "common"}},
+        {"platform/qt", kWindows, {"platform", "common", "common/canvas"}},
+        {"printing/ui", kWindows, {"printing/dialogs", "printing/engine", "platform/qt", "common", "platform"}},
         {"shell/qt",
-         true,
-         {"shell/docwindow", "shell/startup", "shell/commands", "shell/dialogs", "shell/screen", "shell/forms",
-          "shell/masters", "editor", "platform/qt", "estimate", "layout/model", "printing", "common", "platform"}},
-        {"apps", true, {"platform/qt", "shell", "editor", "estimate", "layout", "printing", "common", "platform"}},
+         kWindows,
+         {"shell/startup", "shell/commands", "shell/dialogs", "editor", "editor/screens", "screen/docwindow",
+          "screen/program", "screen", "printing/ui", "printing/engine", "platform/qt", "estimate", "common",
+          "common/canvas", "platform"}},
+        {"apps", kPrograms, {"shell/qt", "shell/startup", "platform/qt", "screen", "printing/engine", "platform"}},
     };
     return layers;
 }
@@ -135,8 +150,31 @@ std::vector<Include> ReadIncludes(const std::string& text)
 
 // Problems of one file's includes; `exists` tells whether a repository path
 // names a file.
+// The folder of a repository path ("a/b/c.cpp" -> "a/b").
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// A file in a sub-folder that has no entry of its own takes the floor of
+// the nearest folder above it that has one; where that folder's listed
+// sub-folders stand on other floors, the unlisted one would mix floors
+// unseen, so it must have an entry of its own.
+bool MixesFloors(const std::string& file, const Layer& layer)
+{
+    if (FolderOf(file) == layer.folder)
+        return false;
+    return std::any_of(Layers().begin(), Layers().end(), [&](const Layer& other) {
+        return Within(other.folder, layer.folder) && other.floor != layer.floor;
+    });
+}
+
+using Edges = std::set<std::pair<std::string, std::string>>;
+
 template <typename Exists>
-void CheckFile(const std::string& file, const std::string& text, Exists exists, std::vector<std::string>& problems)
+void CheckFile(const std::string& file, const std::string& text, Exists exists, std::vector<std::string>& problems,
+               Edges* used = nullptr)
 {
     const Layer* from = LayerOf(file);
     const bool inTable = from != nullptr;
@@ -146,11 +184,16 @@ void CheckFile(const std::string& file, const std::string& text, Exists exists, 
         problems.push_back(file + ": its folder is not in the layer table");
         return;
     }
+    if (from && MixesFloors(file, *from)) {
+        problems.push_back(file + ": its folder has no entry in the layer table, and the sub-folders of " +
+                           from->folder + " stand on other floors");
+        return;
+    }
     for (const auto& inc : ReadIncludes(text)) {
         const std::string where = file + ":" + std::to_string(inc.line) + ": ";
         if (inc.angled) {
             const bool qt = inc.name.rfind("Q", 0) == 0 || inc.name.rfind("qt", 0) == 0;
-            if (qt && from && !from->qtAllowed)
+            if (qt && from && !QtAllowed(*from))
                 problems.push_back(where + "Qt include <" + inc.name + "> in a Qt-free folder");
             continue;
         }
@@ -165,11 +208,16 @@ void CheckFile(const std::string& file, const std::string& text, Exists exists, 
         const Layer* to = LayerOf(inc.name);
         if (!to || to == from)
             continue;
-        const bool allowed = std::any_of(from->mayUse.begin(), from->mayUse.end(), [&](const std::string& f) {
-            return to->folder == f || Within(to->folder, f);
-        });
+        if (to->floor > from->floor) {
+            problems.push_back(where + from->folder + " includes " + to->folder + ", which stands on a higher floor (\"" +
+                               inc.name + "\")");
+            continue;
+        }
+        const bool allowed = std::find(from->mayUse.begin(), from->mayUse.end(), to->folder) != from->mayUse.end();
         if (!allowed)
             problems.push_back(where + from->folder + " may not include " + to->folder + " (\"" + inc.name + "\")");
+        else if (used)
+            used->insert({from->folder, to->folder});
     }
 }
 
@@ -177,8 +225,9 @@ void CheckFile(const std::string& file, const std::string& text, Exists exists, 
 
 TEST(LayerGraphCheck, FindsEdgesAgainstTheGraphPathsNotFromTheRootAndQtInTheCore)
 {
-    const std::set<std::string> files = {"common/text/Sjis.h", "estimate/document/KojiEstim.h", "platform/Shell.h",
-                                         "shell/screen/WinManager.h"};
+    const std::set<std::string> files = {"common/text/Sjis.h",  "estimate/document/KojiEstim.h", "platform/Shell.h",
+                                         "screen/WinManager.h", "editor/EditorRoutine.h",         "shell/qt/MainFrame.h",
+                                         "shell/startup/Placement.h"};
     const auto exists = [&](const std::string& p) { return files.count(p) > 0; };
     struct Case {
         const char* file;
@@ -189,11 +238,17 @@ TEST(LayerGraphCheck, FindsEdgesAgainstTheGraphPathsNotFromTheRootAndQtInTheCore
         {"estimate/files/A.cpp", "#include \"common/text/Sjis.h\"\n#include <vector>\n", 0},
         {"common/text/B.cpp", "  #  include \"estimate/document/KojiEstim.h\"\n", 1}, // upward edge
         {"common/text/C.cpp", "#include \"text/Sjis.h\"\n", 1},                       // not from the root
-        {"shell/screen/D.cpp", "#include <QWidget>\n", 1},                            // Qt in the core
+        {"screen/D.cpp", "#include <QWidget>\n", 1},                            // Qt in the core
         {"platform/qt/E.cpp", "#include <QWidget>\n#include \"platform/Shell.h\"\n", 0},
         {"platform/F.cpp", "#include \"common/text/Sjis.h\"\n", 1}, // the old cycle
-        {"tests/G.cpp", "#include \"shell/screen/WinManager.h\"\n", 0},
+        {"tests/G.cpp", "#include \"screen/WinManager.h\"\n", 0},
         {"newfolder/H.cpp", "", 1},
+        {"screen/I.cpp", "#include \"editor/EditorRoutine.h\"\n", 1},      // the framework under the editor
+        {"editor/J.cpp", "#include \"shell/startup/Placement.h\"\n", 1},   // the program above it
+        {"shell/startup/K.cpp", "#include \"shell/qt/MainFrame.h\"\n", 1}, // a window, from below
+        {"shell/commands/L.cpp", "#include \"common/text/Sjis.h\"\n", 0},
+        {"editor/cells/M.cpp", "#include \"screen/WinManager.h\"\n", 0},    // on its parent's floor
+        {"platform/newpart/N.cpp", "", 1}, // platform's sub-folders stand on two floors
     };
     for (const auto& c : cases) {
         std::vector<std::string> problems;
@@ -202,24 +257,54 @@ TEST(LayerGraphCheck, FindsEdgesAgainstTheGraphPathsNotFromTheRootAndQtInTheCore
     }
 }
 
+TEST(LayerGraphCheck, EveryEdgeOfTheTableLeadsToAListedFolderOnTheSameOrALowerFloor)
+{
+    for (const auto& layer : Layers()) {
+        for (const auto& used : layer.mayUse) {
+            const auto to = std::find_if(Layers().begin(), Layers().end(),
+                                         [&](const Layer& other) { return other.folder == used; });
+            if (to == Layers().end())
+                ADD_FAILURE() << layer.folder << " names " << used << ", which has no entry";
+            else if (to->floor > layer.floor)
+                ADD_FAILURE() << layer.folder << " names " << used << ", which stands on a higher floor";
+        }
+    }
+}
+
+// Every top folder of the repository with sources, but the build folders.
+std::vector<fs::path> SourceFolders(const fs::path& root)
+{
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(root)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_directory() || name.empty() || name[0] == '.' || fs::exists(entry.path() / "CMakeCache.txt") ||
+            name.rfind("build", 0) == 0)
+            continue;
+        folders.push_back(entry.path());
+    }
+    return folders;
+}
+
 TEST(LayerGraphCheck, RepositoryFollowsTheLayerGraph)
 {
     const fs::path root = SORVI_SOURCE_DIR;
     const auto exists = [&](const std::string& p) { return fs::is_regular_file(root / p); };
     std::vector<std::string> problems;
-    for (const char* folder : {"common", "estimate", "shell", "editor", "layout", "printing", "explorer", "platform",
-                               "apps", "tests", "fuzz", "bench", "tools"}) {
-        if (!fs::is_directory(root / folder))
-            continue;
-        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+    Edges used;
+    for (const auto& folder : SourceFolders(root)) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
             const auto ext = entry.path().extension();
             if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".inc"))
                 continue;
             std::ifstream in(entry.path(), std::ios::binary);
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            CheckFile(fs::relative(entry.path(), root).generic_string(), text, exists, problems);
+            CheckFile(fs::relative(entry.path(), root).generic_string(), text, exists, problems, &used);
         }
     }
+    for (const auto& layer : Layers())
+        for (const auto& to : layer.mayUse)
+            if (!used.count({layer.folder, to}))
+                problems.push_back(layer.folder + " may include " + to + ", but nothing does: drop the edge");
     for (const auto& p : problems)
         ADD_FAILURE() << p;
 }

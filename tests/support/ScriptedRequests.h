@@ -6,7 +6,7 @@
 // on the asking thread, so that a test can hold a dialog open. Safe to call
 // from several threads.
 #include "shell/commands/MainWindowRequests.h"
-#include "shell/screen/WindowMessages.h"
+#include "screen/WindowMessages.h"
 
 #include <deque>
 #include <functional>
@@ -23,7 +23,7 @@ namespace sorvi::test {
 class ScriptedRequests final : public commands::MainWindowRequests {
 public:
     struct Call {
-        int id; // the request's number (shell/screen/WindowMessages.h)
+        int id; // the request's number (screen/WindowMessages.h)
         bool flag = false;
         int value = 0;
         std::string title{};

@@ -10,7 +10,7 @@
 #include "estimate/masters/Bugakari.h"
 #include "platform/Services.h"
 #include "shell/qt/EstimateForm.h"
-#include "shell/screen/WinManager.h"
+#include "screen/WinManager.h"
 #include "tests/estimate/EstimateTestSupport.h"
 #include "tests/support/qt/QtWait.h"
 #include "tests/estimate/EstimateTreeBuilder.h"

@@ -5,8 +5,8 @@
 #include "tests/editor/screens/InputScreenFixture.h"
 
 #include "common/text/SjisLiteral.h"
-#include "shell/commands/CommandIds.h"
-#include "shell/screen/DispFuncKeyManager.h"
+#include "screen/program/CommandIds.h"
+#include "screen/DispFuncKeyManager.h"
 
 #include <array>
 #include <string>

@@ -7,8 +7,8 @@
 #include "common/text/SjisLiteral.h"
 #include "common/text/StringList.h"
 #include "estimate/masters/Bugakari.h"
-#include "shell/screen/KeyCodes.h"
-#include "shell/screen/WindowMessages.h"
+#include "screen/KeyCodes.h"
+#include "screen/WindowMessages.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // while a document window is opening, and the menus built from it.
 #include "shell/commands/MainActions.h"
 
-#include "shell/screen/KeyCodes.h"
+#include "screen/KeyCodes.h"
 #include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"
-#include "shell/screen/WindowMessages.h"
+#include "screen/WindowMessages.h"
 #include "tests/support/ScriptedRequests.h"
 
 #include <gtest/gtest.h>

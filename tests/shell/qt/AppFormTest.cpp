@@ -6,11 +6,11 @@
 
 #include "common/text/SjisLiteral.h"
 #include "platform/Services.h"
-#include "shell/commands/ItemPickerFlag.h"
-#include "shell/screen/DispFuncKeyManager.h"
-#include "shell/screen/KeyCodes.h"
-#include "shell/screen/WinManager.h"
-#include "tests/shell/docwindow/AppFormFixture.h"
+#include "screen/program/ItemPickerFlag.h"
+#include "screen/DispFuncKeyManager.h"
+#include "screen/KeyCodes.h"
+#include "screen/WinManager.h"
+#include "tests/screen/docwindow/AppFormFixture.h"
 #include "tests/support/qt/QtWait.h"
 #include "tests/support/qt/ModalWidgets.h"
 

@@ -11,7 +11,7 @@
 #include "platform/Services.h"
 #include "platform/qt/QtMessageBoxes.h"
 #include "platform/qt/QtText.h"
-#include "shell/screen/WinManager.h"
+#include "screen/WinManager.h"
 #include "tests/editor/CellScreen.h"
 #include "tests/support/qt/QtWait.h"
 #include "tests/estimate/EstimateTestSupport.h"

@@ -3,7 +3,7 @@
 #include "shell/qt/QtKeys.h"
 
 #include "common/text/SjisLiteral.h"
-#include "shell/screen/KeyCodes.h"
+#include "screen/KeyCodes.h"
 
 #include <QKeyEvent>
 

@@ -1,0 +1,55 @@
+#pragma once
+// What a character-cell screen draws on: a back-buffer image of the screen's
+// pixel size and the window that shows it. The document thread draws; the
+// window repaints itself from the back buffer. Every drawing call draws on
+// the back buffer and, when toWindow is set, shows the change on the window
+// at once (a screen that defers drawing copies the buffer later).
+#include "screen/ScreenPalette.h"
+
+#include <string_view>
+
+namespace sorvi::screen {
+
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
+};
+
+// Average character width and height of the screen font, in pixels.
+struct FontMetrics {
+    int averageCharWidth = 0;
+    int height = 0;
+};
+
+class ScreenSurface {
+public:
+    virtual ~ScreenSurface() = default;
+
+    // Makes the screen font with the given pixel height and measures it. The
+    // font's full-width glyphs must be exactly two average widths wide.
+    virtual FontMetrics CreateScreenFont(int pixelHeight) = 0;
+
+    // Makes the back buffer of width x height pixels, filled white.
+    virtual void CreateBackBuffer(int width, int height) = 0;
+
+    // Colours of the text drawn next.
+    virtual void SetTextColour(Rgb colour) = 0;
+    virtual void SetTextBackground(Rgb colour) = 0;
+
+    // Shift-JIS bytes in the screen font with an opaque background, the top
+    // left corner of the first cell at (x, y).
+    virtual void DrawText(int x, int y, std::string_view bytes, bool toWindow) = 0;
+
+    // A solid line one pixel wide through the points.
+    virtual void DrawPolyline(const PixelPoint* points, int count, Rgb colour, bool toWindow) = 0;
+
+    // A filled rectangle with an outline of the same colour, covering the
+    // pixels from (left, top) up to but not including (right, bottom).
+    virtual void FillRectangle(int left, int top, int right, int bottom, Rgb colour, bool toWindow) = 0;
+
+    // Copies the pixel rectangle from the back buffer to the window.
+    virtual void CopyToWindow(int left, int top, int right, int bottom) = 0;
+};
+
+} // namespace sorvi::screen

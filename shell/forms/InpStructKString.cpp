@@ -1,6 +1,0 @@
-#include "shell/forms/InpStructKString.h"
-
-int InpStructKString::Input(int row)
-{
-    return EditText(row, 1);
-}
