@@ -133,16 +133,36 @@ void MainTools::BcsLoad()
                           std::filesystem::path(RegReadString("BCSFolder")), "BCS.CSV"}));
 }
 
-void MainTools::Chart()
+void MainTools::Chart(ChartPage page)
 {
     ToolDocument* document = host_.ActiveDocument();
     if (document == nullptr)
         return;
-    bool empty = false;
-    if (!TryUse(*document, [&empty](KojiEstim& estim) { empty = estim.Used == 0; }, "Sorvimaxグラフ表示"_sj))
+    const char* caption = "Sorvimaxグラフ表示"_sj;
+    // The hourglass while the rows are taken and the chart filled.
+    std::optional<TSetCursor> hourglass;
+    std::optional<ChartSource> source;
+    if (!TryUse(
+            *document,
+            [&](KojiEstim& estim) {
+                if (estim.Used == 0)
+                    return;
+                hourglass.emplace();
+                source = ChartSource::From(estim);
+            },
+            caption))
         return;
-    if (empty)
-        MsgWarning("表示データがありません."_sj, "Sorvimaxグラフ表示"_sj);
+    if (!source) {
+        MsgWarning("表示データがありません."_sj, caption);
+        return;
+    }
+    switch (page) {
+    case ChartPage::Compare: chart_.FillCompareChart(&*source); break;
+    case ChartPage::Profit: chart_.FillProfitChart(&*source); break;
+    case ChartPage::Pie: chart_.FillPieChart(&*source); break;
+    }
+    hourglass.reset();
+    host_.ShowChart(chart_);
 }
 
 void MainTools::DornaTransfer()

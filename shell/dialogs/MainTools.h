@@ -2,10 +2,11 @@
 // The main window's tools without their windows: the project information
 // and the Pelto transfer on the active document (taken only when its thread
 // does not hold it), the BCS.CSV file choice with the amount choice queued
-// with its command, the charts' empty-view check, the Dorna transfer
+// with its command, the charts of the active document's listed rows, the Dorna transfer
 // question, the six master files, the item-master and layout editing, and
 // the layout designer's start.
 #include "screen/program/ExchangeMailbox.h"
+#include "shell/dialogs/ChartModel.h"
 #include "shell/dialogs/ExchangeModels.h"
 #include "shell/dialogs/KojiInformationModel.h"
 
@@ -43,6 +44,8 @@ public:
     virtual bool ShowProjectInformation(KojiInformationModel& model) = 0;
     virtual bool ShowBcsType(BcsTypeModel& model) = 0;
     virtual void ShowPeltoTransfer(PeltoTransferModel& model, const PeltoTransferModel::Transfer& transfer) = 0;
+    // The chart window, filled, shown modally; its close empties the model.
+    virtual void ShowChart(ChartModel& model) = 0;
     // Opens a file in a document window (or brings its window to the front).
     virtual void OpenDocument(const std::filesystem::path& file) = 0;
 };
@@ -74,8 +77,10 @@ public:
     // request goes into the window's mailbox and its command is queued.
     void BcsSave();
     void BcsLoad();
-    // The charts: an empty view is refused with a warning.
-    void Chart();
+    // The chart of the page asked for (the comparison, profit or composition
+    // action), filled from a copy of the rows the active document lists and
+    // shown; an empty view is refused with a warning.
+    void Chart(ChartPage page);
     // The Dorna transfer after its question.
     void DornaTransfer();
     // The Pelto dialog on the active document.
@@ -96,6 +101,7 @@ public:
     KojiInformationModel& ProjectInformationModel() { return projectInformation_; }
     BcsTypeModel& BcsType() { return bcsType_; }
     PeltoTransferModel& PeltoTransferDialog() { return pelto_; }
+    ChartModel& Charts() { return chart_; }
 
 private:
     void Bcs(int mode, const std::optional<std::filesystem::path>& file);
@@ -106,6 +112,7 @@ private:
     KojiInformationModel projectInformation_;
     BcsTypeModel bcsType_;
     PeltoTransferModel pelto_;
+    ChartModel chart_;
 };
 
 } // namespace sorvi::dialogs

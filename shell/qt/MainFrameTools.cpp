@@ -8,6 +8,7 @@
 #include "shell/qt/ExchangeForms.h"
 #include "shell/qt/KojiInformationForm.h"
 #include "shell/qt/MainFrame.h"
+#include "shell/qt/SorviChartForm.h"
 #include "shell/qt/SystemInformationForm.h"
 #include "editor/EstimateWindow.h"
 #include "estimate/document/KojiEstim.h"
@@ -78,6 +79,13 @@ TSendPeltoForm& MainFrameTools::SendPeltoForm()
     return *peltoForm_;
 }
 
+TSorviChart& MainFrameTools::ChartForm()
+{
+    if (!chartForm_)
+        chartForm_ = std::make_unique<TSorviChart>(tools_.Charts(), &frame_);
+    return *chartForm_;
+}
+
 void MainFrameTools::Run(sorvi::commands::Action tool)
 {
     using enum sorvi::commands::Action;
@@ -89,9 +97,9 @@ void MainFrameTools::Run(sorvi::commands::Action tool)
         break;
     case ToolBCSSave: tools_.BcsSave(); break;
     case ToolBCSLoad: tools_.BcsLoad(); break;
-    case ShowPieChart:
-    case ShowBarChart:
-    case ShowBarChart2: tools_.Chart(); break;
+    case ShowPieChart: tools_.Chart(sorvi::dialogs::ChartPage::Pie); break;
+    case ShowBarChart: tools_.Chart(sorvi::dialogs::ChartPage::Compare); break;
+    case ShowBarChart2: tools_.Chart(sorvi::dialogs::ChartPage::Profit); break;
     case ToolInputDnKoshu: tools_.DornaTransfer(); break;
     case MakePeltoData: tools_.PeltoTransfer(); break;
     case EnvEditBunrui: tools_.EditMasterFile(0); break;
@@ -132,6 +140,12 @@ void MainFrameTools::ShowPeltoTransfer(sorvi::dialogs::PeltoTransferModel&,
     SendPeltoForm().SetTransfer(transfer);
     SendPeltoForm().exec();
     SendPeltoForm().SetTransfer({});
+}
+
+void MainFrameTools::ShowChart(sorvi::dialogs::ChartModel&)
+{
+    ChartForm().Refresh();
+    ChartForm().exec();
 }
 
 void MainFrameTools::OpenDocument(const std::filesystem::path& file)

@@ -14,6 +14,7 @@ class TKojiInformationForm;
 class TQzMainFrame;
 class TSelectBCSTypeForm;
 class TSendPeltoForm;
+class TSorviChart;
 class TSystemInformationForm;
 
 namespace sorvi::shellqt {
@@ -34,6 +35,7 @@ public:
     TSystemInformationForm& SystemInformationForm();
     TSelectBCSTypeForm& SelectBCSTypeForm();
     TSendPeltoForm& SendPeltoForm();
+    TSorviChart& ChartForm();
 
     // ToolHost
     sorvi::dialogs::ToolDocument* ActiveDocument() override;
@@ -42,6 +44,7 @@ public:
     void ShowPeltoTransfer(sorvi::dialogs::PeltoTransferModel& model,
                            const sorvi::dialogs::PeltoTransferModel::Transfer& transfer) override;
     void OpenDocument(const std::filesystem::path& file) override;
+    void ShowChart(sorvi::dialogs::ChartModel& model) override;
 
 private:
     TQzMainFrame& frame_;
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<TSystemInformationForm> systemForm_;
     std::unique_ptr<TSelectBCSTypeForm> bcsForm_;
     std::unique_ptr<TSendPeltoForm> peltoForm_;
+    std::unique_ptr<TSorviChart> chartForm_;
 };
 
 } // namespace sorvi::shellqt

@@ -70,6 +70,22 @@ public:
             peltoClosed = model.Ok(transfer);
     }
     void OpenDocument(const fs::path& file) override { opened.push_back(file); }
+    void ShowChart(ChartModel& model) override
+    {
+        ++dialogs;
+        charts.push_back({model.Page(), model.Caption(), model.BudgetSeries().size(), model.ProfitSeries().size(),
+                          model.PieSeries().size()});
+        model.Close();
+    }
+
+    // What the chart window was given: its page, caption and the points of
+    // the three pages.
+    struct ShownChart {
+        ChartPage page;
+        std::string caption;
+        std::size_t comparePoints, profitPoints, piePoints;
+        bool operator==(const ShownChart&) const = default;
+    };
 
     ToolDocument* active = nullptr;
     bool answer = true;
@@ -80,6 +96,7 @@ public:
     std::vector<fs::path> opened;
     bool peltoOk = false;
     bool peltoClosed = false;
+    std::vector<ShownChart> charts;
 };
 
 class MainToolsTest : public sorvi::test::SettingsTestEnvironment {
@@ -241,14 +258,14 @@ TEST_F(MainToolsTest, EachWindowKeepsTheBcsRequestQueuedForIt)
 
 TEST_F(MainToolsTest, ChartsRefuseAnEmptyViewAndToolsNeedAnActiveDocument)
 {
-    tools_.Chart();
+    tools_.Chart(ChartPage::Compare);
     const auto shown = services_.boxes->Shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "表示データがありません."_sj);
     EXPECT_EQ(shown[0].caption, "Sorvimaxグラフ表示"_sj);
 
     host_.active = nullptr;
-    tools_.Chart();
+    tools_.Chart(ChartPage::Pie);
     tools_.ProjectInformation();
     tools_.BcsSave();
     tools_.DornaTransfer();
@@ -293,4 +310,36 @@ TEST_F(MainToolsTest, PeltoTransferOfABusyDocumentKeepsTheDialogOpen)
 
     tools_.PeltoTransfer(); // an empty document: nothing to write, the dialog closes
     EXPECT_TRUE(host_.peltoClosed);
+}
+
+TEST_F(MainToolsTest, EachChartActionShowsItsOwnPageOfTheListedRows)
+{
+    KojiEstim& estim = document_->estim;
+    estim.Clear();
+    estim.BuildChildOrder(-1, 1);
+    for (int i = 0; i < 3; ++i) {
+        const int id = estim.NewRow(0, -1, i == 1 ? RowSubtotal : RowItem, i);
+        estim.Row(id)->budgetAmount = fixed::FromUnits(100);
+    }
+    estim.BuildChildOrder(-1, 1);
+    estim.header.lastInputScreen = 2;
+
+    tools_.Chart(ChartPage::Profit);
+    tools_.Chart(ChartPage::Pie);
+    tools_.Chart(ChartPage::Compare);
+    using Shown = FakeToolHost::ShownChart;
+    EXPECT_EQ(host_.charts, (std::vector<Shown>{{ChartPage::Profit, "利益金額グラフ"_sj, 0, 2, 0},
+                                                {ChartPage::Pie, "構成比 [基準見積]"_sj, 0, 0, 2},
+                                                {ChartPage::Compare, "予算/見積比較グラフ"_sj, 2, 0, 0}}));
+    EXPECT_EQ(services_.boxes->Count(), 0u);
+
+    // A document its thread holds is not read: the busy warning, no chart.
+    {
+        std::lock_guard held(document_->mutex);
+        tools_.Chart(ChartPage::Compare);
+    }
+    EXPECT_EQ(host_.charts.size(), 3u);
+    ASSERT_EQ(services_.boxes->Count(), 1u);
+    EXPECT_EQ(services_.boxes->Shown()[0].text, DocumentBusyText());
+    EXPECT_EQ(services_.boxes->Shown()[0].caption, "Sorvimaxグラフ表示"_sj);
 }

@@ -1,0 +1,215 @@
+// The chart window as a person sees it (offscreen): its pages drawn with
+// their bars, lines and pie in the series' colours and Japanese captions,
+// the toolbar and the paging buttons working on the model, the close that
+// empties it and the placement kept for the next start.
+#include "shell/qt/SorviChartForm.h"
+
+#include "shell/dialogs/ChartModel.h"
+#include "shell/startup/Placement.h"
+#include "tests/common/settings/SettingsTestEnvironment.h"
+#include "platform/qt/QtText.h"
+#include "common/text/SjisLiteral.h"
+
+#include <QAction>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QFontDatabase>
+#include <QImage>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QRawFont>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QValueAxis>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace sorvi::dialogs;
+using sorvi::platform::qt::ToQString;
+using sorvi::startup::WindowPlacement;
+
+namespace {
+
+// Twelve rows with the names of the estimate journey.
+ChartSource TwelveChartRows()
+{
+    ChartSource source;
+    source.lastInputScreen = 0;
+    for (int i = 0; i < 12; ++i)
+        source.rows.push_back({"工事項目"_sj + std::to_string(i + 1), fixed::FromUnits(80000 + 1000 * i),
+                               fixed::FromUnits(90000 + 1000 * i), fixed::FromUnits(100000 + 1000 * i)});
+    return source;
+}
+
+// Some installed font has a glyph for the character.
+bool ChartGlyph(const QFont& font, char32_t c)
+{
+    if (QFontMetrics(font).inFontUcs4(c))
+        return true;
+    static const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
+    for (const QString& family : families)
+        if (QRawFont::fromFont(QFont(family)).supportsCharacter(c))
+            return true;
+    return false;
+}
+
+// Pixels of about the colour in the image.
+int PixelsOf(const QImage& image, QColor colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) <
+                24)
+                ++count;
+        }
+    return count;
+}
+
+class SorviChartWidgetTest : public sorvi::test::SettingsTestEnvironment {
+protected:
+    // The window's grab, kept in $SORVI_DIALOG_GRABS when it is set.
+    QImage Grab(TSorviChart& form, const char* name)
+    {
+        QCoreApplication::processEvents();
+        QImage image = form.grab().toImage();
+        if (const QByteArray folder = qgetenv("SORVI_DIALOG_GRABS"); !folder.isEmpty())
+            image.save(QString::fromUtf8(folder) + "/" + name + ".png");
+        return image;
+    }
+    static std::pair<double, double> Range(QValueAxis* axis) { return {axis->min(), axis->max()}; }
+
+    ChartModel model_;
+};
+
+} // namespace
+
+TEST_F(SorviChartWidgetTest, PagesShowTheirSeriesCaptionsAndControls)
+{
+    const ChartSource source = TwelveChartRows();
+    model_.FillCompareChart(&source);
+    TSorviChart form(model_);
+    form.Refresh();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    // The comparison: ten of the twelve rows (half a row of room at each
+    // end), "≪" on, "≫" off.
+    EXPECT_EQ(form.windowTitle(), ToQString("予算/見積比較グラフ"_sj));
+    EXPECT_EQ(form.Notebook1->currentIndex(), 0);
+    EXPECT_TRUE(form.Action2->isChecked());
+    EXPECT_FALSE(form.Action1->isChecked());
+    EXPECT_EQ(form.Series1->count(), 12);
+    EXPECT_EQ(form.Series3->at(11), 111000);
+    EXPECT_EQ(form.Series6->count(), 12);
+    EXPECT_EQ(form.Series6->at(0).y(), 80);
+    EXPECT_EQ(Range(form.BottomAxis(ChartPage::Compare)), (std::pair{-0.5, 9.5}));
+    EXPECT_TRUE(form.Chart1LeftScrollBtn->isEnabled());
+    EXPECT_FALSE(form.Chart1RightScrollBtn->isEnabled());
+    const auto labels = static_cast<QCategoryAxis*>(form.BottomAxis(ChartPage::Compare))->categoriesLabels();
+    ASSERT_EQ(labels.size(), 12);
+    EXPECT_TRUE(labels[0].startsWith(ToQString("工事項目1"_sj)));
+    QImage compare = Grab(form, "SorviChart-compare");
+    EXPECT_GT(PixelsOf(compare, QColor(255, 0, 0)), 200) << "budget bars";
+    EXPECT_GT(PixelsOf(compare, QColor(0, 255, 64)), 200) << "standard estimate bars";
+    EXPECT_GT(PixelsOf(compare, QColor(0, 0, 255)), 200) << "submitted estimate bars";
+    EXPECT_GT(PixelsOf(compare, QColor(255, 0, 255)), 50) << "cost ratio line";
+
+    QTest::mouseClick(form.Chart1LeftScrollBtn, Qt::LeftButton);
+    EXPECT_EQ(Range(form.BottomAxis(ChartPage::Compare)), (std::pair{4.0, 14.0}));
+    EXPECT_FALSE(form.Chart1LeftScrollBtn->isEnabled());
+    EXPECT_TRUE(form.Chart1RightScrollBtn->isEnabled());
+    Grab(form, "SorviChart-compare-later");
+
+    // The toolbar's pie: the execution budget after the budget screen.
+    form.ToolBar1->widgetForAction(form.Action1)->setFocus();
+    QTest::mouseClick(form.ToolBar1->widgetForAction(form.Action1), Qt::LeftButton);
+    EXPECT_EQ(form.Notebook1->currentIndex(), 2);
+    EXPECT_TRUE(form.Action1->isChecked());
+    EXPECT_FALSE(form.Action2->isChecked());
+    EXPECT_EQ(form.windowTitle(), ToQString("構成比 [実行予算]"_sj));
+    EXPECT_EQ(form.Chart3->title(), ToQString("構成比 [実行予算]"_sj));
+    ASSERT_EQ(form.PieSeries1->count(), 12);
+    EXPECT_EQ(form.PieSeries1->slices()[0]->value(), 80000);
+    EXPECT_TRUE(form.PieSeries1->slices()[0]->label().startsWith(ToQString("工事項目1 "_sj)));
+    Grab(form, "SorviChart-pie");
+
+    // The profit page from the toolbar: all twelve rows fit.
+    QTest::mouseClick(form.ToolBar1->widgetForAction(form.Action3), Qt::LeftButton);
+    EXPECT_EQ(form.Notebook1->currentIndex(), 1);
+    EXPECT_EQ(form.windowTitle(), ToQString("利益金額グラフ"_sj));
+    EXPECT_EQ(form.Series4->at(0), 20000);
+    EXPECT_EQ(form.Series5->at(0).y(), 20);
+    EXPECT_EQ(Range(form.BottomAxis(ChartPage::Profit)), (std::pair{-0.5, 11.5}));
+    EXPECT_FALSE(form.Chart2LeftScrollBtn->isEnabled());
+    EXPECT_FALSE(form.Chart2RightScrollBtn->isEnabled());
+    QImage profit = Grab(form, "SorviChart-profit");
+    EXPECT_GT(PixelsOf(profit, QColor(0, 255, 255)), 200) << "profit bars";
+    EXPECT_GT(PixelsOf(profit, QColor(0, 128, 255)), 50) << "profit ratio line";
+
+    // Every Japanese text of the window has a glyph.
+    QStringList texts{form.windowTitle()};
+    for (QAction* action : {form.Action1, form.Action2, form.Action3, form.ActionCancel})
+        texts << action->text() << action->toolTip();
+    for (QBarSet* set : {form.Series1, form.Series2, form.Series3, form.Series4})
+        texts << set->label();
+    texts << form.Series5->name() << form.Series6->name() << form.Chart1LeftScrollBtn->text()
+          << form.Chart1RightScrollBtn->text() << labels;
+    for (const QString& text : texts)
+        for (const char32_t c : text.toUcs4()) {
+            if (c >= 0x2000 && c != 0x200B && c != 0x200C) {
+                EXPECT_TRUE(ChartGlyph(form.font(), c)) << "U+" << std::hex << static_cast<unsigned>(c);
+            }
+        }
+}
+
+TEST_F(SorviChartWidgetTest, EscapeClosesEmptiesTheModelAndKeepsThePlacement)
+{
+    const ChartSource source = TwelveChartRows();
+    {
+        model_.FillProfitChart(&source);
+        TSorviChart form(model_);
+        form.Refresh();
+        form.setGeometry(40, 50, 700, 480);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QTest::keyClick(&form, Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+        EXPECT_FALSE(model_.HasSource());
+        EXPECT_EQ(form.Series4->count(), 0);
+        EXPECT_EQ(form.PieSeries1->count(), 0);
+    }
+    const std::optional<WindowPlacement> stored = sorvi::startup::LoadWindowPlacement("SorviChart");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->showState, WindowPlacement::kShowNormal);
+    EXPECT_EQ(stored->right - stored->left, 700);
+    EXPECT_EQ(stored->bottom - stored->top, 480);
+
+    // The next window opens where the last one was, and a maximised one
+    // opens maximised.
+    {
+        TSorviChart form(model_);
+        EXPECT_EQ(form.geometry(), QRect(stored->left, stored->top, 700, 480));
+        EXPECT_FALSE(form.windowState() & Qt::WindowMaximized);
+    }
+    WindowPlacement maximised = *stored;
+    maximised.showState = WindowPlacement::kShowMaximised;
+    ASSERT_TRUE(sorvi::startup::SaveWindowPlacement("SorviChart", maximised));
+    TSorviChart form(model_);
+    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+    model_.FillCompareChart(&source);
+    form.Refresh();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(form.isMaximized());
+    form.ActionCancel->trigger();
+    EXPECT_EQ(sorvi::startup::LoadWindowPlacement("SorviChart")->showState, WindowPlacement::kShowMaximised);
+}
