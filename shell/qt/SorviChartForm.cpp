@@ -3,6 +3,7 @@
 #include "shell/qt/QtMainActions.h"
 #include "shell/dialogs/ChartModel.h"
 #include "platform/qt/QtText.h"
+#include "common/canvas/FontSubstitution.h"
 #include "common/text/SjisLiteral.h"
 
 #include <QAction>
@@ -53,6 +54,23 @@ QString Text(const char* cp932)
     return ToQString(cp932);
 }
 
+// The charts' texts are Japanese: the proportional gothic of the Japanese
+// desktop, not whatever font the theme picks with a fallback per character.
+QFont ChartFont(int pointSize = 9)
+{
+    QFont font(QString::fromStdString(sorvi::canvas::FontFamilyFor("ＭＳ Ｐゴシック"_sj)));
+    font.setPointSize(pointSize);
+    return font;
+}
+
+void UseChartFonts(QChart* chart)
+{
+    chart->setTitleFont(ChartFont(11));
+    chart->legend()->setFont(ChartFont());
+    for (QAbstractAxis* axis : chart->axes())
+        axis->setLabelsFont(ChartFont());
+}
+
 // The icon of the close action: a tile as the main window's toolbars have.
 QIcon CloseIcon()
 {
@@ -99,6 +117,7 @@ QBarSet* MakeBarSet(const char* title, const QColor& colour, bool marks)
     auto* set = new QBarSet(Text(title));
     set->setColor(colour);
     set->setBorderColor(colour.darker(130));
+    set->setLabelFont(ChartFont(8));
     // Only the sets with marks show their values above the bars.
     set->setLabelColor(marks ? QColor(Qt::black) : QColor(Qt::transparent));
     return set;
@@ -279,15 +298,14 @@ TSorviChart::TSorviChart(sorvi::dialogs::ChartModel& model, QWidget* parent) : Q
         page.bars->attachAxis(left);
         page.line->attachAxis(page.bottom);
         page.line->attachAxis(right);
+        UseChartFonts(page.chart);
     }
 
     Chart3 = MakeChart();
     Chart3->legend()->setAlignment(Qt::AlignLeft);
     Chart3->legend()->setLabelColor(Qt::black);
     Chart3->setTitleBrush(QColor(0, 0, 255));
-    QFont titleFont = Chart3->titleFont();
-    titleFont.setPointSize(titleFont.pointSize() + 2);
-    Chart3->setTitleFont(titleFont);
+    UseChartFonts(Chart3);
     PieSeries1 = new QPieSeries;
     PieSeries1->setPieSize(0.7);
     Chart3->addSeries(PieSeries1);
@@ -346,6 +364,8 @@ QWidget* TSorviChart::MakeBarPage(QChart*& chart, QChartView*& view, QToolButton
         model_.RightScrollClick(page);
         Refresh();
     });
+    for (QToolButton* button : {left, right})
+        button->setFixedSize(28, 24);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 8, 8);
     buttons->setSpacing(2);
@@ -421,6 +441,7 @@ void TSorviChart::ShowSeries()
         const QString name = slice->label();
         slice->setLabel(QStringLiteral("%1 %2%").arg(name, numbers.toString(slice->percentage() * 100, 'f', 1)));
         slice->setLabelVisible(true);
+        slice->setLabelFont(ChartFont());
         if (i < markers.size())
             markers[i]->setLabel(QStringLiteral("%1  %2").arg(name, numbers.toString(slice->value(), 'f', 0)));
     }
