@@ -20,8 +20,17 @@ cat >"$work/journey.sh" <<'JOURNEY'
 set -eu
 program=$1 work=$2 artefacts=$3
 . "$4"
+# give_up <reason>: keeps the display as artefacts/chart-failed.png, ends
+# the program (whose output would keep the journey's pipe open) and fails.
+give_up() {
+    echo "FAIL: $1"
+    import -window root "$artefacts/chart-failed.png" || true
+    kill "$first" 2>/dev/null || true
+    exit 1
+}
+
 start_program "$work/data/twelve.qzDat"
-wait_for_screen_ready 0 || { echo "FAIL: the estimate's screen did not wait for input"; exit 1; }
+wait_for_screen_ready 0 || give_up "the estimate's screen did not wait for input"
 keep_screen chart-estimate
 
 # chart_shot <name>: the chart window alone as artefacts/<name>.png.
@@ -35,7 +44,8 @@ chart_shot() {
 click_and_wait_for_change() {
     import -window "$chart" "$work/before.png"
     xdotool mousemove --window "$chart" "$1" "$2" click 1
-    for _ in $(seq 1 300); do
+    jc_end=$(($(date +%s) + 30))
+    while [ "$(date +%s)" -le "$jc_end" ]; do
         import -window "$chart" "$work/after.png"
         [ "$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)" != 0 ] && return 0
         sleep 0.1
@@ -46,7 +56,7 @@ click_and_wait_for_change() {
 # View > the comparison chart (the second item from the menu's end).
 mark=$(log_mark)
 menu alt+v Up Up Return
-chart=$(wait_for_dialog "$mark" '予算/見積比較グラフ$') || { echo "FAIL: no comparison chart"; exit 1; }
+chart=$(wait_for_dialog "$mark" '予算/見積比較グラフ$') || give_up "no comparison chart"
 eval "$(xdotool getwindowgeometry --shell "$chart")"
 echo "chart window ${WIDTH}x${HEIGHT}"
 chart_shot chart-compare
