@@ -2,6 +2,31 @@
 
 #include "platform/Services.h"
 
+#include <mutex>
+
+namespace sorvi::messages {
+
+namespace {
+
+std::mutex g_titleMutex;
+std::string g_title = kApplicationTitle;
+
+} // namespace
+
+void SetApplicationTitle(std::string_view title)
+{
+    const std::lock_guard lock(g_titleMutex);
+    g_title = title;
+}
+
+std::string ApplicationTitle()
+{
+    const std::lock_guard lock(g_titleMutex);
+    return g_title;
+}
+
+} // namespace sorvi::messages
+
 namespace {
 
 using sorvi::platform::MessageAnswer;
@@ -24,12 +49,12 @@ MessageAnswer Show(MessageIcon icon, MessageButtons buttons, std::string text, s
 int ShowCText(MessageIcon icon, const char* text, const char* caption)
 {
     return static_cast<int>(
-        Show(icon, MessageButtons::Ok, text ? text : "", caption ? caption : sorvi::messages::kDefaultCaption));
+        Show(icon, MessageButtons::Ok, text ? text : "", caption ? std::string(caption) : sorvi::messages::ApplicationTitle()));
 }
 
 std::string TitleOr(const std::string& caption)
 {
-    return caption.empty() ? std::string(sorvi::messages::kApplicationTitle) : caption;
+    return caption.empty() ? sorvi::messages::ApplicationTitle() : caption;
 }
 
 int ShowString(SystemSound sound, MessageIcon icon, const std::string& text, const std::string& caption)

@@ -15,6 +15,7 @@
 // Texts are CP932. The boxes return the button pressed (OK 1, Yes 6, No 7;
 // see sorvi::platform::MessageAnswer).
 #include <string>
+#include <string_view>
 
 namespace sorvi::messages {
 
@@ -22,6 +23,11 @@ namespace sorvi::messages {
 // string box given an empty one.
 inline constexpr const char* kDefaultCaption = "Sorvimax";
 inline constexpr const char* kApplicationTitle = "Sorvimax";
+
+// The title that boxes given no caption show: kApplicationTitle unless the
+// program set its own at start (the layout designer shows "QzLayout").
+void SetApplicationTitle(std::string_view title);
+std::string ApplicationTitle();
 
 } // namespace sorvi::messages
 

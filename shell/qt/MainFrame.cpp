@@ -84,31 +84,6 @@ StartupEnvironment WithScreenWidth(StartupEnvironment environment)
 
 } // namespace
 
-ToolBarPlacement ToolBarPlacementOf(const QToolBar& toolBar)
-{
-    const QRect r = toolBar.geometry();
-    return {toolBar.isHidden() ? 0 : 1, toolBar.isFloating() ? 1 : 0, r.left(), r.top(), r.width(), r.height()};
-}
-
-void ApplyToolBarPlacement(QToolBar& toolBar, const std::optional<ToolBarPlacement>& placement)
-{
-    if (!placement)
-        return;
-    if (!placement->visible) {
-        toolBar.setHidden(true);
-        return;
-    }
-    toolBar.setHidden(false);
-    toolBar.resize(placement->width, placement->height);
-    if (placement->floating) {
-        // A toolbar that is a window of its own floats: the main window's
-        // layout passes over it, and it can be docked again by dragging.
-        toolBar.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-        toolBar.setGeometry(placement->left, placement->top, placement->width, placement->height);
-        toolBar.show();
-    }
-}
-
 TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvironment& environment)
     : session_(*this, WithScreenWidth(environment), std::move(arguments), NowTick())
 {

@@ -5,6 +5,7 @@
 // the window's placement and the recent files. The decisions are the
 // start-up session's (shell/startup); this window turns its events into the
 // session's calls.
+#include "platform/qt/ToolBarPlacement.h"
 #include "shell/commands/ActionState.h"
 #include "shell/startup/RecentFiles.h"
 #include "shell/startup/StartupSession.h"
@@ -196,9 +197,3 @@ private:
     bool busyCursor_ = false;
     bool quitRequested_ = false;
 };
-
-// Toolbar placement between the settings and a toolbar of a main window.
-sorvi::startup::ToolBarPlacement ToolBarPlacementOf(const QToolBar& toolBar);
-// A hidden toolbar is only hidden; a visible one takes its size and, when it
-// floated, floats at the stored place. Nothing changes without a stored one.
-void ApplyToolBarPlacement(QToolBar& toolBar, const std::optional<sorvi::startup::ToolBarPlacement>& placement);

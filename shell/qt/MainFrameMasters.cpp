@@ -6,7 +6,7 @@
 
 #include "shell/qt/AppForm.h"
 #include "shell/qt/DocumentWindowsHost.h"
-#include "shell/qt/ExComboBox.h"
+#include "platform/qt/ExComboBox.h"
 #include "shell/qt/QtMainActions.h"
 #include "common/text/SjisLiteral.h"
 #include "platform/qt/QtText.h"

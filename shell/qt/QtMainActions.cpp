@@ -1,6 +1,6 @@
 #include "shell/qt/QtMainActions.h"
 
-#include "shell/qt/ExComboBox.h"
+#include "platform/qt/ExComboBox.h"
 #include "screen/program/CommandIds.h"
 #include "shell/qt/MenuMarkStyle.h"
 #include "common/text/SjisLiteral.h"

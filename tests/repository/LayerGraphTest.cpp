@@ -72,14 +72,20 @@ const std::vector<Layer>& Layers()
         {"shell/commands", kProgram, {"shell/startup", "screen/program", "screen", "estimate", "common", "platform"}},
         {"shell/dialogs", kProgram, {"shell/startup", "screen/program", "estimate", "common", "platform"}},
         {"printing/dialogs", kProgram, {"printing/engine", "common"}},
-        {"platform/qt", kWindows, {"platform", "common", "common/canvas"}},
+        {"platform/qt", kWindows, {"shell/startup", "platform", "common", "common/canvas"}},
         {"printing/ui", kWindows, {"printing/dialogs", "printing/engine", "platform/qt", "common", "platform"}},
+        {"layout/designer",
+         kWindows,
+         {"layout/designer-core", "layout/model", "shell/startup", "platform/qt", "common", "platform"}},
         {"shell/qt",
          kWindows,
          {"shell/startup", "shell/commands", "shell/dialogs", "editor", "editor/screens", "screen/docwindow",
           "screen/program", "screen", "printing/ui", "printing/engine", "platform/qt", "estimate", "common",
           "common/canvas", "platform"}},
-        {"apps", kPrograms, {"shell/qt", "shell/startup", "platform/qt", "screen", "printing/engine", "platform"}},
+        {"apps",
+         kPrograms,
+         {"shell/qt", "layout/designer", "shell/startup", "platform/qt", "screen", "printing/engine", "common",
+          "platform"}},
     };
     return layers;
 }

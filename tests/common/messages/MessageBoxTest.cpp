@@ -126,3 +126,23 @@ TEST(MessageBox, AlarmBeepIsA400HzToneOf300Ms)
     EXPECT_EQ(services.beeper->Beeps(), std::vector<RecordedBeep>{RecordingBeeper::ToneOf(400, 300)});
     EXPECT_EQ(services.boxes->Count(), 0u);
 }
+
+// A program that sets its own title at start (the layout designer) shows it
+// in every box given no caption; a caption given is kept.
+TEST(MessageBoxTitle, ProgramTitleReplacesTheDefault)
+{
+    ScopedRecordingServices services;
+    sorvi::messages::SetApplicationTitle("QzLayout");
+    MsgWarning(kText);
+    WarningMessage(kText);
+    InfoMessage(kText, kCaption);
+    sorvi::messages::SetApplicationTitle(sorvi::messages::kApplicationTitle);
+    MsgInfo(kText);
+
+    const auto shown = services.boxes->Shown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].caption, "QzLayout");
+    EXPECT_EQ(shown[1].caption, "QzLayout");
+    EXPECT_EQ(shown[2].caption, kCaption);
+    EXPECT_EQ(shown[3].caption, "Sorvimax");
+}

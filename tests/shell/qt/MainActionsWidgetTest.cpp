@@ -11,7 +11,7 @@
 
 #include "shell/qt/AppForm.h"
 #include "shell/qt/DocumentWindowsHost.h"
-#include "shell/qt/ExComboBox.h"
+#include "platform/qt/ExComboBox.h"
 #include "shell/qt/ExchangeForms.h"
 #include "shell/qt/DialogControls.h"
 #include "shell/qt/KojiInformationForm.h"

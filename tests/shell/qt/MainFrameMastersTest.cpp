@@ -11,7 +11,7 @@
 #include "shell/qt/AppForm.h"
 #include "editor/EstimateWindow.h"
 #include "shell/qt/DocumentWindowsHost.h"
-#include "shell/qt/ExComboBox.h"
+#include "platform/qt/ExComboBox.h"
 #include "shell/qt/QtMainActions.h"
 #include "shell/qt/MainFrame.h"
 #include "screen/KeyCodes.h"

@@ -4,10 +4,10 @@
 #include "tests/shell/startup/StartupTestSupport.h"
 #include "tests/support/qt/ModalWidgets.h"
 
-#include "shell/qt/ExComboBox.h"
+#include "platform/qt/ExComboBox.h"
 #include "shell/qt/MainFrame.h"
 #include "shell/qt/SingleInstance.h"
-#include "shell/qt/SorviApplication.h"
+#include "platform/qt/SorviApplication.h"
 #include "shell/qt/StartupWindows.h"
 #include "shell/startup/FatalError.h"
 #include "shell/startup/Placement.h"

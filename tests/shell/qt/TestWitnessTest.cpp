@@ -1,7 +1,7 @@
 // The journeys' witness of the windows that take keys: a menu popped up
 // from the menu bar and a pop-up menu without a caption are each written as
 // "popup shown <title>" while they stand, a dialog once it is active.
-#include "shell/qt/TestWitness.h"
+#include "platform/qt/TestWitness.h"
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/qt/ModalWidgets.h"

@@ -21,7 +21,7 @@
 #include "shell/commands/MainWindowRequests.h"
 #include "shell/qt/MainWindowPrintUi.h"
 #include "shell/qt/QtMainWindowRequests.h"
-#include "shell/qt/TestWitness.h"
+#include "platform/qt/TestWitness.h"
 #include "tests/printing/driver/RowsJob.h"
 
 #include <QAbstractButton>

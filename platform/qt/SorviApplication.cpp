@@ -1,4 +1,4 @@
-#include "shell/qt/SorviApplication.h"
+#include "platform/qt/SorviApplication.h"
 
 #include "shell/startup/FatalError.h"
 

@@ -1,4 +1,4 @@
-#include "shell/qt/ExComboBox.h"
+#include "platform/qt/ExComboBox.h"
 
 #include <QAbstractItemView>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "shell/qt/TestWitness.h"
+#include "platform/qt/TestWitness.h"
 
 #include "common/io/TestWitness.h"
 
