@@ -23,15 +23,6 @@ const PaperTypeInfo& PaperOf(std::int32_t paperType)
     return paper != nullptr ? *paper : *FindPaperType(B5Landscape);
 }
 
-// A font size in 0.1 pt as the size box shows it: "10", "10.5".
-std::string SizeText(std::int32_t size)
-{
-    std::string text = std::to_string(size / 10);
-    if (size % 10 != 0)
-        text += "." + std::to_string(std::abs(size % 10));
-    return text;
-}
-
 // The size box's list, in points.
 constexpr int kFontSizes[] = {8, 9, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32};
 
@@ -41,6 +32,14 @@ Rect HandleAt(std::int32_t x, std::int32_t y)
 }
 
 } // namespace
+
+std::string SizeText(std::int32_t size)
+{
+    std::string text = std::to_string(size / 10);
+    if (size % 10 != 0)
+        text += "." + std::to_string(std::abs(size % 10));
+    return text;
+}
 
 DesignerController::DesignerController(DesignerUi& ui, sorvi::canvas::Canvas& screenCanvas,
                                        std::vector<std::string> faceNames)

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The pop-up menu of the canvas, by what is selected.
@@ -85,6 +86,9 @@ struct DesignerIdleState {
     std::int32_t alignment = 0;    // the alignment button down
     bool operator==(const DesignerIdleState&) const = default;
 };
+
+// A font size in 0.1 pt as the size box shows it: "10", "10.5".
+std::string SizeText(std::int32_t size);
 
 class DesignerController final : private DrawToolHost {
 public:
@@ -211,6 +215,58 @@ public:
     // Commits the editor and writes the layout.
     bool SaveLayoutFile(const std::filesystem::path& path);
 
+    // --- files
+    // The window's caption: "Sorvi見積書ﾚｲｱｳﾄ [<title>]", the title being the
+    // file's name without its last extension, or "[新規レイアウト]".
+    std::string Caption() const;
+    // Asks whether to save a modified layout; whether the caller may go on
+    // (Cancel, or a save that failed or was cancelled, stops it).
+    bool SaveQuestion();
+    // Saves under the file name, or through the save dialog when forced or
+    // the layout is new; whether it was saved. A failed write says so and
+    // leaves the file name and the modified flag as they were.
+    bool SaveAs(bool forceDialog);
+    void FileNewClick();
+    void FileOpenClick();
+    // "上書き保存": only a modified layout is saved.
+    void FileSaveClick();
+    void FileSaveAsClick();
+    void FileExitClick();
+    // The checks the open and save dialogs run on the name chosen (the
+    // extension ".qzLay" added to a name without one): the open dialog
+    // closes on an existing file, the save dialog on a new one or an
+    // overwrite the user confirmed.
+    bool OpenDialog1CanClose(std::filesystem::path& name);
+    bool SaveDialog1CanClose(std::filesystem::path& name);
+    // Files dropped on the window: the first one opens (any extension) after
+    // the save question.
+    void DropFiles(const std::vector<std::filesystem::path>& files);
+    // Opens a layout and says so when it could not, or only in part; whether
+    // it was opened.
+    bool OpenLayoutFile(const std::filesystem::path& path);
+    // The program's argument: an existing file, folder or device is opened
+    // (with the warning when it is not a layout); a missing path or none
+    // leaves the new layout, without a name.
+    void OpenAtStart(const std::optional<std::filesystem::path>& argument);
+    // The window is asked to close: the save question; true lets it close
+    // (the help windows are closed then).
+    bool FormCloseQuery();
+
+    // --- format commands of the toolbars, menus and boxes
+    // Alignment 0 left, 1 centre, 2 right.
+    void TextAleinClick(int tag);
+    void FontBoldClick();
+    void FontItalicClick();
+    void FontUnderlineClick();
+    void FontSizeUpClick();
+    void FontSizeDownClick();
+    // The face and size boxes were left with this text.
+    void FontNameChange(std::string_view face);
+    void FontSizeChange(std::string_view text);
+    // The insert-data type box (index = type) and format box chose an item.
+    void InsertDataTypeChange(int type);
+    void InsertDataType2Change(int format);
+
     // The state of the idle update.
     DesignerIdleState Idle() const;
 
@@ -232,6 +288,16 @@ private:
     // normalised.
     void TakeToolRectangle(TDrawTool& tool);
     TDrawTool* ToolOfKind(const EstimFormData& object) const;
+    // The selection when it carries text, else null.
+    EstimFormData* SelectedText();
+    // A font attribute of the selection changed: the old place repainted,
+    // the object fitted to its text, the union of old and new repainted,
+    // and the layout modified.
+    void RefitSelected(const LayoutRect& oldRepaint);
+    void FlagToggle(std::int32_t EstimFormData::*flag, std::int32_t LayoutDefaults::*fallback);
+    void ChangeFontSize(bool up);
+    // The layout was replaced (opened or new): page 0 shown and repainted.
+    void ShowNewLayout();
 
     DesignerUi& ui_;
     sorvi::canvas::Canvas& screenCanvas_;

@@ -126,14 +126,22 @@ bool DesignerController::EditReadBitmapClick()
 bool DesignerController::LoadLayoutFile(const std::filesystem::path& path)
 {
     CommitEditor();
+    if (!document_.LoadLayoutFile(path))
+        return false; // the layout open stays as it was
+    ShowNewLayout();
+    return true;
+}
+
+void DesignerController::ShowNewLayout()
+{
+    // The document has dropped its selection: its handles go too.
+    handles_ = {};
     SelectObject(-1);
     for (int i = 0; i < kToolCount; ++i)
         tools_[i]->ForgetPending();
-    const bool ok = document_.LoadLayoutFile(path);
     ResetDrawContext();
     ShowPageZero();
     InvalidatePage();
-    return ok;
 }
 
 bool DesignerController::SaveLayoutFile(const std::filesystem::path& path)

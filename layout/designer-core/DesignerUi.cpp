@@ -29,6 +29,42 @@ void ScriptedDesignerUi::DropDownInsertTypeBox()
     calls_.push_back({CallKind::DropDownInsertTypeBox, {}});
 }
 
+std::optional<std::filesystem::path>
+ScriptedDesignerUi::RunLayoutDialog(CallKind kind, const sorvi::platform::FileDialogRequest& request,
+                                    const LayoutNameCheck& check)
+{
+    calls_.push_back({kind, request});
+    while (!names_.empty()) {
+        std::filesystem::path name = std::move(names_.front());
+        names_.pop_front();
+        if (check(name))
+            return name;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> ScriptedDesignerUi::OpenLayout(const sorvi::platform::FileDialogRequest& request,
+                                                                    const LayoutNameCheck& check)
+{
+    return RunLayoutDialog(CallKind::OpenLayout, request, check);
+}
+
+std::optional<std::filesystem::path> ScriptedDesignerUi::SaveLayout(const sorvi::platform::FileDialogRequest& request,
+                                                                    const LayoutNameCheck& check)
+{
+    return RunLayoutDialog(CallKind::SaveLayout, request, check);
+}
+
+void ScriptedDesignerUi::ActivateWindow()
+{
+    calls_.push_back({CallKind::ActivateWindow, {}});
+}
+
+void ScriptedDesignerUi::CloseWindow()
+{
+    calls_.push_back({CallKind::CloseWindow, {}});
+}
+
 std::size_t ScriptedDesignerUi::Count(CallKind kind) const
 {
     return static_cast<std::size_t>(

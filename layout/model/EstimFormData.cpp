@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 using sorvi::io::LoadI32LE;
@@ -355,6 +356,34 @@ void EstimFormData::SetText(std::string_view value)
 void EstimFormData::SetFontName(std::string_view value)
 {
     StoreText(fontName, sorvi::sjis::SafeCut(value, FontNameWindow - 1), FontNameWindow);
+}
+
+std::optional<std::int32_t> FontSizeFromText(std::string_view value)
+{
+    std::size_t i = 0;
+    while (i < value.size() && (value[i] < '0' || value[i] > '9'))
+        ++i;
+    if (i == value.size())
+        return std::nullopt;
+    // Whole points, then the first decimal: tenths of a point, truncated.
+    // A size beyond any font stops growing instead of overflowing.
+    constexpr std::int32_t kLargest = 100000000;
+    std::int32_t tenths = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
+        tenths = std::min(kLargest, tenths * 10 + (value[i] - '0'));
+    tenths = std::min(kLargest, tenths * 10);
+    if (i + 1 < value.size() && value[i] == '.' && value[i + 1] >= '0' && value[i + 1] <= '9')
+        tenths += value[i + 1] - '0';
+    return tenths;
+}
+
+bool EstimFormData::SetFontSizeText(std::string_view value)
+{
+    const std::optional<std::int32_t> size = FontSizeFromText(value);
+    if (!size || *size < kSmallestFontSize)
+        return false;
+    fontSize = *size;
+    return true;
 }
 
 std::int32_t EstimFormData::FontWeight() const

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,15 @@ struct LayoutRect {
 using LayoutPenStyle = sorvi::canvas::PenStyle;
 
 struct LayoutDrawContext;
+
+// The smallest font size the designer gives an object, in 0.1 pt (1 pt):
+// "size down" stops there and a smaller typed size is refused. Files that
+// hold smaller sizes are still read and drawn.
+inline constexpr std::int32_t kSmallestFontSize = 10;
+
+// A size typed in points as 0.1 pt: the number from the text's first digit
+// on, times 10, truncated; nothing for a text without digits.
+std::optional<std::int32_t> FontSizeFromText(std::string_view value);
 
 struct EstimFormData {
     static constexpr std::size_t RecordSize = 84;         // the object record as written now
@@ -102,6 +112,10 @@ struct EstimFormData {
     void SetText(std::string_view value);
     // Stores a face name cut to 39 bytes.
     void SetFontName(std::string_view value);
+    // Stores a size typed in points: the number from the text's first digit
+    // on, times 10, truncated ("abc12.5" gives 125). A size below 1 pt (or a
+    // text without digits) is refused and the size kept; false then.
+    bool SetFontSizeText(std::string_view value);
 
     std::int32_t FontWeight() const; // 400 regular, 700 bold
     std::int32_t PenWidth() const;   // 1, 2, 3, 4, 5, 7, 9 or 12 (1 for an index out of range)

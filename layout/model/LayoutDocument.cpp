@@ -47,13 +47,27 @@ void LayoutDocument::ClearLayout()
 
 bool LayoutDocument::LoadLayoutFile(const std::filesystem::path& path)
 {
-    ClearLayout();
-    const LayoutReadResult result = ReadLayoutFile(path, header, objects);
+    // The file is read beside the layout and takes its place only when it
+    // is a layout: a file that is not one leaves the layout, its name and
+    // its modified flag as they were, so that the next save cannot write an
+    // empty layout over the former file.
+    LayoutHeader incomingHeader;
+    incomingHeader.Init();
+    LayoutObjectStore incoming;
+    const LayoutReadResult result = ReadLayoutFile(path, incomingHeader, incoming);
     if (!result.ok) {
-        // Nothing of a file that is not a layout stays in the document.
-        ClearLayout();
-        readWholeFile_ = false;
+        for (int id = 0; id < incoming.Count; ++id)
+            incoming.Item(id)->Release();
         return false;
+    }
+    ClearLayout();
+    header = incomingHeader;
+    for (int id = 0; id < incoming.Count; ++id) {
+        if (objects.New() < 0)
+            break;
+        EstimFormData& from = *incoming.Item(id);
+        *objects.Item(id) = from;
+        from.Release();
     }
     readWholeFile_ = result.complete;
     std::error_code ec;

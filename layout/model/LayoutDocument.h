@@ -68,9 +68,10 @@ public:
     // counters stay.
     void ClearLayout();
 
-    // Clears the layout and reads the file into it. False when the file
-    // cannot be opened or is not a layout (the layout stays empty and the
-    // file name unchanged). On success the file name is the absolute path,
+    // Reads the file and, when it is a layout, puts it in place of the
+    // layout. False when the file cannot be opened or is not a layout: the
+    // layout, selection, file name and modified flag stay as they were. On
+    // success the file name is the absolute path,
     // the modified flag is clear, page 0 is shown and the front counter is
     // raised above the objects read. ReadWholeFile() then tells whether the
     // objects ran to the end of the file or the reading stopped early.

@@ -234,7 +234,9 @@ TEST_F(LayoutDocumentTest, FailedSaveInAReadOnlyFolderKeepsTheFormerFile)
     EXPECT_EQ(ReadAll(path), "former contents");
 }
 
-TEST_F(LayoutDocumentTest, FailedLoadLeavesAnEmptyLayoutAndTheFileName)
+// A file that is not a layout leaves the open layout whole: a save after
+// the failed open must not write an empty layout over the former file.
+TEST_F(LayoutDocumentTest, FailedLoadKeepsTheLayoutItsNameAndFlag)
 {
     LayoutDocument doc;
     Fill(doc);
@@ -242,25 +244,35 @@ TEST_F(LayoutDocumentTest, FailedLoadLeavesAnEmptyLayoutAndTheFileName)
     ASSERT_TRUE(doc.SaveLayoutFile(good));
     ASSERT_TRUE(doc.LoadLayoutFile(good));
     const fs::path name = doc.fileName;
+    const int slots = doc.SlotCount();
+    ASSERT_GT(slots, 0);
     doc.selected = 1;
+    doc.header.paperType = 2;
 
     const fs::path foreign = dir_ / "foreign.qzLay";
     WriteAll(foreign, std::string(200, 'x'));
+    const fs::path hdx = dir_ / "hdx.qzLay";
+    WriteAll(hdx, std::string("Hdx\0", 4) + std::string(300, '\0'));
     // A FIFO is refused like a folder, at once: reading it would wait for a
     // writer that never comes.
     const fs::path fifo = dir_ / "fifo.qzLay";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const fs::path& p : {foreign, dir_ / "missing.qzLay", dir_, fifo, fs::path("/dev/null")}) {
+    for (const fs::path& p : {foreign, hdx, dir_ / "missing.qzLay", dir_, fifo, fs::path("/dev/null")}) {
         SCOPED_TRACE(p.string());
         doc.modified = true;
         EXPECT_FALSE(doc.LoadLayoutFile(p));
-        EXPECT_EQ(doc.SlotCount(), 0);
-        EXPECT_EQ(doc.selected, -1);
-        EXPECT_FALSE(doc.modified);
+        ASSERT_EQ(doc.SlotCount(), slots);
+        EXPECT_EQ(doc.Object(0)->live, 1);
+        EXPECT_EQ(doc.selected, 1);
+        EXPECT_TRUE(doc.modified);
         EXPECT_EQ(doc.fileName, name);
-        EXPECT_EQ(doc.header.TitleText(LayoutHeader::SummaryTitle), "総  括  書"_sj);
-        EXPECT_EQ(doc.header.paperType, 0);
+        EXPECT_EQ(doc.header.paperType, 2);
     }
+    // The next save writes the layout still open, not an empty one.
+    ASSERT_TRUE(doc.SaveLayoutFile(doc.fileName));
+    LayoutDocument back;
+    ASSERT_TRUE(back.LoadLayoutFile(good));
+    EXPECT_EQ(back.SlotCount(), slots);
 }
 
 TEST_F(LayoutDocumentTest, CountersStayAboveAndBelowEveryObjectRead)
