@@ -16,11 +16,14 @@ import() {
 # when no main window appears within thirty seconds (a loaded machine may
 # take that long). Qt names its unmapped 1x1
 # client-leader window after the program as well: only a viewable window
-# is the main window.
+# is the main window. A journey of another program sets "window_name" (a
+# pattern of its main window's name, default ^Sorvimax$) and "window_class"
+# (its windows' class, default sorvimax), which the window counts below use
+# as well.
 start_program() {
     "$program" "$@" &
     first=$!
-    window=$(wait_for_window '^Sorvimax$' 300) || { echo "FAIL: no main window"; kill "$first"; exit 1; }
+    window=$(wait_for_window "${window_name:-^Sorvimax\$}" 300) || { echo "FAIL: no main window"; kill "$first"; exit 1; }
 }
 
 # wait_for_window <name pattern> [tenths of a second, default 300]: prints
@@ -103,12 +106,12 @@ stop_program() {
 # The number of viewable windows of the program: the main window, its
 # dialogs and its pop-up menus (a menu is found by its class only).
 program_windows() {
-    xdotool search --onlyvisible --class sorvimax 2>/dev/null | wc -l
+    xdotool search --onlyvisible --class "${window_class:-sorvimax}" 2>/dev/null | wc -l
 }
 
 # The program's viewable windows, one id a line, sorted.
 program_window_ids() {
-    xdotool search --onlyvisible --class sorvimax 2>/dev/null | sort
+    xdotool search --onlyvisible --class "${window_class:-sorvimax}" 2>/dev/null | sort
 }
 
 # wait_for_program_windows <-gt|-lt> <count>: waits up to thirty seconds
