@@ -1,6 +1,6 @@
 #include "shell/qt/ExchangeForms.h"
 
-#include "shell/qt/DialogControls.h"
+#include "shell/qt/EstimDialogControls.h"
 #include "platform/Services.h"
 #include "platform/qt/QtText.h"
 #include "common/system/Help.h"

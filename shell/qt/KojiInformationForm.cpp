@@ -1,6 +1,6 @@
 #include "shell/qt/KojiInformationForm.h"
 
-#include "shell/qt/DialogControls.h"
+#include "shell/qt/EstimDialogControls.h"
 #include "common/messages/MessageBox.h"
 #include "common/system/Help.h"
 #include "common/text/SjisLiteral.h"

@@ -2,7 +2,7 @@
 
 #include "common/text/SjisLiteral.h"
 #include "platform/qt/QtText.h"
-#include "shell/qt/DialogControls.h"
+#include "shell/qt/EstimDialogControls.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "shell/qt/SystemInformationForm.h"
 
-#include "shell/qt/DialogControls.h"
+#include "shell/qt/EstimDialogControls.h"
 #include "estimate/masters/Bugakari.h"
 #include "platform/Services.h"
 #include "platform/qt/QtText.h"

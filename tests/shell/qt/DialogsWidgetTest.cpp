@@ -1,7 +1,7 @@
 // The project-information, system-settings and exchange dialogs as a person
 // sees them (offscreen): their Japanese captions drawn, the byte limits of
 // their texts, and what their buttons hand to their models.
-#include "shell/qt/DialogControls.h"
+#include "shell/qt/EstimDialogControls.h"
 #include "shell/qt/ExchangeForms.h"
 #include "shell/qt/KojiInformationForm.h"
 #include "shell/qt/SetFindStringForm.h"

@@ -13,7 +13,7 @@
 #include "shell/qt/DocumentWindowsHost.h"
 #include "platform/qt/ExComboBox.h"
 #include "shell/qt/ExchangeForms.h"
-#include "shell/qt/DialogControls.h"
+#include "shell/qt/EstimDialogControls.h"
 #include "shell/qt/KojiInformationForm.h"
 #include "shell/qt/QtMainActions.h"
 #include "shell/qt/MainFrame.h"

@@ -1,4 +1,4 @@
-#include "shell/qt/DialogControls.h"
+#include "shell/qt/EstimDialogControls.h"
 
 #include "platform/qt/QtText.h"
 #include "common/text/SjisLiteral.h"
