@@ -697,9 +697,6 @@ void TQzLayoutMainForm::Sync()
         canvas_->resize(canvasSize);
     for (const sorvi::canvas::Rect& r : c.TakeInvalidated())
         canvas_->update(sorvi::designer::ToQRect(r));
-    // A drag under way: its rubber shape follows the mouse.
-    if (c.IsDragging())
-        canvas_->update();
 
     const HandleState& handles = c.Handles();
     for (std::size_t i = 0; i < 8; ++i) {
