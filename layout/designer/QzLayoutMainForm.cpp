@@ -637,6 +637,8 @@ void TQzLayoutMainForm::BuildCanvas()
         horRuler_->SetScroll(scroll.x());
         vertRuler_->SetScroll(scroll.y());
     };
+    // The scroll box's client size, for the width of the in-place editor.
+    scrollBox_->viewport()->installEventFilter(this);
     connect(scrollBox_->horizontalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
     connect(scrollBox_->verticalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
 }
@@ -873,13 +875,20 @@ void TQzLayoutMainForm::CloseWindow()
 
 // --- window events
 
+bool TQzLayoutMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == scrollBox_->viewport() && event->type() == QEvent::Resize) {
+        const QSize client = scrollBox_->viewport()->size();
+        controller_->SetClientSize(client.width(), client.height());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TQzLayoutMainForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     canvas_->setFocus();
     controller_->FocusCanvas();
-    const QSize client = scrollBox_->viewport()->size();
-    controller_->SetClientSize(client.width(), client.height());
     if (!witnessed_)
         QTimer::singleShot(0, this, [this] { WitnessWidgets(); });
 }

@@ -163,6 +163,15 @@ TEST_F(DesignerWindowTest, InPlaceEditorStoresCp932AndRefusesWhatItCannotHold)
     ASSERT_EQ(doc.SlotCount(), 1);
     EXPECT_EQ(doc.Object(0)->Text(), std::string("\x8C\xA9\x90\xCF\x8F\x91"));
     EXPECT_FALSE(editor->isVisible());
+
+    // Selected, then double-clicked: the editor opens on the string as wide
+    // as the scroll box's client area allows, less 20 pixels.
+    QTest::mouseClick(form.Canvas(), Qt::LeftButton, {}, QPoint(105, 305));
+    ASSERT_EQ(form.Controller().Selected(), 0);
+    QTest::mouseDClick(form.Canvas(), Qt::LeftButton, {}, QPoint(105, 305));
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), QString::fromUtf16(u"\u898B\u7A4D\u66F8"));
+    EXPECT_EQ(editor->geometry().right() + 1, form.ScrollBox()->viewport()->width() - 20);
 }
 
 TEST_F(DesignerWindowTest, PlacementsAreKeptUnderTheDesignersKey)
