@@ -65,13 +65,13 @@ struct INPESTIM_STATICOFINSTANSE {
     INPESTIM_STATICOFINSTANSE(const INPESTIM_STATICOFINSTANSE&) = delete;
     INPESTIM_STATICOFINSTANSE& operator=(const INPESTIM_STATICOFINSTANSE&) = delete;
 
-    int rangeActive = 0;          // a range of rows is selected with the mouse
-    int frameRedraw = 1;          // the next frame drawing also draws the outer boxes and totals captions
+    int rangeActive = 0;              // a range of rows is selected with the mouse
+    int frameRedraw = 1;              // the next frame drawing also draws the outer boxes and totals captions
     std::array<int, 8> elementLine{}; // per screen id: the element-line choice of the element screen
-    int depth = -1;               // depth of the innermost open level
-    int modifiedMark = 0;         // the 「更新」 mark
-    int leaveAll = 0;             // every key loop returns -1 and every drawing does nothing
-    int keepCursorMemory = 0;     // levels store their cursor in the document's per-depth memories
+    int depth = -1;                   // depth of the innermost open level
+    int modifiedMark = 0;             // the 「更新」 mark
+    int leaveAll = 0;                 // every key loop returns -1 and every drawing does nothing
+    int keepCursorMemory = 0;         // levels store their cursor in the document's per-depth memories
     KojiEstim* document;
     const int* keyList = sorvi::editor::kInputKeys;
     const int* keyListWithShiftF9 = sorvi::editor::kInputKeysWithShiftF9;
@@ -81,9 +81,9 @@ struct INPESTIM_STATICOFINSTANSE {
     TIndexIterator selection{30000}; // the rows a row operation works on
     SelectItemManager* itemPicker = nullptr;
     DispTreeManager* outline = nullptr;
-    sorvi::editor::ClickRect budgetCaption;       // the execution budget total's caption
-    sorvi::editor::ClickRect standardCaption;     // the standard estimate total's caption
-    sorvi::editor::ClickRect submittedCaption;    // the submitted estimate total's caption
+    sorvi::editor::ClickRect budgetCaption;          // the execution budget total's caption
+    sorvi::editor::ClickRect standardCaption;        // the standard estimate total's caption
+    sorvi::editor::ClickRect submittedCaption;       // the submitted estimate total's caption
     sorvi::editor::ClickRect breakdownQuantityField; // on a cost-breakdown level
     int quantityDecimals = 0;
     int unitPriceDecimals = 0;
@@ -91,7 +91,7 @@ struct INPESTIM_STATICOFINSTANSE {
     int requestedScreen = 0;
     int pickerOpen = 0; // this window has the item-master picker open
     sorvi::editor::ClickRect priorityCaption;
-    int labourColumnOffset = 0; // horizontal scroll of the labour-productivity screen
+    int labourColumnOffset = 0;               // horizontal scroll of the labour-productivity screen
     Stack<KojiEstimControlWindow*> levels{8}; // the open levels, outermost first
     // The window's BCS.CSV requests, queued with their commands; null when
     // the levels run without a window.

@@ -33,8 +33,8 @@ struct EstimateDocumentSlot {
     EstimateDocumentSlot& operator=(const EstimateDocumentSlot&) = delete;
 
     std::mutex mutex;
-    std::unique_ptr<KojiEstim> estim;            // null until the routine made one and after it ended
-    INPESTIM_STATICOFINSTANSE* state = nullptr;  // the editing state while the routine runs
+    std::unique_ptr<KojiEstim> estim;           // null until the routine made one and after it ended
+    INPESTIM_STATICOFINSTANSE* state = nullptr; // the editing state while the routine runs
     // Item-master loads since the window opened: the window's item-master
     // picker starts afresh when it sees the count change.
     std::atomic<int> itemPickerResets{0};

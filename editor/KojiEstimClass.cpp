@@ -168,8 +168,7 @@ void KojiEstimClass::RefreshTotals(bool recompute)
     if (recompute)
         level->RecomputeLevelTotals();
     level->DrawTotals(totals.budget, totals.standard, totals.submitted);
-    const bool hasChildren =
-        parentRow < 0 ? document->UsedRowCount() != 0 : document->Row(parentRow)->childCount != 0;
+    const bool hasChildren = parentRow < 0 ? document->UsedRowCount() != 0 : document->Row(parentRow)->childCount != 0;
     if (!hasChildren)
         totals = LevelAmounts{};
     DrawTotalLine();
@@ -270,8 +269,8 @@ void KojiEstimClass::CalculateIntoCell()
 {
     int top = 0, field = 0, slot = 0;
     grid->GetPosition(top, field, slot);
-    auto* cell = field < grid->fieldCount ? dynamic_cast<InpStructCurrency*>(cells[static_cast<std::size_t>(field)])
-                                          : nullptr;
+    auto* cell =
+        field < grid->fieldCount ? dynamic_cast<InpStructCurrency*>(cells[static_cast<std::size_t>(field)]) : nullptr;
     sorvi::money::Amount* value = cell != nullptr ? cell->valueField.In(grid->currentRecord) : nullptr;
     if (value == nullptr) {
         double ignored = 0;

@@ -76,8 +76,8 @@ KojiEstimControlWindow::KojiEstimControlWindow(WinManager& screen, INPESTIM_STAT
 void KojiEstimControlWindow::InitLevelTotals()
 {
     KojiEstim_Tag* parent = parentRow >= 0 ? document->Row(parentRow) : nullptr;
-    isBreakdownLevel =
-        (parent != nullptr && parent->isBreakdownSheet != 0) || (parentLevel != nullptr && parentLevel->isBreakdownLevel);
+    isBreakdownLevel = (parent != nullptr && parent->isBreakdownSheet != 0) ||
+                       (parentLevel != nullptr && parentLevel->isBreakdownLevel);
     document->currentLevelInSheet = isBreakdownLevel;
     if (replaying == 0)
         RenumberLevel(*document, parentRow);
@@ -340,8 +340,7 @@ void KojiEstimControlWindow::ShowNextBreakdown(KojiEstimClass& screen, int direc
     document->BuildChildOrder(parent->parentRow, 1);
     int found = -1;
     int foundPos = -1;
-    for (int pos = document->Find(parent->enteredRow) + direction; pos >= 0 && pos < document->Used;
-         pos += direction) {
+    for (int pos = document->Find(parent->enteredRow) + direction; pos >= 0 && pos < document->Used; pos += direction) {
         const int id = document->Items[pos];
         const KojiEstim_Tag* row = document->Row(id);
         if (row->inUse != 0 && row->kind == RowItem) {

@@ -115,8 +115,8 @@ void KojiEstimISM::DrawRows(int first, int firstSlot, int count)
         const int line = RowOfSlot(slot);
         const int index = first + slot;
         Screen->PushColors();
-        const bool inRange =
-            state.rangeActive != 0 && index >= std::min(rangeAnchor, rangeEnd) && index <= std::max(rangeAnchor, rangeEnd);
+        const bool inRange = state.rangeActive != 0 && index >= std::min(rangeAnchor, rangeEnd) &&
+                             index <= std::max(rangeAnchor, rangeEnd);
         if (inRange)
             Screen->SetColors(7, 0);
         auto* row = static_cast<KojiEstim_Tag*>(GetRecord(index));

@@ -325,7 +325,8 @@ void KojiEstimControlWindow::DrawTotals(fixed budget, fixed standard, fixed subm
         for (int set = 0; set < 3; ++set) {
             const TotalBox& box = kTotalBoxes[static_cast<std::size_t>(set)];
             Screen->SetColors(EditsSet(screenId, set) ? 7 : 8, -1);
-            Screen->PutText(box.last - kTotalWidth + 1, titleLine, FitField(Yen(values[set]), kTotalWidth, true).c_str());
+            Screen->PutText(box.last - kTotalWidth + 1, titleLine,
+                            FitField(Yen(values[set]), kTotalWidth, true).c_str());
         }
         if (depth == 0) {
             document->header.budgetTotal = budget;

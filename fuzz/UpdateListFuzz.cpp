@@ -30,8 +30,8 @@ void CheckSignedMessage(const std::string& version, const std::string& address, 
 {
     const std::string name = sorvi::update::UpdateFileName(address).value_or("setup.bin");
     const std::string message = sorvi::update::SignedMessage(version, name, content);
-    if (message.size() != sorvi::update::kSignedMessageDomain.size() + 24 + version.size() + name.size() +
-                              content.size())
+    if (message.size() !=
+        sorvi::update::kSignedMessageDomain.size() + 24 + version.size() + name.size() + content.size())
         __builtin_trap();
     if (!version.empty() &&
         message == sorvi::update::SignedMessage(version.substr(1), version.substr(0, 1) + name, content))

@@ -4,7 +4,9 @@
 
 namespace sorvi::platform {
 
-DetachedProcessStarter::DetachedProcessStarter(ProgramStarter starter) : starter_(std::move(starter)) {}
+DetachedProcessStarter::DetachedProcessStarter(ProgramStarter starter) : starter_(std::move(starter))
+{
+}
 
 bool DetachedProcessStarter::Start(const std::string& program, const std::vector<std::string>& arguments)
 {

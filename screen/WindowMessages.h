@@ -9,7 +9,7 @@ inline constexpr int UM_SCROLLBAR = 2050;       // sent; lParam = address of the
 inline constexpr int UM_IME = 2074;             // posted; input-method state and composition window
 
 // To the main window (sorvi::commands::MainWindowRequests):
-inline constexpr int UM_FIND_STRING = 1087;          // sent; lParam = address of a FindStringRecord
+inline constexpr int UM_FIND_STRING = 1087; // sent; lParam = address of a FindStringRecord
 // The print job's windows are asked by the print engine with the job itself
 // (MainWindowRequests::ShowPreview, PrintProgress, SelectPrinter and
 // SelectPrinterLevel), never by number; their numbers name them in logs.

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what is missing, builds everything and runs every test: first the
+# Installs what is missing, checks the formatting of the C++ files, builds
+# everything and runs every test: first the
 # normal build, then the same tests but the journeys under AddressSanitizer
 # and UndefinedBehaviorSanitizer, then the tests labelled "threads" under
 # ThreadSanitizer. Exits non-zero when anything fails.
@@ -10,6 +11,12 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# The committed formatting: every C++ file of the repository as
+# .clang-format lays it out (clang-format -i on a file puts it right).
+if [ -d .git ] || [ -f .git ]; then
+    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+fi
 
 # Compiler flags of the build type. Full debug information costs about two
 # fifths of a test file's compile time (a fifth under the sanitizers); line

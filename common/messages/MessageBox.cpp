@@ -48,8 +48,8 @@ MessageAnswer Show(MessageIcon icon, MessageButtons buttons, std::string text, s
 
 int ShowCText(MessageIcon icon, const char* text, const char* caption)
 {
-    return static_cast<int>(
-        Show(icon, MessageButtons::Ok, text ? text : "", caption ? std::string(caption) : sorvi::messages::ApplicationTitle()));
+    return static_cast<int>(Show(icon, MessageButtons::Ok, text ? text : "",
+                                 caption ? std::string(caption) : sorvi::messages::ApplicationTitle()));
 }
 
 std::string TitleOr(const std::string& caption)

@@ -129,7 +129,7 @@ void inputMode1::DrawScreen()
     const int sumLine = TotalsLine();
     level->lastColour = 13;
     s.ClearArea(1, headerLine, TextXLength, totalLine);
-    s.ForgetLines(); // the history starts again with the grid's boxes
+    s.ForgetLines();          // the history starts again with the grid's boxes
     if (sumLine != totalLine) // the line freed below the totals
         s.DrawBox(1, totalLine, TextXLength, totalLine, 9, 0, 9);
     DrawEdgeBars(*this, sumLine);

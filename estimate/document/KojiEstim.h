@@ -220,8 +220,7 @@ public:
     [[nodiscard]] int Load(const std::filesystem::path& path, LoadedFile kind = LoadedFile::Estimate);
     // The same from a file the caller opened for reading (and closes); path
     // names it (the legacy reader opens the file again by its name).
-    [[nodiscard]] int Load(std::FILE* file, const std::filesystem::path& path,
-                           LoadedFile kind = LoadedFile::Estimate);
+    [[nodiscard]] int Load(std::FILE* file, const std::filesystem::path& path, LoadedFile kind = LoadedFile::Estimate);
     // Reads row lines and then item-name lines from the rest of an open
     // file, or from the clipboard's copied rows when file is null, into the
     // tree under parentId with base level baseLevel, before the sibling of

@@ -96,9 +96,8 @@ bool DesignerController::SaveAs(bool forceDialog)
     fs::path target = document_.fileName;
     if (forceDialog || target.empty()) {
         const std::string proposed = target.empty() ? std::string() : ShownPath(target.filename());
-        std::optional<fs::path> chosen =
-            ui_.SaveLayout(LayoutDialog("Sorvi見積書ﾚｲｱｳﾄﾌｧｲﾙ名をつけて保存"_sj, proposed),
-                           [this](fs::path& name) { return SaveDialog1CanClose(name); });
+        std::optional<fs::path> chosen = ui_.SaveLayout(LayoutDialog("Sorvi見積書ﾚｲｱｳﾄﾌｧｲﾙ名をつけて保存"_sj, proposed),
+                                                        [this](fs::path& name) { return SaveDialog1CanClose(name); });
         if (!chosen)
             return false;
         target = WithLayoutExtension(*chosen);
@@ -126,9 +125,8 @@ void DesignerController::FileOpenClick()
 {
     if (!SaveQuestion())
         return;
-    const std::optional<fs::path> chosen =
-        ui_.OpenLayout(LayoutDialog("Sorvi見積書ﾚｲｱｳﾄﾌｧｲﾙを開く"_sj, std::string()),
-                       [this](fs::path& name) { return OpenDialog1CanClose(name); });
+    const std::optional<fs::path> chosen = ui_.OpenLayout(LayoutDialog("Sorvi見積書ﾚｲｱｳﾄﾌｧｲﾙを開く"_sj, std::string()),
+                                                          [this](fs::path& name) { return OpenDialog1CanClose(name); });
     if (chosen)
         OpenLayoutFile(WithLayoutExtension(*chosen));
 }

@@ -13,8 +13,7 @@ namespace {
 
 LayoutRect Union(const LayoutRect& a, const LayoutRect& b)
 {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
 } // namespace
@@ -152,7 +151,8 @@ void DesignerController::InsertDataTypeChange(int type)
         RefitSelected(old);
     } else if (type != document_.defaults.insertType) {
         document_.defaults.insertType = type;
-        document_.defaults.formatIndex = InsertDataCatalogue::IsValidGroup(InsertDataCatalogue::FormatGroup(type)) ? 0 : -1;
+        document_.defaults.formatIndex =
+            InsertDataCatalogue::IsValidGroup(InsertDataCatalogue::FormatGroup(type)) ? 0 : -1;
     }
     boxes_.formatLabels.clear();
     SelectObject(document_.selected);

@@ -92,9 +92,8 @@ public:
     std::size_t Count(CallKind kind) const;
 
 private:
-    std::optional<std::filesystem::path> RunLayoutDialog(CallKind kind,
-                                                         const sorvi::platform::FileDialogRequest& request,
-                                                         const LayoutNameCheck& check);
+    std::optional<std::filesystem::path>
+    RunLayoutDialog(CallKind kind, const sorvi::platform::FileDialogRequest& request, const LayoutNameCheck& check);
 
     std::deque<std::optional<std::filesystem::path>> pictures_;
     std::deque<std::filesystem::path> names_;

@@ -116,9 +116,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         const QPoint p = event->position().toPoint();
-        const MouseButton button = event->button() == Qt::RightButton  ? MouseButton::Right
+        const MouseButton button = event->button() == Qt::RightButton    ? MouseButton::Right
                                    : event->button() == Qt::MiddleButton ? MouseButton::Middle
-                                                                        : MouseButton::Left;
+                                                                         : MouseButton::Left;
         form_.Controller().CanvasMouseDown(button, p.x(), p.y());
         if (form_.Controller().Focus() == DesignerFocus::Canvas)
             setFocus(Qt::MouseFocusReason);
@@ -368,9 +368,8 @@ TQzLayoutMainForm::TQzLayoutMainForm(std::optional<std::filesystem::path> argume
     // The stored placement; a window left minimised opens normal.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const sorvi::startup::StartGeometry g =
-        sorvi::startup::StartGeometryFor(sorvi::startup::LoadWindowPlacement(sorvi::designer::kFormName),
-                                         area.width(), area.height());
+    const sorvi::startup::StartGeometry g = sorvi::startup::StartGeometryFor(
+        sorvi::startup::LoadWindowPlacement(sorvi::designer::kFormName), area.width(), area.height());
     const sorvi::startup::WindowRect fitted = sorvi::startup::FitInside(
         {g.left, g.top, g.width, g.height}, {area.left(), area.top(), area.width(), area.height()});
     setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
@@ -562,9 +561,8 @@ void TQzLayoutMainForm::BuildToolBars()
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000.0mm")) + 12);
         sorvi::shellqt::SetInputMethodOpen(*edit, false);
         const auto field = static_cast<LocationField>(i);
-        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-            controller_->SetLocationText(field, Cp932Of(text));
-        });
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, field](const QString& text) { controller_->SetLocationText(field, Cp932Of(text)); });
         connect(edit, &QLineEdit::returnPressed, this, [this, field] {
             controller_->EditObjectLocationKeyPress(field, kEnterKey);
             Sync();
@@ -580,9 +578,8 @@ void TQzLayoutMainForm::BuildToolBars()
                                                     {sizeBox_, Combo::Size}};
     for (const auto& [box, combo] : boxes) {
         const Combo which = combo;
-        connect(box, &TExComboBox::OnDropDownClose, this, [this, which](TExComboBox* sender) {
-            ComboClosed(which, sender);
-        });
+        connect(box, &TExComboBox::OnDropDownClose, this,
+                [this, which](TExComboBox* sender) { ComboClosed(which, sender); });
     }
 }
 
@@ -622,9 +619,8 @@ void TQzLayoutMainForm::BuildCanvas()
     sorvi::shellqt::BeepOnRefusal(*editor_);
     sorvi::shellqt::SetInputMethodOpen(*editor_, true);
     editor_->hide();
-    connect(editor_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        controller_->EditorTextChanged(Cp932Of(text));
-    });
+    connect(editor_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { controller_->EditorTextChanged(Cp932Of(text)); });
     connect(editor_, &QLineEdit::returnPressed, this, [this] {
         controller_->EditKeyPress(kEnterKey);
         canvas_->setFocus();
@@ -718,8 +714,8 @@ void TQzLayoutMainForm::Sync()
     SyncBoxes();
     SyncLocation();
 
-    const std::array<bool, 4> visible{!toolBars_[0]->isHidden(), !toolBars_[1]->isHidden(),
-                                      !toolBars_[2]->isHidden(), !toolBars_[3]->isHidden()};
+    const std::array<bool, 4> visible{!toolBars_[0]->isHidden(), !toolBars_[1]->isHidden(), !toolBars_[2]->isHidden(),
+                                      !toolBars_[3]->isHidden()};
     const DesignerIdleState idle = c.Idle();
     for (const DesignerActionDef& def : DesignerActionTable()) {
         const DesignerActionState state = StateOf(def.action, idle, visible);
@@ -736,12 +732,12 @@ void TQzLayoutMainForm::Sync()
     for (int id = 0; id < c.Document().SlotCount(); ++id)
         live += c.Document().Object(id)->live != 0 ? 1 : 0;
     const EstimFormData* selected = c.Document().Object(c.Selected());
-    const std::string state = "state modified=" + std::to_string(c.Document().modified ? 1 : 0) +
-                              " objects=" + std::to_string(live) + " selected=" + std::to_string(c.Selected()) +
-                              " tool=" + std::to_string(c.CurrentTool()) +
-                              " editor=" + std::to_string(c.Editor().visible ? 1 : 0) + " size=" +
-                              std::to_string(selected != nullptr && selected->HasText() ? selected->fontSize
-                                                                                        : c.Document().defaults.fontSize);
+    const std::string state =
+        "state modified=" + std::to_string(c.Document().modified ? 1 : 0) + " objects=" + std::to_string(live) +
+        " selected=" + std::to_string(c.Selected()) + " tool=" + std::to_string(c.CurrentTool()) +
+        " editor=" + std::to_string(c.Editor().visible ? 1 : 0) + " size=" +
+        std::to_string(selected != nullptr && selected->HasText() ? selected->fontSize
+                                                                  : c.Document().defaults.fontSize);
     if (state != state_) {
         state_ = state;
         sorvi::io::WriteTestWitness(state);
@@ -816,8 +812,7 @@ void TQzLayoutMainForm::SyncLocation()
 
 // --- DesignerUi
 
-std::optional<std::filesystem::path>
-TQzLayoutMainForm::ChoosePicture(const sorvi::platform::FileDialogRequest& request)
+std::optional<std::filesystem::path> TQzLayoutMainForm::ChoosePicture(const sorvi::platform::FileDialogRequest& request)
 {
     return sorvi::platform::CurrentFileDialogs()->OpenFile(request);
 }
@@ -910,9 +905,9 @@ void TQzLayoutMainForm::WitnessWidgets()
         for (QAction* action : bar->actions())
             if (!action->objectName().isEmpty())
                 witness(bar->widgetForAction(action), action->objectName());
-    for (QWidget* box : std::initializer_list<QWidget*>{pageBox_, insertTypeBox_, formatBox_, faceBox_, sizeBox_,
-                                                        kindEdit_, locationEdits_[0], locationEdits_[1],
-                                                        locationEdits_[2], locationEdits_[3]})
+    for (QWidget* box :
+         std::initializer_list<QWidget*>{pageBox_, insertTypeBox_, formatBox_, faceBox_, sizeBox_, kindEdit_,
+                                         locationEdits_[0], locationEdits_[1], locationEdits_[2], locationEdits_[3]})
         witness(box, box->objectName());
     witness(scrollBox_->viewport(), QStringLiteral("PaintBox1"));
     sorvi::io::WriteTestWitness("caption " + sorvi::sjis::ToDisplayUtf8(caption_));

@@ -16,7 +16,9 @@
 
 namespace sorvi::shellqt {
 
-ByteLimitValidator::ByteLimitValidator(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+ByteLimitValidator::ByteLimitValidator(int limit, QObject* parent) : QValidator(parent), limit_(limit)
+{
+}
 
 QValidator::State ByteLimitValidator::validate(QString& input, int&) const
 {

@@ -59,8 +59,7 @@ struct DialogButtons {
     QPushButton* ok;
     QPushButton* cancel;
 };
-DialogButtons MakeDialogButtons(QDialog& dialog, std::function<void()> help,
-                                EnterKey enter = EnterKey::PressesOk);
+DialogButtons MakeDialogButtons(QDialog& dialog, std::function<void()> help, EnterKey enter = EnterKey::PressesOk);
 
 // An edit whose up and down arrows step a whole number within a range and
 // write it into the edit; the text the user types is what counts.

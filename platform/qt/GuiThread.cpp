@@ -13,7 +13,9 @@
 
 namespace sorvi::platform::qt {
 
-GuiThreadEnded::GuiThreadEnded() : std::runtime_error("the application's event loop has ended") {}
+GuiThreadEnded::GuiThreadEnded() : std::runtime_error("the application's event loop has ended")
+{
+}
 
 namespace {
 

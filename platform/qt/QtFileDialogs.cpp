@@ -22,7 +22,7 @@ public:
     QString type(const QFileInfo& info) const override
     {
         if (info.isDir())
-            return QString::fromUtf16(u"\u30D5\u30A9\u30EB\u30C0\u30FC"); // フォルダー
+            return QString::fromUtf16(u"\u30D5\u30A9\u30EB\u30C0\u30FC");     // フォルダー
         const QString file = QString::fromUtf16(u"\u30D5\u30A1\u30A4\u30EB"); // ファイル
         return info.suffix().isEmpty() ? file : info.suffix() + QLatin1Char(' ') + file;
     }

@@ -27,8 +27,7 @@ HttpResult QtHttpClient::Head(const std::string& address)
     return Run(address, true, 0, {});
 }
 
-HttpResult QtHttpClient::Run(const std::string& address, bool head, std::size_t maxBytes,
-                             const HttpProgress& progress)
+HttpResult QtHttpClient::Run(const std::string& address, bool head, std::size_t maxBytes, const HttpProgress& progress)
 {
     HttpResult result;
     const QUrl url(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())), QUrl::StrictMode);

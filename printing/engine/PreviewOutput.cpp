@@ -151,8 +151,8 @@ bool PreviewOutput::LoadPage(int page)
 {
     loadedPage_ = page;
     const std::optional<std::string> bytes = io::ReadWholeFileBounded(PagePath(page), kMaxPageFileSize);
-    if (!bytes || !canvas::DeserialiseDisplayList(
-                      {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, loadedList_)) {
+    if (!bytes || !canvas::DeserialiseDisplayList({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()},
+                                                  loadedList_)) {
         loadedList_.clear();
         return false;
     }

@@ -13,8 +13,8 @@ void ExchangeMailbox::Put(BcsExchange exchange)
 std::optional<BcsExchange> ExchangeMailbox::Take(int command)
 {
     std::lock_guard lock(mutex_);
-    const auto found =
-        std::find_if(waiting_.begin(), waiting_.end(), [command](const BcsExchange& e) { return e.command == command; });
+    const auto found = std::find_if(waiting_.begin(), waiting_.end(),
+                                    [command](const BcsExchange& e) { return e.command == command; });
     if (found == waiting_.end())
         return std::nullopt;
     BcsExchange exchange = std::move(*found);

@@ -83,7 +83,8 @@ void MainTools::ProjectInformation()
     if (document == nullptr)
         return;
     const char* caption = "工事情報の設定"_sj;
-    if (!TryUse(*document, [this](KojiEstim& estim) { projectInformation_.SetHeader(estim.header); }, caption))
+    if (!TryUse(
+            *document, [this](KojiEstim& estim) { projectInformation_.SetHeader(estim.header); }, caption))
         return;
     if (!host_.ShowProjectInformation(projectInformation_))
         return;
@@ -128,9 +129,9 @@ void MainTools::BcsLoad()
 {
     if (host_.ActiveDocument() == nullptr)
         return;
-    Bcs(kBcsLoading, sorvi::platform::CurrentFileDialogs()->OpenFile(
-                         {"BCS.CSV形式のデータ読み込み"_sj, BcsFilter(),
-                          std::filesystem::path(RegReadString("BCSFolder")), "BCS.CSV"}));
+    Bcs(kBcsLoading, sorvi::platform::CurrentFileDialogs()->OpenFile({"BCS.CSV形式のデータ読み込み"_sj, BcsFilter(),
+                                                                      std::filesystem::path(RegReadString("BCSFolder")),
+                                                                      "BCS.CSV"}));
 }
 
 void MainTools::Chart(ChartPage page)
@@ -173,7 +174,8 @@ void MainTools::DornaTransfer()
     const char* caption = "見積書データの転送"_sj;
     if (!ConfirmMessage("この見積書のデータをDornaに転送しますか?"_sj, caption))
         return;
-    (void)TryUse(*document, [](KojiEstim& estim) { (void)estim.TransferToDorna(); }, caption);
+    (void)TryUse(
+        *document, [](KojiEstim& estim) { (void)estim.TransferToDorna(); }, caption);
 }
 
 void MainTools::PeltoTransfer()
@@ -183,8 +185,7 @@ void MainTools::PeltoTransfer()
         return;
     host_.ShowPeltoTransfer(pelto_, [this, document](int treeLevel) {
         return TryUse(
-            *document, [treeLevel](KojiEstim& estim) { (void)estim.TransferToPelto(treeLevel); },
-            "Peltoデータ転送"_sj);
+            *document, [treeLevel](KojiEstim& estim) { (void)estim.TransferToPelto(treeLevel); }, "Peltoデータ転送"_sj);
     });
 }
 
@@ -212,9 +213,8 @@ void MainTools::EditItemMaster()
     std::string name = RegReadString("ItemFileName");
     if (name.empty())
         name = sorvi::startup::kDefaultItemMasterName;
-    const std::optional<std::filesystem::path> chosen =
-        AskLayoutFolderFile("Sorvi見積書マスターファイルを開く"_sj, "Sorvi項目マスターファイル|*.qzItm"_sj,
-                            name + ".qzItm");
+    const std::optional<std::filesystem::path> chosen = AskLayoutFolderFile(
+        "Sorvi見積書マスターファイルを開く"_sj, "Sorvi項目マスターファイル|*.qzItm"_sj, name + ".qzItm");
     if (chosen)
         host_.OpenDocument(WithExtension(*chosen, ".qzItm"));
 }

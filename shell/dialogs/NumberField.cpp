@@ -34,7 +34,8 @@ NumberEntry CheckNumberEntry(std::string_view text, const NumberField& field)
     const std::size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
     const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (point != std::string_view::npos && (field.decimals <= 0 || fraction.size() > static_cast<std::size_t>(field.decimals)))
+    if (point != std::string_view::npos &&
+        (field.decimals <= 0 || fraction.size() > static_cast<std::size_t>(field.decimals)))
         return NumberEntry::Refused;
     for (std::string_view part : {whole, fraction})
         for (char c : part)

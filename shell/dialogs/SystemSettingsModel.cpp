@@ -191,8 +191,8 @@ bool SystemSettingsModel::NeedsRestart() const
     INFORM shown = settings::CurrentInform();
     const INFORM current = shown;
     ApplyValues(values_, shown);
-    return shown.quantityDecimals != current.quantityDecimals ||
-           shown.unitPriceDecimals != current.unitPriceDecimals || shown.labourColumns != current.labourColumns;
+    return shown.quantityDecimals != current.quantityDecimals || shown.unitPriceDecimals != current.unitPriceDecimals ||
+           shown.labourColumns != current.labourColumns;
 }
 
 void SystemSettingsModel::Ok()

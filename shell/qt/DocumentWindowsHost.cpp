@@ -78,10 +78,7 @@ public:
     const TAppForm* RawForm() const { return rawForm_; }
     const std::shared_ptr<sorvi::editor::EstimateDocumentSlot>& Slot() const { return slot_; }
 
-    std::filesystem::path FileName() const override
-    {
-        return form_.isNull() ? file_ : form_->Core().FileName();
-    }
+    std::filesystem::path FileName() const override { return form_.isNull() ? file_ : form_->Core().FileName(); }
     std::string Caption() const override { return form_.isNull() ? caption_ : form_->Core().Caption().text; }
     bool ScreenReady() const override { return !form_.isNull() && form_->ThreadReady(); }
     bool RoutineFinished() const override { return !form_.isNull() && form_->RoutineFinished(); }

@@ -18,8 +18,8 @@ namespace sorvi::shellqt {
 
 // Makes the routine a window runs on path (empty: a new estimate) over its
 // document slot.
-using DocumentRoutineFactory = std::function<DocumentRoutine(const std::filesystem::path& path,
-                                                             std::shared_ptr<sorvi::editor::EstimateDocumentSlot> slot)>;
+using DocumentRoutineFactory = std::function<DocumentRoutine(
+    const std::filesystem::path& path, std::shared_ptr<sorvi::editor::EstimateDocumentSlot> slot)>;
 
 // The editor routine.
 DocumentRoutine EditorRoutine(const std::filesystem::path& path,

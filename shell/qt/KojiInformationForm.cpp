@@ -90,8 +90,8 @@ TKojiInformationForm::TKojiInformationForm(KojiInformationModel& model, QWidget*
         grid->addLayout(line, row, 1, 1, 3);
         ++row;
     }
-    for (KojiText t : {KojiText::Customer, KojiText::Customer2, KojiText::Honorific, KojiText::ProjectName,
-                       KojiText::Site})
+    for (KojiText t :
+         {KojiText::Customer, KojiText::Customer2, KojiText::Honorific, KojiText::ProjectName, KojiText::Site})
         addRow(KojiTextSpecs()[static_cast<std::size_t>(t)].label, makeText(t));
     {
         auto* line = new QHBoxLayout;
@@ -127,12 +127,10 @@ TKojiInformationForm::TKojiInformationForm(KojiInformationModel& model, QWidget*
     lower->addLayout(rates);
     lower->addWidget(priority.box);
     grid->addLayout(lower, row++, 0, 1, 4);
-    addRow(KojiTextSpecs()[static_cast<std::size_t>(KojiText::EstimateClass)].label,
-           makeText(KojiText::EstimateClass));
+    addRow(KojiTextSpecs()[static_cast<std::size_t>(KojiText::EstimateClass)].label, makeText(KojiText::EstimateClass));
 
-    const sorvi::shellqt::DialogButtons buttons =
-        sorvi::shellqt::MakeDialogButtons(*this, [] { ShowHelp(HH_HELP_CONTEXT, kHelpTopic); },
-                                          sorvi::shellqt::EnterKey::NextField);
+    const sorvi::shellqt::DialogButtons buttons = sorvi::shellqt::MakeDialogButtons(
+        *this, [] { ShowHelp(HH_HELP_CONTEXT, kHelpTopic); }, sorvi::shellqt::EnterKey::NextField);
     ok_ = buttons.ok;
 
     auto* layout = new QVBoxLayout(this);

@@ -117,7 +117,8 @@ void MainFrameTools::Run(sorvi::commands::Action tool)
 sorvi::dialogs::ToolDocument* MainFrameTools::ActiveDocument()
 {
     TAppForm* form = frame_.ActiveForm();
-    std::shared_ptr<sorvi::editor::EstimateDocumentSlot> slot = form != nullptr ? frame_.Documents().SlotOf(form) : nullptr;
+    std::shared_ptr<sorvi::editor::EstimateDocumentSlot> slot =
+        form != nullptr ? frame_.Documents().SlotOf(form) : nullptr;
     if (slot == nullptr)
         return nullptr;
     active_ = std::make_unique<SlotToolDocument>(*form, std::move(slot));
@@ -165,8 +166,8 @@ sorvi::shellqt::MainFrameTools& TQzMainFrame::Tools()
     if (!tools_) {
         const std::filesystem::path programFolder =
             sorvi::platform::qt::PathFromQString(QCoreApplication::applicationDirPath()).value_or(".");
-        tools_ = std::make_unique<sorvi::shellqt::MainFrameTools>(*this, programFolder,
-                                                                   [this] { (void)ReloadMasters(); });
+        tools_ =
+            std::make_unique<sorvi::shellqt::MainFrameTools>(*this, programFolder, [this] { (void)ReloadMasters(); });
     }
     return *tools_;
 }

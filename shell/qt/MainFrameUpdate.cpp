@@ -62,7 +62,8 @@ void TQzMainFrame::ConnectUpdateActions()
     a.OnTriggered(Action::Support, [] { sorvi::startup::OpenSupportPage(); });
     a.OnHomePage([] { sorvi::startup::OpenMakerSite(); });
     a.OnTriggered(Action::DeleteRegistries, [this] {
-        sorvi::startup::ResetSettings(1, documents_->List().DocumentCount(),
-                                      [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); });
+        sorvi::startup::ResetSettings(1, documents_->List().DocumentCount(), [this] {
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        });
     });
 }

@@ -244,7 +244,8 @@ TSorviChart::TSorviChart(sorvi::dialogs::ChartModel& model, QWidget* parent) : Q
 
     Notebook1 = new QStackedWidget(this);
     Notebook1->setObjectName("Notebook1");
-    Notebook1->addWidget(MakeBarPage(Chart1, Chart1View, Chart1LeftScrollBtn, Chart1RightScrollBtn, ChartPage::Compare));
+    Notebook1->addWidget(
+        MakeBarPage(Chart1, Chart1View, Chart1LeftScrollBtn, Chart1RightScrollBtn, ChartPage::Compare));
     Notebook1->addWidget(MakeBarPage(Chart2, Chart2View, Chart2LeftScrollBtn, Chart2RightScrollBtn, ChartPage::Profit));
     Notebook1->widget(0)->setObjectName("CompareBar");
     Notebook1->widget(1)->setObjectName("RiekiBar");
@@ -418,8 +419,8 @@ void TSorviChart::ShowSeries()
     FitValueAxis(profitRatios_, {&model_.ProfitRatioSeries()}, 0);
 
     // The row names under the bars.
-    for (auto [axis, series] : {std::pair{compareAxis_, &model_.BudgetSeries()},
-                                std::pair{profitAxis_, &model_.ProfitSeries()}}) {
+    for (auto [axis, series] :
+         {std::pair{compareAxis_, &model_.BudgetSeries()}, std::pair{profitAxis_, &model_.ProfitSeries()}}) {
         for (const QString& label : axis->categoriesLabels())
             axis->remove(label);
         axis->setStartValue(-0.5);

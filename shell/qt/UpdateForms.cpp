@@ -35,9 +35,9 @@ TFoundNewMajorVersionForm::TFoundNewMajorVersionForm(QWidget* parent) : QDialog(
     ButtonCancel = buttons->addButton(QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    for (QWidget* widget : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(CheckBoxOpenPage),
-                            static_cast<QWidget*>(CheckBoxDownload), static_cast<QWidget*>(CheckBox1),
-                            static_cast<QWidget*>(buttons)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(Label1), static_cast<QWidget*>(CheckBoxOpenPage),
+          static_cast<QWidget*>(CheckBoxDownload), static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(buttons)})
         layout->addWidget(widget);
 }
 
@@ -96,9 +96,9 @@ void TDownLoadUpdateForm::DisableCancel()
 
 void TDownLoadUpdateForm::BitBtn1Click()
 {
-    const auto answer = sorvi::platform::CurrentMessageBoxes()->Show(
-        {sorvi::platform::MessageIcon::Information, sorvi::platform::MessageButtons::YesNo,
-         "処理を中止しますか?"_sj, "ダウンロード"_sj});
+    const auto answer = sorvi::platform::CurrentMessageBoxes()->Show({sorvi::platform::MessageIcon::Information,
+                                                                      sorvi::platform::MessageButtons::YesNo,
+                                                                      "処理を中止しますか?"_sj, "ダウンロード"_sj});
     if (answer != sorvi::platform::MessageAnswer::Yes)
         return;
     cancelled_ = true;

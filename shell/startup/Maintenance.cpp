@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 std::string WithSlash(std::string folder)
 {
     if (folder.empty() || folder.back() != '/')
@@ -198,8 +197,8 @@ void RewriteFolderSettings(const std::string& oldFolder, const std::string& prog
                 continue;
             for (const platform::SettingsEntry& entry : key.values)
                 if (entry.value.kind == platform::SettingValue::Kind::String)
-                    changed.push_back({entry.name, platform::SettingValue::String(ReplaceTextNoCase(
-                                                       entry.value.bytes, find, replacement))});
+                    changed.push_back({entry.name, platform::SettingValue::String(
+                                                       ReplaceTextNoCase(entry.value.bytes, find, replacement))});
         }
         for (platform::SettingsEntry& entry : changed)
             tree.Set(programKey, entry.name, std::move(entry.value));

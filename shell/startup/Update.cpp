@@ -18,7 +18,6 @@
 
 #include <system_error>
 
-
 namespace sorvi::update {
 
 namespace {
@@ -323,7 +322,8 @@ void CheckForUpdate(UpdateHost& host, const TExeFileVersion& version)
     std::string downloadVersion;
     bool shown = false;
     if (offer.kind == UpdateOffer::Kind::NewVersion) {
-        const std::string question = std::string("新しいバージョン "_sj) + offer.version + " があります.\n\t更新しますか?"_sj;
+        const std::string question =
+            std::string("新しいバージョン "_sj) + offer.version + " があります.\n\t更新しますか?"_sj;
         const auto answer = platform::CurrentMessageBoxes()->Show(
             {platform::MessageIcon::Information, platform::MessageButtons::YesNo, question, access.Caption()});
         if (answer == platform::MessageAnswer::Yes) {

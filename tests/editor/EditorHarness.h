@@ -163,12 +163,16 @@ protected:
     // What the window posted (commands, typed characters) handed over.
     void Transfer() { Feed(std::vector<GETKEY>{}); }
 
-    static GETKEY Key(int virtualKey, bool shift = false, bool ctrl = false) { return Special(virtualKey, shift, ctrl); }
+    static GETKEY Key(int virtualKey, bool shift = false, bool ctrl = false)
+    {
+        return Special(virtualKey, shift, ctrl);
+    }
     static GETKEY F(int n, bool shift = false) { return Special(VK_F1 + n - 1, shift); }
 
     // Writes an estimate built by build (rows under the tree builder, the
     // header through the document) to name in the test's folder.
-    std::filesystem::path WriteEstimate(const std::string& name, const std::function<void(KojiEstim&, TreeBuilder&)>& build)
+    std::filesystem::path WriteEstimate(const std::string& name,
+                                        const std::function<void(KojiEstim&, TreeBuilder&)>& build)
     {
         KojiEstim document;
         TreeBuilder tree(document);

@@ -254,7 +254,8 @@ TEST_F(EditorRoutine, WithTheTestLogSetTheScreenLogsItsWaitsWakeUpsAndEnd)
         const std::string n = std::to_string(screen->ScreenNumber);
         EXPECT_EQ(sorvi::test::ReadWholeFile(log), "screen ready " + n + "\n");
         Feed(Key(VK_RIGHT));
-        EXPECT_EQ(sorvi::test::ReadWholeFile(log), "screen ready " + n + "\nscreen busy " + n + "\nscreen ready " + n + "\n");
+        EXPECT_EQ(sorvi::test::ReadWholeFile(log),
+                  "screen ready " + n + "\nscreen busy " + n + "\nscreen ready " + n + "\n");
         FeedLast({CommandRecord(CMD_CLOSE_REQUEST)});
         const std::string lines = sorvi::test::ReadWholeFile(log);
         EXPECT_EQ(lines.substr(lines.size() - ("screen ended " + n + "\n").size()), "screen ended " + n + "\n");

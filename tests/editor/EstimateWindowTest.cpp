@@ -144,11 +144,11 @@ TEST_F(EstimateWindowTest, TheSaveDialogOpensInTheLastEstimateFolderElseInTheDat
     };
     const fs::path data = temp.Path() / "data";
     const Case cases[] = {
-        {false, "", data},                              // before the first save
-        {true, "", data},                               // an empty setting
-        {true, saved.string(), saved},                  // the folder saved in last
-        {true, (temp.Path() / "gone").string(), data},  // removed since
-        {true, "saved", data},                          // relative: the working folder's
+        {false, "", data},                             // before the first save
+        {true, "", data},                              // an empty setting
+        {true, saved.string(), saved},                 // the folder saved in last
+        {true, (temp.Path() / "gone").string(), data}, // removed since
+        {true, "saved", data},                         // relative: the working folder's
     };
     for (const Case& c : cases) {
         if (c.set)

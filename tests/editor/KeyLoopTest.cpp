@@ -144,7 +144,8 @@ TEST_F(LevelTest, CommandMarksTheEditorBusyWhileItRuns)
     ASSERT_EQ(document->commandsAllowed, 1);
     // A click on the breakdown quantity edits it inside the command.
     const int column = Level()->tabColumn + 16;
-    Feed(CommandRecord(CMD_MOUSE_CLICK, (column - 1) * screen->CharWidth + 2, screen->LineHeight * 3 / 2 + screen->LineHeight));
+    Feed(CommandRecord(CMD_MOUSE_CLICK, (column - 1) * screen->CharWidth + 2,
+                       screen->LineHeight * 3 / 2 + screen->LineHeight));
     EXPECT_EQ(document->commandsAllowed, 0);
     EXPECT_EQ(document->printing, 1);
     EXPECT_EQ(commandRunning, 1);

@@ -44,7 +44,8 @@ protected:
         for (const TitleBox& box : kTitleBoxes) {
             const int first = box.last - static_cast<int>(total.size()) + 1;
             EXPECT_EQ(Row(kTitleLine, first, box.last), total) << what << ", box from " << box.first;
-            EXPECT_EQ(Row(kTitleLine, box.first, first - 1), std::string(static_cast<std::size_t>(first - box.first), ' '))
+            EXPECT_EQ(Row(kTitleLine, box.first, first - 1),
+                      std::string(static_cast<std::size_t>(first - box.first), ' '))
                 << what << ", box from " << box.first;
             for (int column = box.first; column <= box.last; ++column)
                 EXPECT_EQ(Map(column, kTitleLine), box.colour) << what << ", column " << column;

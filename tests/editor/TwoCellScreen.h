@@ -22,8 +22,8 @@ public:
     {
         const int* keys = CellKeys(false);
         std::vector<std::unique_ptr<InpStruct>> cellList;
-        cellList.push_back(std::make_unique<InpStructString>(kNameColumn, 0, 40, keys, RecordText(&KojiEstimRowFields::name),
-                                                             "名称を入力"_sj));
+        cellList.push_back(std::make_unique<InpStructString>(kNameColumn, 0, 40, keys,
+                                                             RecordText(&KojiEstimRowFields::name), "名称を入力"_sj));
         cellList.push_back(std::make_unique<InpStructCurrency>(kQuantityColumn, 0, 10, state.quantityDecimals, keys,
                                                                RecordAmount(&KojiEstimRowFields::budgetQuantity),
                                                                "数量を入力"_sj, 0));

@@ -33,7 +33,11 @@ protected:
     DesignerHarness h_;
 
     // A rectangle drawn: the layout is modified.
-    void Change() { h_.Add(LayoutObjectKind::Rectangle, {100, 100, 300, 200}); h_.controller.Document().modified = true; }
+    void Change()
+    {
+        h_.Add(LayoutObjectKind::Rectangle, {100, 100, 300, 200});
+        h_.controller.Document().modified = true;
+    }
 
     fs::path SavedLayout(const char* name, int objects)
     {
@@ -229,8 +233,7 @@ TEST_F(DesignerFilesTest, TruncatedFileOpensItsWholeObjectsAndWarns)
     EXPECT_EQ(LiveObjects(), 2);
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
-              cut.string() + " の一部が読み込めませんでした.\n読み込めた図形だけを表示しています."_sj);
+    EXPECT_EQ(boxes[0].text, cut.string() + " の一部が読み込めませんでした.\n読み込めた図形だけを表示しています."_sj);
     EXPECT_EQ(boxes[0].caption, "Sorviレイアウトファイルを開く"_sj);
 }
 

@@ -50,7 +50,7 @@ TEST(DesignerFormat, SizeBoxReadsFromTheFirstDigitAndRefusesBelowOnePoint)
         std::int32_t size; // after the box was left
         const char* shown;
     } cases[] = {
-        {"abc12.5", 125, "12.5"}, {"10.5", 105, "10.5"}, {"0.5", 100, "10"},
+        {"abc12.5", 125, "12.5"}, {"10.5", 105, "10.5"},  {"0.5", 100, "10"},
         {"abc", 100, "10"},       {"12.55", 125, "12.5"}, {"9", 90, "9"},
     };
     for (const auto& c : cases) {

@@ -109,8 +109,8 @@ TEST(LayoutDrawTest, FontHeightFollowsTheVerticalResolutionAndIsNeverZero)
         std::int32_t pixelHeight;
     };
     const Case cases[] = {
-        {kPrinter, 105, 87}, {kScreen, 105, 18}, {kScreen, 100, 17}, {kPrinter, 0, 1},
-        {kScreen, -100, 17}, // older designers stored negative sizes
+        {kPrinter, 105, 87}, {kScreen, 105, 18},  {kScreen, 100, 17},
+        {kPrinter, 0, 1},    {kScreen, -100, 17}, // older designers stored negative sizes
         {kScreen, 1, 1},
     };
     for (const Case& c : cases) {
@@ -184,12 +184,18 @@ TEST(LayoutDrawTest, ShapesAreLinesRectanglesOrRoundedRectangles)
     };
     const Case cases[] = {
         {"rectangle of zero height", kScreen, LayoutObjectKind::Rectangle, {100, 200, 300, 200}, "line 50 100 150 100"},
-        {"rounded rectangle of zero width", kScreen, LayoutObjectKind::RoundRect, {100, 200, 100, 400},
+        {"rounded rectangle of zero width",
+         kScreen,
+         LayoutObjectKind::RoundRect,
+         {100, 200, 100, 400},
          "line 50 100 50 200"},
         {"rectangle", kScreen, LayoutObjectKind::Rectangle, {100, 200, 301, 401}, "rect 50 100 150 200"},
         {"slanted line", kScreen, LayoutObjectKind::Line, {0, 0, 100, 50}, "roundrect 0 0 50 25 15 15"},
         {"slanted line at 600 dpi", kPrinter, LayoutObjectKind::Line, {0, 0, 100, 50}, "roundrect 0 0 236 118 70 70"},
-        {"picture object without picture", kScreen, LayoutObjectKind::Bitmap, {0, 0, 100, 50},
+        {"picture object without picture",
+         kScreen,
+         LayoutObjectKind::Bitmap,
+         {0, 0, 100, 50},
          "roundrect 0 0 50 25 15 15"},
         {"unknown kind", kScreen, static_cast<LayoutObjectKind>(9), {0, 0, 100, 50}, "roundrect 0 0 50 25 15 15"},
         {"left 1001 at d = 2", kScreen, LayoutObjectKind::Line, {1001, 0, 1001, 10}, "line 500 0 500 5"},
@@ -200,7 +206,8 @@ TEST(LayoutDrawTest, ShapesAreLinesRectanglesOrRoundedRectangles)
         o.lineColor = 0x112233;
         o.paint = 1;
         o.paintColor = 0x445566;
-        EXPECT_EQ(Drawn(o, Context(c.target, canvas)), std::string("pen 1 dot #112233\nbrush #445566\n") + c.shape + "\n")
+        EXPECT_EQ(Drawn(o, Context(c.target, canvas)),
+                  std::string("pen 1 dot #112233\nbrush #445566\n") + c.shape + "\n")
             << c.what;
     }
     EstimFormData hollow = Shape(LayoutObjectKind::Rectangle, {0, 0, 10, 10});
@@ -260,9 +267,11 @@ TEST(LayoutDrawTest, ScreenAndRepaintBoundsDivideByTheZoom)
 {
     EstimFormData o = Shape(LayoutObjectKind::Rectangle, {101, 203, 305, 409});
     const LayoutRect s = o.ScreenBounds(2);
-    EXPECT_EQ((std::vector<std::int32_t>{s.left, s.top, s.right, s.bottom}), (std::vector<std::int32_t>{50, 101, 152, 204}));
+    EXPECT_EQ((std::vector<std::int32_t>{s.left, s.top, s.right, s.bottom}),
+              (std::vector<std::int32_t>{50, 101, 152, 204}));
     const LayoutRect r = o.RepaintBounds(3);
-    EXPECT_EQ((std::vector<std::int32_t>{r.left, r.top, r.right, r.bottom}), (std::vector<std::int32_t>{31, 65, 104, 139}));
+    EXPECT_EQ((std::vector<std::int32_t>{r.left, r.top, r.right, r.bottom}),
+              (std::vector<std::int32_t>{31, 65, 104, 139}));
 }
 
 TEST(LayoutDrawTest, FitToTextSizesATextObjectToItsTextWithATenthToSpare)

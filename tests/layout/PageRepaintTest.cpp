@@ -40,10 +40,10 @@ TEST(PageRepaintTest, DrawsTheObjectsReachingIntoTheRegionInZOrderThenTheFrame)
 {
     LayoutDocument doc;
     doc.header.paperType = A4Portrait;
-    doc.header.leftMargin = 300; // the screen draws without the margins
-    AddLine(doc, 0, {200, 200, 200, 400}, 5);   // repaint rectangle 96..104 x 96..204
-    AddLine(doc, 0, {100, 100, 300, 100}, 2);   // 46..154 x 46..54
-    AddLine(doc, 1, {100, 100, 300, 100}, 0);   // on the other page
+    doc.header.leftMargin = 300;              // the screen draws without the margins
+    AddLine(doc, 0, {200, 200, 200, 400}, 5); // repaint rectangle 96..104 x 96..204
+    AddLine(doc, 0, {100, 100, 300, 100}, 2); // 46..154 x 46..54
+    AddLine(doc, 1, {100, 100, 300, 100}, 0); // on the other page
     const int dead = AddLine(doc, 0, {150, 150, 150, 300}, 1);
     doc.Object(dead)->live = 0;
     AddLine(doc, 0, {2000, 2000, 2100, 2000}, 3); // far away
@@ -51,9 +51,10 @@ TEST(PageRepaintTest, DrawsTheObjectsReachingIntoTheRegionInZOrderThenTheFrame)
     const LayoutDrawContext screen = ScreenDrawContext(&canvas, 2, doc.header);
 
     RedrawRegion(doc, screen, 2, 50, 50, 120, 120);
-    EXPECT_EQ(canvas.Dump(), kWhiteFill + "rect 50 50 120 120\n"
-                                          "pen 1 solid #000000\nbrush none\nline 50 50 150 50\n"
-                                          "pen 1 solid #000000\nbrush none\nline 100 100 100 200\n" +
+    EXPECT_EQ(canvas.Dump(), kWhiteFill +
+                                 "rect 50 50 120 120\n"
+                                 "pen 1 solid #000000\nbrush none\nline 50 50 150 50\n"
+                                 "pen 1 solid #000000\nbrush none\nline 100 100 100 200\n" +
                                  kA4Frame);
 }
 
@@ -69,9 +70,8 @@ TEST(PageRepaintTest, OverlapIsStrictOnAllFourSides)
         bool drawn;
     };
     const Case cases[] = {
-        {104, 100, 200, 150, false}, {103, 100, 200, 150, true}, {0, 100, 96, 150, false},
-        {0, 100, 97, 150, true},     {90, 204, 100, 300, false}, {90, 203, 100, 300, true},
-        {90, 0, 100, 96, false},     {90, 0, 100, 97, true},
+        {104, 100, 200, 150, false}, {103, 100, 200, 150, true}, {0, 100, 96, 150, false}, {0, 100, 97, 150, true},
+        {90, 204, 100, 300, false},  {90, 203, 100, 300, true},  {90, 0, 100, 96, false},  {90, 0, 100, 97, true},
     };
     for (const Case& c : cases) {
         canvas.TakeItems();

@@ -23,17 +23,17 @@ namespace fs = std::filesystem;
 // only from its own floor or lower ones, and only from the folders its
 // entry names; windows (Qt) begin on the windows floor.
 enum Floor {
-    kPlatform, // the operating system's services behind small interfaces
-    kCore,     // text, money, files, the estimate model, layouts, the print engine
+    kPlatform,  // the operating system's services behind small interfaces
+    kCore,      // text, money, files, the estimate model, layouts, the print engine
     kFramework, // the character-cell framework and the designer's logic
-    kEditor,   // the estimate editor
-    kProgram,  // the program above the editor, without Qt
-    kWindows,  // Qt: the platform's Qt side and the windows
-    kPrograms, // the executables
+    kEditor,    // the estimate editor
+    kProgram,   // the program above the editor, without Qt
+    kWindows,   // Qt: the platform's Qt side and the windows
+    kPrograms,  // the executables
 };
 
 struct Layer {
-    std::string folder;              // repository-relative folder
+    std::string folder; // repository-relative folder
     Floor floor;
     std::vector<std::string> mayUse; // folders it includes from
 };
@@ -65,9 +65,7 @@ const std::vector<Layer>& Layers()
         {"editor",
          kEditor,
          {"screen/program", "screen", "screen/forms", "screen/masters", "estimate", "common", "platform"}},
-        {"editor/screens",
-         kEditor,
-         {"editor", "screen/program", "screen", "screen/forms", "estimate", "common"}},
+        {"editor/screens", kEditor, {"editor", "screen/program", "screen", "screen/forms", "estimate", "common"}},
         {"shell/startup", kProgram, {"estimate", "common", "platform"}},
         {"shell/commands", kProgram, {"shell/startup", "screen/program", "screen", "estimate", "common", "platform"}},
         {"shell/dialogs", kProgram, {"shell/startup", "screen/program", "estimate", "common", "platform"}},
@@ -215,8 +213,8 @@ void CheckFile(const std::string& file, const std::string& text, Exists exists, 
         if (!to || to == from)
             continue;
         if (to->floor > from->floor) {
-            problems.push_back(where + from->folder + " includes " + to->folder + ", which stands on a higher floor (\"" +
-                               inc.name + "\")");
+            problems.push_back(where + from->folder + " includes " + to->folder +
+                               ", which stands on a higher floor (\"" + inc.name + "\")");
             continue;
         }
         const bool allowed = std::find(from->mayUse.begin(), from->mayUse.end(), to->folder) != from->mayUse.end();
@@ -231,9 +229,9 @@ void CheckFile(const std::string& file, const std::string& text, Exists exists, 
 
 TEST(LayerGraphCheck, FindsEdgesAgainstTheGraphPathsNotFromTheRootAndQtInTheCore)
 {
-    const std::set<std::string> files = {"common/text/Sjis.h",  "estimate/document/KojiEstim.h", "platform/Shell.h",
-                                         "screen/WinManager.h", "editor/EditorRoutine.h",         "shell/qt/MainFrame.h",
-                                         "shell/startup/Placement.h"};
+    const std::set<std::string> files = {
+        "common/text/Sjis.h",     "estimate/document/KojiEstim.h", "platform/Shell.h",         "screen/WinManager.h",
+        "editor/EditorRoutine.h", "shell/qt/MainFrame.h",          "shell/startup/Placement.h"};
     const auto exists = [&](const std::string& p) { return files.count(p) > 0; };
     struct Case {
         const char* file;
@@ -244,7 +242,7 @@ TEST(LayerGraphCheck, FindsEdgesAgainstTheGraphPathsNotFromTheRootAndQtInTheCore
         {"estimate/files/A.cpp", "#include \"common/text/Sjis.h\"\n#include <vector>\n", 0},
         {"common/text/B.cpp", "  #  include \"estimate/document/KojiEstim.h\"\n", 1}, // upward edge
         {"common/text/C.cpp", "#include \"text/Sjis.h\"\n", 1},                       // not from the root
-        {"screen/D.cpp", "#include <QWidget>\n", 1},                            // Qt in the core
+        {"screen/D.cpp", "#include <QWidget>\n", 1},                                  // Qt in the core
         {"platform/qt/E.cpp", "#include <QWidget>\n#include \"platform/Shell.h\"\n", 0},
         {"platform/F.cpp", "#include \"common/text/Sjis.h\"\n", 1}, // the old cycle
         {"tests/G.cpp", "#include \"screen/WinManager.h\"\n", 0},
@@ -253,8 +251,8 @@ TEST(LayerGraphCheck, FindsEdgesAgainstTheGraphPathsNotFromTheRootAndQtInTheCore
         {"editor/J.cpp", "#include \"shell/startup/Placement.h\"\n", 1},   // the program above it
         {"shell/startup/K.cpp", "#include \"shell/qt/MainFrame.h\"\n", 1}, // a window, from below
         {"shell/commands/L.cpp", "#include \"common/text/Sjis.h\"\n", 0},
-        {"editor/cells/M.cpp", "#include \"screen/WinManager.h\"\n", 0},    // on its parent's floor
-        {"platform/newpart/N.cpp", "", 1}, // platform's sub-folders stand on two floors
+        {"editor/cells/M.cpp", "#include \"screen/WinManager.h\"\n", 0}, // on its parent's floor
+        {"platform/newpart/N.cpp", "", 1},                               // platform's sub-folders stand on two floors
     };
     for (const auto& c : cases) {
         std::vector<std::string> problems;

@@ -112,12 +112,13 @@ TEST_F(DocumentThreadClose, TheCloseRequestEndsAnEditingRoutine)
 // Whether another thread could take the mutex right now.
 bool FreeForOthers(std::mutex& mutex)
 {
-    return std::async(std::launch::async, [&mutex] {
-               if (!mutex.try_lock())
-                   return false;
-               mutex.unlock();
-               return true;
-           })
+    return std::async(std::launch::async,
+                      [&mutex] {
+                          if (!mutex.try_lock())
+                              return false;
+                          mutex.unlock();
+                          return true;
+                      })
         .get();
 }
 

@@ -320,7 +320,8 @@ TEST_F(LineEditor, InputMoneyWithoutDecimalsBeepsAtThePoint)
     EXPECT_TRUE(services.beeper->Beeps().empty());
     Feed(Chars("."));
     ASSERT_EQ(services.beeper->Beeps().size(), 1u);
-    EXPECT_EQ(services.beeper->Beeps()[0], sorvi::platform::RecordingBeeper::SoundOf(sorvi::platform::SystemSound::Standard));
+    EXPECT_EQ(services.beeper->Beeps()[0],
+              sorvi::platform::RecordingBeeper::SoundOf(sorvi::platform::SystemSound::Standard));
     Feed(Chars("5\r"));
     EXPECT_EQ(services.beeper->Beeps().size(), 1u);
     EXPECT_EQ(amount.Raw(), 1250000);

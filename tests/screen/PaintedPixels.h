@@ -57,8 +57,8 @@ public:
                 for (int i = 0; i < length; ++i) {
                     const int column = call.x / cw + i;
                     if (row >= 0 && row < screen.TextYLength && column >= 0 && column < columns_)
-                        cells_[static_cast<std::size_t>(row * columns_ + column)] = {call.bytes[static_cast<std::size_t>(i)],
-                                                                                     fore, back};
+                        cells_[static_cast<std::size_t>(row * columns_ + column)] = {
+                            call.bytes[static_cast<std::size_t>(i)], fore, back};
                 }
                 break;
             }

@@ -348,7 +348,9 @@ TEST_F(AtomicFileTest, ASaveThroughSymbolicLinksReplacesTheLinkedFileInItsOwnFol
          "b/real.txt"},
         // The link lies in b/deep, reached through the linked folder "via":
         // its ".." is b, not the folder of "via".
-        {"relative link inside a linked folder", {{"via", "b/deep"}, {"b/deep/link.txt", "../real.txt"}}, "via/link.txt",
+        {"relative link inside a linked folder",
+         {{"via", "b/deep"}, {"b/deep/link.txt", "../real.txt"}},
+         "via/link.txt",
          "b/real.txt"},
         {"dangling link creates its target", {{"a/link.txt", "../b/new.txt"}}, "a/link.txt", "b/new.txt"},
     };

@@ -27,8 +27,8 @@ int main(int argc, char** argv)
         const EstimFormData& o = *store.Item(id);
         if (o.live == 0)
             continue;
-        std::printf("%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\t%s\n", static_cast<int>(o.kind), o.left, o.top, o.right,
-                    o.bottom, o.zOrder, o.fontSize, sorvi::sjis::ToDisplayUtf8(o.Text()).c_str(),
+        std::printf("%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\t%s\n", static_cast<int>(o.kind), o.left, o.top, o.right, o.bottom,
+                    o.zOrder, o.fontSize, sorvi::sjis::ToDisplayUtf8(o.Text()).c_str(),
                     sorvi::sjis::ToDisplayUtf8(o.FontName()).c_str());
     }
     return 0;

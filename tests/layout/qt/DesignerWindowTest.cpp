@@ -73,8 +73,9 @@ TEST_F(DesignerWindowTest, MouseSelectsAndMovesARectangleAndTheHandlesFollow)
     // moves it by 80 units.
     QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(100, 150));
     for (int step = 1; step <= 5; ++step) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(100 + 8 * step, 150), canvas->mapToGlobal(QPointF(100 + 8 * step, 150)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(100 + 8 * step, 150),
+                         canvas->mapToGlobal(QPointF(100 + 8 * step, 150)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(canvas, &move);
     }
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(140, 150));

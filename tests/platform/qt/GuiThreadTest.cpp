@@ -144,9 +144,7 @@ TEST(GuiThread, WhenTheEventLoopEndsAWaitingThreadIsLetGoWithAnErrorAndLaterCall
 
     // The event loop runs again: calls are served again.
     std::atomic<int> answer{0};
-    QTimer::singleShot(0, [&] {
-        worker = std::thread([&] { answer = CallOnGuiThread([] { return 9; }); });
-    });
+    QTimer::singleShot(0, [&] { worker = std::thread([&] { answer = CallOnGuiThread([] { return 9; }); }); });
     QTimer::singleShot(0, [&] {
         // Ends once the worker has had its answer.
         auto* look = new QTimer(QCoreApplication::instance());

@@ -59,8 +59,8 @@ TEST(QtPrintDevice, MetricsFollowThePageLayoutAndTheResolution)
         double widthMm;
         double heightMm;
     };
-    for (const Case c : {Case{8, 297, 420}, Case{9, 210, 297}, Case{11, 148, 210}, Case{12, 257, 364},
-                         Case{13, 182, 257}}) {
+    for (const Case c :
+         {Case{8, 297, 420}, Case{9, 210, 297}, Case{11, 148, 210}, Case{12, 257, 364}, Case{13, 182, 257}}) {
         device.SetPaperCode(c.code);
         device.SetOrientation(sorvi::canvas::kPortrait);
         EXPECT_EQ(device.PaperCode(), c.code);

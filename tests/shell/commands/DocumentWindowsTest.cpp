@@ -74,7 +74,7 @@ public:
     int pickerResets = 0;
     int listCloses = 0;
     bool refuseClose = false;
-    bool savesItself = false;  // an estimate window: its own dialog and messages
+    bool savesItself = false; // an estimate window: its own dialog and messages
     bool ownSaveResult = true;
     std::vector<bool> ownSaves; // saveAs of each own save
     bool closed_ = false;

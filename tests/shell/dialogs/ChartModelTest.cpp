@@ -170,10 +170,10 @@ TEST_F(ChartModelTest, PieShowsTheAmountSetOfTheLastInputScreen)
         std::vector<double> values;
     };
     const Case cases[] = {
-        {0, "構成比 [実行予算]"_sj, {10, 1}}, {1, "構成比 [実行予算]"_sj, {10, 1}},
-        {4, "構成比 [実行予算]"_sj, {10, 1}}, {5, "構成比 [実行予算]"_sj, {10, 1}},
-        {7, "構成比 [実行予算]"_sj, {10, 1}}, {2, "構成比 [基準見積]"_sj, {20, 2}},
-        {3, "構成比 [提出見積]"_sj, {30, 3}}, {6, "構成比 [提出見積]"_sj, {30, 3}},
+        {0, "構成比 [実行予算]"_sj, {10, 1}},  {1, "構成比 [実行予算]"_sj, {10, 1}},
+        {4, "構成比 [実行予算]"_sj, {10, 1}},  {5, "構成比 [実行予算]"_sj, {10, 1}},
+        {7, "構成比 [実行予算]"_sj, {10, 1}},  {2, "構成比 [基準見積]"_sj, {20, 2}},
+        {3, "構成比 [提出見積]"_sj, {30, 3}},  {6, "構成比 [提出見積]"_sj, {30, 3}},
         {-1, "構成比 [提出見積]"_sj, {30, 3}},
     };
     for (const Case& c : cases) {
@@ -225,8 +225,8 @@ TEST_F(ChartModelTest, PageActionsSwitchPagesAndRefillFromTheRowsTakenLast)
     // Closing lets go of everything.
     model_.Close();
     EXPECT_FALSE(model_.HasSource());
-    for (const ChartSeries* series : {&model_.BudgetSeries(), &model_.StandardSeries(), &model_.SubmittedSeries(),
-                                      &model_.CostRatioSeries(), &model_.ProfitSeries(),
-                                      &model_.ProfitRatioSeries(), &model_.PieSeries()})
+    for (const ChartSeries* series :
+         {&model_.BudgetSeries(), &model_.StandardSeries(), &model_.SubmittedSeries(), &model_.CostRatioSeries(),
+          &model_.ProfitSeries(), &model_.ProfitRatioSeries(), &model_.PieSeries()})
         EXPECT_TRUE(series->empty());
 }

@@ -51,9 +51,14 @@ TEST(KojiInformationNumbers, RatesAndTaxAsTyped)
         std::int64_t rate;
         int tax;
     };
-    for (const Case& c : std::vector<Case>{
-             {"85.5", 855000, 85}, {"abc", 0, 0},  {"1000", 10000000, 1000}, {"8.9", 89000, 8},
-             {"80", 800000, 80},   {"", 0, 0},     {"-3.5", -35000, -3},       {"12.34567", 123457, 12}}) {
+    for (const Case& c : std::vector<Case>{{"85.5", 855000, 85},
+                                           {"abc", 0, 0},
+                                           {"1000", 10000000, 1000},
+                                           {"8.9", 89000, 8},
+                                           {"80", 800000, 80},
+                                           {"", 0, 0},
+                                           {"-3.5", -35000, -3},
+                                           {"12.34567", 123457, 12}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ReadRateText(c.text).Raw(), c.rate);
         EXPECT_EQ(ReadTaxText(c.text), c.tax);
@@ -90,8 +95,8 @@ TEST_F(KojiInformationModelTest, OkStoresTextsCutOnWholeCharactersDatesRatesAndP
     f.Text(KojiText::Customer) = std::string(39, 'a') + "山"_sj;
     f.Text(KojiText::EstimateClass) = "工事見積書分類"_sj;
     f.Date(KojiDate::Submission) = "2007/12/15";
-    f.Date(KojiDate::PeriodStart) = "";          // no date
-    f.Date(KojiDate::PeriodEnd) = "2007/13/40";  // no valid date: kept
+    f.Date(KojiDate::PeriodStart) = "";         // no date
+    f.Date(KojiDate::PeriodEnd) = "2007/13/40"; // no valid date: kept
     f.Rate(KojiRate::Cost) = "85.5";
     f.Rate(KojiRate::Adjust) = "abc";
     f.Rate(KojiRate::Tax) = "8.9";

@@ -265,7 +265,8 @@ TEST_F(UpdateLoopbackTest, ANewMajorVersionIsDownloadedOnlyAsSignedForItsSection
         CheckForUpdate(host_, Version());
         EXPECT_EQ(!RegReadString(kUpdateFileSetting).empty(), c.downloaded) << c.name;
         EXPECT_EQ(services_.shell->Opened().size(), c.downloaded ? 1u : 0u) << c.name;
-        EXPECT_EQ(Texts(), c.downloaded ? std::vector<std::string>{} : std::vector<std::string>{"処理は中止されました."_sj})
+        EXPECT_EQ(Texts(),
+                  c.downloaded ? std::vector<std::string>{} : std::vector<std::string>{"処理は中止されました."_sj})
             << c.name;
         EXPECT_EQ(host_.closed, c.downloaded ? 1 : 0) << c.name;
     }

@@ -115,8 +115,8 @@ TEST_F(DesktopShortcutsTest, AnalyzeReadsTheTargetAndWorkingFolder)
         const char* name;
         std::string text;
     } entries[] = {
-        {"app.desktop", "[Desktop Entry]\nName=Sorvimax\nType=Application\nExec=\"" + program.native() +
-                            "\" %f\nPath=/work/dir\n"},
+        {"app.desktop",
+         "[Desktop Entry]\nName=Sorvimax\nType=Application\nExec=\"" + program.native() + "\" %f\nPath=/work/dir\n"},
         {"spaced.desktop", "[Desktop Entry]\n Type = Application\nExec = \"" + program.native() +
                                "\"\nPath=/work\\sdir\n[Desktop Action New]\nPath=/other\n"},
         {"link.desktop", "[Desktop Entry]\nType=Link\nURL=file://" + (folder_ / "old%20install").native() +
@@ -134,8 +134,8 @@ TEST_F(DesktopShortcutsTest, AnalyzeReadsTheTargetAndWorkingFolder)
 TEST_F(DesktopShortcutsTest, AnalyzeFailsWithEmptyOutputsWhenTheTargetIsNoFile)
 {
     const auto program = Made(folder_ / "gone", "program");
-    const auto entry = Made(desktop_ / "gone.desktop",
-                            "[Desktop Entry]\nType=Application\nExec=" + program.native() + "\nPath=/w\n");
+    const auto entry =
+        Made(desktop_ / "gone.desktop", "[Desktop Entry]\nType=Application\nExec=" + program.native() + "\nPath=/w\n");
     std::string target, working;
     ASSERT_TRUE(AnalyzeShortCut(entry, target, working));
     fs::remove(program);
@@ -145,9 +145,9 @@ TEST_F(DesktopShortcutsTest, AnalyzeFailsWithEmptyOutputsWhenTheTargetIsNoFile)
 
     for (const std::string& text : {
              "[Desktop Entry]\nType=Application\nExec=" + folder_.Path().native() + "\n", // a folder
-             std::string("[Desktop Entry]\nType=Application\nExec=sorvimax\n"),         // not absolute
-             std::string("[Desktop Entry]\nType=Link\nURL=https://example.org/x\n"),    // no file URL
-             "[Desktop Entry]\nType=Application\nExec=\"" + program.native() + "\n", // open quote
+             std::string("[Desktop Entry]\nType=Application\nExec=sorvimax\n"),           // not absolute
+             std::string("[Desktop Entry]\nType=Link\nURL=https://example.org/x\n"),      // no file URL
+             "[Desktop Entry]\nType=Application\nExec=\"" + program.native() + "\n",      // open quote
          }) {
         target = "t";
         working = "w";

@@ -122,14 +122,13 @@ TEST_F(ScriptedUpdateTest, SignaturesCheckAgainstThePublisherKeySetting)
 TEST(UpdateSignedMessage, HoldsTheDomainAndEachFieldAfterItsLength)
 {
     using namespace std::string_literals;
-    EXPECT_EQ(SignedMessage("3.53", "a.bin", "xy"),
-              "Sorvimax update file 1"
-              "\x04\0\0\0\0\0\0\0"
-              "3.53"
-              "\x05\0\0\0\0\0\0\0"
-              "a.bin"
-              "\x02\0\0\0\0\0\0\0"
-              "xy"s);
+    EXPECT_EQ(SignedMessage("3.53", "a.bin", "xy"), "Sorvimax update file 1"
+                                                    "\x04\0\0\0\0\0\0\0"
+                                                    "3.53"
+                                                    "\x05\0\0\0\0\0\0\0"
+                                                    "a.bin"
+                                                    "\x02\0\0\0\0\0\0\0"
+                                                    "xy"s);
     EXPECT_EQ(SignedMessage("", "", std::string(300, 'c')).substr(22 + 16, 8), "\x2c\x01\0\0\0\0\0\0"s);
 }
 
@@ -194,12 +193,8 @@ TEST_F(ScriptedUpdateTest, ThePagesOpenOnlyWebAddressesFromTheList)
         std::string home;
         bool opened;
     } cases[] = {
-        {"https://home.example/", true},
-        {"HTTP://home.example/x", true},
-        {"", false},
-        {"file:///etc/passwd", false},
-        {"smb://server/setup.bin", false},
-        {"javascript:alert(1)", false},
+        {"https://home.example/", true}, {"HTTP://home.example/x", true},   {"", false},
+        {"file:///etc/passwd", false},   {"smb://server/setup.bin", false}, {"javascript:alert(1)", false},
     };
     for (const auto& c : cases) {
         SetList("[Sorvimax.3]\nHome=" + c.home + "\nSupportPage=" + c.home + "\n");

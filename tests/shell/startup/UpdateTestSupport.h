@@ -91,8 +91,8 @@ public:
     std::string Sign(std::string_view message) const
     {
         unsigned char signature[crypto_sign_BYTES];
-        crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(message.data()),
-                             message.size(), secretKey_);
+        crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
+                             secretKey_);
         return std::string(reinterpret_cast<const char*>(signature), sizeof signature);
     }
     // The publisher's signature of an update file: content offered as
@@ -119,8 +119,8 @@ public:
         return "[Sorvimax.3]\r\nCurrentVersion=" + current + "\r\nCurrentFile=" + base + file +
                "\r\nHome=https://home.example/\r\nSupportPage=https://support.example/\r\n"
                "[Sorvimax]\r\nCurrentMajorVersion=" +
-               major + "\r\n[Sorvimax." + major + "]\r\nCurrentVersion=" + major + ".00\r\nCurrentFile=" + base + "major" + major +
-               ".bin\r\nAboutUpdate=https://about.example/" + major + "\r\n";
+               major + "\r\n[Sorvimax." + major + "]\r\nCurrentVersion=" + major + ".00\r\nCurrentFile=" + base +
+               "major" + major + ".bin\r\nAboutUpdate=https://about.example/" + major + "\r\n";
     }
 
 protected:

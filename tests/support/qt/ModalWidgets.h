@@ -68,8 +68,7 @@ void WhenModalShown(std::function<void(W&)> act, int timeoutMs = Wait)
         } else if (clock->hasExpired(timeoutMs)) {
             timer->stop();
             timer->deleteLater();
-            ADD_FAILURE() << "no active modal " << W::staticMetaObject.className() << " within " << timeoutMs
-                          << " ms";
+            ADD_FAILURE() << "no active modal " << W::staticMetaObject.className() << " within " << timeoutMs << " ms";
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
         }
