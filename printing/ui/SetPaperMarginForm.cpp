@@ -1,12 +1,12 @@
 #include "printing/ui/SetPaperMarginForm.h"
 
 #include "common/text/SjisLiteral.h"
+#include "platform/qt/DialogControls.h"
 #include "platform/qt/QtText.h"
 #include "printing/dialogs/PrintSetUpModel.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -33,21 +33,12 @@ TSetPaperMarginForm::TSetPaperMarginForm(QWidget* parent) : QDialog(parent)
     UpDownTopMargin = margin(0, "上余白"_sj, "UpDownTopMargin");
     UpDownLeftMargin = margin(1, "左余白"_sj, "UpDownLeftMargin");
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName("OkBitBtn");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(ToQString("キャンセル"_sj), this);
-    cancel->setObjectName("CancelBitBtn");
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const auto buttons = sorvi::shellqt::MakeDialogButtons(*this, {});
+    buttons.ok->setObjectName("OkBitBtn");
+    buttons.cancel->setObjectName("CancelBitBtn");
     auto* column = new QVBoxLayout(this);
     column->addWidget(group);
-    column->addLayout(buttons);
+    column->addLayout(buttons.row);
 }
 
 void TSetPaperMarginForm::SetMargins(int topMm, int leftMm)

@@ -1,6 +1,7 @@
 #include "printing/ui/SetPrintPageForm.h"
 
 #include "common/text/SjisLiteral.h"
+#include "platform/qt/DialogControls.h"
 #include "platform/qt/QtText.h"
 
 #include <QGridLayout>
@@ -36,24 +37,15 @@ TSetPrintPageForm::TSetPrintPageForm(QWidget* parent) : QDialog(parent)
     range->addWidget(UpDown2);
     range->addStretch();
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName("OkBitBtn");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(ToQString("キャンセル"_sj), this);
-    cancel->setObjectName("CancelBitBtn");
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const auto buttons = sorvi::shellqt::MakeDialogButtons(*this, {});
+    buttons.ok->setObjectName("OkBitBtn");
+    buttons.cancel->setObjectName("CancelBitBtn");
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(RadioButton1);
     column->addWidget(RadioButton2);
     column->addLayout(range);
-    column->addLayout(buttons);
+    column->addLayout(buttons.row);
 
     connect(RadioButton1, &QRadioButton::clicked, this, [this] {
         model_.SelectDisplayedPage(true);
