@@ -12,6 +12,7 @@
 #include "platform/qt/QPainterCanvas.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/ToolBarPlacement.h"
+#include "platform/qt/WindowPlacementOf.h"
 #include "shell/startup/Placement.h"
 
 #include <QAbstractItemView>
@@ -915,16 +916,7 @@ void TQzLayoutMainForm::WitnessWidgets()
 
 void TQzLayoutMainForm::StorePlacement()
 {
-    sorvi::startup::WindowPlacement p;
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    p.left = normal.left();
-    p.top = normal.top();
-    p.right = normal.left() + normal.width();
-    p.bottom = normal.top() + normal.height();
-    p.showState = isMinimized()   ? sorvi::startup::WindowPlacement::kShowMinimised
-                  : isMaximized() ? sorvi::startup::WindowPlacement::kShowMaximised
-                                  : sorvi::startup::WindowPlacement::kShowNormal;
-    sorvi::startup::SaveWindowPlacement(sorvi::designer::kFormName, p);
+    sorvi::startup::SaveWindowPlacement(sorvi::designer::kFormName, WindowPlacementOf(*this));
 }
 
 void TQzLayoutMainForm::closeEvent(QCloseEvent* event)

@@ -3,6 +3,7 @@
 #include "common/text/SjisLiteral.h"
 #include "platform/qt/QPainterCanvas.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowPlacementOf.h"
 #include "printing/ui/SetPrintPageForm.h"
 
 #include <QEvent>
@@ -233,14 +234,7 @@ void TPreviewForm::done(int result)
     placement.top = shown.top();
     placement.width = shown.width();
     placement.height = shown.height();
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : shown;
-    placement.window.showState = isMinimized()   ? sorvi::settings::WindowPlacement::kShowMinimised
-                                 : isMaximized() ? sorvi::settings::WindowPlacement::kShowMaximised
-                                                 : sorvi::settings::WindowPlacement::kShowNormal;
-    placement.window.left = normal.left();
-    placement.window.top = normal.top();
-    placement.window.right = normal.right() + 1;
-    placement.window.bottom = normal.bottom() + 1;
+    placement.window = WindowPlacementOf(*this);
     model_.SavePlacement(placement);
     QDialog::done(result);
 }

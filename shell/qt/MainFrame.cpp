@@ -14,6 +14,7 @@
 #include "common/text/SjisLiteral.h"
 #include "platform/Services.h"
 #include "platform/qt/GuiThread.h"
+#include "platform/qt/WindowPlacementOf.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -218,16 +219,7 @@ void TQzMainFrame::BringToFront()
 
 WindowPlacement TQzMainFrame::CurrentPlacement() const
 {
-    WindowPlacement p;
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    p.left = normal.left();
-    p.top = normal.top();
-    p.right = normal.left() + normal.width();
-    p.bottom = normal.top() + normal.height();
-    p.showState = isMinimized()   ? WindowPlacement::kShowMinimised
-                  : isMaximized() ? WindowPlacement::kShowMaximised
-                                  : WindowPlacement::kShowNormal;
-    return p;
+    return WindowPlacementOf(*this);
 }
 
 bool TQzMainFrame::eventFilter(QObject* watched, QEvent* event)

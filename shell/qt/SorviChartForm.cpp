@@ -5,6 +5,7 @@
 #include "platform/qt/QtText.h"
 #include "common/canvas/FontSubstitution.h"
 #include "common/text/SjisLiteral.h"
+#include "platform/qt/WindowPlacementOf.h"
 
 #include <QAction>
 #include <QBarSeries>
@@ -458,16 +459,7 @@ void TSorviChart::ShowAxes()
 
 WindowPlacement TSorviChart::CurrentPlacement() const
 {
-    WindowPlacement p;
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    p.left = normal.left();
-    p.top = normal.top();
-    p.right = normal.left() + normal.width();
-    p.bottom = normal.top() + normal.height();
-    p.showState = isMinimized()   ? WindowPlacement::kShowMinimised
-                  : isMaximized() ? WindowPlacement::kShowMaximised
-                                  : WindowPlacement::kShowNormal;
-    return p;
+    return WindowPlacementOf(*this);
 }
 
 void TSorviChart::done(int result)
