@@ -325,6 +325,9 @@ TEST_F(LineEditor, InputMoneyWithoutDecimalsBeepsAtThePoint)
     Feed(Chars("5\r"));
     EXPECT_EQ(services.beeper->Beeps().size(), 1u);
     EXPECT_EQ(amount.Raw(), 1250000);
+    // The routine stores into amount once more as the close request ends
+    // it: the thread must end before amount leaves this frame.
+    Close();
 }
 
 TEST_F(LineEditor, InputNumberHandsCalculatorKeysBack)
