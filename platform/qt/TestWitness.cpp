@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QSet>
 #include <QStringList>
 
 #include <cstdlib>
@@ -30,6 +31,14 @@ QString ShownTexts(const QDialog& dialog)
     return texts.join(QStringLiteral(" | ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
+// A menu's caption without "&", else its object name.
+QString MenuTitle(const QMenu& menu)
+{
+    QString title = menu.title();
+    title.remove(QLatin1Char('&'));
+    return title.isEmpty() ? menu.objectName() : title;
+}
+
 class DialogWitness final : public QObject {
 public:
     using QObject::QObject;
@@ -50,15 +59,22 @@ protected:
         if (event->type() == QEvent::ShowToParent) {
             const auto* menu = qobject_cast<const QMenu*>(watched);
             if (menu != nullptr && menu == QApplication::activePopupWidget()) {
-                QString title = menu->title();
-                title.remove(QLatin1Char('&'));
-                if (title.isEmpty())
-                    title = menu->objectName();
-                sorvi::io::WriteTestWitness("popup shown " + title.toStdString());
+                shownMenus_.insert(menu);
+                sorvi::io::WriteTestWitness("popup shown " + MenuTitle(*menu).toStdString());
             }
+        }
+        // Its end, so that a journey can tell a menu that closed before its
+        // keys came from one that took them.
+        if (event->type() == QEvent::HideToParent) {
+            const auto* menu = qobject_cast<const QMenu*>(watched);
+            if (menu != nullptr && shownMenus_.remove(menu))
+                sorvi::io::WriteTestWitness("popup closed " + MenuTitle(*menu).toStdString());
         }
         return false;
     }
+
+private:
+    QSet<const QObject*> shownMenus_; // witnessed as shown, not yet as closed
 };
 
 } // namespace

@@ -7,7 +7,8 @@ namespace sorvi::shellqt {
 // window, and "popup shown <title>" each time a menu pops up (from the menu
 // bar, a key or the mouse) as the popup that takes the keys; a menu's title
 // is its caption without the mnemonic's "&", or its object name when it has
-// no caption. That is once the window takes keys: the journeys wait for
+// no caption, and "popup closed <title>" when such a menu leaves the
+// display. That is once the window takes keys: the journeys wait for
 // these lines instead of for a time. A line "dialog texts <texts>" follows
 // each dialog's, with the texts of the dialog's visible labels and buttons,
 // " | " between them, so that a journey can tell what the dialog said.

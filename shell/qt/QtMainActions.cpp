@@ -3,6 +3,7 @@
 #include "platform/qt/ExComboBox.h"
 #include "screen/program/CommandIds.h"
 #include "shell/qt/MenuMarkStyle.h"
+#include "common/io/TestWitness.h"
 #include "common/text/SjisLiteral.h"
 #include "platform/qt/QtText.h"
 
@@ -299,7 +300,12 @@ void QtMainActions::Apply(const ActionStates& states)
     states_ = states;
     for (int i = 0; i < kActionCount; ++i) {
         QAction* a = actions_[static_cast<std::size_t>(i)];
-        a->setEnabled(states.enabled[static_cast<std::size_t>(i)]);
+        const bool enabled = states.enabled[static_cast<std::size_t>(i)];
+        // Under a test log, each change of a command's state, so that a
+        // journey can wait until a command takes its key.
+        if (enabled != a->isEnabled())
+            sorvi::io::WriteTestWitness("action " + a->objectName().toStdString() + (enabled ? " on" : " off"));
+        a->setEnabled(enabled);
         if (a->isCheckable())
             a->setChecked(states.checked[static_cast<std::size_t>(i)]);
     }

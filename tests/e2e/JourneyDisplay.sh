@@ -128,12 +128,26 @@ wait_for_program_windows() {
 # open_popup <keys...>: presses the keys and waits until the program wrote
 # that a menu popped up and takes the keys ("popup shown", keys typed
 # before would go to the window under it) and the menu stands on the
-# display; "popup" is then its window. Fails when none does.
+# display; "popup" is then its window. Fails when none does. A menu that
+# closed again by itself before the journey's next key (a window the
+# program activated late, on a loaded machine, closes it) is opened once
+# more, up to three times, rather than handing those keys to the window
+# under it.
 open_popup() {
-    jd_mark=$(log_mark)
-    jd_before=$(program_window_ids)
-    xdotool key "$@"
-    wait_for_popup "$jd_mark" "$jd_before" || { echo "FAIL: no pop-up menu after $*"; return 1; }
+    for jd_try in 1 2 3; do
+        jd_mark=$(log_mark)
+        jd_before=$(program_window_ids)
+        xdotool key "$@"
+        wait_for_popup "$jd_mark" "$jd_before" || { echo "FAIL: no pop-up menu after $*"; return 1; }
+        tail -n +"$((jd_mark + 1))" "$SORVIMAX_TEST_LOG" | grep -q '^popup closed ' || return 0
+        echo "the menu of $* closed by itself (try $jd_try); opened again"
+        for _ in $(seq 1 300); do
+            program_window_ids | grep -qxF -- "$popup" || break
+            sleep 0.1
+        done
+    done
+    echo "FAIL: the menu of $* kept closing by itself"
+    return 1
 }
 
 # wait_for_popup <mark> <window ids before>: waits until a menu popped up
@@ -175,7 +189,10 @@ pick_in_popup() {
 #                        and takes keys;
 #   "popup shown <title>"  a menu popped up and takes keys (a caption
 #                        without "&", else the menu's object name);
-#   "start menu"         the start menu popped up after the splash.
+#   "popup closed <title>" that menu left the display;
+#   "start menu"         the start menu popped up after the splash;
+#   "action <name> on|off" a command of the main window's menus and tool
+#                        bars (its object name) was enabled or disabled.
 # A journey takes a mark before the action and waits for the line after it:
 #   mark=$(log_mark); xdotool key F5; wait_for_screen_ready "$mark" || fail ...
 #   mark=$(log_mark); xdotool key alt+s; wait_for_dialog "$mark" '検索' || ...
@@ -224,6 +241,18 @@ wait_for_screen_woken() {
 wait_for_dialog() {
     wait_for_log_after "$1" "^dialog shown ($2)" "${3:-300}" || return 1
     wait_for_window "^($2)" 300
+}
+
+# wait_for_action <object name> <on|off>: waits until the command's last
+# change left it so (a command starts enabled); fails when it does not come
+# to be.
+wait_for_action() {
+    for _ in $(seq 1 300); do
+        jd_state=$(grep -E "^action $1 (on|off)$" "$SORVIMAX_TEST_LOG" 2>/dev/null | tail -n 1 | sed 's/.* //')
+        [ "${jd_state:-on}" = "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 # wait_for_start_menu: waits until the start menu popped up after the

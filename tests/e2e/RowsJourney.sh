@@ -73,6 +73,9 @@ keep_screen rows-subtotal
 cp "$work/dump/screen-2.txt" "$work/subtotal-screen.txt" 2>/dev/null || true
 # The pop-up menu took the keyboard: it goes back to the window.
 focus_main_window
+# Paste is enabled by the main window's idle turn once the screen is ready
+# again with rows on the clipboard.
+wait_for_action ActionEditPaste on || { echo "FAIL: paste stayed disabled"; exit 1; }
 open_popup ctrl+v || exit 1
 import -window root "$artefacts/rows-paste-menu.png"
 mark=$(log_mark)

@@ -69,8 +69,9 @@ TEST(TestWitness, MenusThatPopUpAndActiveDialogsAreWrittenWithTheirTitles)
 
     const std::string fileTitle = sorvi::platform::qt::ToQString("ファイル(F)"_sj).toStdString();
     // The dialog's own texts follow its line.
-    EXPECT_TRUE(
-        Log(log).starts_with("popup shown " + fileTitle + "\npopup shown PasteDataPopupMenu\ndialog shown Search\n"))
+    EXPECT_TRUE(Log(log).starts_with(
+        "popup shown " + fileTitle + "\npopup closed " + fileTitle +
+        "\npopup shown PasteDataPopupMenu\npopup closed PasteDataPopupMenu\ndialog shown Search\n"))
         << Log(log);
 }
 
