@@ -3,6 +3,7 @@
 #include "common/io/AtomicFile.h"
 #include "common/io/TestWitness.h"
 #include "screen/WinManager.h"
+#include "screen/WindowMessages.h"
 
 #include <cstdlib>
 
@@ -52,8 +53,12 @@ void DumpScreenAtInputWaits(WinManager& screen)
         // A dump that cannot be written is left out, as the line is.
         if (!file.empty())
             (void)sorvi::io::WriteFileAtomically(file, ScreenText(s));
-        if (logged)
+        if (logged) {
             LogScreen("ready", s);
+            // Behind everything the thread drew, so the window's next paint
+            // shows the screen as it stands in this wait.
+            s.PostToForm(UM_PAINT_WITNESS, 0, 0);
+        }
     };
     // Woken by input: the screen is busy until its next "screen ready".
     if (logged)

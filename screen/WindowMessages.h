@@ -7,6 +7,10 @@ inline constexpr int UM_CARET = 2036;           // sent; lParam 0 hide, 1 make a
 inline constexpr int UM_LAYOUT_FUNCKEYS = 2037; // posted; lay out the function-key bar
 inline constexpr int UM_SCROLLBAR = 2050;       // sent; lParam = address of the screen's ScrollRequest
 inline constexpr int UM_IME = 2074;             // posted; input-method state and composition window
+// Posted only under a test log, after the screen wrote that it waits for
+// input: the window writes "screen painted <n>" once it painted what the
+// thread drew before.
+inline constexpr int UM_PAINT_WITNESS = 2090;
 
 // To the main window (sorvi::commands::MainWindowRequests):
 inline constexpr int UM_FIND_STRING = 1087; // sent; lParam = address of a FindStringRecord

@@ -1,5 +1,6 @@
 #include "shell/qt/AppForm.h"
 
+#include "common/io/TestWitness.h"
 #include "platform/Services.h"
 #include "platform/qt/QtText.h"
 #include "shell/qt/AppFormHost.h"
@@ -250,8 +251,25 @@ void TAppForm::PostedRequest(int message, std::uintptr_t wParam, std::intptr_t l
         logic_->ImeRequestPosted(wParam, lParam);
         ApplyInputMethod();
         break;
+    case UM_PAINT_WITNESS:
+        // A window that is not on the display paints nothing: it has
+        // nothing to wait for.
+        if (const auto* sub = qobject_cast<const QMdiSubWindow*>(parentWidget());
+            isVisible() && !window()->isMinimized() && (sub == nullptr || !sub->isMinimized())) {
+            witnessNextPaint_ = true;
+            update();
+        } else {
+            WitnessPainted();
+        }
+        break;
     default: break;
     }
+}
+
+void TAppForm::WitnessPainted()
+{
+    if (const WinManager* screen = logic_->Screen())
+        sorvi::io::WriteTestWitness("screen painted " + std::to_string(screen->ScreenNumber));
 }
 
 void TAppForm::SetMainWindowRequests(sorvi::commands::MainWindowRequests* requests)
@@ -341,6 +359,10 @@ void TAppForm::paintEvent(QPaintEvent* event)
     }
     painter.end();
     logic_->FirstPaint();
+    if (witnessNextPaint_) {
+        witnessNextPaint_ = false;
+        WitnessPainted();
+    }
 }
 
 void TAppForm::resizeEvent(QResizeEvent* event)

@@ -158,6 +158,8 @@ private:
     void ApplyInputMethod();
     void Scrolled(QScrollBar* bar, int action);
     void RepaintChanged();
+    // "screen painted <n>" in the test log.
+    void WitnessPainted();
     void TypedText(const QString& text, sorvi::docwindow::Modifiers modifiers);
 
     sorvi::docwindow::SteadyClock clock_;
@@ -175,10 +177,11 @@ private:
     QScrollBar* horizontalBar_ = nullptr;
     DocumentRequests* requests_ = nullptr;
     QPointer<QMenu> popupMenu_;
-    QPoint pointer_;            // where the mouse was last seen
-    int wheelRest_ = 0;         // wheel turn not yet given as a record
-    QString preedit_;           // the input method's text being composed
-    QRect shownCaret_;          // where the caret was painted last
-    bool activeInArea_ = false; // the last sub-window the MDI area activated is this window's
-    bool askOnClose_ = true;    // a close asks the document (the save question)
+    QPoint pointer_;                // where the mouse was last seen
+    int wheelRest_ = 0;             // wheel turn not yet given as a record
+    QString preedit_;               // the input method's text being composed
+    QRect shownCaret_;              // where the caret was painted last
+    bool witnessNextPaint_ = false; // the next paint writes its test-log line
+    bool activeInArea_ = false;     // the last sub-window the MDI area activated is this window's
+    bool askOnClose_ = true;        // a close asks the document (the save question)
 };

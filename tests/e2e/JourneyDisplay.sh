@@ -185,6 +185,8 @@ pick_in_popup() {
 #                        input (its screen dump is written just before);
 #   "screen busy <n>"    input woke screen n;
 #   "screen ended <n>"   the routine of screen n ended (its window closes);
+#   "screen painted <n>" the window of screen n painted what the screen
+#                        showed when it last came to wait for input;
 #   "dialog shown <title>" a dialog or message box became the active window
 #                        and takes keys;
 #   "popup shown <title>"  a menu popped up and takes keys (a caption
@@ -301,6 +303,20 @@ press_on_screen() {
 # screen of the log is busy (its last line is "screen ready" or "ended") and
 # the log stayed so over one more look; nothing to wait for without a
 # screen.
+# wait_for_screen_painted [tenths]: waits until every estimate screen that
+# waits for input painted its window after it came to wait ("screen
+# painted <n>" after its last "screen ready <n>").
+wait_for_screen_painted() {
+    for _ in $(seq 1 "${1:-300}"); do
+        awk '$1 == "screen" && $2 ~ /^(ready|busy|ended)$/ { state[$3] = $2; painted[$3] = 0 }
+             $1 == "screen" && $2 == "painted" { painted[$3] = 1 }
+             END { for (n in state) if (state[n] == "ready" && !painted[n]) exit 1 }' \
+            "$SORVIMAX_TEST_LOG" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 wait_for_screen_idle() {
     jd_previous=
     for _ in $(seq 1 "${1:-300}"); do
@@ -320,6 +336,7 @@ wait_for_screen_idle() {
 # artefacts/<name>.txt.
 keep_screen() {
     wait_for_screen_idle || echo "the screen did not come to wait for input before $1"
+    wait_for_screen_painted || echo "a screen was not painted before $1"
     import -window root "$artefacts/$1.png"
     dump=$(ls -t "$SORVIMAX_SCREEN_DUMP"/screen-*.txt 2>/dev/null | head -n 1 || true)
     [ -n "$dump" ] && cp "$dump" "$artefacts/$1.txt"
