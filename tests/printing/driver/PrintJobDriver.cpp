@@ -2,7 +2,7 @@
 // the job's dialogs are answered by the options, the printer is the fake
 // device, and what the job produced is written to the output folder.
 //
-//   print_job_driver --estimate FILE.qzDat --job rows --target T --out DIR
+//   print_job_driver --estimate FILE.qzDat --job J --target T --out DIR
 //       [--title TEXT] [--level N] [--pdf PATH] [--overwrite yes|no]
 //       [--cancel-after PAGES] [--date YYYY-MM-DD] [--use-wmf]
 //
@@ -15,7 +15,10 @@
 //
 // Jobs: rows, a list of the estimate's rows in tree order, indented by
 // level, with their execution-budget amounts; with --level only rows up to
-// that level (the output-target dialog with a total level).
+// that level (the output-target dialog with a total level). The reports:
+// budget (the execution budget report), budget-list (the cost-element
+// budget list) and detailed (the detailed estimate report), the estimate
+// recalculated first; --level is then the level chosen in the dialog.
 #include "common/canvas/RecordingCanvas.h"
 #include "common/io/AtomicFile.h"
 #include "common/settings/StartupOptions.h"
@@ -26,6 +29,8 @@
 #include "estimate/document/MessageLine.h"
 #include "printing/engine/PrinterManager.h"
 #include "printing/pdf/PdfContents.h"
+#include "printing/reports/BudgetReports.h"
+#include "printing/reports/DetailedReport.h"
 #include "tests/printing/driver/RowsJob.h"
 #include "tests/support/FakePrintDevice.h"
 #include "tests/support/ScriptedPrintUi.h"
@@ -105,11 +110,12 @@ std::optional<Options> Parse(int argc, char** argv)
         } else
             return std::nullopt;
     }
-    if (o.estimate.empty() || o.job != "rows" || o.out.empty())
+    const bool knownJob = o.job == "rows" || o.job == "budget" || o.job == "budget-list" || o.job == "detailed";
+    if (o.estimate.empty() || !knownJob || o.out.empty())
         return std::nullopt;
     if (o.target != "printer" && o.target != "preview" && o.target != "clipboard" && o.target != "pdf")
         return std::nullopt;
-    if (o.target == "pdf" && !o.pdf)
+    if (o.target == "pdf" && (!o.pdf || o.job != "rows"))
         return std::nullopt;
     return o;
 }
@@ -140,6 +146,25 @@ void PrintRowsToPdf(PrinterManager& engine, const Options& o, const std::vector<
     if (page != nullptr)
         engine.EndPageNow();
     engine.EndJob();
+}
+
+// A report on the recalculated estimate; the level chosen in its dialog is
+// --level, else the one the dialog offers.
+void RunReport(PrinterManager& engine, const Options& o, KojiEstim& doc)
+{
+    doc.BuildFullOrder();
+    doc.RecalculateAll();
+    doc.UpdateHeaderTotals();
+    if (o.level) {
+        auto& ui = static_cast<sorvi::test::ScriptedPrintUi&>(engine.Ui());
+        ui.OnSelectPrinter([level = *o.level](PrinterManager& job) { job.Level.Position = level; });
+    }
+    if (o.job == "budget")
+        sorvi::reports::PrintBudgetReport(engine, doc);
+    else if (o.job == "budget-list")
+        sorvi::reports::PrintBudgetElementList(engine, doc);
+    else
+        sorvi::reports::PrintDetailedReport(engine, doc);
 }
 
 bool Write(const fs::path& file, const std::string& bytes)
@@ -194,7 +219,9 @@ int main(int argc, char** argv)
         }
     });
 
-    if (o.target == "pdf")
+    if (o.job != "rows") {
+        RunReport(engine, o, doc);
+    } else if (o.target == "pdf")
         PrintRowsToPdf(engine, o, rows);
     else
         sorvi::test::PrintRows(engine, o.title, o.level.has_value(), rows);
