@@ -71,6 +71,7 @@ const std::vector<Layer>& Layers()
         {"shell/dialogs", kProgram, {"shell/startup", "screen/program", "estimate", "common", "platform"}},
         {"printing/dialogs", kProgram, {"printing/engine", "common"}},
         {"printing/reports", kProgram, {"printing/engine", "estimate", "common"}},
+        {"printing/entry", kProgram, {"editor", "printing/reports", "printing/engine", "screen", "common"}},
         {"platform/qt", kWindows, {"shell/startup", "platform", "common", "common/canvas"}},
         {"printing/ui", kWindows, {"printing/dialogs", "printing/engine", "platform/qt", "common", "platform"}},
         {"layout/designer",
@@ -83,8 +84,8 @@ const std::vector<Layer>& Layers()
           "common/canvas", "platform"}},
         {"apps",
          kPrograms,
-         {"shell/qt", "layout/designer", "shell/startup", "platform/qt", "screen", "printing/engine", "common",
-          "platform"}},
+         {"shell/qt", "layout/designer", "shell/startup", "platform/qt", "screen", "printing/engine", "printing/entry",
+          "editor", "common", "platform"}},
     };
     return layers;
 }
