@@ -36,19 +36,23 @@ give_up() {
     exit 1
 }
 
-# click <control>: clicks the control of the newest dialog ("at <control>
-# <x> <y>" in the test log).
+# click <control>: clicks the control of the dialog shown after "shown"
+# (a log mark), as the test log placed it ("at <control> <x> <y>").
 click() {
-    place=$(grep -E "^at $1 " "$SORVIMAX_TEST_LOG" | tail -n 1 | cut -d' ' -f3-)
-    [ -n "$place" ] || give_up "no place of $1"
+    wait_for_log_after "$shown" "^at $1 " || give_up "no place of $1"
+    place=$(tail -n +"$((shown + 1))" "$SORVIMAX_TEST_LOG" | grep -E "^at $1 " | tail -n 1 | cut -d' ' -f3-)
     xdotool mousemove $place click 1
 }
 
 start_program "$work/data/report.qzDat"
+# A step that stops the journey on an error of its own ends the program too,
+# which would otherwise keep the journey's output open.
+trap 'kill "$first" 2>/dev/null || true' EXIT
 wait_for_screen_ready 0 || give_up "the estimate's screen did not wait for input"
 
 # File > データ印刷 > 実行予算書 (the first item), to the printer at level 2.
 mark=$(log_mark)
+shown=$mark
 menu alt+f d Return
 wait_for_dialog "$mark" '<実行予算書> 印刷先の指定' >/dev/null || give_up "no output-target dialog for the budget report"
 tail -n +"$((mark + 1))" "$SORVIMAX_TEST_LOG" | grep -q '^dialog texts .*集計・印刷するレベル' ||
@@ -74,11 +78,13 @@ grep -q 'コンクリート' "$work/printed.txt" || echo "FAIL: level 2 was not 
 
 # 詳細報告書 (the third item) to the preview.
 mark=$(log_mark)
+shown=$mark
 menu alt+f d Down Down Return
 wait_for_dialog "$mark" '<詳細報告書> 印刷先の指定' >/dev/null || give_up "no output-target dialog for the detailed report"
 click PreviewRadioButton
 mark=$(log_mark)
 click OkBitBtn
+shown=$mark
 wait_for_dialog "$mark" 'Sorvi 詳細報告書 印刷ﾌﾟﾚﾋﾞｭｰ' >/dev/null || give_up "no preview of the detailed report"
 import -window root "$artefacts/report-detailed-preview.png"
 mark=$(log_mark)
@@ -87,17 +93,20 @@ wait_for_screen_ready "$mark" 600 || give_up "the preview did not close"
 
 # ４要素別実行予算書 > 実行予算リスト (its third item) to the clipboard.
 mark=$(log_mark)
+shown=$mark
 menu alt+f d Down Down Down Right Down Down Return
 wait_for_dialog "$mark" '<４要素別実行予算リスト> 印刷先の指定' >/dev/null || give_up "no output-target dialog for the list"
 click ClipBoardRadioButton
 mark=$(log_mark)
 click OkBitBtn
-box=$(wait_for_dialog "$mark" 'Sorvi ４要素別実行予算リスト') || give_up "no box after the clipboard text"
+wait_for_dialog "$mark" 'Sorvi ４要素別実行予算リスト' >/dev/null || give_up "no box after the clipboard text"
 tail -n +"$((mark + 1))" "$SORVIMAX_TEST_LOG" | grep -q "^dialog texts .*ｸﾘｯﾌﾟﾎﾞｰﾄﾞに ${lines}行 ${lines}ﾃﾞｰﾀ書き込みました" ||
     echo "FAIL: the box does not count ${lines} lines"
 import -window root "$artefacts/report-list-clipboard.png"
-xdotool key --window "$box" Return
-wait_until_gone '^Sorvi ４要素別実行予算リスト$' || echo "FAIL: the box stayed open"
+# The box, the active window, closes with Return.
+before=$(program_windows)
+xdotool key Return
+wait_for_program_windows -lt "$before" || echo "FAIL: the box stayed open"
 stop_program
 JOURNEY
 
