@@ -72,6 +72,7 @@ const std::vector<Layer>& Layers()
         {"printing/dialogs", kProgram, {"printing/engine", "common"}},
         {"printing/reports", kProgram, {"printing/engine", "estimate", "common"}},
         {"printing/entry", kProgram, {"editor", "printing/reports", "printing/engine", "screen", "common"}},
+        {"explorer/core", kProgram, {"estimate", "common", "platform"}},
         {"platform/qt", kWindows, {"shell/startup", "platform", "common", "common/canvas"}},
         {"printing/ui", kWindows, {"printing/dialogs", "printing/engine", "platform/qt", "common", "platform"}},
         {"layout/designer",
