@@ -49,12 +49,15 @@ public:
     const ExplorerColumnOrder& Order() const { return order_; }
     std::array<int, 10>& Widths() { return widths_; }
     const std::array<int, 10>& Widths() const { return widths_; }
+    // The widths came from the settings (else they are the default).
+    bool WidthsStored() const { return widthsStored_; }
     const ExplorerSortKeys& SortKeys() const { return keys_; }
 
 private:
     ExplorerColumnOrder order_{};
     std::array<int, 10> widths_{};
     ExplorerSortKeys keys_;
+    bool widthsStored_ = false;
 };
 
 } // namespace sorvi::explorer

@@ -103,6 +103,8 @@ TEST_F(ExplorerColumnsTest, HeaderClicksBuildTheKeysThatAreSaved)
     again.LoadSettings();
     EXPECT_EQ(again.SortKeys(), (ExplorerSortKeys{1, -7}));
     EXPECT_EQ(again.Widths()[2], 120);
+    EXPECT_TRUE(again.WidthsStored());
+    EXPECT_FALSE(columns.WidthsStored());
 }
 
 TEST_F(ExplorerColumnsTest, TakeColumnOrderAcceptsOnlyAPermutation)
