@@ -153,9 +153,23 @@ int ExplorerList::ListFiles(const std::filesystem::path& folder)
 
 void ExplorerList::Sort(const std::vector<int>& keys)
 {
-    std::stable_sort(rows_.begin(), rows_.end(), [&keys](const ExplorerRow& a, const ExplorerRow& b) {
+    const auto before = [&keys](const ExplorerRow& a, const ExplorerRow& b) {
         return CompareRows(a.texts, b.texts, keys) < 0;
-    });
+    };
+    // A pass that changed a row or two mostly leaves the order as it was.
+    if (std::is_sorted(rows_.begin(), rows_.end(), before))
+        return;
+    // The order is found on row numbers and the rows are moved once.
+    std::vector<std::size_t> order(rows_.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [this, &before](std::size_t a, std::size_t b) { return before(rows_[a], rows_[b]); });
+    std::vector<ExplorerRow> sorted;
+    sorted.reserve(rows_.size());
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(rows_[i]));
+    rows_ = std::move(sorted);
 }
 
 void ExplorerList::SelectRows(const std::vector<int>& rows)
