@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cerrno>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -124,6 +126,11 @@ TEST_F(SendMailStartTest, EachTextReachesTheMailProgramAsOneArgumentWhateverItHo
                                  std::string("\0", 1);
     EXPECT_EQ(written, expected);
     EXPECT_FALSE(std::filesystem::exists("gotcha"));
+    // The mail program was handed over, not left a child of this process
+    // to wait for.
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
 }
 
 TEST_F(SendMailStartTest, WithoutAMailProgramTheStartFails)
