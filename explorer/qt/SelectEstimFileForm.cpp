@@ -130,7 +130,9 @@ TSelectEstimFileForm::TSelectEstimFileForm(QWidget* parent) : QWidget(parent, Qt
 
 TSelectEstimFileForm::~TSelectEstimFileForm()
 {
-    // The model reads the logic: it goes first.
+    // The tree and the model reach the logic: they let go of it first.
+    FolderView1->SetSelectionChanged(nullptr);
+    logic_->SetListHooks(nullptr, nullptr);
     ListView1->setModel(nullptr);
     delete model_;
     model_ = nullptr;
