@@ -89,6 +89,7 @@ set -- $(place_of "explorer row 1")
 mark=$(log_mark)
 xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1
 wait_for_screen_ready "$mark" || give_up "the double click opened no estimate"
+wait_for_screen_painted || echo "the opened estimate's window was not painted before its screenshot"
 import -window root "$artefacts/explorer-opened.png"
 stop_program
 JOURNEY
