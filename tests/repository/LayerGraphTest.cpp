@@ -70,7 +70,7 @@ const std::vector<Layer>& Layers()
         {"shell/commands", kProgram, {"shell/startup", "screen/program", "screen", "estimate", "common", "platform"}},
         {"shell/dialogs", kProgram, {"shell/startup", "screen/program", "estimate", "common", "platform"}},
         {"printing/dialogs", kProgram, {"printing/engine", "common"}},
-        {"printing/estimprint", kProgram, {"layout/model", "estimate", "common"}},
+        {"printing/estimprint", kProgram, {"layout/model", "estimate", "common", "common/canvas"}},
         {"platform/qt", kWindows, {"shell/startup", "platform", "common", "common/canvas"}},
         {"printing/ui", kWindows, {"printing/dialogs", "printing/engine", "platform/qt", "common", "platform"}},
         {"layout/designer",
