@@ -22,10 +22,10 @@ const fs::path kFixtures = fs::path(SORVI_SOURCE_DIR) / "tests" / "printing" / "
 const fs::path kSampleEstimate = fs::path(SORVI_SOURCE_DIR) / "tests" / "estimate" / "fixtures" / "Sample.qzDat";
 
 struct FixtureLayout {
-    const char* file; // UTF-8
+    const char8_t* file;
     PaperType paper;
 };
-const FixtureLayout kLayouts[] = {{"見積書A4横.qzLay", A4Landscape}, {"見積書B5横.qzLay", B5Landscape}};
+const FixtureLayout kLayouts[] = {{u8"見積書A4横.qzLay", A4Landscape}, {u8"見積書B5横.qzLay", B5Landscape}};
 constexpr int kCoverLines = 5;
 constexpr int kFollowingLines = 20;
 
@@ -41,9 +41,9 @@ TEST(EstimPrintFixtures, TheJourneyLayoutsAreTheWritersFiles)
         }
         sorvi::test::TempFolder tmp("sorvi-fixture");
         ASSERT_TRUE(sorvi::test::WriteRowLayout(tmp / "again.qzLay", kCoverLines, kFollowingLines, f.paper));
-        EXPECT_EQ(sorvi::test::ReadWholeFile(path), sorvi::test::ReadWholeFile(tmp / "again.qzLay")) << f.file;
+        EXPECT_EQ(sorvi::test::ReadWholeFile(path), sorvi::test::ReadWholeFile(tmp / "again.qzLay")) << path;
         LayoutDocument layout;
-        ASSERT_TRUE(layout.LoadLayoutFile(path)) << f.file;
+        ASSERT_TRUE(layout.LoadLayoutFile(path)) << path;
         EXPECT_EQ(layout.header.paperType, f.paper);
     }
 }

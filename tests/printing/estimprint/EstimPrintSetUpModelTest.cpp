@@ -33,8 +33,8 @@ class EstimPrintSetUpModelTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(WriteRowLayout(home_ / "A4横.qzLay", 2, 10, A4Landscape));
-        ASSERT_TRUE(WriteRowLayout(home_ / "B5横.qzLay", 2, 10, B5Landscape));
+        ASSERT_TRUE(WriteRowLayout(home_ / u8"A4横.qzLay", 2, 10, A4Landscape));
+        ASSERT_TRUE(WriteRowLayout(home_ / u8"B5横.qzLay", 2, 10, B5Landscape));
         device_.SetPaperCode(sorvi::canvas::kPaperA4);
         device_.SetOrientation(sorvi::canvas::kPortrait);
     }
@@ -86,7 +86,7 @@ TEST_F(EstimPrintSetUpModelTest, AFirstRunShowsTheDefaultOptions)
     EXPECT_EQ(model.Target(), 0);
     const EstimPrintChoice choice = CurrentEstimPrintChoice();
     EXPECT_EQ(choice.layoutName, "A4横"_sj);
-    EXPECT_EQ(choice.layoutPath, home_ / "A4横.qzLay");
+    EXPECT_EQ(choice.layoutPath, home_ / u8"A4横.qzLay");
     EXPECT_EQ(choice.options, read);
     EXPECT_EQ(choice.target, 0);
 }
@@ -125,7 +125,7 @@ TEST_F(EstimPrintSetUpModelTest, ALayoutGivesItsPaperToThePrinterAtOnce)
     EXPECT_EQ(device_.Orientation(), 2);
     EXPECT_EQ(model.LayoutIndex(), 1);
     // A name that is no layout file changes nothing and says nothing yet.
-    sorvi::test::WriteWholeFile(home_ / "壊れ.qzLay", "not a layout");
+    sorvi::test::WriteWholeFile(home_ / u8"壊れ.qzLay", "not a layout");
     model.ChooseLayout("壊れ"_sj);
     EXPECT_EQ(device_.PaperCode(), 13);
     EXPECT_TRUE(Boxes().empty());
@@ -197,10 +197,10 @@ TEST_F(EstimPrintSetUpModelTest, WithoutPrinterInformationTheDialogIsNotShown)
 
 TEST_F(EstimPrintSetUpModelTest, TheListHoldsRegularLayoutFilesInAnyCaseWithoutTheirEnding)
 {
-    fs::remove(home_ / "A4横.qzLay");
-    fs::remove(home_ / "B5横.qzLay");
-    ASSERT_TRUE(WriteRowLayout(home_ / "見積.2.qzLay", 1, 1, A4Landscape));
-    ASSERT_TRUE(WriteRowLayout(home_ / "見積.QZLAY", 1, 1, B5Landscape));
+    fs::remove(home_ / u8"A4横.qzLay");
+    fs::remove(home_ / u8"B5横.qzLay");
+    ASSERT_TRUE(WriteRowLayout(home_ / u8"見積.2.qzLay", 1, 1, A4Landscape));
+    ASSERT_TRUE(WriteRowLayout(home_ / u8"見積.QZLAY", 1, 1, B5Landscape));
     fs::create_directory(home_ / "x.qzLay");
     sorvi::test::WriteWholeFile(home_ / "memo.txt", "x");
     sorvi::test::WriteWholeFile(home_ / ".qzLay", "x");
