@@ -17,6 +17,7 @@
 #include "platform/qt/QtTranslation.h"
 #include "platform/Services.h"
 #include "printing/engine/PrintEngine.h"
+#include "printing/entry/PrintingEntry.h"
 #include "shell/qt/SaveDialog.h"
 #include "screen/QzAppThread.h"
 
@@ -91,6 +92,8 @@ int main(int argc, char** argv)
     // main window once it is there; the engine made at start-up takes these
     // requests.
     sorvi::printing::InstallPrintUi(std::make_shared<sorvi::shellqt::MainWindowPrintUi>());
+    // The editor's print commands print through these.
+    sorvi::editor::InstallPrintEntry(std::make_shared<sorvi::printing::PrintingEntry>());
     // The journeys' log of the dialogs and menus shown (only with
     // SORVIMAX_TEST_LOG).
     sorvi::shellqt::WitnessDialogsShown();

@@ -71,8 +71,11 @@ const std::vector<Layer>& Layers()
         {"shell/dialogs", kProgram, {"shell/startup", "screen/program", "estimate", "common", "platform"}},
         {"printing/dialogs", kProgram, {"printing/engine", "common"}},
         {"printing/estimprint", kProgram, {"layout/model", "estimate", "common", "common/canvas"}},
+        {"printing/entry", kProgram, {"editor", "printing/engine", "screen", "common"}},
         {"platform/qt", kWindows, {"shell/startup", "platform", "common", "common/canvas"}},
-        {"printing/ui", kWindows, {"printing/dialogs", "printing/engine", "platform/qt", "common", "platform"}},
+        {"printing/ui",
+         kWindows,
+         {"printing/dialogs", "printing/estimprint", "printing/engine", "platform/qt", "common", "platform"}},
         {"layout/designer",
          kWindows,
          {"layout/designer-core", "layout/model", "shell/startup", "platform/qt", "common", "platform"}},
@@ -83,8 +86,8 @@ const std::vector<Layer>& Layers()
           "common/canvas", "platform"}},
         {"apps",
          kPrograms,
-         {"shell/qt", "layout/designer", "shell/startup", "platform/qt", "screen", "printing/engine", "common",
-          "platform"}},
+         {"printing/entry", "shell/qt", "layout/designer", "shell/startup", "platform/qt", "screen", "printing/engine",
+          "common", "platform"}},
     };
     return layers;
 }
