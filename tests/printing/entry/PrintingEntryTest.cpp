@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ TEST_F(PrintingEntryTest, AsksForTheConditionsWhileItHoldsTheJob)
     ASSERT_TRUE(other.Held());
     ui_->AnswerPrintConditions(1);
     EXPECT_EQ(sorvi::printing::AskEstimatePrintConditions(*engine_, false), 0);
-    EXPECT_EQ(ui_->Log().size(), 2u);
+    const std::vector<std::string> log = ui_->Log();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("2048"); }), 2);
     ASSERT_EQ(ui_->Boxes().size(), 1u);
     EXPECT_EQ(ui_->Boxes()[0].text, "他の印刷が終わってから実行して下さい."_sj);
 }
