@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <initializer_list>
 
 using sorvi::estimprint::EstimPrintParam;
 using sorvi::estimprint::SetUpButton;
@@ -157,6 +158,24 @@ TEstimPrintSetUpForm::TEstimPrintSetUpForm(QWidget* parent) : QDialog(parent)
     column->addLayout(middle);
     column->addLayout(buttons);
 
+    // The keyboard walks the layout, the sheets, the options, the counts and
+    // the row numbers, then the printer and the closing buttons.
+    QWidget* previous = ComboBoxLayoutFile;
+    auto chain = [&previous](QWidget* next) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
+    for (const CheckBoxText& c : kSheetBoxes)
+        chain(CheckBoxes[static_cast<std::size_t>(c.index)]);
+    for (const CheckBoxText& c : kOptionBoxes)
+        chain(CheckBoxes[static_cast<std::size_t>(c.index)]);
+    chain(UpDownSyukeiLevel);
+    chain(UpDownBusuu);
+    for (QComboBox* box : RowNumberBoxes)
+        chain(box);
+    for (QWidget* w : std::initializer_list<QWidget*>{PrinterButton, BtnPrint, BtnPDF, BtnPreview, BitBtn3, BitBtn4})
+        chain(w);
+
     connect(ComboBoxLayoutFile, &QComboBox::textActivated, this,
             [this](const QString& text) { model_.ChooseLayout(sorvi::shellqt::Cp932Of(text)); });
     connect(PrinterButton, &QPushButton::clicked, this, &TEstimPrintSetUpForm::RunPrinterDialog);
@@ -190,6 +209,8 @@ bool TEstimPrintSetUpForm::Prepare(sorvi::canvas::PrintDevice& device)
         ComboBoxLayoutFile->setCurrentIndex(model_.LayoutIndex());
     }
     ShowControls();
+    // Each showing starts at the layout list, not where the last one ended.
+    ComboBoxLayoutFile->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
