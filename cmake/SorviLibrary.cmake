@@ -57,4 +57,14 @@ function(sorvi_add_library target)
     if(ARG_QT)
         set_target_properties(${target} PROPERTIES AUTOMOC ON)
     endif()
+    # The sources compile eight to a translation unit, as the test files do:
+    # most of a file's compile time goes to the standard and Qt headers it
+    # includes, so batching takes a large part off a whole build (CI builds
+    # everything three times). Helpers in a file's anonymous namespace
+    # therefore need names of their own within the library (the compiler
+    # reports a clash as a redefinition). SORVI_UNITY_LIBRARIES=OFF
+    # compiles them one by one.
+    if(SORVI_UNITY_LIBRARIES)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
 endfunction()

@@ -82,7 +82,7 @@ constexpr EditorCommand kEditorCommands[] = {
     {cmd::FilePrintDataYosan4List, B::Report},
     {cmd::FilePrintDataBunruiSokatu, B::Report},
     {cmd::FilePrintDataBunruiMeisai, B::Report},
-    {cmd::PrintBudgetReport, B::Report},
+    {cmd::FilePrintDataYosan, B::Report},
     {cmd::FilePrint, B::PrintEstimate},
     {cmd::FilePDFPrint, B::PrintEstimate},
     {cmd::ShowTree, B::Outline},

@@ -26,7 +26,7 @@ enum class Report {
     BudgetElementList = commands::cmd::FilePrintDataYosan4List,         // 「実行予算リスト」
     VendorSummary = commands::cmd::FilePrintDataBunruiSokatu,           // 「業者集計総括表」
     VendorDetail = commands::cmd::FilePrintDataBunruiMeisai,            // 「業者集計明細表」
-    Budget = commands::cmd::PrintBudgetReport,                          // the execution budget report
+    Budget = commands::cmd::FilePrintDataYosan,                         // 「実行予算書」
 };
 
 class PrintEntry {

@@ -1,6 +1,7 @@
 // The cost-element cell: an element's unit price, or its quantity and unit
 // price, in one text.
 #include "editor/cells/EstimateCells.h"
+#include "editor/cells/CellRecords.h"
 
 #include "screen/WinManager.h"
 #include "common/money/AmountText.h"
@@ -13,18 +14,12 @@
 
 namespace {
 
+using sorvi::editor::KeyInList;
+
 using sorvi::money::Amount;
 using sorvi::screen::EditMode;
 
 constexpr const char* kElementCharacters = "0123456789*.";
-
-bool InList(const int* keys, int key)
-{
-    for (; keys != nullptr && *keys != -1; ++keys)
-        if (*keys == key)
-            return true;
-    return false;
-}
 
 // The whole units of a fixed-point value, cut toward zero, as text.
 std::string WholeUnits(Amount value)
@@ -137,7 +132,7 @@ int InpStructNumTanka::Input(int row)
             }
             continue;
         }
-        if (!InList(exitKeys, key))
+        if (!KeyInList(exitKeys, key))
             continue;
         // An unchanged text leaves the row as it was: a price with a
         // fraction stays whole only when the user retypes it.

@@ -1,6 +1,7 @@
 // The number cells of the estimate rows: quantities, unit prices, amounts,
 // rates and labour-rate amounts.
 #include "editor/cells/EstimateCells.h"
+#include "editor/cells/CellRecords.h"
 
 #include "screen/WinManager.h"
 #include "common/money/AmountText.h"
@@ -11,6 +12,8 @@
 #include <string>
 
 namespace {
+
+using sorvi::editor::RowOf;
 
 using sorvi::money::Amount;
 using sorvi::money::Wide;
@@ -23,11 +26,6 @@ constexpr const char* kProductTooLong = "計算結果が桁オーバーです."_
 
 // The largest quantity a cell with a paired unit price takes, exclusive.
 constexpr Amount kQuantityLimit = Amount::FromUnits(10000000);
-
-KojiEstim_Tag* RowOf(void* record)
-{
-    return static_cast<KojiEstim_Tag*>(record);
-}
 
 // A quantity or unit price, right-aligned in the cell's width; a wider text
 // starts further left.

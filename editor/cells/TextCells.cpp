@@ -1,5 +1,6 @@
 // The text cells of the estimate rows: item names, item codes and units.
 #include "editor/cells/EstimateCells.h"
+#include "editor/cells/CellRecords.h"
 
 #include "estimate/files/FileFields.h"
 #include "estimate/masters/Bugakari.h"
@@ -13,6 +14,9 @@
 #include <cstring>
 
 namespace {
+
+using sorvi::editor::KeyInList;
+using sorvi::editor::RowOf;
 
 using sorvi::screen::EditMode;
 namespace Key = ScreenKeyCode;
@@ -32,19 +36,6 @@ constexpr int kReferenceColour = 9;   // grey
 // The colours of a row drawn as part of a range selection.
 constexpr int kSelectionFore = 7;
 constexpr int kSelectionBack = 0;
-
-bool InList(const int* keys, int key)
-{
-    for (; keys != nullptr && *keys != -1; ++keys)
-        if (*keys == key)
-            return true;
-    return false;
-}
-
-KojiEstim_Tag* RowOf(void* record)
-{
-    return static_cast<KojiEstim_Tag*>(record);
-}
 
 } // namespace
 
@@ -114,7 +105,7 @@ int InpStructItemString::Input(int row)
     int key = 0;
     do {
         key = screen->EditLine(column, line, width, mode, text, nullptr);
-    } while (!InList(exitKeys, key));
+    } while (!KeyInList(exitKeys, key));
     screen->FieldChanged = screen->TextChanged;
 
     if (lengthBefore >= memoryBefore || screen->Caret > memoryBefore)
@@ -241,7 +232,7 @@ int InpStructTanni2::Input(int row)
             Display(row);
             continue;
         }
-        if (!InList(exitKeys, key))
+        if (!KeyInList(exitKeys, key))
             continue;
         if (screen->TextChanged != 0)
             Display(row);

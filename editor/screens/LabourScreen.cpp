@@ -26,7 +26,7 @@ namespace {
 
 using Row = KojiEstimRowFields;
 
-constexpr int kNameWidth = 32;
+constexpr int kLabourNameWidth = 32;
 constexpr int kFirstLabourCell = 4;
 constexpr int kLabourColumn = 66; // cell i at 66 + 7 i
 constexpr int kLabourStep = 7;
@@ -38,12 +38,12 @@ constexpr int kKindColumn = 59;
 constexpr int kPlaceHorizontalBar = 14;
 constexpr int kHideHorizontalBar = 13;
 
-constexpr int kNextOnEnter[] = {1, 2, 3, 4, 5, 6, 7, 8, 0};
-constexpr int kNextOnLeft[] = {0, 0, 1, 2, 3, 4, 5, 6, 7};
-constexpr int kNextOnRight[] = {1, 2, 3, 4, 5, 6, 7, 8, 8};
-constexpr int kSame[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+constexpr int kLabourNextOnEnter[] = {1, 2, 3, 4, 5, 6, 7, 8, 0};
+constexpr int kLabourNextOnLeft[] = {0, 0, 1, 2, 3, 4, 5, 6, 7};
+constexpr int kLabourNextOnRight[] = {1, 2, 3, 4, 5, 6, 7, 8, 8};
+constexpr int kLabourSame[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
 
-struct Title {
+struct LabourTitle {
     const char* text;
     int column;
 };
@@ -72,10 +72,10 @@ int ColumnCount()
 std::vector<std::unique_ptr<InpStruct>> MakeCells(const int* keys, int unitPriceDecimals, const int& offset)
 {
     std::vector<std::unique_ptr<InpStruct>> cells;
-    cells.push_back(
-        std::make_unique<InpStructItemString>(6, 0, kNameEditWidth, keys, RecordText(&Row::name), kNameWidth, false));
+    cells.push_back(std::make_unique<InpStructItemString>(6, 0, kNameEditWidth, keys, RecordText(&Row::name),
+                                                          kLabourNameWidth, false));
     cells.push_back(std::make_unique<InpStructItemString>(26, 0, kNameEditWidth, keys, RecordText(&Row::name2),
-                                                          kNameWidth - 20, true));
+                                                          kLabourNameWidth - 20, true));
     cells.push_back(std::make_unique<InpStructTanka>(39, 0, 9, unitPriceDecimals, keys,
                                                      RecordAmount(&Row::budgetUnitPrice), kItemAndExpenseRows,
                                                      RecordAmount(&Row::budgetQuantity)));
@@ -91,11 +91,11 @@ std::vector<std::unique_ptr<InpStruct>> MakeCells(const int* keys, int unitPrice
 } // namespace
 
 inputMode4::inputMode4(WinManager& screen, KojiEstimControlWindow& level_)
-    : KojiEstimClass(screen, level_, 4, kNameWidth)
+    : KojiEstimClass(screen, level_, 4, kLabourNameWidth)
 {
     const int* keys = CellKeys(false);
-    MakeGrid(MakeCells(keys, state.unitPriceDecimals, state.labourColumnOffset), 1, keys, kNextOnEnter, kSame, kSame,
-             kNextOnLeft, kNextOnRight);
+    MakeGrid(MakeCells(keys, state.unitPriceDecimals, state.labourColumnOffset), 1, keys, kLabourNextOnEnter,
+             kLabourSame, kLabourSame, kLabourNextOnLeft, kLabourNextOnRight);
     onLeave = [this] { HideScrollBar(); };
 }
 
@@ -112,12 +112,12 @@ void inputMode4::DrawScreen()
     DrawEdgeBars(*this, totalLine);
     DrawBoxesAndRules();
 
-    static const Title titles[] = {
+    static const LabourTitle titles[] = {
         {"No.", 2}, {"項 目 名 称"_sj, 8}, {"実行単価"_sj, 40}, {"基準単価"_sj, 50}, {"行属性"_sj, 59},
     };
     s.PushColors();
     s.SetColors(5, -1);
-    for (const Title& title : titles)
+    for (const LabourTitle& title : titles)
         s.PutText(title.column, headerLine, title.text);
     s.PopColors();
     DrawLabourTitles();

@@ -19,7 +19,7 @@ using sorvi::money::Wide;
 
 namespace {
 
-constexpr fixed kOne = fixed::FromUnits(1);
+constexpr fixed kOneRate = fixed::FromUnits(1);
 constexpr int kFirstNewSequence = 10000;
 
 struct ColumnPrices {
@@ -146,7 +146,7 @@ int KojiEstim::CalculateLabourRates(std::vector<int>& group)
                 touched.push_back(labourRow[c]);
                 if (!price.Priced()) {
                     for (const auto& set : kAmountSets) {
-                        labour->*set.quantity = kOne;
+                        labour->*set.quantity = kOneRate;
                         labour->*set.unitPrice = fixed();
                     }
                     sorvi::estimate::CopyField(labour->unit, sizeof labour->unit, "式"_sj);

@@ -15,11 +15,7 @@
 namespace {
 
 using sorvi::estimate::CopyField;
-
-std::string_view Text(const char* field, std::size_t width)
-{
-    return {field, strnlen(field, width)};
-}
+using sorvi::estimate::FieldText;
 
 bool SameItemCode(const KojiEstim_Tag& a, const KojiEstim_Tag& b)
 {
@@ -104,11 +100,11 @@ const ItemCodeKey* KojiEstim::ItemPathCode(int rowId)
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
         const KojiEstim_Tag* row = Row(*it);
         if (row->itemPathCode[0] != '\0') {
-            text.append(Text(row->itemPathCode, sizeof row->itemPathCode));
+            text.append(FieldText(row->itemPathCode, sizeof row->itemPathCode));
             text.push_back('-');
         }
         if (*it != rowId) {
-            text.append(Text(row->itemCode, sizeof row->itemCode));
+            text.append(FieldText(row->itemCode, sizeof row->itemCode));
             text.push_back('-');
         }
     }
@@ -130,12 +126,12 @@ char* KojiEstim::ItemPathNames(int rowId)
             const List<int>& chain = itemParents.Chain(row->itemPathCode).chainList;
             for (int k = chain.Count - 1; k >= 0; --k) {
                 const ItemParent_Tag* record = itemParents.Item(chain[k]);
-                text.append(Text(record->name, sizeof record->name));
+                text.append(FieldText(record->name, sizeof record->name));
                 text.push_back('-');
             }
         }
         if (*it != rowId) {
-            text.append(Text(row->name, sizeof row->name));
+            text.append(FieldText(row->name, sizeof row->name));
             text.push_back('-');
         }
     }

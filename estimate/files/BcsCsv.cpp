@@ -36,6 +36,7 @@
 
 using sorvi::estimate::AppendFixed;
 using sorvi::estimate::CopyField;
+using sorvi::estimate::FieldText;
 
 void BCSControl::Append(int rowId, char letter, int level)
 {
@@ -45,7 +46,7 @@ void BCSControl::Append(int rowId, char letter, int level)
 
 namespace {
 
-constexpr const char* kSaveCaption = "BCS.CSV形式で保存"_sj;
+constexpr const char* kBcsSaveCaption = "BCS.CSV形式で保存"_sj;
 constexpr const char* kFileSaveCaption = "BCS.CSVファイルの保存"_sj;
 constexpr const char* kFileLoadCaption = "BCS.CSVファイルの読み込み"_sj;
 constexpr const char* kNothingToSave = "保存するデータがありません."_sj;
@@ -65,7 +66,7 @@ constexpr int kHierarchyCounters = 9;
 constexpr int kStatisticsEntries = 27;
 constexpr int kNameBytes = 32;
 constexpr int kName2Bytes = 30;
-constexpr fixed kOne = fixed::FromUnits(1);
+constexpr fixed kOneUnit = fixed::FromUnits(1);
 // A line of the file holds at most this many bytes; the rest of a longer
 // line is passed over.
 constexpr std::size_t kReadLineBytes = 1999;
@@ -82,11 +83,6 @@ struct _tagDDDD {
 bool IsOneOf(char letter, const char* letters)
 {
     return letter != '\0' && std::strchr(letters, letter) != nullptr;
-}
-
-std::string_view Text(const char* field, std::size_t width)
-{
-    return std::string_view(field, strnlen(field, width));
 }
 
 // The text cut to bytes without splitting a double-byte character.
@@ -260,19 +256,19 @@ std::string RecordRow(const tagBCSControl& record, const MArray<KojiEstim_Tag>& 
     std::string name;
     if (record.rowId == -1) {
         row.Clear();
-        name = header.projectName[0] != '\0' ? std::string(Text(header.projectName, sizeof header.projectName))
+        name = header.projectName[0] != '\0' ? std::string(FieldText(header.projectName, sizeof header.projectName))
                                              : std::string(kNoProjectName);
         if (record.letter == 'Z')
             name += kTotalSuffix;
         std::strcpy(row.unit, kLumpSumUnit);
-        row.budgetQuantity = row.standardQuantity = row.submittedQuantity = kOne;
+        row.budgetQuantity = row.standardQuantity = row.submittedQuantity = kOneUnit;
         row.budgetUnitPrice = row.budgetAmount = header.budgetTotal;
         row.standardUnitPrice = row.standardAmount = header.standardTotal;
         row.submittedUnitPrice = row.submittedAmount = header.submittedTotal;
         row.kind = RowItem;
     } else {
         row = *rows.Item(record.rowId);
-        name = Text(row.name, sizeof row.name);
+        name = FieldText(row.name, sizeof row.name);
         if (record.letter == 'T' && row.kind != RowTotal)
             name += kTotalSuffix;
     }
@@ -336,11 +332,11 @@ private:
 void AppendRowFields(std::string& line, char letter, const std::string& name, KojiEstim_Tag& row, int amountKind)
 {
     AppendCsvText(line, Cut(name, kNameBytes));
-    AppendCsvText(line, Cut(Text(row.name2, sizeof row.name2), kName2Bytes));
+    AppendCsvText(line, Cut(FieldText(row.name2, sizeof row.name2), kName2Bytes));
 
     row.budgetUnitPrice = RoundFixed(row.budgetUnitPrice, 3);
     row.submittedUnitPrice = RoundFixed(row.submittedUnitPrice, 3);
-    const std::string_view unit = row.unit[0] != '\0' ? Text(row.unit, sizeof row.unit) : "-";
+    const std::string_view unit = row.unit[0] != '\0' ? FieldText(row.unit, sizeof row.unit) : "-";
     if (IsOneOf(letter, "TSN")) {
         line.append(",,,");
     } else {
@@ -363,7 +359,7 @@ void AppendRowFields(std::string& line, char letter, const std::string& name, Ko
             break;
         }
     }
-    AppendCsvText(line, Text(row.remark, sizeof row.remark));
+    AppendCsvText(line, FieldText(row.remark, sizeof row.remark));
     line.append(",,,");
     if (letter == 'A')
         line.append(",,,");
@@ -388,7 +384,7 @@ int HideCutBreakdownSheets(KojiEstim& doc)
         if (!row->inUse || !row->isBreakdownSheet)
             continue;
         const int parent = row->parentId;
-        if ((validId(parent) && doc.Row(parent)->isBreakdownSheet) || row->breakdownQuantity != kOne) {
+        if ((validId(parent) && doc.Row(parent)->isBreakdownSheet) || row->breakdownQuantity != kOneUnit) {
             row->hidden = 1;
             ++cutSheets;
         }
@@ -473,11 +469,11 @@ std::vector<std::string> sorvi::estimate::FormatBcsLines(const BCSControl& contr
 int KojiEstim::SaveBcsCsv(const std::filesystem::path& path, int amountKind)
 {
     if (Used == 0) {
-        MsgWarningBox(kNothingToSave, kSaveCaption);
+        MsgWarningBox(kNothingToSave, kBcsSaveCaption);
         return 0;
     }
     if (sorvi::settings::CurrentInform().unitPriceDecimals != 0)
-        MsgInfo(kDecimalPrices, kSaveCaption);
+        MsgInfo(kDecimalPrices, kBcsSaveCaption);
     auto showLine = [this](const char* text) {
         if (screen != nullptr)
             screen->ShowMessage(text);
@@ -587,14 +583,14 @@ int KojiEstim::ReadBcsCsv(std::FILE* file, int level, int parent, int sequence, 
             lineLevel = 0;
         if (letter == 'P' && firstProject) {
             if (header.projectName[0] == '\0')
-                CopyField(header.projectName, sizeof header.projectName, Text(scratch.name, sizeof scratch.name));
+                CopyField(header.projectName, sizeof header.projectName, FieldText(scratch.name, sizeof scratch.name));
             lineLevel = 0;
             kind = RowComment;
             firstProject = false;
         }
         if (letter == 'Q') {
             scratch.isBreakdownSheet = 1;
-            scratch.breakdownQuantity = kOne;
+            scratch.breakdownQuantity = kOneUnit;
         }
 
         if (lineLevel < 0 || lineLevel > kFileLevelMax)

@@ -13,6 +13,15 @@ namespace sorvi::estimate {
 // A 128-bit integer for products and sums that can leave 64 bits.
 using Wide = sorvi::money::Wide;
 
+// A text field of a record: its bytes up to the zero, never past the width.
+inline std::string_view FieldText(const char* field, std::size_t width)
+{
+    std::size_t length = 0;
+    while (length < width && field[length] != '\0')
+        ++length;
+    return {field, length};
+}
+
 // Size of a line buffer of the estimate file: at most 2000 bytes of text.
 inline constexpr std::size_t kLineBufferSize = 2001;
 

@@ -17,14 +17,11 @@
 #include <unordered_set>
 #include <vector>
 
+using sorvi::estimate::FieldText;
+
 namespace {
 
-constexpr const char* kSaveCaption = "Sorvi 見積書の保存"_sj;
-
-std::string_view Text(const char* field, std::size_t width)
-{
-    return {field, strnlen(field, width)};
-}
+constexpr const char* kCopySaveCaption = "Sorvi 見積書の保存"_sj;
 
 // The item-name records a copy needs, in the order they were first asked
 // for. Rows of one branch ask for the same records again and again; a set of
@@ -68,7 +65,7 @@ void WriteCopyFile(const std::filesystem::path& fileName, std::string_view text)
     if (file.Write(text) && file.Commit())
         return;
     errno = file.Error();
-    MsgErrorBox(GetLastErrorText(), kSaveCaption);
+    MsgErrorBox(GetLastErrorText(), kCopySaveCaption);
 }
 
 } // namespace
@@ -112,12 +109,12 @@ int KojiEstim::CopyViewToClipboard(const std::filesystem::path& copyFile)
             for (std::size_t k = ancestors.size(); k-- > a;) {
                 const KojiEstim_Tag* step = Row(ancestors[k]);
                 if (step->itemPathCode[0] != '\0') {
-                    code.append(Text(step->itemPathCode, sizeof step->itemPathCode));
+                    code.append(FieldText(step->itemPathCode, sizeof step->itemPathCode));
                     code.push_back('-');
                     needed.AddChain(step->itemPathCode);
                 }
                 if (step->itemCode[0] != '\0') {
-                    code.append(Text(step->itemCode, sizeof step->itemCode));
+                    code.append(FieldText(step->itemCode, sizeof step->itemCode));
                     code.push_back('-');
                 }
             }

@@ -21,6 +21,7 @@
 #include <string_view>
 
 using sorvi::estimate::AppendFixed;
+using sorvi::estimate::FieldText;
 using sorvi::io::AtomicFile;
 
 namespace {
@@ -42,12 +43,6 @@ constexpr const char* kPeltoFileCaption = "Pelto転送ファイルの保存"_sj;
 constexpr const char* kPeltoDone = "Peltoへデータを転送しました."_sj;
 constexpr const char* kPeltoNothing = "転送するデータがありませんでした."_sj;
 constexpr const char* kPeltoDoneCaption = "Peltoへデータ転送"_sj;
-
-// A text field of a record: its bytes up to the zero, never past the width.
-std::string_view Text(const char* field, std::size_t width)
-{
-    return std::string_view(field, strnlen(field, width));
-}
 
 void AppendTab(std::string& line, std::string_view text)
 {
@@ -91,18 +86,18 @@ int KojiEstim::TransferToDorna()
 
     std::string line;
     AppendTab(line, kDornaFirstField);
-    AppendTab(line, Text(header.estimateNo, sizeof header.estimateNo));
-    AppendTab(line, Text(header.projectName, sizeof header.projectName));
-    AppendTab(line, Text(header.site, sizeof header.site));
-    AppendTab(line, Text(header.customer, sizeof header.customer));
-    AppendTab(line, Text(header.customer2, sizeof header.customer2));
+    AppendTab(line, FieldText(header.estimateNo, sizeof header.estimateNo));
+    AppendTab(line, FieldText(header.projectName, sizeof header.projectName));
+    AppendTab(line, FieldText(header.site, sizeof header.site));
+    AppendTab(line, FieldText(header.customer, sizeof header.customer));
+    AppendTab(line, FieldText(header.customer2, sizeof header.customer2));
     AppendTab(line, FormatDateDots(header.submissionDate));
-    AppendTab(line, Text(header.personInCharge, sizeof header.personInCharge));
+    AppendTab(line, FieldText(header.personInCharge, sizeof header.personInCharge));
     AppendAmountTab(line, header.budgetTotal);
     AppendAmountTab(line, header.budgetTax);
     AppendAmountTab(line, header.submittedTotal);
     AppendAmountTab(line, header.submittedTax);
-    AppendTab(line, Text(header.personInCharge, sizeof header.personInCharge));
+    AppendTab(line, FieldText(header.personInCharge, sizeof header.personInCharge));
     line.append(kLineEnd);
     bool written = file.Write(line);
 
@@ -119,8 +114,8 @@ int KojiEstim::TransferToDorna()
         if (row->childCount != 0 && !row->isBreakdownSheet)
             continue;
         line.clear();
-        AppendTab(line, Text(row->dnKoshuCode, sizeof row->dnKoshuCode));
-        AppendTab(line, Text(row->bunruiCode, sizeof row->bunruiCode));
+        AppendTab(line, FieldText(row->dnKoshuCode, sizeof row->dnKoshuCode));
+        AppendTab(line, FieldText(row->bunruiCode, sizeof row->bunruiCode));
         // The sibling program reads the budget unit price in both of these
         // fields, once with the quantity decimals and once with the
         // unit-price decimals.
@@ -150,9 +145,9 @@ int KojiEstim::TransferToPelto(int level)
     }
     std::string line;
     AppendTab(line, kPeltoFirstField);
-    AppendTab(line, Text(header.projectName, sizeof header.projectName));
-    AppendTab(line, Text(header.customer, sizeof header.customer));
-    AppendTab(line, Text(header.site, sizeof header.site));
+    AppendTab(line, FieldText(header.projectName, sizeof header.projectName));
+    AppendTab(line, FieldText(header.customer, sizeof header.customer));
+    AppendTab(line, FieldText(header.site, sizeof header.site));
     line.append(kLineEnd);
     if (!file.Write(line)) {
         ShowFileError(file, kPeltoFileCaption);
@@ -178,10 +173,10 @@ int KojiEstim::TransferToPelto(int level)
         if (!row->inUse || row->kind != RowItem || row->level != level)
             continue;
         line.clear();
-        AppendTab(line, Text(row->name, sizeof row->name));
+        AppendTab(line, FieldText(row->name, sizeof row->name));
         const int parent = row->parentId;
         if (parent >= 0 && parent < rows.Count)
-            AppendTab(line, Text(Row(parent)->name, sizeof Row(parent)->name));
+            AppendTab(line, FieldText(Row(parent)->name, sizeof Row(parent)->name));
         else
             AppendTab(line, "");
         AppendAmountTab(line, row->budgetAmount);

@@ -20,24 +20,24 @@
 
 namespace {
 
-std::atomic<BUGAKARI*> g_instance{nullptr};
+std::atomic<BUGAKARI*> g_bugakari{nullptr};
 
 } // namespace
 
 BUGAKARI::BUGAKARI() : lines_(std::make_shared<const Lines>())
 {
-    g_instance.store(this);
+    g_bugakari.store(this);
 }
 
 BUGAKARI::~BUGAKARI()
 {
     BUGAKARI* self = this;
-    g_instance.compare_exchange_strong(self, nullptr);
+    g_bugakari.compare_exchange_strong(self, nullptr);
 }
 
 BUGAKARI* BUGAKARI::Instance()
 {
-    return g_instance.load();
+    return g_bugakari.load();
 }
 
 std::filesystem::path BUGAKARI::FilePath()

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::atomic<BUNRUI*> g_instance{nullptr};
+std::atomic<BUNRUI*> g_bunrui{nullptr};
 
 // The next comma-separated field: leading blanks skipped; a field that
 // begins with a double quote runs to the next double quote (no escapes) and
@@ -90,18 +90,18 @@ std::shared_ptr<const BunruiTable> BunruiTable::Read(std::FILE* file)
 
 BUNRUI::BUNRUI() : table_(std::make_shared<BunruiTable>()), prompt_(kPromptText)
 {
-    g_instance.store(this);
+    g_bunrui.store(this);
 }
 
 BUNRUI::~BUNRUI()
 {
     BUNRUI* self = this;
-    g_instance.compare_exchange_strong(self, nullptr);
+    g_bunrui.compare_exchange_strong(self, nullptr);
 }
 
 BUNRUI* BUNRUI::Instance()
 {
-    return g_instance.load();
+    return g_bunrui.load();
 }
 
 std::filesystem::path BUNRUI::VendorFile(const std::filesystem::path& layoutFolder,

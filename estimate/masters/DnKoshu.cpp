@@ -18,7 +18,7 @@
 
 namespace {
 
-std::atomic<DNKOSHU*> g_instance{nullptr};
+std::atomic<DNKOSHU*> g_dnKoshu{nullptr};
 
 constexpr int kPaddedNameBytes = 20; // the name alone, padded with blanks
 constexpr int kFirstNameBytes = 12;  // the name before a second name
@@ -92,19 +92,19 @@ std::shared_ptr<const DnKoshuTable> DnKoshuTable::Read(std::FILE* file)
 DNKOSHU::DNKOSHU(const std::filesystem::path& dornaFolder)
     : table_(std::make_shared<DnKoshuTable>()), prompt_(kPromptText)
 {
-    g_instance.store(this);
+    g_dnKoshu.store(this);
     Load(dornaFolder);
 }
 
 DNKOSHU::~DNKOSHU()
 {
     DNKOSHU* self = this;
-    g_instance.compare_exchange_strong(self, nullptr);
+    g_dnKoshu.compare_exchange_strong(self, nullptr);
 }
 
 DNKOSHU* DNKOSHU::Instance()
 {
-    return g_instance.load();
+    return g_dnKoshu.load();
 }
 
 std::filesystem::path DNKOSHU::WorkTypeFile(const std::filesystem::path& dornaFolder)

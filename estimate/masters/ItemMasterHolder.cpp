@@ -6,7 +6,7 @@
 
 namespace {
 
-std::atomic<ItemMasterHolder*> g_instance{nullptr};
+std::atomic<ItemMasterHolder*> g_itemMaster{nullptr};
 
 std::shared_ptr<const KojiEstim> EmptyDocument()
 {
@@ -19,18 +19,18 @@ std::shared_ptr<const KojiEstim> EmptyDocument()
 
 ItemMasterHolder::ItemMasterHolder() : document_(EmptyDocument())
 {
-    g_instance.store(this);
+    g_itemMaster.store(this);
 }
 
 ItemMasterHolder::~ItemMasterHolder()
 {
     ItemMasterHolder* self = this;
-    g_instance.compare_exchange_strong(self, nullptr);
+    g_itemMaster.compare_exchange_strong(self, nullptr);
 }
 
 ItemMasterHolder* ItemMasterHolder::Instance()
 {
-    return g_instance.load();
+    return g_itemMaster.load();
 }
 
 int ItemMasterHolder::Load(const std::filesystem::path& path)

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::atomic<KUBUN*> g_instance{nullptr};
+std::atomic<KUBUN*> g_kubun{nullptr};
 
 } // namespace
 
@@ -47,18 +47,18 @@ std::shared_ptr<const TanniTable> TanniTable::Read(std::FILE* file)
 
 KUBUN::KUBUN() : table_(std::make_shared<TanniTable>())
 {
-    g_instance.store(this);
+    g_kubun.store(this);
 }
 
 KUBUN::~KUBUN()
 {
     KUBUN* self = this;
-    g_instance.compare_exchange_strong(self, nullptr);
+    g_kubun.compare_exchange_strong(self, nullptr);
 }
 
 KUBUN* KUBUN::Instance()
 {
-    return g_instance.load();
+    return g_kubun.load();
 }
 
 std::filesystem::path KUBUN::UnitFile(const std::filesystem::path& layoutFolder)

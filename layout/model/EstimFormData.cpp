@@ -15,7 +15,7 @@ using sorvi::io::LoadI32LE;
 
 namespace {
 
-constexpr char kMagic[4] = {'C', 'h', 'k', '\0'};
+constexpr char kFormDataMagic[4] = {'C', 'h', 'k', '\0'};
 constexpr std::int32_t kPenWidths[] = {1, 2, 3, 4, 5, 7, 9, 12};
 constexpr LayoutPenStyle kPenStyles[] = {LayoutPenStyle::Solid, LayoutPenStyle::Dash, LayoutPenStyle::Dot,
                                          LayoutPenStyle::DashDot, LayoutPenStyle::DashDotDot};
@@ -230,7 +230,7 @@ bool EstimFormData::Read(LayoutStream& in, std::int32_t version)
         if (version <= 5)
             insertType = MapVersion5Type(insertType);
 
-        if (std::memcmp(magic, kMagic, sizeof kMagic) != 0) {
+        if (std::memcmp(magic, kFormDataMagic, sizeof kFormDataMagic) != 0) {
             Clear();
             return false;
         }
@@ -295,7 +295,7 @@ bool EstimFormData::Write(std::string& out)
 {
     if (kind == LayoutObjectKind::Bitmap && picture_.empty())
         return false;
-    std::memcpy(magic, kMagic, sizeof kMagic);
+    std::memcpy(magic, kFormDataMagic, sizeof kFormDataMagic);
     out.append(magic, sizeof magic);
     for (const std::int32_t v : {page,
                                  static_cast<std::int32_t>(kind),

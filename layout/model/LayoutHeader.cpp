@@ -11,11 +11,11 @@ using sorvi::io::LoadI32LE;
 
 namespace {
 
-constexpr char kMagic[4] = {'H', 'd', 'r', '\0'};
+constexpr char kHeaderMagic[4] = {'H', 'd', 'r', '\0'};
 
 bool IsHeaderMagic(const std::uint8_t* p)
 {
-    return std::memcmp(p, kMagic, sizeof kMagic) == 0; // "Hdr" and its NUL
+    return std::memcmp(p, kHeaderMagic, sizeof kHeaderMagic) == 0; // "Hdr" and its NUL
 }
 
 } // namespace
@@ -72,7 +72,7 @@ bool LayoutHeader::Read(LayoutStream& in)
 
 void LayoutHeader::Write(std::string& out)
 {
-    std::memcpy(magic, kMagic, sizeof kMagic);
+    std::memcpy(magic, kHeaderMagic, sizeof kHeaderMagic);
     version = CurrentVersion;
     out.append(magic, sizeof magic);
     sorvi::io::AppendI32LE(out, version);

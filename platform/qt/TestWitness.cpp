@@ -8,10 +8,13 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 #include <QSet>
+#include <QSpinBox>
 #include <QStringList>
 
 #include <cstdlib>
+#include <string>
 
 namespace sorvi::shellqt {
 
@@ -29,6 +32,24 @@ QString ShownTexts(const QDialog& dialog)
         if (button->isVisible() && !button->text().isEmpty())
             texts << button->text();
     return texts.join(QStringLiteral(" | ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+// "at <name> <x> <y>" for each visible named button and spin box of the
+// dialog: the point of the screen a click on it takes (a radio button takes
+// clicks on its circle and text only).
+void WitnessControlPlaces(const QDialog& dialog)
+{
+    for (const QWidget* control : dialog.findChildren<QWidget*>()) {
+        const bool clickable = qobject_cast<const QAbstractButton*>(control) != nullptr ||
+                               qobject_cast<const QSpinBox*>(control) != nullptr;
+        if (control->objectName().isEmpty() || !control->isVisible() || !clickable)
+            continue;
+        const QPoint inside = qobject_cast<const QRadioButton*>(control) != nullptr ? QPoint(8, control->height() / 2)
+                                                                                    : control->rect().center();
+        const QPoint centre = control->mapToGlobal(inside);
+        sorvi::io::WriteTestWitness("at " + control->objectName().toStdString() + " " + std::to_string(centre.x()) +
+                                    " " + std::to_string(centre.y()));
+    }
 }
 
 // A menu's caption without "&", else its object name.
@@ -51,6 +72,7 @@ protected:
             if (dialog != nullptr && dialog->isWindow()) {
                 sorvi::io::WriteTestWitness("dialog shown " + dialog->windowTitle().toStdString());
                 sorvi::io::WriteTestWitness("dialog texts " + ShownTexts(*dialog).toStdString());
+                WitnessControlPlaces(*dialog);
             }
         }
         // A menu never becomes the active window: it takes the keys as the

@@ -1,13 +1,32 @@
 #include "printing/entry/PrintingEntry.h"
 
+#include "common/text/SjisLiteral.h"
 #include "printing/engine/PrintJobGuard.h"
 #include "printing/engine/PrinterManager.h"
+#include "printing/reports/BudgetReports.h"
+#include "printing/reports/DetailedReport.h"
 #include "screen/WinManager.h"
 
+#include <exception>
 #include <memory>
-#include <string>
+#include <new>
+
+using namespace sorvi::sjis_literal;
+using sorvi::editor::Report;
 
 namespace sorvi::printing {
+
+PrintingEntry::PrintingEntry()
+{
+    SetReport(Report::Budget, "Sorvi 実行予算書"_sj, sorvi::reports::PrintBudgetReport);
+    SetReport(Report::BudgetElementList, "Sorvi ４要素別実行予算リスト"_sj, sorvi::reports::PrintBudgetElementList);
+    SetReport(Report::Detailed, "Sorvi 詳細報告書"_sj, sorvi::reports::PrintDetailedReport);
+}
+
+void PrintingEntry::SetReport(Report report, std::string title, ReportFunction run)
+{
+    reports_[report] = {std::move(title), std::move(run)};
+}
 
 int AskEstimatePrintConditions(PrinterManager& engine, bool pdf)
 {
@@ -24,9 +43,23 @@ void PrintingEntry::PrintEstimate(KojiEstim&, WinManager& screen, bool pdf)
         AskEstimatePrintConditions(*engine, pdf);
 }
 
-void PrintingEntry::PrintReport(KojiEstim&, WinManager&, sorvi::editor::Report)
+void PrintingEntry::PrintReport(KojiEstim& document, WinManager& screen, Report report)
 {
-    // No list report is installed yet: as a cancelled output-target dialog.
+    const auto found = reports_.find(report);
+    PrinterManager* engine = screen.PrintEngine.get();
+    if (found == reports_.end() || engine == nullptr)
+        return;
+    const Entry& entry = found->second;
+    const char* failure = nullptr;
+    try {
+        entry.run(*engine, document);
+    } catch (const std::bad_alloc&) {
+        failure = "メモリが足りないため印刷を中止しました."_sj;
+    } catch (const std::exception&) {
+        failure = "印刷中にエラーが発生したため印刷を中止しました."_sj;
+    }
+    if (failure != nullptr)
+        engine->Ui().ShowMessage(BoxKind::Error, failure, entry.title);
 }
 
 } // namespace sorvi::printing

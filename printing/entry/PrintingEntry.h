@@ -1,12 +1,22 @@
 #pragma once
-// The printing the program installs for the editor's print commands. The
-// estimate print takes the one job of the process and asks the main window
-// for its conditions (request 2048); what the dialog chose is left in the
-// estimate print's choice (printing/estimprint/EstimPrintChoice.h) for the
-// job, which comes with the estimate print's job. The list reports answer
-// as a cancelled output-target dialog until they are installed here.
+// The printing the editor's print commands reach: each list report by the
+// command that asks for it, run on the calling document thread on the
+// engine of the window's screen, and the estimate print, which takes the
+// one job of the process and asks the main window for its conditions
+// (request 2048); what the dialog chose is left in the estimate print's
+// choice (printing/estimprint/EstimPrintChoice.h) for the job, which comes
+// with the estimate print's job. A report not built yet answers as an
+// output-target dialog that was cancelled.
+//
+// A report that throws (no memory, a full disk under the preview's page
+// files) is stopped there: its job is aborted, the error is shown captioned
+// with the report's title, and the document is no longer taken for busy.
 #include "common/text/SjisLiteral.h"
 #include "editor/PrintEntry.h"
+
+#include <functional>
+#include <map>
+#include <string>
 
 class PrinterManager;
 
@@ -24,8 +34,23 @@ int AskEstimatePrintConditions(PrinterManager& engine, bool pdf);
 
 class PrintingEntry final : public sorvi::editor::PrintEntry {
 public:
+    using ReportFunction = std::function<void(PrinterManager&, KojiEstim&)>;
+
+    // The reports that are built.
+    PrintingEntry();
+
+    // Makes run the report of the command, titled title (CP932).
+    void SetReport(sorvi::editor::Report report, std::string title, ReportFunction run);
+
     void PrintEstimate(KojiEstim& document, WinManager& screen, bool pdf) override;
     void PrintReport(KojiEstim& document, WinManager& screen, sorvi::editor::Report report) override;
+
+private:
+    struct Entry {
+        std::string title;
+        ReportFunction run;
+    };
+    std::map<sorvi::editor::Report, Entry> reports_;
 };
 
 } // namespace sorvi::printing

@@ -5,6 +5,7 @@
 #include "platform/qt/DialogControls.h"
 #include "platform/qt/QtPrintDevice.h"
 #include "platform/qt/QtText.h"
+#include "printing/ui/NamedButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,17 +26,10 @@ using sorvi::estimprint::EstimPrintParam;
 using sorvi::estimprint::SetUpButton;
 using sorvi::platform::qt::NativeToQString;
 using sorvi::platform::qt::ToQString;
+using sorvi::printui::MakeNamedButton;
 using namespace sorvi::sjis_literal;
 
 namespace {
-
-QPushButton* Button(const char* name, const char* text, QWidget* parent)
-{
-    auto* button = new QPushButton(ToQString(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 struct CheckBoxText {
     int index;
@@ -86,7 +80,7 @@ TEstimPrintSetUpForm::TEstimPrintSetUpForm(QWidget* parent) : QDialog(parent)
     ComboBoxLayoutFile = new QComboBox(layoutBox);
     ComboBoxLayoutFile->setObjectName("ComboBoxLayoutFile");
     ComboBoxLayoutFile->setMinimumWidth(260);
-    PrinterButton = Button("PrinterButton", "プリンター"_sj, layoutBox);
+    PrinterButton = MakeNamedButton("PrinterButton", "プリンター"_sj, layoutBox);
     LabelPrinterName = new QLabel(layoutBox);
     LabelPrinterName->setObjectName("LabelPrinterName");
     LabelPrinterName->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -143,11 +137,11 @@ TEstimPrintSetUpForm::TEstimPrintSetUpForm(QWidget* parent) : QDialog(parent)
     middle->addWidget(options);
     middle->addWidget(numbers);
 
-    BtnPrint = Button("BtnPrint", "印刷(&P)"_sj, this);
-    BtnPDF = Button("BtnPDF", "PDF保存"_sj, this);
-    BtnPreview = Button("BtnPreview", "ﾌﾟﾚﾋﾞｭｰ(&V)"_sj, this);
-    BitBtn3 = Button("BitBtn3", "キャンセル"_sj, this);
-    BitBtn4 = Button("BitBtn4", "ヘルプ(&H)"_sj, this);
+    BtnPrint = MakeNamedButton("BtnPrint", "印刷(&P)"_sj, this);
+    BtnPDF = MakeNamedButton("BtnPDF", "PDF保存"_sj, this);
+    BtnPreview = MakeNamedButton("BtnPreview", "ﾌﾟﾚﾋﾞｭｰ(&V)"_sj, this);
+    BitBtn3 = MakeNamedButton("BitBtn3", "キャンセル"_sj, this);
+    BitBtn4 = MakeNamedButton("BitBtn4", "ヘルプ(&H)"_sj, this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {BtnPrint, BtnPDF, BtnPreview, BitBtn3, BitBtn4})

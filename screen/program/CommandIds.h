@@ -71,7 +71,7 @@
     X(EditFindPrev, 1078, Action)                                  \
     X(RecalculateAndRedraw, 1079, MainWindow)                      \
     X(FilePrint, 1083, Action)                                     \
-    X(PrintBudgetReport, 1084, None)                               \
+    X(FilePrintDataYosan, 1084, Action)                            \
     X(EditInsertBlanc, 1085, Action)                               \
     X(ToolBCSSave, 1089, MainWindow)                               \
     X(ToolBCSLoad, 1090, MainWindow)                               \

@@ -68,7 +68,7 @@ ActionStates ComputeActionStates(const IdleInput& in, const ActionStates& previo
                      EnvEditTanto, EnvEditKeisyo, EnvEditMitumoriBunrui, HelpContents, HelpAbout})
         enable(a, !opening);
     enable(EnvEditBunrui, !opening && in.linkDorna == 0);
-    // The print actions (print, PDF and the seven data prints) need an idle
+    // The print actions (print, PDF and the eight data prints) need an idle
     // editor, as does the rest of this list.
     for (const ActionDef& def : ActionTable())
         if (def.hourglass)

@@ -53,6 +53,7 @@ constexpr ActionDef Ui(Action a, const char* name, const char* caption, const ch
 constexpr std::array<ActionDef, kActionCount> kActions = {{
     Cmd(FilePrint, "ActionFilePrint", "見積書の印刷(&P)"_sj, "FilePrintClick", cmd::FilePrint, true, true),
     Cmd(FilePDFPrint, "ActionFilePDFPrint", "PDF形式で出力/メール送信"_sj, "ActionFilePDFPrintExecute", cmd::FilePDFPrint, true, true),
+    Cmd(FilePrintDataYosan, "ActionFilePrintDataYosan", "実行予算書"_sj, "FilePrintDataYosanClick", cmd::FilePrintDataYosan, false, true),
     Cmd(FilePrintDataZairyoulist, "ActionFilePrintDataZairyoulist", "材料調書"_sj, "FilePrintDataZairyoulistClick", cmd::FilePrintDataZairyoulist, false, true),
     Cmd(FilePrintDataSyosaihokoku, "ActionFilePrintDataSyosaihokoku", "詳細報告書"_sj, "FilePrintSyosaihokokuClick", cmd::FilePrintDataSyosaihokoku, false, true),
     Cmd(FilePrintDataYosan4Sokatu, "ActionFilePrintDataYosan4Sokatu", "実行予算総括表"_sj, "FilePrintDataYosan4SokatuClick", cmd::FilePrintDataYosan4Sokatu, false, true),
@@ -170,7 +171,8 @@ constexpr MenuItem Sub(const char* caption, const char* name, std::span<const Me
 constexpr MenuItem kYosan4[] = {Act(FilePrintDataYosan4Sokatu), Act(FilePrintDataYosan4Utiwake),
                                 Act(FilePrintDataYosan4List)};
 constexpr MenuItem kBunruiPrint[] = {Act(FilePrintDataBunruiSokatu), Act(FilePrintDataBunruiMeisai)};
-constexpr MenuItem kDataPrint[] = {Act(FilePrintDataZairyoulist), Act(FilePrintDataSyosaihokoku),
+constexpr MenuItem kDataPrint[] = {Act(FilePrintDataYosan), Act(FilePrintDataZairyoulist),
+                                   Act(FilePrintDataSyosaihokoku),
                                    Sub("４要素別実行予算書"_sj, "MenuDataPrintYosan4", kYosan4),
                                    Sub("業者集計表"_sj, "MenuDataPrintBunrui", kBunruiPrint)};
 constexpr MenuItem kFile[] = {Act(FileNew),

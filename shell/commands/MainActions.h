@@ -21,6 +21,7 @@ enum class Action : std::uint8_t {
     // Queue a command id.
     FilePrint,
     FilePDFPrint,
+    FilePrintDataYosan,
     FilePrintDataZairyoulist,
     FilePrintDataSyosaihokoku,
     FilePrintDataYosan4Sokatu,

@@ -71,7 +71,8 @@ const std::vector<Layer>& Layers()
         {"shell/dialogs", kProgram, {"shell/startup", "screen/program", "estimate", "common", "platform"}},
         {"printing/dialogs", kProgram, {"printing/engine", "common"}},
         {"printing/estimprint", kProgram, {"layout/model", "estimate", "common", "common/canvas"}},
-        {"printing/entry", kProgram, {"editor", "printing/engine", "screen", "common"}},
+        {"printing/reports", kProgram, {"printing/engine", "estimate", "common"}},
+        {"printing/entry", kProgram, {"editor", "printing/reports", "printing/engine", "screen", "common"}},
         {"platform/qt", kWindows, {"shell/startup", "platform", "common", "common/canvas"}},
         {"printing/ui",
          kWindows,
@@ -86,8 +87,8 @@ const std::vector<Layer>& Layers()
           "common/canvas", "platform"}},
         {"apps",
          kPrograms,
-         {"printing/entry", "shell/qt", "layout/designer", "shell/startup", "platform/qt", "screen", "printing/engine",
-          "common", "platform"}},
+         {"shell/qt", "layout/designer", "shell/startup", "platform/qt", "screen", "printing/engine", "printing/entry",
+          "editor", "common", "platform"}},
     };
     return layers;
 }

@@ -42,6 +42,15 @@ public:
         const std::lock_guard lock(mutex_);
         refuseClipboard_ = refuse;
     }
+    // Runs in every output-target dialog before it answers (as a user who
+    // changes the dialog's level).
+    void OnSelectPrinter(std::function<void(PrinterManager&)> hook)
+    {
+        const std::lock_guard lock(mutex_);
+        onSelect_ = std::move(hook);
+    }
+    // The level each output-target dialog with a level offered, in order.
+    std::vector<int> OfferedLevels() const { return Locked(offeredLevels_); }
     // Runs while the preview is shown (before its page files are deleted).
     void OnPreview(std::function<void(PrinterManager&)> hook)
     {
@@ -67,9 +76,18 @@ public:
     int ProgressShown() const { return Locked(progressShown_); }
     bool Busy() const { return Locked(busy_); }
 
-    int SelectPrinter(PrinterManager&, bool withLevel, std::string_view title) override
+    int SelectPrinter(PrinterManager& job, bool withLevel, std::string_view title) override
     {
         Note(std::string(withLevel ? "2053 " : "2045 ") + std::string(title));
+        std::function<void(PrinterManager&)> hook;
+        {
+            const std::lock_guard lock(mutex_);
+            if (withLevel)
+                offeredLevels_.push_back(job.Level.Position);
+            hook = onSelect_;
+        }
+        if (hook)
+            hook(job);
         return Take(selectAnswers_, 0);
     }
     int PrintConditions(bool pdf, std::string_view title) override
@@ -196,6 +214,8 @@ private:
     std::deque<std::optional<std::filesystem::path>> pdfPaths_;
     std::deque<bool> confirmAnswers_;
     std::function<void(PrinterManager&)> onPreview_;
+    std::function<void(PrinterManager&)> onSelect_;
+    std::vector<int> offeredLevels_;
     std::function<void()> onEvents_;
     std::vector<std::string> log_;
     std::vector<Box> boxes_;

@@ -2,7 +2,7 @@
 // the job's dialogs are answered by the options, the printer is the fake
 // device, and what the job produced is written to the output folder.
 //
-//   print_job_driver --estimate FILE.qzDat --job rows --target T --out DIR
+//   print_job_driver --estimate FILE.qzDat --job J --target T --out DIR
 //       [--title TEXT] [--level N] [--pdf PATH] [--overwrite yes|no]
 //       [--cancel-after PAGES] [--date YYYY-MM-DD] [--use-wmf]
 //
@@ -15,7 +15,10 @@
 //
 // Jobs: rows, a list of the estimate's rows in tree order, indented by
 // level, with their execution-budget amounts; with --level only rows up to
-// that level (the output-target dialog with a total level).
+// that level (the output-target dialog with a total level). The reports:
+// budget (the execution budget report), budget-list (the cost-element
+// budget list) and detailed (the detailed estimate report), the estimate
+// recalculated first; --level is then the level chosen in the dialog.
 //
 //   print_job_driver --estimate FILE.qzDat --job estimate-order
 //       --layout FILE.qzLay --out DIR [--level N] [--pack] [--with-zero]
@@ -38,6 +41,8 @@
 #include "printing/engine/PrinterManager.h"
 #include "printing/estimprint/PrintEstimManager.h"
 #include "printing/pdf/PdfContents.h"
+#include "printing/reports/BudgetReports.h"
+#include "printing/reports/DetailedReport.h"
 #include "tests/printing/driver/RowsJob.h"
 #include "tests/support/FakePrintDevice.h"
 #include "tests/support/ScriptedPrintUi.h"
@@ -131,11 +136,12 @@ std::optional<Options> Parse(int argc, char** argv)
         return std::nullopt;
     if (o.job == "estimate-order")
         return o.layout.empty() ? std::nullopt : std::optional<Options>(o);
-    if (o.job != "rows")
+    const bool knownJob = o.job == "rows" || o.job == "budget" || o.job == "budget-list" || o.job == "detailed";
+    if (!knownJob)
         return std::nullopt;
     if (o.target != "printer" && o.target != "preview" && o.target != "clipboard" && o.target != "pdf")
         return std::nullopt;
-    if (o.target == "pdf" && !o.pdf)
+    if (o.target == "pdf" && (!o.pdf || o.job != "rows"))
         return std::nullopt;
     return o;
 }
@@ -166,6 +172,25 @@ void PrintRowsToPdf(PrinterManager& engine, const Options& o, const std::vector<
     if (page != nullptr)
         engine.EndPageNow();
     engine.EndJob();
+}
+
+// A report on the recalculated estimate; the level chosen in its dialog is
+// --level, else the one the dialog offers.
+void RunReport(PrinterManager& engine, const Options& o, KojiEstim& doc)
+{
+    doc.BuildFullOrder();
+    doc.RecalculateAll();
+    doc.UpdateHeaderTotals();
+    if (o.level) {
+        auto& ui = static_cast<sorvi::test::ScriptedPrintUi&>(engine.Ui());
+        ui.OnSelectPrinter([level = *o.level](PrinterManager& job) { job.Level.Position = level; });
+    }
+    if (o.job == "budget")
+        sorvi::reports::PrintBudgetReport(engine, doc);
+    else if (o.job == "budget-list")
+        sorvi::reports::PrintBudgetElementList(engine, doc);
+    else
+        sorvi::reports::PrintDetailedReport(engine, doc);
 }
 
 bool Write(const fs::path& file, const std::string& bytes)
@@ -243,7 +268,9 @@ int main(int argc, char** argv)
         }
     });
 
-    if (o.target == "pdf")
+    if (o.job != "rows") {
+        RunReport(engine, o, doc);
+    } else if (o.target == "pdf")
         PrintRowsToPdf(engine, o, rows);
     else
         sorvi::test::PrintRows(engine, o.title, o.level.has_value(), rows);

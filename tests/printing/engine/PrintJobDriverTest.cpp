@@ -78,3 +78,22 @@ TEST_F(PrintJobDriverTest, WritesAPdfAndACancelledJobLeavesNone)
     EXPECT_EQ(Run({"--target", "pdf", "--pdf", pdf.string(), "--overwrite", "no"}), 0) << output_;
     EXPECT_NE(Out("log.txt").find("question "), std::string::npos);
 }
+
+TEST_F(PrintJobDriverTest, RunsTheReportsOnTheRecalculatedEstimate)
+{
+    const fs::path fixtures = fs::path(SORVI_SOURCE_DIR) / "tests" / "printing" / "fixtures";
+    struct Case {
+        const char* job;
+        const char* level;
+        const char* expected;
+    };
+    for (const Case c :
+         {Case{"budget", "2", "ReportSample-budget-2.txt"}, Case{"budget-list", "1", "ReportSample-budget-list.txt"},
+          Case{"detailed", "3", "ReportSample-detailed-3.txt"}}) {
+        const sorvi::test::ToolResult result = sorvi::test::RunTool(
+            SORVI_PRINT_JOB_DRIVER, {"--estimate", (fixtures / "ReportSample.qzDat").string(), "--job", c.job,
+                                     "--target", "clipboard", "--level", c.level, "--out", out_.string()});
+        ASSERT_EQ(result.exitCode, 0) << c.job << result.output;
+        EXPECT_EQ(Out("clipboard.txt"), sorvi::test::ReadWholeFile(fixtures / c.expected)) << c.job;
+    }
+}

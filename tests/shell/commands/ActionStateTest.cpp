@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
 using namespace sorvi::commands;
 using enum Action;
+using namespace sorvi::sjis_literal;
 
 namespace {
 
@@ -284,4 +286,24 @@ TEST(IdleTurn, TheWordsAreReadFromTheDocument)
     EXPECT_EQ(w.priorityMode, 1);
     EXPECT_EQ(w.lastInputScreen, 6);
     EXPECT_EQ(w.currentRowKind, -1); // no current row
+}
+
+TEST(IdleTurn, TheBudgetReportIsTheFirstDataPrintAndEnabledWithItsSiblings)
+{
+    const ActionDef& def = Def(FilePrintDataYosan);
+    EXPECT_STREQ(def.name, "ActionFilePrintDataYosan");
+    EXPECT_STREQ(def.caption, "実行予算書"_sj);
+    EXPECT_EQ(def.id, 1084);
+    EXPECT_TRUE(def.hourglass);
+    const auto& file = BarOf(Bar::MainMenu1).items.front().items;
+    const auto dataPrint = std::find_if(file.begin(), file.end(),
+                                        [](const MenuItem& item) { return item.role == SubMenuRole::DataPrint; });
+    ASSERT_NE(dataPrint, file.end());
+    EXPECT_EQ(dataPrint->items.front().action, FilePrintDataYosan);
+
+    IdleInput in = IdleDocument();
+    EXPECT_TRUE(Idle(in).Enabled(FilePrintDataYosan));
+    in.document->commandsAllowed = 0;
+    EXPECT_EQ(Idle(in).Enabled(FilePrintDataYosan), Idle(in).Enabled(FilePrintDataSyosaihokoku));
+    EXPECT_FALSE(Idle(in).Enabled(FilePrintDataYosan));
 }
