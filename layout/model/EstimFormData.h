@@ -22,6 +22,7 @@ struct LayoutRect {
     std::int32_t top = 0;
     std::int32_t right = 0;
     std::int32_t bottom = 0;
+    bool operator==(const LayoutRect&) const = default;
 };
 
 using LayoutPenStyle = sorvi::canvas::PenStyle;
