@@ -213,5 +213,6 @@ void DesignerController::SetPaperClick()
     ResetDrawContext();
     SetPaper(header.paperType);
     InvalidatePage();
+    ShowLocation();
     document_.modified = true;
 }
