@@ -7,6 +7,7 @@
 // Usage: write_layout <file> < objects; exit code 1 when it cannot be
 // written or a line cannot be read.
 #include "common/text/Sjis.h"
+#include "common/text/SjisLiteral.h"
 #include "layout/model/LayoutDocument.h"
 
 #include <cstdio>
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: write_layout <file> < objects\n");
         return 2;
     }
-    const std::string face = sorvi::sjis::FromUtf8("ＭＳ 明朝").text;
+    const std::string face = "ＭＳ 明朝"_sj;
     LayoutDocument doc;
     std::string line;
     while (std::getline(std::cin, line)) {

@@ -281,7 +281,8 @@ TEST(DesignerDialogs, AB5LandscapeLayoutPrintsOnePdfPageWithItsText)
     EXPECT_NEAR(std::stod(size[1]), 257 / 25.4 * 72, 1.0);
     EXPECT_NEAR(std::stod(size[2]), 182 / 25.4 * 72, 1.0);
     const std::string words = sorvi::test::RunTool(pdftotext, {pdf.string(), "-"}).output;
-    EXPECT_NE(words.find("見積書"), std::string::npos) << words;
+    const std::u8string expected = u8"見積書";
+    EXPECT_NE(words.find(std::string(expected.begin(), expected.end())), std::string::npos) << words;
 }
 
 } // namespace
