@@ -12,11 +12,6 @@ namespace {
 // The widths the width dialog offers: 0 to 4 (files and drawing know 0 to 7).
 constexpr int kWidestOffered = 4;
 
-LayoutRect Union(const LayoutRect& a, const LayoutRect& b)
-{
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
 } // namespace
 
 void DesignerController::AttributeChanged()
@@ -119,7 +114,7 @@ void DesignerController::SetFontClick()
     object->underline = chosen->underline ? 1 : 0;
     object->fontColor = static_cast<std::int32_t>(chosen->colour);
     object->FitToText(screen_, divisor_);
-    Invalidate(Union(old, object->RepaintBounds(divisor_)));
+    Invalidate(UnionOf(old, object->RepaintBounds(divisor_)));
     document_.modified = true;
     SelectObject(id);
 }
