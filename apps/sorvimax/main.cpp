@@ -93,7 +93,8 @@ int main(int argc, char** argv)
     // main window once it is there; the engine made at start-up takes these
     // requests.
     sorvi::printing::InstallPrintUi(std::make_shared<sorvi::shellqt::MainWindowPrintUi>());
-    // The editor's print commands reach the reports through this entry.
+    // The editor's print commands reach the reports and the estimate print
+    // through this entry.
     sorvi::editor::InstallPrintEntry(std::make_shared<sorvi::printing::PrintingEntry>());
     // The journeys' log of the dialogs and menus shown (only with
     // SORVIMAX_TEST_LOG).

@@ -83,6 +83,9 @@ struct KojiEstim_Tag : KojiEstimRowFields {
     std::int32_t labourSlot = -1;   // block id in the labour-rate pool, -1 for none
     fixed* labourAmounts = nullptr; // one amount per labour-rate column, or null
     char bunruiCode[7] = {};        // vendor code
+    // The estimate print's mark: 1 while the row prints, 0 otherwise. Set
+    // and cleared by the print; not stored in files.
+    std::int32_t printMark = 0;
 
     // A cleared row with its own labour-rate block.
     KojiEstim_Tag();

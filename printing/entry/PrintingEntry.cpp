@@ -1,12 +1,14 @@
 #include "printing/entry/PrintingEntry.h"
 
 #include "common/text/SjisLiteral.h"
+#include "printing/engine/PrintJobGuard.h"
 #include "printing/engine/PrinterManager.h"
 #include "printing/reports/BudgetReports.h"
 #include "printing/reports/DetailedReport.h"
 #include "screen/WinManager.h"
 
 #include <exception>
+#include <memory>
 #include <new>
 
 using namespace sorvi::sjis_literal;
@@ -26,8 +28,19 @@ void PrintingEntry::SetReport(Report report, std::string title, ReportFunction r
     reports_[report] = {std::move(title), std::move(run)};
 }
 
-void PrintingEntry::PrintEstimate(KojiEstim&, WinManager&, bool)
+int AskEstimatePrintConditions(PrinterManager& engine, bool pdf)
 {
+    const PrintJobGuard guard(engine, kEstimatePrintTitle);
+    if (!guard)
+        return 0;
+    return engine.Ui().PrintConditions(pdf, kEstimatePrintTitle);
+}
+
+void PrintingEntry::PrintEstimate(KojiEstim&, WinManager& screen, bool pdf)
+{
+    const std::shared_ptr<PrinterManager> engine = screen.PrintEngine;
+    if (engine != nullptr)
+        AskEstimatePrintConditions(*engine, pdf);
 }
 
 void PrintingEntry::PrintReport(KojiEstim& document, WinManager& screen, Report report)

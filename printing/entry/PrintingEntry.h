@@ -1,13 +1,17 @@
 #pragma once
 // The printing the editor's print commands reach: each list report by the
 // command that asks for it, run on the calling document thread on the
-// engine of the window's screen. A report not built yet answers as an
-// output-target dialog that was cancelled, and so does the estimate print
-// until it is built.
+// engine of the window's screen, and the estimate print, which takes the
+// one job of the process and asks the main window for its conditions
+// (request 2048); what the dialog chose is left in the estimate print's
+// choice (printing/estimprint/EstimPrintChoice.h) for the job, which comes
+// with the estimate print's job. A report not built yet answers as an
+// output-target dialog that was cancelled.
 //
 // A report that throws (no memory, a full disk under the preview's page
 // files) is stopped there: its job is aborted, the error is shown captioned
 // with the report's title, and the document is no longer taken for busy.
+#include "common/text/SjisLiteral.h"
 #include "editor/PrintEntry.h"
 
 #include <functional>
@@ -17,6 +21,16 @@
 class PrinterManager;
 
 namespace sorvi::printing {
+
+using namespace sorvi::sjis_literal;
+
+// The title of the estimate print's job and requests.
+inline constexpr const char* kEstimatePrintTitle = "Sorvi 見積書"_sj;
+
+// Takes the job guard and asks for the conditions; the request's answer
+// (1 go on, 0 cancelled), 0 when another job holds the engine (the warning
+// was shown).
+int AskEstimatePrintConditions(PrinterManager& engine, bool pdf);
 
 class PrintingEntry final : public sorvi::editor::PrintEntry {
 public:

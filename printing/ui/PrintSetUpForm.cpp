@@ -5,6 +5,7 @@
 #include "platform/Help.h"
 #include "platform/qt/QtPrintDevice.h"
 #include "platform/qt/QtText.h"
+#include "printing/ui/NamedButton.h"
 #include "printing/engine/PrinterManager.h"
 #include "printing/ui/SetPaperMarginForm.h"
 
@@ -23,16 +24,9 @@
 
 using sorvi::platform::qt::NativeToQString;
 using sorvi::platform::qt::ToQString;
+using sorvi::printui::MakeNamedButton;
 
 namespace {
-
-QPushButton* Button(const char* name, const char* text, QWidget* parent)
-{
-    auto* button = new QPushButton(ToQString(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 QLabel* Label(const char* name, QWidget* parent)
 {
@@ -51,8 +45,8 @@ TPrintSetUp::TPrintSetUp(QWidget* parent, bool withLevel) : QDialog(parent)
     setWindowTitle(ToQString("印刷先の設定"_sj));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    setPrinterButton = Button("setPrinterButton", "ﾌﾟﾘﾝﾀ"_sj, this);
-    setPrinterButton2 = Button("setPrinterButton2", "用紙"_sj, this);
+    setPrinterButton = MakeNamedButton("setPrinterButton", "ﾌﾟﾘﾝﾀ"_sj, this);
+    setPrinterButton2 = MakeNamedButton("setPrinterButton2", "用紙"_sj, this);
     PrinterNameLabel = Label("PrinterNameLabel", this);
     PaperTypeLabel = Label("PaperTypeLabel", this);
     auto* printer = new QGridLayout;
@@ -73,7 +67,7 @@ TPrintSetUp::TPrintSetUp(QWidget* parent, bool withLevel) : QDialog(parent)
     targetColumn->addWidget(PrinterRadioButton);
     targetColumn->addWidget(PreviewRadioButton);
     targetColumn->addWidget(ClipBoardRadioButton);
-    SetMarginButton = Button("SetMarginButton", "余白"_sj, this);
+    SetMarginButton = MakeNamedButton("SetMarginButton", "余白"_sj, this);
     auto* targetRow = new QHBoxLayout;
     targetRow->addWidget(targets, 1);
     targetRow->addWidget(SetMarginButton, 0, Qt::AlignBottom);
@@ -99,9 +93,9 @@ TPrintSetUp::TPrintSetUp(QWidget* parent, bool withLevel) : QDialog(parent)
         column->addLayout(level);
     }
 
-    OkBitBtn = Button("OkBitBtn", "OK", this);
-    CancelBitBtn = Button("CancelBitBtn", "キャンセル"_sj, this);
-    HelpBitBtn = Button("HelpBitBtn", "ヘルプ(&H)"_sj, this);
+    OkBitBtn = MakeNamedButton("OkBitBtn", "OK", this);
+    CancelBitBtn = MakeNamedButton("CancelBitBtn", "キャンセル"_sj, this);
+    HelpBitBtn = MakeNamedButton("HelpBitBtn", "ヘルプ(&H)"_sj, this);
     OkBitBtn->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

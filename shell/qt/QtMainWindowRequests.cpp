@@ -2,7 +2,9 @@
 
 #include "shell/qt/SetFindStringForm.h"
 #include "common/messages/MessageBox.h"
+#include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrinterManager.h"
+#include "printing/ui/EstimPrintSetUpForm.h"
 #include "printing/ui/PreviewForm.h"
 #include "printing/ui/PrintSetUpForm.h"
 #include "printing/ui/PrintingInformationForm.h"
@@ -33,6 +35,7 @@ QtMainWindowRequests::QtMainWindowRequests(QWidget* owner, std::function<QMenu*(
       previewForm_(std::make_unique<TPreviewForm>(*printPageForm_, owner)),
       progressForm_(std::make_unique<TPrintingInformationForm>(owner)),
       printSetUp2_(std::make_unique<TPrintSetUp2>(owner)), printSetUp_(std::make_unique<TPrintSetUp>(owner)),
+      estimPrintSetUp_(std::make_unique<TEstimPrintSetUpForm>(owner)),
       menus_(std::make_shared<std::function<QMenu*(Bar)>>(std::move(menus)))
 {
 }
@@ -134,20 +137,27 @@ int QtMainWindowRequests::ShowPreview(PrinterManager& job)
     });
 }
 
-// The estimate print's dialogs come with the estimate print. Until then
-// each answers as a cancelled dialog (0) and shows nothing, so that the
-// asker abandons its print.
-
-int QtMainWindowRequests::PrintConditions(bool, std::string_view)
+int QtMainWindowRequests::PrintConditions(bool pdf, std::string_view title)
 {
-    // Cancelled: no print-conditions dialog yet (its caption will be
-    // PrintConditionsCaption of the title).
-    return 0;
+    return CallOnGuiThread([&] {
+        TEstimPrintSetUpForm& form = *estimPrintSetUp_;
+        form.setWindowTitle(ToQString(sorvi::commands::PrintConditionsCaption(title)));
+        form.SetPdfOnly(pdf);
+        // The paper of the layout goes to the printer the jobs print on.
+        const std::shared_ptr<PrinterManager> engine = sorvi::screen::CurrentPrinterManager();
+        const std::shared_ptr<sorvi::canvas::PrintDevice> device =
+            engine != nullptr ? nullptr : sorvi::printing::CurrentPrintDevice();
+        if (!form.Prepare(engine != nullptr ? engine->Device() : *device))
+            return 0;
+        return form.exec() == QDialog::Rejected ? 0 : 1;
+    });
 }
+
+// The PDF notice comes with the estimate print job. Until then it answers
+// as a dialog that was not confirmed (0) and shows nothing.
 
 int QtMainWindowRequests::PdfWritten()
 {
-    // Not confirmed: no notice window yet.
     return 0;
 }
 

@@ -17,6 +17,7 @@
 
 class QMenu;
 class QWidget;
+class TEstimPrintSetUpForm;
 class TPreviewForm;
 class TPrintSetUp;
 class TPrintSetUp2;
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<TPrintingInformationForm> progressForm_;
     std::unique_ptr<TPrintSetUp2> printSetUp2_;
     std::unique_ptr<TPrintSetUp> printSetUp_;
+    std::unique_ptr<TEstimPrintSetUpForm> estimPrintSetUp_;
     // Shared with the pop-ups still posted, which find it gone once this
     // object is.
     std::shared_ptr<std::function<QMenu*(sorvi::commands::Bar)>> menus_;

@@ -19,6 +19,17 @@
 // budget (the execution budget report), budget-list (the cost-element
 // budget list) and detailed (the detailed estimate report), the estimate
 // recalculated first; --level is then the level chosen in the dialog.
+//
+//   print_job_driver --estimate FILE.qzDat --job estimate-order
+//       --layout FILE.qzLay --out DIR [--level N] [--pack] [--with-zero]
+//       [--unit-price-sheets]
+//
+// estimate-order writes order.txt: the order controls of the estimate
+// print through the layout ("row sheet kind page line", one a line), after
+// a first line "pages N". The options are the set-up dialog's defaults,
+// with --level as the total level, --pack merging short pages,
+// --with-zero keeping zero quantities and --unit-price-sheets printing
+// 代価表. Exit code 1 when the layout cannot be read.
 #include "common/canvas/RecordingCanvas.h"
 #include "common/io/AtomicFile.h"
 #include "common/settings/StartupOptions.h"
@@ -28,6 +39,7 @@
 #include "estimate/document/KojiEstim.h"
 #include "estimate/document/MessageLine.h"
 #include "printing/engine/PrinterManager.h"
+#include "printing/estimprint/PrintEstimManager.h"
 #include "printing/pdf/PdfContents.h"
 #include "printing/reports/BudgetReports.h"
 #include "printing/reports/DetailedReport.h"
@@ -64,6 +76,10 @@ struct Options {
     int cancelAfter = -1;
     std::optional<sorvi::printing::LocalDate> date;
     bool useWmf = false;
+    fs::path layout;
+    bool pack = false;
+    bool withZero = false;
+    bool unitPriceSheets = false;
 };
 
 int Usage(const char* why)
@@ -77,8 +93,12 @@ std::optional<Options> Parse(int argc, char** argv)
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--use-wmf") {
-            o.useWmf = true;
+        const std::map<std::string, bool*> flags = {{"--use-wmf", &o.useWmf},
+                                                    {"--pack", &o.pack},
+                                                    {"--with-zero", &o.withZero},
+                                                    {"--unit-price-sheets", &o.unitPriceSheets}};
+        if (const auto flag = flags.find(arg); flag != flags.end()) {
+            *flag->second = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -92,6 +112,8 @@ std::optional<Options> Parse(int argc, char** argv)
             o.target = value;
         else if (arg == "--out")
             o.out = value;
+        else if (arg == "--layout")
+            o.layout = value;
         else if (arg == "--title")
             o.title = value;
         else if (arg == "--level")
@@ -110,8 +132,12 @@ std::optional<Options> Parse(int argc, char** argv)
         } else
             return std::nullopt;
     }
+    if (o.estimate.empty() || o.out.empty())
+        return std::nullopt;
+    if (o.job == "estimate-order")
+        return o.layout.empty() ? std::nullopt : std::optional<Options>(o);
     const bool knownJob = o.job == "rows" || o.job == "budget" || o.job == "budget-list" || o.job == "detailed";
-    if (o.estimate.empty() || !knownJob || o.out.empty())
+    if (!knownJob)
         return std::nullopt;
     if (o.target != "printer" && o.target != "preview" && o.target != "clipboard" && o.target != "pdf")
         return std::nullopt;
@@ -175,6 +201,27 @@ bool Write(const fs::path& file, const std::string& bytes)
     return false;
 }
 
+// The order controls of the estimate print into order.txt.
+int WriteEstimateOrder(KojiEstim& doc, const Options& o)
+{
+    using sorvi::estimprint::EstimPrintParam;
+    EstimPrintParam options = EstimPrintParam::Defaults();
+    if (o.level)
+        options[EstimPrintParam::TotalLevel] = *o.level;
+    options[EstimPrintParam::PackFewLines] = o.pack ? 1 : 0;
+    options[EstimPrintParam::WithoutZeroQuantity] = o.withZero ? 0 : 1;
+    options[EstimPrintParam::PrintUnitPrice] = o.unitPriceSheets ? 1 : 0;
+    PrintEstimManager manager(doc, options, o.layout);
+    if (!manager.LayoutLoaded()) {
+        std::fprintf(stderr, "print_job_driver: the layout cannot be read\n");
+        return 1;
+    }
+    const int pages = manager.BuildPrintOrder();
+    std::error_code ec;
+    fs::create_directories(o.out, ec);
+    return Write(o.out / "order.txt", "pages " + std::to_string(pages) + "\n" + manager.DumpOrderControls()) ? 0 : 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -188,6 +235,8 @@ int main(int argc, char** argv)
     KojiEstim doc;
     if (!fs::is_regular_file(o.estimate) || doc.Load(o.estimate) != 1)
         return Usage("the estimate cannot be read");
+    if (o.job == "estimate-order")
+        return WriteEstimateOrder(doc, o);
     const std::vector<Row> rows = RowsInTreeOrder(doc, o.level);
 
     auto ui = std::make_shared<sorvi::test::ScriptedPrintUi>();

@@ -16,6 +16,7 @@
 #include "shell/qt/QtMainActions.h"
 #include "shell/qt/MainFrame.h"
 #include "shell/qt/SetFindStringForm.h"
+#include "printing/ui/EstimPrintSetUpForm.h"
 #include "screen/WinManager.h"
 #include "screen/WindowMessages.h"
 #include "common/text/Sjis.h"
@@ -320,19 +321,29 @@ TEST_F(MainWindowRequestsWidget, TheBusyCursorThePopUpMenuAndThePrintingRequests
         EXPECT_EQ(services_.pointer->Shape(), step.after) << "value " << step.value;
     }
 
-    // Until the estimate print's dialogs exist, each answers as cancelled
-    // at once and shows nothing (a dialog up would keep the asker waiting).
-    // The list prints' windows are not reached by number at all: a number
-    // whose parameter is a title shows no window either.
+    // The estimate print's conditions: its set-up dialog, captioned by the
+    // title; cancelled, the request answers 0.
+    const char* title = "Sorvi 見積書"_sj;
+    for (const std::uintptr_t pdf : {1u, 0u}) {
+        WhenModalShown<TEstimPrintSetUpForm>([pdf](TEstimPrintSetUpForm& form) {
+            EXPECT_EQ(form.windowTitle(), ToQString("<見積書> 印刷条件の設定"_sj));
+            EXPECT_EQ(form.BtnPDF->isDefault(), pdf == 1);
+            form.reject();
+        });
+        EXPECT_EQ(CallOnWorkerThread([&] { return Send(UM_PRINT_CONDITIONS, pdf, title); }), 0) << pdf;
+    }
+
+    // Until the PDF notice exists, it answers as not confirmed at once and
+    // shows nothing (a dialog up would keep the asker waiting). The list
+    // prints' windows are not reached by number at all: a number whose
+    // parameter is a title shows no window either.
     struct Request {
         int message;
         std::uintptr_t wParam;
     };
-    const char* title = "Sorvi 見積書"_sj;
     for (const Request r :
-         {Request{UM_PRINT_CONDITIONS, 1}, Request{UM_PRINT_CONDITIONS, 0}, Request{UM_SELECT_PRINTER, 0},
-          Request{UM_SELECT_PRINTER_LEVEL, 0}, Request{UM_SHOW_PREVIEW, 0}, Request{UM_PRINT_PROGRESS, 1},
-          Request{UM_PDF_WRITTEN, 0}, Request{UM_NOTHING, 0}}) {
+         {Request{UM_SELECT_PRINTER, 0}, Request{UM_SELECT_PRINTER_LEVEL, 0}, Request{UM_SHOW_PREVIEW, 0},
+          Request{UM_PRINT_PROGRESS, 1}, Request{UM_PDF_WRITTEN, 0}, Request{UM_NOTHING, 0}}) {
         EXPECT_EQ(CallOnWorkerThread([&] { return Send(r.message, r.wParam, title); }), 0) << "request " << r.message;
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "request " << r.message;
     }
