@@ -303,6 +303,12 @@ void KojiEstim::RecalculateSubtree(int rowId, fixed* budgetSum, fixed* submitted
             *submittedSum = fixed();
     }
     BuildSubtreeOrder(rowId, 0);
+    // A whole calculation of a tree that is still as the last one left it
+    // would change nothing (a save right after a load or a recalculation).
+    const bool whole = rowId == -1 && recomputeLeaves == 1 && budgetSum == nullptr && !VendorFilterActive();
+    if (whole && calculatedKept_ && CalculationFingerprint() == calculatedFingerprint_)
+        return;
+    calculatedKept_ = false;
     for (int pos = 0; pos < Used; ++pos) {
         KojiEstim_Tag* row = Row(Items[pos]);
         if (!IsSummedKind(row->kind))
@@ -327,6 +333,10 @@ void KojiEstim::RecalculateSubtree(int rowId, fixed* budgetSum, fixed* submitted
         }
     }
     RecalculateAll();
+    if (whole) {
+        calculatedFingerprint_ = CalculationFingerprint();
+        calculatedKept_ = true;
+    }
 }
 
 fixed KojiEstim::EffectiveQuantity(int rowId) const

@@ -185,7 +185,14 @@ public:
     // parent rows, recomputes leaf amounts when recomputeLeaves is 1 (summing
     // the leaves' budget and submitted amounts into the outputs when given),
     // then RecalculateAll.
+    // The whole tree (-1, recomputing leaves, no sums) is left as it is when
+    // its CalculationFingerprint is still the one its last whole calculation
+    // left: a calculation would change nothing then.
     void RecalculateSubtree(int rowId, fixed* budgetSum, fixed* submittedSum, int recomputeLeaves);
+    // A fingerprint of all a whole calculation reads and writes: the pool
+    // rows and their labour-rate values, the root row, the header's tax
+    // fields, the settings record and the labour unit prices.
+    std::uint64_t CalculationFingerprint() const;
     // The row's budget quantity carried through the cost-breakdown sheets
     // above it.
     fixed EffectiveQuantity(int rowId) const;
@@ -386,6 +393,12 @@ private:
     // again only when the edit count or the pool size changed, so that a
     // child order then walks its parent's rows instead of the pool.
     void KeepChildGroups();
+    // Orders the listed ids by sequence without comparing them, when their
+    // sequences are distinct and spread over a range not much wider than
+    // the list (what any sort by sequence gives then): true. False, with the
+    // list unchanged, otherwise.
+    bool PlaceBySequence();
+    std::vector<int> sequenceSlots_;
 
     std::uint64_t rowEdits_ = 0;
     // The groups of KeepChildGroups: the rows of parent p are
@@ -406,4 +419,7 @@ private:
     int fullOrderUsed_ = 0;
     std::uint64_t fullOrderEdits_ = 0;
     bool fullOrderKept_ = false;
+    // CalculationFingerprint right after the last whole calculation.
+    std::uint64_t calculatedFingerprint_ = 0;
+    bool calculatedKept_ = false;
 };
