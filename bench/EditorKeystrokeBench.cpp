@@ -31,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -198,12 +199,44 @@ private:
     std::unique_ptr<QzAppThread> thread_;
 };
 
+// The times of the timed keys of a run; the counters give their median and
+// 99th percentile, the slow keys a mean hides.
+class KeyTimes {
+public:
+    explicit KeyTimes(benchmark::State& state) : state_(state) {}
+    KeyTimes(const KeyTimes&) = delete;
+    KeyTimes& operator=(const KeyTimes&) = delete;
+    ~KeyTimes()
+    {
+        if (micros_.empty())
+            return;
+        std::sort(micros_.begin(), micros_.end());
+        const auto at = [this](double share) {
+            return micros_[std::min(micros_.size() - 1, static_cast<std::size_t>(share * micros_.size()))];
+        };
+        state_.counters["p50_us"] = at(0.5);
+        state_.counters["p99_us"] = at(0.99);
+    }
+    // Feeds the keys and keeps the time until the editor waits again.
+    void Feed(Editor& editor, const std::vector<GETKEY>& keys)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        editor.Feed(keys);
+        micros_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+
+private:
+    benchmark::State& state_;
+    std::vector<double> micros_;
+};
+
 void BM_CursorDownTheLevel(benchmark::State& state)
 {
     Editor editor;
+    KeyTimes times(state);
     int row = 0;
     for (auto _ : state) {
-        editor.Feed({Special(VK_DOWN)});
+        times.Feed(editor, {Special(VK_DOWN)});
         state.PauseTiming();
         if (++row == kBigLevel - 1) {
             for (; row > 0; row -= 20)
@@ -219,6 +252,7 @@ BENCHMARK(BM_CursorDownTheLevel)->Unit(benchmark::kMicrosecond);
 void BM_QuantityAndEnterAtDepthFive(benchmark::State& state)
 {
     Editor editor;
+    KeyTimes times(state);
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -226,7 +260,7 @@ void BM_QuantityAndEnterAtDepthFive(benchmark::State& state)
         editor.Feed({Char(8), Char(8), Char(static_cast<unsigned char>('1' + n++ % 9))});
         editor.Forget();
         state.ResumeTiming();
-        editor.Feed({Char(13)});
+        times.Feed(editor, {Char(13)});
         state.PauseTiming();
         editor.Feed({Special(VK_LEFT)});
         state.ResumeTiming();
@@ -238,6 +272,7 @@ BENCHMARK(BM_QuantityAndEnterAtDepthFive)->Unit(benchmark::kMicrosecond);
 void BM_LeaveTheLevel(benchmark::State& state)
 {
     Editor editor;
+    KeyTimes times(state);
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -246,7 +281,7 @@ void BM_LeaveTheLevel(benchmark::State& state)
         editor.Feed({Special(VK_LEFT)});
         editor.Forget();
         state.ResumeTiming();
-        editor.Feed({Special(VK_F1 + 1)});
+        times.Feed(editor, {Special(VK_F1 + 1)});
         state.PauseTiming();
         editor.Feed({Special(VK_F1)});
         editor.ToQuantity();
@@ -259,12 +294,13 @@ BENCHMARK(BM_LeaveTheLevel)->Unit(benchmark::kMicrosecond);
 void BM_EnterTheLevel(benchmark::State& state)
 {
     Editor editor;
+    KeyTimes times(state);
     for (auto _ : state) {
         state.PauseTiming();
         editor.Feed({Special(VK_F1 + 1)});
         editor.Forget();
         state.ResumeTiming();
-        editor.Feed({Special(VK_F1)});
+        times.Feed(editor, {Special(VK_F1)});
     }
 }
 BENCHMARK(BM_EnterTheLevel)->Unit(benchmark::kMicrosecond);

@@ -144,7 +144,40 @@ void KojiEstim::BuildChildOrder(int parentId, int force)
     } else {
         BuildView(true, [parentId](int, const KojiEstim_Tag* row) { return row->parentId == parentId; });
     }
-    Sort([this](const int* a, const int* b) { return CompareRowSequence(a, b); });
+    PrepareSort();
+    if (!PlaceBySequence())
+        SortPrepared([this](const int* a, const int* b) { return CompareRowSequence(a, b); });
+}
+
+bool KojiEstim::PlaceBySequence()
+{
+    if (Used <= 1)
+        return true;
+    int low = Row(Items[0])->sequence;
+    int high = low;
+    for (int pos = 1; pos < Used; ++pos) {
+        const int sequence = Row(Items[pos])->sequence;
+        low = std::min(low, sequence);
+        high = std::max(high, sequence);
+    }
+    // Siblings numbered 0, 1, 2, ... with a few gaps; a wide spread is left
+    // to the sort.
+    const long long span = static_cast<long long>(high) - low + 1;
+    if (span > 4LL * Used + 64)
+        return false;
+    sequenceSlots_.assign(static_cast<std::size_t>(span), -1);
+    for (int pos = 0; pos < Used; ++pos) {
+        const int id = Items[pos];
+        int& slot = sequenceSlots_[static_cast<std::size_t>(Row(id)->sequence - low)];
+        if (slot >= 0)
+            return false; // two rows of one sequence: the sort's order of them
+        slot = id;
+    }
+    int pos = 0;
+    for (const int id : sequenceSlots_)
+        if (id >= 0)
+            Items[pos++] = id;
+    return true;
 }
 
 void KojiEstim::OrderByTreePosition(int top)

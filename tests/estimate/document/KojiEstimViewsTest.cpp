@@ -165,6 +165,27 @@ TEST_F(ViewTest, ChildOrderOfAWideLevelWithDeletedAndMovedRows)
     EXPECT_NE(std::find(doc.Items, doc.Items + doc.Used, added), doc.Items + doc.Used);
 }
 
+// Siblings of distinct sequences go straight to their places; sequences with
+// gaps, negative ones, one far beyond the rest and one taken twice give the
+// order of the sort all the same.
+TEST_F(ViewTest, ChildOrderOfDistinctScatteredAndRepeatedSequences)
+{
+    const int dense = Item(0, -1, 0);
+    const int far = Item(0, -1, 1);
+    const int twice = Item(0, -1, 2);
+    for (int k = 0; k < 600; ++k) {
+        const int scattered = (k * 7919) % 600; // each of 0..599 once, out of order
+        Item(1, dense, scattered * 3 - 50);
+        Item(1, far, k == 300 ? 1000000000 : scattered);
+        Item(1, twice, k == 300 ? 17 : scattered);
+    }
+    ExpectChildOrdersOfEveryParent(doc);
+    doc.BuildChildOrder(dense, 1);
+    ASSERT_EQ(doc.Used, 600);
+    for (int pos = 1; pos < doc.Used; ++pos)
+        EXPECT_LT(doc.Row(doc.Items[pos - 1])->sequence, doc.Row(doc.Items[pos])->sequence);
+}
+
 TEST_F(ViewTest, SubtreeAndMarkedOrders)
 {
     const int a = Item(0, -1, 0);
