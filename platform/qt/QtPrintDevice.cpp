@@ -1,5 +1,6 @@
 #include "platform/qt/QtPrintDevice.h"
 
+#include "platform/qt/DeferredPrintDevice.h"
 #include "platform/qt/QPainterCanvas.h"
 #include "platform/qt/QtText.h"
 
@@ -134,7 +135,9 @@ bool QtPrintDevice::EndDocument()
     return ended;
 }
 
-std::shared_ptr<canvas::PrintDevice> MakeSystemPrintDevice()
+namespace {
+
+std::shared_ptr<canvas::PrintDevice> MakeSystemPrintDeviceNow()
 {
     // The journeys print to "the printer" without a print system: with
     // SORVIMAX_PRINTER_PDF set, the printer writes the PDF file it names.
@@ -147,6 +150,13 @@ std::shared_ptr<canvas::PrintDevice> MakeSystemPrintDevice()
     if (QPrinterInfo::availablePrinters().isEmpty())
         return std::make_shared<canvas::PaperPageDevice>();
     return std::make_shared<QtPrintDevice>(std::make_unique<QPrinter>(QPrinter::HighResolution));
+}
+
+} // namespace
+
+std::shared_ptr<canvas::PrintDevice> MakeSystemPrintDevice()
+{
+    return std::make_shared<DeferredPrintDevice>(MakeSystemPrintDeviceNow);
 }
 
 } // namespace sorvi::platform::qt

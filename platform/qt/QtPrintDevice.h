@@ -45,7 +45,8 @@ private:
 // The device the program prints on: the desktop's default printer at high
 // resolution, or the printer-less A4 page device when no printer is
 // installed. With SORVIMAX_PRINTER_PDF set (the journeys), a printer that
-// writes the PDF file the variable names.
+// writes the PDF file the variable names. The printers are looked up when
+// the device is first used, not when it is made.
 std::shared_ptr<canvas::PrintDevice> MakeSystemPrintDevice();
 
 } // namespace sorvi::platform::qt
