@@ -123,18 +123,24 @@ WinManager::~WinManager() = default;
 
 CellSpan WinManager::WholeCharacters(int row0, CellSpan span) const
 {
-    // Shift-JIS is read from the start of the row: a byte alone does not
-    // tell a trail byte from a character of its own.
+    // A byte that cannot lead a character ends one: a character starts
+    // right after it. The bytes between it and a column that could all lead
+    // pair up as lead and trail, so the column starts a character when their
+    // number is even. Only the run before each end of the span is read, not
+    // the row from its start.
     const char* cells = &CellChars[CellIndex(0, row0)];
+    const auto startsCharacter = [cells](int column) {
+        int leads = 0;
+        for (int k = column - 1; k >= 0 && sorvi::sjis::IsLeadByte(cells[k]); --k)
+            ++leads;
+        return leads % 2 == 0;
+    };
     CellSpan whole = span;
-    for (int i = 0; i < span.end;) {
-        const int size = sorvi::sjis::IsLeadByte(cells[i]) && i + 1 < TextXLength ? 2 : 1;
-        if (i < span.begin && i + size > span.begin)
-            whole.begin = i;
-        if (i + size > span.end)
-            whole.end = i + size;
-        i += size;
-    }
+    if (span.begin > 0 && span.begin < TextXLength && !startsCharacter(span.begin))
+        whole.begin = span.begin - 1;
+    // A lead byte in the last column stands alone: nothing lies beyond it.
+    if (span.end > 0 && span.end < TextXLength && !startsCharacter(span.end))
+        whole.end = span.end + 1;
     return whole;
 }
 

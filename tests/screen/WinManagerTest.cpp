@@ -186,6 +186,7 @@ TEST_F(ScreenTest, WritingOverHalfADoubleByteCharacterBlanksTheOtherHalf)
     const std::string a = "ア"_sj; // its trail byte is "A"
     const std::string kan = "漢"_sj;
     const std::string ji = "字"_sj;
+    const std::string koto = "事"_sj; // 0x8E 0x96
     struct Case {
         const char* name;
         std::string under; // written at column 5 first
@@ -200,6 +201,12 @@ TEST_F(ScreenTest, WritingOverHalfADoubleByteCharacterBlanksTheOtherHalf)
         {"a byte over a lead byte", kan, 5, "x", " x    ", 5, "x "},
         {"a byte over a trail byte", kan + ji, 6, "B", "  B" + ji + " ", 5, " B"},
         {"a character over two halves", kan + ji, 6, kan, "  " + kan + "  ", 5, " " + kan + " "},
+        // Both bytes of 事 could lead a character: only the column the row
+        // started the characters at tells its halves apart.
+        {"a byte over a trail byte that could lead", koto + koto + koto, 8, "B", " " + koto + " B" + koto.substr(0, 1),
+         7, " B"},
+        {"a byte over the lead byte after such a trail", koto + koto + koto, 7, "B",
+         " " + koto + "B " + koto.substr(0, 1), 7, "B "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
