@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -181,6 +182,32 @@ void BM_LoadRecalculateSave(benchmark::State& state)
     Counters(state, doc);
 }
 
+// The same cycle on a document made afresh for each (outside the timing),
+// as when an estimate is first opened in the program: its load has no
+// earlier calculation of the same rows to build on.
+void BM_FreshLoadRecalculateSave(benchmark::State& state)
+{
+    const auto& file = EstimateFile();
+    const auto out = Scratch("fresh");
+    std::unique_ptr<KojiEstim> doc;
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc = std::make_unique<KojiEstim>();
+        state.ResumeTiming();
+        if (doc->Load(file) != 1) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        Recalculate(*doc);
+        if (doc->Save(out) != 1)
+            state.SkipWithError("save failed");
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(out);
+}
+
 // The full row order of the loaded estimate, built anew each time: a row
 // moved and moved back between the builds (outside the timing) makes each
 // build start from an edited document.
@@ -209,6 +236,7 @@ BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Recalculate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRecalculateSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreshLoadRecalculateSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildFullOrder)->Unit(benchmark::kMillisecond);
 
 // The generated file is removed when the run ends; a given one is kept.
