@@ -27,7 +27,7 @@ trap 'rm -rf "$scratch"' EXIT
 # The font caches are shared by all runs (a warm desktop's), the homes are
 # fresh for each.
 export XDG_RUNTIME_DIR="$scratch/run" XDG_CACHE_HOME="$scratch/cache" QT_QPA_PLATFORM=xcb
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # run <label> <window name> <program>: one timed start, its time noted.
 run() {
