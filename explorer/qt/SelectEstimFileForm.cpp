@@ -314,6 +314,7 @@ void TSelectEstimFileForm::SelectionChanged()
         rows.push_back(index.row());
     logic_->SelectRows(rows);
     ShowDetails();
+    sorvi::io::WriteTestWitness("explorer selected " + std::to_string(rows.size()));
 }
 
 void TSelectEstimFileForm::ShowDetails()

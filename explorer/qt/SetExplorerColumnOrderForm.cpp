@@ -15,8 +15,8 @@ namespace {
 
 using sorvi::platform::qt::ToQString;
 
-constexpr int kHelpContext = 903021;
-constexpr int kItemHeight = 15;
+constexpr int kColumnOrderHelp = 903021;
+constexpr int kColumnOrderItemHeight = 15;
 
 } // namespace
 
@@ -63,7 +63,7 @@ TSetExplorerColumnOrderForm::TSetExplorerColumnOrderForm(const sorvi::explorer::
     connect(MoveDownBtn, &QToolButton::clicked, this, &TSetExplorerColumnOrderForm::MoveDownBtnClick);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpButton, &QPushButton::clicked, this, [] { ShowHelp(HH_HELP_CONTEXT, kHelpContext); });
+    connect(HelpButton, &QPushButton::clicked, this, [] { ShowHelp(HH_HELP_CONTEXT, kColumnOrderHelp); });
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) { choice_.Select(row); });
     ShowChoice();
 }
@@ -74,7 +74,7 @@ void TSetExplorerColumnOrderForm::ShowChoice()
     ListBox1->clear();
     for (const std::string& caption : choice_.Captions()) {
         auto* item = new QListWidgetItem(ToQString(caption), ListBox1);
-        item->setSizeHint(QSize(0, kItemHeight));
+        item->setSizeHint(QSize(0, kColumnOrderItemHeight));
     }
     ListBox1->setCurrentRow(choice_.Selected());
 }
