@@ -93,8 +93,10 @@ wait_for_log_after "$mark" '^explorer list printed$' 600 || give_up "the print d
 qpdf --check "$work/printed.pdf" >"$work/qpdf.txt" 2>&1 || { cat "$work/qpdf.txt"; give_up "the printed PDF is broken"; }
 pdftotext -layout "$work/printed.pdf" "$work/printed.txt" || give_up "the printed PDF cannot be read"
 cp "$work/printed.pdf" "$artefacts/list-printed.pdf"
-for text in 見積書一覧表 'PAGE     1' 倉庫新築工事 店舗内装工事 本社ビル改修工事; do
-    grep -q "$text" "$work/printed.txt" || echo "FAIL: the printed list lacks $text"
+# pdftotext spaces the words by where they stand: the page number's blanks
+# may come out more or fewer.
+for text in 見積書一覧表 'PAGE +1$' 倉庫新築工事 店舗内装工事 本社ビル改修工事; do
+    grep -Eq "$text" "$work/printed.txt" || echo "FAIL: the printed list lacks $text"
 done
 
 # The column order: 工事名称 down below 顧客名称, OK.

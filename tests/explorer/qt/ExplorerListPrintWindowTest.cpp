@@ -39,6 +39,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <thread>
 
 namespace {
@@ -196,9 +197,11 @@ TEST_F(ExplorerListPrintWindowTest, TheListOnAPdfPrinterIsAValidDocumentWithItsT
     const auto check = sorvi::test::RunTool(qpdf, {"--check", pdf.string()});
     EXPECT_EQ(check.exitCode, 0) << check.output;
     const auto text = sorvi::test::RunTool(pdftotext, {"-layout", pdf.string(), "-"});
-    for (const char* expected :
-         {"見積書一覧表", "PAGE     1", "見積書No", "見積分類", "利益率", "倉庫新築工事", "本社ビル改修工事"})
+    for (const char* expected : {"見積書一覧表", "見積書No", "見積分類", "利益率", "倉庫新築工事", "本社ビル改修工事"})
         EXPECT_NE(text.output.find(expected), std::string::npos) << expected << "\n" << text.output;
+    // pdftotext spaces the words by where they stand: the page number's
+    // blanks may come out more or fewer.
+    EXPECT_TRUE(std::regex_search(text.output, std::regex("PAGE +1\n"))) << text.output;
 }
 
 } // namespace
