@@ -9,6 +9,7 @@
 #include "common/io/InputFile.h"
 #include "common/settings/Registry.h"
 #include "common/text/SjisLiteral.h"
+#include "platform/Services.h"
 #include "platform/qt/GuiThread.h"
 #include "platform/qt/QtPrintDevice.h"
 #include "printing/engine/PrintEngine.h"
@@ -74,12 +75,18 @@ std::string PreviewTexts(PrinterManager& job)
     return texts;
 }
 
-bool ProgressWindowShown()
+TPrintingInformationForm* ShownProgressWindow()
 {
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (qobject_cast<TPrintingInformationForm*>(window) != nullptr && window->isVisible())
-            return true;
-    return false;
+        if (auto* progress = qobject_cast<TPrintingInformationForm*>(window);
+            progress != nullptr && window->isVisible())
+            return progress;
+    return nullptr;
+}
+
+bool ProgressWindowShown()
+{
+    return ShownProgressWindow() != nullptr;
 }
 
 class ExplorerListPrintWindowTest : public sorvi::test::StartupTest {
@@ -172,6 +179,42 @@ TEST_F(ExplorerListPrintWindowTest, WhatHappensWhileThePrintRunsChangesNothingPr
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QTRY_COMPARE_WITH_TIMEOUT((form.IdleUpdate(), form.ListView1->model()->rowCount()), 4, sorvi::test::Wait);
+}
+
+TEST_F(ExplorerListPrintWindowTest, TheProgressWindowsAbortStopsThePrintOnTheGuiThread)
+{
+    TSelectEstimFileForm form;
+    form.ShowExplorer();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE_WITH_TIMEOUT(form.ListView1->model()->rowCount(), 3, sorvi::test::Wait);
+    form.ListView1->selectAll();
+    sorvi::test::WhenModalShown<TPrintSetUp>([](TPrintSetUp& dialog) {
+        dialog.PreviewRadioButton->setChecked(true);
+        dialog.OkBitBtn->click();
+    });
+    // Abort, and Yes to its question, as soon as the progress window is up;
+    // a preview that comes all the same is closed and counted.
+    bool aborted = false;
+    int previews = 0;
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        if (TPrintingInformationForm* progress = ShownProgressWindow(); progress != nullptr && !aborted) {
+            aborted = true;
+            services_.boxes->QueueAnswer(sorvi::platform::MessageAnswer::Yes);
+            progress->BitBtn1->click();
+        }
+        if (auto* preview = qobject_cast<TPreviewForm*>(QApplication::activeModalWidget())) {
+            ++previews;
+            preview->CloseButton->click();
+        }
+    });
+    person.start(0);
+    form.FilePrintClick();
+    person.stop();
+    EXPECT_TRUE(aborted);
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(sorvi::screen::CurrentPrinterManager()->Closed());
+    EXPECT_FALSE(form.Logic().Busy());
 }
 
 TEST_F(ExplorerListPrintWindowTest, TheListOnAPdfPrinterIsAValidDocumentWithItsTexts)
