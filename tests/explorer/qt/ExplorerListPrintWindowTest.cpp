@@ -240,8 +240,12 @@ TEST_F(ExplorerListPrintWindowTest, TheListOnAPdfPrinterIsAValidDocumentWithItsT
     const auto check = sorvi::test::RunTool(qpdf, {"--check", pdf.string()});
     EXPECT_EQ(check.exitCode, 0) << check.output;
     const auto text = sorvi::test::RunTool(pdftotext, {"-layout", pdf.string(), "-"});
-    for (const char* expected : {"見積書一覧表", "見積書No", "見積分類", "利益率", "倉庫新築工事", "本社ビル改修工事"})
+    // pdftotext writes UTF-8.
+    for (const char8_t* utf8 :
+         {u8"見積書一覧表", u8"見積書No", u8"見積分類", u8"利益率", u8"倉庫新築工事", u8"本社ビル改修工事"}) {
+        const std::string expected(reinterpret_cast<const char*>(utf8));
         EXPECT_NE(text.output.find(expected), std::string::npos) << expected << "\n" << text.output;
+    }
     // pdftotext spaces the words by where they stand: the page number's
     // blanks may come out more or fewer.
     EXPECT_TRUE(std::regex_search(text.output, std::regex("PAGE +1\n"))) << text.output;
