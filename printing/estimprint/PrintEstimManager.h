@@ -22,6 +22,7 @@
 #include <vector>
 
 class KojiEstim;
+class TagPDFContents;
 struct LayoutDrawContext;
 
 class PrintEstimManager {
@@ -123,6 +124,10 @@ public:
     // Fills the page and draws every live object of its layout page in
     // z-order on the context's canvas at the page offset; the lines filled.
     int PrintPage(const LayoutDrawContext& context, int page);
+    // Fills the page and draws every object of its layout page in z-order
+    // into the PDF page, then adds the page's bookmark; the lines filled.
+    // The context gives the job's resolution for the honorific's place.
+    int PrintPagePdf(const LayoutDrawContext& context, TagPDFContents& contents, int page);
     // Stores the text in the object, cut to the field's capacity without
     // splitting a double-byte character.
     static void SetFieldText(EstimFormData& object, std::string_view text);
@@ -176,6 +181,8 @@ private:
     void UnitPriceSums(const tagOrderControl& control, PageFill& fill) const;
     void StartBookmark(int rowId);
     void PlaceHonorific(const PageFill& fill, const LayoutDrawContext& context);
+    // The page objects by z-order.
+    std::vector<int> DrawOrder() const;
 
     sorvi::estimprint::EstimPrintParam options_;
     KojiEstim* estimate_ = nullptr;

@@ -9,7 +9,9 @@
 #include "estimate/masters/DnKoshu.h"
 #include "layout/model/InsertDataCatalogue.h"
 #include "layout/model/LayoutDraw.h"
+#include "printing/estimprint/LayoutItemPdf.h"
 #include "printing/estimprint/PrintEstimManager.h"
+#include "printing/pdf/PdfContents.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -471,16 +473,31 @@ int PrintEstimManager::FillLayoutItems(int page, const LayoutDrawContext& contex
     return lines;
 }
 
+std::vector<int> PrintEstimManager::DrawOrder() const
+{
+    std::vector<int> order = pageObjects_;
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return layout_.Object(a)->zOrder < layout_.Object(b)->zOrder; });
+    return order;
+}
+
 int PrintEstimManager::PrintPage(const LayoutDrawContext& context, int page)
+{
+    const int lines = FillLayoutItems(page, context);
+    for (const int id : DrawOrder())
+        layout_.Object(id)->Draw(context, true);
+    return lines;
+}
+
+int PrintEstimManager::PrintPagePdf(const LayoutDrawContext& context, TagPDFContents& contents, int page)
 {
     const int lines = FillLayoutItems(page, context);
     if (pageObjects_.empty())
         return lines;
-    std::vector<int> drawOrder = pageObjects_;
-    std::stable_sort(drawOrder.begin(), drawOrder.end(),
-                     [this](int a, int b) { return layout_.Object(a)->zOrder < layout_.Object(b)->zOrder; });
-    for (const int id : drawOrder)
-        layout_.Object(id)->Draw(context, true);
+    for (const int id : DrawOrder())
+        DrawLayoutItemPdf(*layout_.Object(id), contents);
+    if (!bookmarkKey_.empty())
+        contents.AddOutline(bookmarkKey_, bookmarkTitle_);
     return lines;
 }
 

@@ -1,10 +1,14 @@
 // The filling of estimate print pages: the texts of the row and header
 // fields, the customer names with the honorific, and the bookmarks, on
 // small estimates and layouts written by the layout model.
+#include "common/canvas/RecordingCanvas.h"
+#include "common/io/AtomicFile.h"
 #include "common/settings/StartupOptions.h"
 #include "common/text/SjisLiteral.h"
 #include "layout/model/LayoutDraw.h"
 #include "printing/estimprint/PrintEstimManager.h"
+#include "printing/pdf/PdfContents.h"
+#include "printing/pdf/PdfDocument.h"
 #include "tests/printing/fixtures/EstimPrintFixtures.h"
 #include "tests/support/TempFolder.h"
 
@@ -12,6 +16,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -291,6 +296,89 @@ TEST_F(PrintEstimPageTest, HeaderTotalsVendorsAndPageNumbers)
     EXPECT_EQ(Field(m, kPageNumber)[0], " 1");
     EXPECT_EQ(m.BookmarkKey(), "1");
     EXPECT_EQ(m.BookmarkTitle(), "総括書"_sj);
+}
+
+} // namespace
+
+namespace {
+
+// A layout whose both pages hold a rectangle above (z 2) a project-name
+// field (z 1), the rectangle written first.
+std::filesystem::path DrawingLayout(const std::filesystem::path& path)
+{
+    LayoutDocument layout;
+    layout.header.paperType = A4Landscape;
+    for (int page = 0; page <= 1; ++page) {
+        layout.currentPage = page;
+        EstimFormData& box = *layout.Object(layout.NewObject());
+        box.kind = LayoutObjectKind::Rectangle;
+        box.SetBounds({100, 100, 600, 400});
+        box.zOrder = 2;
+        EstimFormData& field = *layout.Object(layout.NewObject());
+        field.kind = LayoutObjectKind::InsertData;
+        field.insertType = 14;
+        field.SetBounds({200, 200, 900, 260});
+        field.fontSize = 100;
+        field.zOrder = 1;
+        field.SetText("<工事名称>"_sj);
+        field.SetFontName("ＭＳ ゴシック"_sj);
+    }
+    EXPECT_TRUE(layout.SaveLayoutFile(path));
+    return path;
+}
+
+TEST_F(PrintEstimPageTest, PagesDrawTheirObjectsInZOrderOnCanvasAndPdf)
+{
+    EstimateTree tree;
+    tree.Add(-1);
+    KojiEstim& doc = tree.Doc();
+    SET_TEXT(doc.header.projectName, "新築工事"_sj);
+    PrintEstimManager m(doc, Options(), DrawingLayout(folder_ / "drawing.qzLay"));
+    ASSERT_TRUE(m.LayoutLoaded());
+    m.BuildPrintOrder();
+
+    sorvi::canvas::RecordingCanvas canvas;
+    LayoutDrawContext context = PageContext();
+    context.canvas = &canvas;
+    context.pageOffsetX = 100; // 10 mm
+    context.pageOffsetY = 0;
+    m.PrintPage(context, 0);
+    const std::string dump = canvas.Dump();
+    const std::size_t text = dump.find("新築工事"_sj);
+    const std::size_t rect = dump.find("rect ");
+    ASSERT_NE(text, std::string::npos) << dump;
+    ASSERT_NE(rect, std::string::npos) << dump;
+    EXPECT_LT(text, rect);
+    // The rectangle's left edge at 20 mm with the offset: 200 x 300 / 254.
+    EXPECT_NE(dump.find("rect 236 118 "), std::string::npos) << dump;
+
+    TagPDFDocument pdf("test");
+    auto file = std::make_unique<sorvi::io::AtomicFile>(folder_ / "page.pdf");
+    ASSERT_TRUE(file->Open());
+    ASSERT_TRUE(pdf.BeginDocument(std::move(file)));
+    pdf.SetPaper(9, 1);
+    TagPDFContents* page = pdf.NewPage();
+    LayoutDrawContext pdfContext = PageContext();
+    pdfContext.pixelsPerInchX = pdfContext.pixelsPerInchY = 25;
+    pdfContext.scaleX = pdfContext.scaleY = 25.0 / 254;
+    // A manager of its own: the page before (the printer's page 0) would
+    // make this page's bookmark a repeat.
+    PrintEstimManager pdfPages(doc, Options(), folder_ / "drawing.qzLay");
+    pdfPages.BuildPrintOrder();
+    pdfPages.PrintPagePdf(pdfContext, *page, 0);
+    const std::string& ops = page->Buffer();
+    const std::size_t textOp = ops.find("Tj");
+    // The rectangle's path from (10 mm, 10 mm): no margin or offset.
+    const std::size_t rectOp = ops.find("28.35 813.64 m");
+    ASSERT_NE(textOp, std::string::npos) << ops;
+    ASSERT_NE(rectOp, std::string::npos) << ops;
+    EXPECT_LT(textOp, rectOp);
+    // A pen of width value 1 is 0.15 mm.
+    EXPECT_NE(ops.find("0.43 w"), std::string::npos) << ops;
+    ASSERT_EQ(pdf.Outlines().EntryCount(), 1);
+    // The layout has no row lines: page 0 is a cover without lines.
+    EXPECT_EQ(pdf.Outlines().EntryAt(0)->Key, "0");
+    EXPECT_EQ(pdf.Outlines().EntryAt(0)->Title, "表紙"_sj);
 }
 
 } // namespace
