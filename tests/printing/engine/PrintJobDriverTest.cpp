@@ -97,3 +97,28 @@ TEST_F(PrintJobDriverTest, RunsTheReportsOnTheRecalculatedEstimate)
         EXPECT_EQ(Out("clipboard.txt"), sorvi::test::ReadWholeFile(fixtures / c.expected)) << c.job;
     }
 }
+
+TEST_F(PrintJobDriverTest, PrintsTheEstimateThroughALayoutToAPdfAndAFieldDump)
+{
+    const fs::path layout = fs::path(SORVI_TEST_DATA_DIR) / "fixtures" / "見積書B5横.qzLay";
+    const fs::path pdf = tmp_ / "estimate.pdf";
+    ASSERT_EQ(Run({"--job", "estimate", "--layout", layout.string(), "--target", "pdf", "--pdf", pdf.string(),
+                   "--copies", "3"}),
+              0)
+        << output_;
+    const std::string bytes = sorvi::test::ReadWholeFile(pdf);
+    EXPECT_NE(bytes.find("/MediaBox [ 0 0 728.59 515.97 ]"), std::string::npos);
+    if (const std::string qpdf = sorvi::test::FindTool("qpdf"); !qpdf.empty()) {
+        EXPECT_EQ(sorvi::test::RunTool(qpdf, {"--check", pdf.string()}).exitCode, 0);
+    }
+    if (const std::string pdfinfo = sorvi::test::FindTool("pdfinfo"); !pdfinfo.empty()) {
+        EXPECT_NE(sorvi::test::RunTool(pdfinfo, {pdf.string()}).output.find(" お見積書"), std::string::npos);
+    }
+
+    ASSERT_EQ(Run({"--job", "estimate", "--layout", layout.string(), "--target", "fields"}), 0) << output_;
+    const std::string fields = Out("fields.txt");
+    EXPECT_TRUE(fields.starts_with("page 0\n")) << fields;
+    EXPECT_NE(fields.find("page 1\n"), std::string::npos);
+    // An unreadable layout is an error of the job.
+    EXPECT_EQ(Run({"--job", "estimate", "--layout", (tmp_ / "none.qzLay").string(), "--target", "fields"}), 1);
+}
