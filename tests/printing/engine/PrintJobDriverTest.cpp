@@ -1,5 +1,6 @@
 // The command-line driver runs a scripted job on an estimate file and
 // writes what the job produced.
+#include "common/text/Sjis.h"
 #include "tests/printing/engine/EngineTestSupport.h"
 #include "tests/support/ExternalTool.h"
 
@@ -100,7 +101,7 @@ TEST_F(PrintJobDriverTest, RunsTheReportsOnTheRecalculatedEstimate)
 
 TEST_F(PrintJobDriverTest, PrintsTheEstimateThroughALayoutToAPdfAndAFieldDump)
 {
-    const fs::path layout = fs::path(SORVI_TEST_DATA_DIR) / "fixtures" / "見積書B5横.qzLay";
+    const fs::path layout = fs::path(SORVI_TEST_DATA_DIR) / "fixtures" / fs::path(u8"見積書B5横.qzLay");
     const fs::path pdf = tmp_ / "estimate.pdf";
     ASSERT_EQ(Run({"--job", "estimate", "--layout", layout.string(), "--target", "pdf", "--pdf", pdf.string(),
                    "--copies", "3"}),
@@ -112,7 +113,8 @@ TEST_F(PrintJobDriverTest, PrintsTheEstimateThroughALayoutToAPdfAndAFieldDump)
         EXPECT_EQ(sorvi::test::RunTool(qpdf, {"--check", pdf.string()}).exitCode, 0);
     }
     if (const std::string pdfinfo = sorvi::test::FindTool("pdfinfo"); !pdfinfo.empty()) {
-        EXPECT_NE(sorvi::test::RunTool(pdfinfo, {pdf.string()}).output.find(" お見積書"), std::string::npos);
+        EXPECT_NE(sorvi::test::RunTool(pdfinfo, {pdf.string()}).output.find(sorvi::sjis::ToDisplayUtf8(" お見積書"_sj)),
+                  std::string::npos);
     }
 
     ASSERT_EQ(Run({"--job", "estimate", "--layout", layout.string(), "--target", "fields"}), 0) << output_;
