@@ -20,30 +20,28 @@ void DesignerController::AttributeChanged()
     document_.modified = true;
 }
 
-void DesignerController::SetLineColorClick()
+void DesignerController::ChooseColourInto(std::int32_t& target, bool ofSelected)
 {
-    CommitEditor();
-    EstimFormData* object = document_.Object(document_.selected);
-    std::int32_t& target = object != nullptr ? object->lineColor : document_.defaults.lineColor;
     const std::optional<std::uint32_t> chosen = ui_.ChooseColor(static_cast<std::uint32_t>(target));
     if (!chosen)
         return;
     target = static_cast<std::int32_t>(*chosen);
-    if (object != nullptr)
+    if (ofSelected)
         AttributeChanged();
+}
+
+void DesignerController::SetLineColorClick()
+{
+    CommitEditor();
+    EstimFormData* object = document_.Object(document_.selected);
+    ChooseColourInto(object != nullptr ? object->lineColor : document_.defaults.lineColor, object != nullptr);
 }
 
 void DesignerController::FontColorClick()
 {
     CommitEditor();
     EstimFormData* object = document_.Object(document_.selected);
-    std::int32_t& target = object != nullptr ? object->fontColor : document_.defaults.fontColor;
-    const std::optional<std::uint32_t> chosen = ui_.ChooseColor(static_cast<std::uint32_t>(target));
-    if (!chosen)
-        return;
-    target = static_cast<std::int32_t>(*chosen);
-    if (object != nullptr)
-        AttributeChanged();
+    ChooseColourInto(object != nullptr ? object->fontColor : document_.defaults.fontColor, object != nullptr);
 }
 
 void DesignerController::SetPaintColorClick()

@@ -329,6 +329,9 @@ private:
     void ShowNewLayout();
     // An attribute command changed the selection: repaint and modified.
     void AttributeChanged();
+    // Asks for a colour starting from target and stores it there; a colour
+    // of the selected object also repaints it and marks the layout modified.
+    void ChooseColourInto(std::int32_t& target, bool ofSelected);
     // The live objects of the current page, by id.
     std::vector<int> PageObjects() const;
 
