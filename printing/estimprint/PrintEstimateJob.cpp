@@ -1,5 +1,7 @@
 #include "printing/estimprint/PrintEstimateJob.h"
 
+#include "common/system/SendMail.h"
+#include "common/system/ShellOpen.h"
 #include "estimate/document/KojiEstim.h"
 #include "layout/model/LayoutDraw.h"
 #include "layout/model/PaperType.h"
@@ -7,6 +9,7 @@
 #include "printing/engine/PrintUi.h"
 #include "printing/engine/PrinterManager.h"
 #include "printing/estimprint/EstimPrintChoice.h"
+#include "printing/estimprint/PdfWriteEndParams.h"
 #include "printing/estimprint/PrintEstimManager.h"
 #include "printing/pdf/PdfDocument.h"
 
@@ -76,6 +79,26 @@ bool PrintJobPages(PrinterManager& engine, PrintEstimManager& manager, LayoutDra
     return true;
 }
 
+// After the notice's OK: the file opened with the desktop's program for it,
+// then handed to the mail program, as the notice's boxes say. Neither
+// result is reported: each program shows its own trouble.
+void OpenAndMailPdf(const EstimatePdfResult& pdf)
+{
+    const PdfWriteEndParams params = CurrentPdfWriteEndParams();
+    if (params.reader)
+        OpenWithShell(pdf.path);
+    if (params.mailer) {
+        TagMailData mail;
+        mail.Subject = pdf.subject;
+        mail.Body = pdf.body;
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(pdf.path, error);
+        mail.Files.push_back(error ? pdf.path : absolute);
+        TagMailData* handed = &mail;
+        Sendto::_SendMail(handed);
+    }
+}
+
 } // namespace
 
 EstimatePdfResult PrintEstimate(PrinterManager& engine, KojiEstim& estimate, bool pdf)
@@ -128,6 +151,8 @@ EstimatePdfResult PrintEstimate(PrinterManager& engine, KojiEstim& estimate, boo
         std::filesystem::exists(engine.PdfPath, error)) {
         result.path = engine.PdfPath;
         result.accepted = engine.Ui().PdfWritten(engine) != 0;
+        if (result.accepted)
+            OpenAndMailPdf(result);
     }
     engine.ShowPrintPreview();
     return result;

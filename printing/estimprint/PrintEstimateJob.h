@@ -2,7 +2,8 @@
 // The estimate print from start to end: the set-up dialog's conditions, a
 // job of the print engine for the printer, the preview or a PDF file, the
 // pages of the checked sheets (copy after copy on the printer), the PDF's
-// title and subject, the PDF notice and the preview. The estimate's view
+// title and subject, the PDF notice (after its OK the file opened and
+// mailed as its boxes say) and the preview. The estimate's view
 // is the editor's again afterwards, also after an error or a cancel.
 #include "common/text/SjisLiteral.h"
 

@@ -1,18 +1,26 @@
 // The estimate print's job on the fake printer with scripted requests:
 // copies, the checked sheets, the warnings that abandon the job, a cancel
-// in the middle and the PDF's title and notice.
+// in the middle, the PDF's title and notice, and the PDF opened and mailed
+// after the notice.
+#include "common/text/Sjis.h"
 #include "estimate/document/KojiEstim.h"
+#include "platform/Services.h"
 #include "printing/estimprint/EstimPrintChoice.h"
+#include "printing/estimprint/PdfWriteEndParams.h"
 #include "printing/estimprint/PrintEstimateJob.h"
 #include "tests/printing/engine/EngineTestSupport.h"
 #include "tests/printing/fixtures/EstimPrintFixtures.h"
+#include "tests/support/FileWriteFailure.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,6 +29,7 @@ using namespace sorvi::sjis_literal;
 using sorvi::estimprint::EstimPrintChoice;
 using sorvi::estimprint::EstimPrintParam;
 using sorvi::test::EstimateTree;
+using Box = sorvi::test::ScriptedPrintUi::Box;
 
 class PrintEstimateJobTest : public sorvi::test::EngineTest {
 protected:
@@ -102,7 +111,6 @@ TEST_F(PrintEstimateJobTest, AnUnreadableLayoutOrNothingToPrintWarnsAndAbandonsT
     Choose(sorvi::printing::kPrinterMode);
     sorvi::estimprint::PrintEstimate(*engine_, none, false);
 
-    using Box = sorvi::test::ScriptedPrintUi::Box;
     EXPECT_EQ(ui_->Boxes(),
               (std::vector<Box>{
                   {sorvi::printing::BoxKind::Warning, "見積書レイアウトファイルが開けませんでした."_sj,
@@ -165,6 +173,121 @@ TEST_F(PrintEstimateJobTest, APdfGetsItsTitleAndTheNoticeWithItsPath)
     ui_->AnswerPdfPath(tmp_.Path() / "second.pdf");
     ui_->AnswerPdfWritten(0);
     EXPECT_FALSE(sorvi::estimprint::PrintEstimate(*engine_, doc, true).accepted);
+}
+
+// The desktop's opener and mail program in one record, in the order they
+// were started: {"open", target} or {program, arguments...}.
+class StartRecord final : public sorvi::platform::Shell, public sorvi::platform::ProcessStarter {
+public:
+    bool Open(const std::string& target) override { return Add({"open", target}); }
+    bool Start(const std::string& program, const std::vector<std::string>& arguments) override
+    {
+        std::vector<std::string> entry{program};
+        entry.insert(entry.end(), arguments.begin(), arguments.end());
+        return Add(std::move(entry));
+    }
+    std::vector<std::vector<std::string>> Entries()
+    {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(entries_, {});
+    }
+
+private:
+    bool Add(std::vector<std::string> entry)
+    {
+        const std::lock_guard lock(mutex_);
+        entries_.push_back(std::move(entry));
+        return true;
+    }
+    std::mutex mutex_;
+    std::vector<std::vector<std::string>> entries_;
+};
+
+class PdfNoticeTest : public PrintEstimateJobTest {
+protected:
+    void SetUp() override
+    {
+        PrintEstimateJobTest::SetUp();
+        sorvi::platform::InstallShell(record_);
+        sorvi::platform::InstallProcessStarter(record_);
+        KojiEstim& doc = tree_.Doc();
+        std::snprintf(doc.header.projectName, sizeof doc.header.projectName, "%s", "新築工事"_sj);
+        std::snprintf(doc.header.customer, sizeof doc.header.customer, "%s", "山田建設"_sj);
+        std::snprintf(doc.header.honorific, sizeof doc.header.honorific, "%s", "様"_sj);
+    }
+    void TearDown() override { sorvi::estimprint::SetPdfWriteEndParams({}); }
+    // Prints the estimate to a new PDF file with the notice's answer; the
+    // file's path.
+    std::filesystem::path PrintPdf(int answer)
+    {
+        const auto pdf = tmp_.Path() / ("estimate" + std::to_string(++files_) + ".pdf");
+        Choose(sorvi::printing::kPdfMode);
+        ui_->AnswerPdfPath(pdf);
+        ui_->AnswerPdfWritten(answer);
+        sorvi::estimprint::PrintEstimate(*engine_, tree_.Doc(), true);
+        return pdf;
+    }
+    int Notices() const
+    {
+        const std::vector<std::string> log = ui_->Log();
+        return static_cast<int>(std::count(log.begin(), log.end(), "2075"));
+    }
+
+    sorvi::platform::ScopedRecordingServices services_;
+    std::shared_ptr<StartRecord> record_ = std::make_shared<StartRecord>();
+    int files_ = 0;
+};
+
+TEST_F(PdfNoticeTest, OkOpensTheFileThenMailsItAsTheBoxesSayAndEscDoesNeither)
+{
+    using sorvi::sjis::ToDisplayUtf8;
+    struct Case {
+        bool mailer;
+        bool reader;
+        int answer;
+        bool opened;
+        bool mailed;
+    };
+    for (const Case c :
+         {Case{true, true, 1, true, true}, Case{true, true, 0, false, false}, Case{false, true, 1, true, false},
+          Case{true, false, 1, false, true}, Case{false, false, 1, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.mailer << c.reader << c.answer);
+        sorvi::estimprint::SetPdfWriteEndParams({.mailer = c.mailer, .reader = c.reader});
+        const std::string pdf = std::filesystem::absolute(PrintPdf(c.answer)).native();
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        std::vector<std::vector<std::string>> expected;
+        if (c.opened)
+            expected.push_back({"open", pdf});
+        if (c.mailed)
+            expected.push_back({"xdg-email", "--utf8", "--subject", ToDisplayUtf8("新築工事 お見積書"_sj), "--body",
+                                ToDisplayUtf8("山田建設 様"_sj), "--attach", pdf});
+        EXPECT_EQ(record_->Entries(), expected);
+    }
+    EXPECT_EQ(Notices(), 5);
+}
+
+TEST_F(PdfNoticeTest, APdfThatCouldNotBeWrittenIsNeitherAnnouncedOpenedNorMailed)
+{
+    std::filesystem::path pdf;
+    {
+        const sorvi::test::FileWriteFailure failure(64);
+        ASSERT_TRUE(failure.Installed());
+        pdf = PrintPdf(1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    const std::vector<Box> expected = {
+        {sorvi::printing::BoxKind::Error, pdf.native() + "が書き込めません."_sj, "PDF保存"_sj}};
+    EXPECT_EQ(ui_->Boxes(), expected);
+    EXPECT_EQ(Notices(), 0);
+    EXPECT_TRUE(record_->Entries().empty());
+
+    // A layout that cannot be read leaves no file behind either.
+    Choose(sorvi::printing::kPdfMode, 1, EstimPrintParam::Defaults(), tmp_.Path() / "missing.qzLay");
+    ui_->AnswerPdfPath(tmp_.Path() / "none.pdf");
+    sorvi::estimprint::PrintEstimate(*engine_, tree_.Doc(), true);
+    EXPECT_FALSE(std::filesystem::exists(tmp_.Path() / "none.pdf"));
+    EXPECT_EQ(Notices(), 0);
+    EXPECT_TRUE(record_->Entries().empty());
 }
 
 } // namespace
