@@ -216,14 +216,24 @@ TEST_F(PrintEstimPageTest, LongValuesAreCutAtTheFieldAndItemName1Len)
     PrintEstimManager::SetFieldText(field, over);
     EXPECT_EQ(field.Text().size(), 99u);
 
-    ItemName1Len = 21; // the 11th character would be split
-    PrintEstimManager m(doc, Options(), Layout(3, {kName1, kSubmittedAmount}, {}));
-    ASSERT_GT(m.BuildPrintOrder(), 0);
-    m.FillLayoutItems(0, PageContext());
-    std::string expected;
+    std::string ten;
     for (int i = 0; i < 10; ++i)
-        expected += "あ"_sj;
-    EXPECT_EQ(Field(m, kName1)[0], expected + " ");
+        ten += "あ"_sj;
+    const std::string nine = ten.substr(2);
+    struct Case {
+        int length;
+        std::string name;
+        std::string printed;
+    };
+    // A cut that would split a character leaves a blank in its place.
+    for (const Case& c : {Case{20, name, ten}, Case{21, name, ten + " "}, Case{20, "a" + name, "a" + nine + " "}}) {
+        SET_TEXT(doc.Row(row)->name, c.name.c_str());
+        ItemName1Len = c.length;
+        PrintEstimManager m(doc, Options(), Layout(3, {kName1, kSubmittedAmount}, {}));
+        ASSERT_GT(m.BuildPrintOrder(), 0);
+        m.FillLayoutItems(0, PageContext());
+        EXPECT_EQ(Field(m, kName1)[0], c.printed) << c.length << " " << c.name.size();
+    }
 }
 
 TEST_F(PrintEstimPageTest, TheUnitPriceBreakdownClosesWithTheSumOfItsRows)

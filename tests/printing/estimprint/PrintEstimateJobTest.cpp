@@ -95,9 +95,19 @@ TEST_F(PrintEstimateJobTest, UncheckedSheetsAreSkipped)
     options[EstimPrintParam::PrintCover] = 0;
     options[EstimPrintParam::PrintSummary] = 0;
     options[EstimPrintParam::PrintSummaryDetail] = 0;
-    Choose(sorvi::printing::kPrinterMode, 1, options);
+    // The page fields of the breakdown's pages keep their numbers: the
+    // cover (with row lines) and the summary detail leave a gap.
+    const std::filesystem::path numbered = tmp_.Path() / "numbered.qzLay";
+    ASSERT_TRUE(sorvi::test::WriteFieldLayout(
+        numbered, 3, 5, {sorvi::test::kItemName1Field, sorvi::test::kSubmittedQuantityField}, {26}));
+    Choose(sorvi::printing::kPrinterMode, 1, options, numbered);
     sorvi::estimprint::PrintEstimate(*engine_, doc, false);
-    EXPECT_EQ(device_->pages.size(), 2u);
+    const std::vector<std::string> pages = PageDumps();
+    ASSERT_EQ(pages.size(), 2u);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::string number = "\" " + std::to_string(i + 3) + "\"";
+        EXPECT_NE(pages[i].find(number), std::string::npos) << number << "\n" << pages[i];
+    }
 }
 
 TEST_F(PrintEstimateJobTest, AnUnreadableLayoutOrNothingToPrintWarnsAndAbandonsTheJob)
