@@ -78,7 +78,14 @@ for _ in $(seq 1 300); do
 done
 [ "$(program_window_ids)" != "$before" ] || echo "FAIL: the layout list did not open"
 import -window root "$artefacts/estimate-print-layouts.png"
-xdotool key Escape Home Down
+# The list closed again before the shipped layout is chosen in the box.
+xdotool key Escape
+for _ in $(seq 1 300); do
+    [ "$(program_window_ids)" = "$before" ] && break
+    sleep 0.1
+done
+[ "$(program_window_ids)" = "$before" ] || give_up "the layout list stayed open"
+xdotool key Home Down
 import -window "$dialog" "$artefacts/estimate-print-pdf-setup.png"
 # Enter: 「PDF保存」, the default button of the PDF command.
 mark=$(log_mark)
@@ -143,6 +150,10 @@ run_on_display
 grep -q "^FAIL" "$work/out.txt" && fail "see above"
 grep -q "program ended with 0" "$work/out.txt" || fail "the program did not end with 0"
 
+# The shipped layout was chosen: "見積書A4縦" in CP932, as the settings file
+# writes its bytes (縦 is 8F 63).
+grep -qiE '^LayoutFile=s:%8C%A9%90%CF%8F%91A4%8F(%63|c)$' "$work/config/Sorvimax/settings.ini" ||
+    fail "the prints did not go through the shipped layout 見積書A4縦"
 pdf="$work/data/estimate-out.pdf"
 [ -s "$pdf" ] || fail "no PDF file was written"
 cp "$pdf" "$artefacts/estimate-print.pdf"

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(PdfWriteEndFormTest, ShowsThePathEscAnswersNoOkYesAndTheBoxesSurviveARestart)
 {
-    const std::filesystem::path pdf = tmp_.Path() / "見積書 2024.pdf";
+    const std::filesystem::path pdf = tmp_.Path() / std::filesystem::path(u8"見積書 2024.pdf");
     {
         TPDFWriteEndForm form;
         // No setting yet: both boxes checked.
