@@ -3,6 +3,7 @@
 #include "common/text/SjisLiteral.h"
 #include "printing/engine/PrintJobGuard.h"
 #include "printing/engine/PrinterManager.h"
+#include "printing/estimprint/PrintEstimateJob.h"
 #include "printing/reports/BudgetReports.h"
 #include "printing/reports/DetailedReport.h"
 #include "screen/WinManager.h"
@@ -36,11 +37,11 @@ int AskEstimatePrintConditions(PrinterManager& engine, bool pdf)
     return engine.Ui().PrintConditions(pdf, kEstimatePrintTitle);
 }
 
-void PrintingEntry::PrintEstimate(KojiEstim&, WinManager& screen, bool pdf)
+void PrintingEntry::PrintEstimate(KojiEstim& document, WinManager& screen, bool pdf)
 {
     const std::shared_ptr<PrinterManager> engine = screen.PrintEngine;
     if (engine != nullptr)
-        AskEstimatePrintConditions(*engine, pdf);
+        sorvi::estimprint::PrintEstimate(*engine, document, pdf);
 }
 
 void PrintingEntry::PrintReport(KojiEstim& document, WinManager& screen, Report report)
