@@ -5,6 +5,7 @@
 //   print_job_driver --estimate FILE.qzDat --job J --target T --out DIR
 //       [--title TEXT] [--level N] [--pdf PATH] [--overwrite yes|no]
 //       [--cancel-after PAGES] [--date YYYY-MM-DD] [--use-wmf]
+//       [--vendors FOLDER]
 //
 // T is printer, preview, clipboard or pdf. The output folder receives
 // clipboard.txt (the clipboard text), pages.txt (the display lists of the
@@ -17,7 +18,9 @@
 // level, with their execution-budget amounts; with --level only rows up to
 // that level (the output-target dialog with a total level). The reports:
 // budget (the execution budget report), budget-list (the cost-element
-// budget list) and detailed (the detailed estimate report), the estimate
+// budget list), detailed (the detailed estimate report), vendor-detail and
+// vendor-summary (the vendor reports, over the vendor master of the folder
+// --vendors names), the estimate
 // recalculated first; --level is then the level chosen in the dialog.
 //
 //   print_job_driver --estimate FILE.qzDat --job estimate-order
@@ -38,11 +41,13 @@
 #include "common/text/SjisLiteral.h"
 #include "estimate/document/KojiEstim.h"
 #include "estimate/document/MessageLine.h"
+#include "estimate/masters/Bunrui.h"
 #include "printing/engine/PrinterManager.h"
 #include "printing/estimprint/PrintEstimManager.h"
 #include "printing/pdf/PdfContents.h"
 #include "printing/reports/BudgetReports.h"
 #include "printing/reports/DetailedReport.h"
+#include "printing/reports/VendorReports.h"
 #include "tests/printing/driver/RowsJob.h"
 #include "tests/support/FakePrintDevice.h"
 #include "tests/support/ScriptedPrintUi.h"
@@ -77,6 +82,7 @@ struct Options {
     std::optional<sorvi::printing::LocalDate> date;
     bool useWmf = false;
     fs::path layout;
+    fs::path vendors;
     bool pack = false;
     bool withZero = false;
     bool unitPriceSheets = false;
@@ -114,6 +120,8 @@ std::optional<Options> Parse(int argc, char** argv)
             o.out = value;
         else if (arg == "--layout")
             o.layout = value;
+        else if (arg == "--vendors")
+            o.vendors = value;
         else if (arg == "--title")
             o.title = value;
         else if (arg == "--level")
@@ -136,7 +144,8 @@ std::optional<Options> Parse(int argc, char** argv)
         return std::nullopt;
     if (o.job == "estimate-order")
         return o.layout.empty() ? std::nullopt : std::optional<Options>(o);
-    const bool knownJob = o.job == "rows" || o.job == "budget" || o.job == "budget-list" || o.job == "detailed";
+    const bool knownJob = o.job == "rows" || o.job == "budget" || o.job == "budget-list" || o.job == "detailed" ||
+                          o.job == "vendor-detail" || o.job == "vendor-summary";
     if (!knownJob)
         return std::nullopt;
     if (o.target != "printer" && o.target != "preview" && o.target != "clipboard" && o.target != "pdf")
@@ -189,6 +198,10 @@ void RunReport(PrinterManager& engine, const Options& o, KojiEstim& doc)
         sorvi::reports::PrintBudgetReport(engine, doc);
     else if (o.job == "budget-list")
         sorvi::reports::PrintBudgetElementList(engine, doc);
+    else if (o.job == "vendor-detail")
+        sorvi::reports::PrintVendorDetailReport(engine, doc);
+    else if (o.job == "vendor-summary")
+        sorvi::reports::PrintVendorSummaryReport(engine, doc);
     else
         sorvi::reports::PrintDetailedReport(engine, doc);
 }
@@ -232,6 +245,9 @@ int main(int argc, char** argv)
     const Options& o = *parsed;
     UseWmf.store(o.useWmf);
 
+    BUNRUI vendors;
+    if (!o.vendors.empty())
+        vendors.Load(1, o.vendors, o.vendors);
     KojiEstim doc;
     if (!fs::is_regular_file(o.estimate) || doc.Load(o.estimate) != 1)
         return Usage("the estimate cannot be read");
