@@ -113,6 +113,12 @@ TEST_F(VendorReportTest, TheDetailListsEachVendorsShareShorterCodesFirstUnknownL
     EXPECT_EQ(lines.back(), "合 計\t6,500"_sj) << text;
 }
 
+TEST_F(VendorReportTest, BothReportsPrintTheExpectedClipboardTexts)
+{
+    EXPECT_EQ(ToClipboard(PrintVendorDetailReport), Expected("VendorSample-detail.txt"));
+    EXPECT_EQ(ToClipboard(PrintVendorSummaryReport), Expected("VendorSample-summary.txt"));
+}
+
 TEST_F(VendorReportTest, TheSummaryHasOneLinePerVendorWithATotal)
 {
     const std::vector<std::string> lines = Lines(ToClipboard(PrintVendorSummaryReport));
