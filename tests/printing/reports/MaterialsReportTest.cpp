@@ -1,0 +1,179 @@
+// The materials report over small estimates built in the test: materials
+// grouped by item path code and item code, quantities per site, page sets.
+#include "printing/reports/MaterialsReport.h"
+#include "tests/printing/reports/ReportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace sorvi::sjis_literal;
+using sorvi::reports::MaterialsFirstSite;
+using sorvi::reports::MaterialsPageSets;
+using sorvi::reports::PrintMaterialsReport;
+
+namespace {
+
+class MaterialsReportTest : public sorvi::test::ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        tree.Reset();
+    }
+    int Site(int parent, const std::string& name)
+    {
+        const int id = tree.Add(parent, RowItem, fixed::FromUnits(1));
+        std::strcpy(doc_.Row(id)->name, name.c_str());
+        return id;
+    }
+    int Material(int parent, const char* code, long long quantity, const std::string& name = "鉄筋"_sj)
+    {
+        const int id = tree.Add(parent, RowItem, fixed::FromUnits(quantity), fixed::FromUnits(100), "D13");
+        std::strcpy(doc_.Row(id)->name, name.c_str());
+        std::strcpy(doc_.Row(id)->itemCode, code);
+        std::strcpy(doc_.Row(id)->unit, "t");
+        return id;
+    }
+    std::vector<std::string> Print()
+    {
+        tree.Finish();
+        Recalculate();
+        return Lines(ToClipboard(PrintMaterialsReport));
+    }
+    static bool Has(const std::vector<std::string>& lines, const std::string& line)
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    sorvi::estimate::test::TreeBuilder tree{doc_};
+};
+
+TEST_F(MaterialsReportTest, OneItemCodeUnderTwoSitesIsOneLineWithTwoQuantitiesAndTheirTotal)
+{
+    Material(Site(-1, "一階"_sj), "A-1", 2);
+    Material(Site(-1, "二階"_sj), "A-1", 3);
+    const std::vector<std::string> lines = Print();
+    EXPECT_EQ(ui_->Log().front(), "2045 Sorvi 材料調書"_sj);
+    std::string all;
+    for (const auto& line : lines)
+        all += line + "\n";
+    EXPECT_TRUE(Has(lines, "A-1\t鉄筋\tD13\t\t5\tt\t2\t3\t\t\t\t\t\t"_sj)) << all;
+}
+
+TEST_F(MaterialsReportTest, TwoItemPathCodesGiveTwoGroupsWithTheirHeadings)
+{
+    const int first = Site(-1, "一階"_sj);
+    std::strcpy(doc_.Row(first)->itemCode, "K1");
+    const int second = Site(-1, "二階"_sj);
+    std::strcpy(doc_.Row(second)->itemCode, "K2");
+    Material(first, "A-1", 2);
+    Material(second, "A-1", 3);
+    const std::vector<std::string> lines = Print();
+    std::string all;
+    for (const auto& line : lines)
+        all += line + "\n";
+    // The sites are coded rows too: level-0 materials with a blank site.
+    const std::string blankFields(13, '\t');
+    EXPECT_TRUE(Has(lines, "K1  一階"_sj + blankFields)) << all;
+    EXPECT_TRUE(Has(lines, "K2  二階"_sj + blankFields)) << all;
+    EXPECT_TRUE(Has(lines, "A-1\t鉄筋\tD13\t\t2\tt\t\t2\t\t\t\t\t\t"_sj)) << all;
+    EXPECT_TRUE(Has(lines, "A-1\t鉄筋\tD13\t\t3\tt\t\t\t3\t\t\t\t\t"_sj)) << all;
+}
+
+TEST_F(MaterialsReportTest, NineSitesPrintASecondPageSetWithTheNinthAlone)
+{
+    for (int i = 0; i < 9; ++i)
+        Material(Site(-1, "現場"_sj + std::to_string(i)), "A-1", i + 1);
+    const std::vector<std::string> lines = Print();
+    std::string all;
+    for (const auto& line : lines)
+        all += line + "\n";
+    EXPECT_TRUE(Has(lines, "A-1\t鉄筋\tD13\t\t45\tt\t1\t2\t3\t4\t5\t6\t7\t8"_sj)) << all;
+    // The second page set: one column, the ninth site's quantity.
+    EXPECT_TRUE(Has(lines, "9"_sj)) << all;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "材料調書"_sj), 2) << all;
+}
+
+TEST_F(MaterialsReportTest, AQuantityInsideABreakdownSheetIsCarriedThroughIt)
+{
+    // A sheet of quantity 3 for a breakdown quantity of 2: 3 x 3 / 2 = 4.5,
+    // which the effective quantity rounds half up to a whole unit.
+    const int sheet = Site(-1, "代価"_sj);
+    doc_.Row(sheet)->isBreakdownSheet = 1;
+    doc_.Row(sheet)->budgetQuantity = fixed::FromUnits(3);
+    doc_.Row(sheet)->breakdownQuantity = fixed::FromUnits(2);
+    Material(sheet, "B-1", 3);
+    const std::vector<std::string> lines = Print();
+    std::string all;
+    for (const auto& line : lines)
+        all += line + "\n";
+    EXPECT_TRUE(Has(lines, "B-1\t鉄筋\tD13\t\t5\tt\t5\t\t\t\t\t\t\t"_sj)) << all;
+}
+
+TEST_F(MaterialsReportTest, AnEstimateWithoutCodedRowsPrintsNothing)
+{
+    Site(-1, "一階"_sj);
+    tree.Finish();
+    Recalculate();
+    engine_->Conditions.OutputTarget = 1;
+    Answer(0);
+    PrintMaterialsReport(*engine_, doc_);
+    EXPECT_EQ(ui_->Previews(), 0);
+    std::string boxes;
+    for (const auto& box : ui_->Boxes())
+        boxes += box.text + "\n";
+    EXPECT_NE(boxes.find("印刷ﾃﾞｰﾀがありませんでした."_sj), std::string::npos) << boxes;
+}
+
+TEST_F(MaterialsReportTest, ThePreviewShowsTheCodeRightAlignedAndTheSiteHeadersInTheirColumns)
+{
+    Material(Site(-1, "一階"_sj), "A-1", 2);
+    Material(Site(-1, "二階"_sj), "A-1", 3);
+    tree.Finish();
+    Recalculate();
+    engine_->Conditions.OutputTarget = 1;
+    Answer(0);
+    sorvi::canvas::DisplayList page;
+    ui_->OnPreview([&page](PrinterManager& job) {
+        const auto bytes = sorvi::test::ReadWholeFile(job.PreviewPagePath(0));
+        sorvi::canvas::DeserialiseDisplayList({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                                              page);
+    });
+    PrintMaterialsReport(*engine_, doc_);
+    ASSERT_EQ(ui_->Previews(), 1);
+    const std::vector<sorvi::canvas::TextItem> texts = Texts(page);
+    std::string all;
+    for (const auto& t : texts)
+        all += std::to_string(t.at.x) + " " + t.text + "\n";
+    const auto find = [&](const std::string& prefix) {
+        return std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.text.starts_with(prefix); });
+    };
+    // Column c of the engine's grid starts at (c - 1) pitches.
+    const int pitch = 4680 / 210;
+    ASSERT_NE(find("材料調書"_sj), texts.end()) << all;
+    ASSERT_NE(find("         A-1"), texts.end()) << all;
+    EXPECT_EQ(find("         A-1")->at.x, 1 * pitch) << all;
+    ASSERT_NE(find("一階"_sj), texts.end()) << all;
+    EXPECT_EQ(find("一階"_sj)->at.x, 136 * pitch) << all;
+    ASSERT_NE(find("二階"_sj), texts.end()) << all;
+    EXPECT_EQ(find("二階"_sj)->at.x, 145 * pitch) << all;
+}
+
+TEST_F(MaterialsReportTest, PageSetsHoldEightSitesThenTwentyThree)
+{
+    const struct {
+        int sites;
+        int sets;
+    } cases[] = {{0, 1}, {1, 1}, {8, 1}, {9, 2}, {31, 2}, {32, 3}, {54, 3}, {55, 4}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MaterialsPageSets(c.sites), c.sets) << c.sites;
+    EXPECT_EQ(MaterialsFirstSite(0), 0);
+    EXPECT_EQ(MaterialsFirstSite(1), 8);
+    EXPECT_EQ(MaterialsFirstSite(2), 31);
+}
+
+} // namespace
