@@ -3,6 +3,7 @@
 #include "common/text/SjisLiteral.h"
 #include "printing/engine/PrintJobGuard.h"
 #include "printing/engine/PrinterManager.h"
+#include "printing/reports/BudgetElementReports.h"
 #include "printing/reports/BudgetReports.h"
 #include "printing/reports/DetailedReport.h"
 #include "printing/reports/MaterialsReport.h"
@@ -23,6 +24,8 @@ PrintingEntry::PrintingEntry()
     SetReport(Report::Budget, "Sorvi 実行予算書"_sj, sorvi::reports::PrintBudgetReport);
     SetReport(Report::BudgetElementList, "Sorvi ４要素別実行予算リスト"_sj, sorvi::reports::PrintBudgetElementList);
     SetReport(Report::Detailed, "Sorvi 詳細報告書"_sj, sorvi::reports::PrintDetailedReport);
+    SetReport(Report::BudgetElementSummary, "Sorvi ４要素別実行予算総括書"_sj,
+              sorvi::reports::PrintBudgetElementSummary);
     SetReport(Report::Materials, "Sorvi 材料調書"_sj, sorvi::reports::PrintMaterialsReport);
     SetReport(Report::VendorDetail, "Sorvi 業者集計明細表"_sj, sorvi::reports::PrintVendorDetailReport);
     SetReport(Report::VendorSummary, "Sorvi 業者集計総括表"_sj, sorvi::reports::PrintVendorSummaryReport);

@@ -1,0 +1,112 @@
+// The cost-element budget summary over small estimates built in the test.
+#include "common/settings/Registry.h"
+#include "printing/reports/BudgetElementReports.h"
+#include "tests/printing/reports/ReportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace sorvi::sjis_literal;
+using sorvi::reports::PrintBudgetElementSummary;
+
+namespace {
+
+class BudgetElementTest : public sorvi::test::ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        tree.Reset();
+    }
+    int Row(int parent, const std::string& name, long long material = 0, long long labour = 0)
+    {
+        const int id = tree.Add(parent, RowItem, fixed::FromUnits(1), fixed::FromUnits(material + labour));
+        KojiEstim_Tag& row = *doc_.Row(id);
+        std::strcpy(row.name, name.c_str());
+        row.elementQuantity[0] = row.elementQuantity[1] = fixed::FromUnits(1);
+        row.elementUnitPrice[0] = fixed::FromUnits(material);
+        row.elementUnitPrice[1] = fixed::FromUnits(labour);
+        return id;
+    }
+    std::string Print(int level = 2)
+    {
+        tree.Finish();
+        Recalculate();
+        return ToClipboard(PrintBudgetElementSummary, level);
+    }
+    static bool Has(const std::vector<std::string>& lines, const std::string& line)
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    sorvi::estimate::test::TreeBuilder tree{doc_};
+};
+
+TEST_F(BudgetElementTest, TheLastLevelZeroItemIsTheExpensesAndTheOthersTheDirectCosts)
+{
+    const int a = Row(-1, "Ａ工事"_sj, 100, 50);
+    Row(a, "Ａ１"_sj, 100, 50);
+    const int b = Row(-1, "Ｂ工事"_sj, 200);
+    Row(b, "Ｂ１"_sj, 200);
+    const int c = Row(-1, "Ｃ経費"_sj, 0, 30);
+    Row(c, "Ｃ１"_sj, 0, 30);
+    const std::string text = Print();
+    const std::vector<std::string> lines = Lines(text);
+    EXPECT_EQ(ui_->Log().front(), "2053 Sorvi ４要素別実行予算総括書"_sj);
+    EXPECT_EQ(engine_->Level.Label, "  \"工種\"の階層"_sj);
+    EXPECT_TRUE(Has(lines, "工 事 名\t\t予算(直工費)\t350"_sj)) << text;
+    EXPECT_TRUE(Has(lines, "工   期\t\t予算合計\t380"_sj)) << text;
+    EXPECT_TRUE(Has(lines, "Ａ工事\t100\t50\t0\t0\t150\t\tＣ経費\t30\t"_sj)) << text;
+    EXPECT_TRUE(Has(lines, "Ａ１\t100\t50\t0\t0\t150\t\tＣ１\t30\t"_sj)) << text;
+    EXPECT_TRUE(Has(lines, "Ｂ１\t200\t0\t0\t0\t200\t\t\t\t"_sj)) << text;
+    EXPECT_EQ(lines.back(), "〔直工費合計〕\t300\t50\t0\t0\t350\t\t〔経 費 合 計〕\t30\t"_sj) << text;
+    std::int32_t stored = 0;
+    ASSERT_TRUE(RegReadBinary(sorvi::reports::kWorkTypeLevelValue, &stored, sizeof stored));
+    EXPECT_EQ(stored, 2);
+}
+
+TEST_F(BudgetElementTest, OneLevelZeroItemShowsLeftAndRight)
+{
+    Row(-1, "Ａ工事"_sj, 100);
+    const std::vector<std::string> lines = Lines(Print());
+    EXPECT_TRUE(Has(lines, "Ａ工事\t100\t0\t0\t0\t100\t\tＡ工事\t100\t"_sj));
+}
+
+TEST_F(BudgetElementTest, ALevelZeroRateRowAfterTheLastItemStartsTheExpenses)
+{
+    Row(-1, "Ａ工事"_sj, 100);
+    Row(-1, "Ｂ工事"_sj, 40);
+    // A rate row (its second name a rate) with its own amount.
+    const int rate = tree.WithAmount(-1, RowExpense, 7);
+    std::strcpy(doc_.Row(rate)->name, "諸経費"_sj);
+    std::strcpy(doc_.Row(rate)->name2, "10");
+    ASSERT_EQ(doc_.Row(rate)->ExpenseRowKind(), 7);
+    const std::string text = Print();
+    const std::vector<std::string> lines = Lines(text);
+    const std::string amount = std::to_string(doc_.Row(rate)->budgetAmount.Raw() / fixed::kScale);
+    // Left A and B; right the rate row alone with its budget amount; X
+    // stays the element sum of B, the last level-0 item.
+    EXPECT_TRUE(Has(lines, "Ａ工事\t100\t0\t0\t0\t100\t\t諸経費\t"_sj + amount + "\t")) << text;
+    EXPECT_TRUE(Has(lines, "Ｂ工事\t40\t0\t0\t0\t40\t\t\t\t"_sj)) << text;
+    EXPECT_TRUE(Has(lines, "発 注 者\t\t予算(経費)\t40"_sj)) << text;
+    EXPECT_TRUE(Has(lines, "工 事 名\t\t予算(直工費)\t100"_sj)) << text;
+}
+
+TEST_F(BudgetElementTest, DeeperNamesAreIndentedAndCutWithoutSplittingACharacter)
+{
+    const int a = Row(-1, "Ａ工事"_sj, 10);
+    // One blank, four for level 1, then 32 bytes of a 40-byte name: 16
+    // double-byte characters.
+    Row(a, "あいうえおかきくけこさしすせそたちつてと"_sj, 10);
+    Row(-1, "Ｂ工事"_sj, 10);
+    const std::vector<std::string> lines = Lines(Print());
+    EXPECT_TRUE(Has(lines, "あいうえおかきくけこさしすせそ\t10\t0\t0\t0\t10\t\t\t\t"_sj))
+        << ::testing::PrintToString(lines);
+}
+
+} // namespace
