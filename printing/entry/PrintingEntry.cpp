@@ -26,6 +26,8 @@ PrintingEntry::PrintingEntry()
     SetReport(Report::Detailed, "Sorvi 詳細報告書"_sj, sorvi::reports::PrintDetailedReport);
     SetReport(Report::BudgetElementSummary, "Sorvi ４要素別実行予算総括書"_sj,
               sorvi::reports::PrintBudgetElementSummary);
+    SetReport(Report::BudgetElementBreakdown, "Sorvi ４要素別実行予算内訳書"_sj,
+              sorvi::reports::PrintBudgetElementBreakdown);
     SetReport(Report::Materials, "Sorvi 材料調書"_sj, sorvi::reports::PrintMaterialsReport);
     SetReport(Report::VendorDetail, "Sorvi 業者集計明細表"_sj, sorvi::reports::PrintVendorDetailReport);
     SetReport(Report::VendorSummary, "Sorvi 業者集計総括表"_sj, sorvi::reports::PrintVendorSummaryReport);

@@ -10,6 +10,8 @@
 #include "printing/reports/ReportJob.h"
 #include "printing/reports/StringColum.h"
 #include "printing/reports/YosanSyoData2.h"
+#include "printing/reports/YosanSyoData3.h"
+#include "common/settings/GlobalInform.h"
 
 #include <algorithm>
 #include <array>
@@ -184,7 +186,134 @@ void PrintSummaryPages(PrinterManager& engine, PrinterColumManager& manager, con
     }
 }
 
+constexpr int kBreakdownWidth = 174;
+
+// The lower line of an item: name, the four element amounts and their sum.
+std::vector<std::unique_ptr<ColLayout>> BreakdownLowerColumns(const _YosanSyoData3& rows)
+{
+    const INFORM settings = sorvi::settings::CurrentInform();
+    std::vector<std::unique_ptr<ColLayout>> columns;
+    columns.push_back(std::make_unique<StringColum>(2, 62, 1, " 項 目 名 称"_sj, &rows.name));
+    columns.push_back(
+        std::make_unique<DoubleColum>(65, 13, 1, "", &rows.budgetQuantity, settings.quantityDecimals, true));
+    columns.push_back(
+        std::make_unique<DoubleColum>(79, 15, 1, "", &rows.budgetUnitPrice, settings.unitPriceDecimals, false));
+    const char* const titles[] = {" 材料費"_sj, " 労務費"_sj, " 外注費"_sj, " 経  費"_sj};
+    for (std::size_t i = 0; i < 4; ++i)
+        columns.push_back(std::make_unique<DoubleColum>(95 + 16 * static_cast<int>(i), 15, 1, titles[i],
+                                                        &rows.elements[i], 0, false));
+    columns.push_back(std::make_unique<DoubleColum>(159, 15, 1, " 合  計"_sj, &rows.elementSum, 0, false));
+    return columns;
+}
+
+// The upper line: budget quantity and unit price, the element unit prices
+// and the budget amount.
+std::vector<std::unique_ptr<ColLayout>> BreakdownUpperColumns(const _YosanSyoData3& rows)
+{
+    const INFORM settings = sorvi::settings::CurrentInform();
+    std::vector<std::unique_ptr<ColLayout>> columns;
+    columns.push_back(
+        std::make_unique<DoubleColum>(65, 13, 1, "予算数量"_sj, &rows.budgetQuantity, settings.quantityDecimals, true));
+    columns.push_back(std::make_unique<DoubleColum>(79, 15, 1, " 予算単価"_sj, &rows.budgetUnitPrice,
+                                                    settings.unitPriceDecimals, false));
+    const char* const titles[] = {"(材料単価)"_sj, "(労務単価)"_sj, "(外注単価)"_sj, "(経費単価)"_sj};
+    for (std::size_t i = 0; i < 4; ++i)
+        columns.push_back(std::make_unique<StringColum>(95 + 16 * static_cast<int>(i), -15, 1, titles[i],
+                                                        &rows.elementUnitPrices[i]));
+    columns.push_back(std::make_unique<DoubleColum>(159, 15, 1, "", &rows.budgetAmount, 0, false));
+    return columns;
+}
+
+const RowKindColumns kBreakdownLowerKinds[] = {SelectColumns(0, {0, 3, 4, 5, 6, 7})};
+const RowKindColumns kBreakdownUpperKinds[] = {SelectColumns(0, {0, 1, 2, 3, 4, 5}),
+                                               SelectColumns(0, {0, 1, 2, 3, 4, 5, 6})};
+
+void PrintBreakdownHeader(PrinterManager& engine, PrinterColumManager& lower, PrinterColumManager& upper,
+                          KojiEstim& estimate, int rowId, int page)
+{
+    engine.ResetLineSpacing();
+    engine.PrintTitle(kBreakdownWidth, "４要素別実行予算内訳書"_sj);
+    lower.EndLine();
+    engine.PrintText(2, 0, "工事:"_sj + std::string(estimate.header.projectName));
+    engine.SetLineSpacing(kElementLineSpacing);
+    lower.EndLine();
+    lower.EndLine();
+    engine.PrintText(2, 0, "    工種:"_sj + std::string(estimate.ItemPathNames(rowId)));
+    engine.PrintFooter(kBreakdownWidth, page);
+    lower.EndLine();
+    lower.EndLine();
+    lower.AddFrame(kFrameTop);
+    lower.EndLine();
+    upper.PrintTitles(1);
+    lower.EndLine();
+    lower.EndLine();
+    lower.AddFrame(kGroupTop);
+    lower.PrintTitles(1);
+    lower.EndLine();
+    lower.EndLine();
+    lower.AddFrame(kClosingLine);
+    lower.EndLine();
+}
+
+void PrintBreakdownPages(PrinterManager& engine, PrinterColumManager& lower, PrinterColumManager& upper,
+                         KojiEstim& estimate, _YosanSyoData3& rows)
+{
+    int page = 0;
+    rows.Fetch();
+    int previousParent = rows.parentId;
+    while (rows.OnRow() && engine.CheckCancel() == 0) {
+        if (engine.LineCounter == 0)
+            PrintBreakdownHeader(engine, lower, upper, estimate, rows.rowId, ++page);
+        if (rows.rowKind == RowItem) {
+            upper.PrintRow(rows.elementSum != rows.budgetAmount ? 1 : 0);
+            lower.EndLine();
+            lower.EndLine();
+            lower.PrintRow(0);
+            lower.EndLine();
+            lower.EndLine();
+        }
+        rows.Advance();
+        rows.Fetch();
+        // Each parent's rows start on a page of their own.
+        if (!rows.OnRow() || rows.parentId != previousParent) {
+            previousParent = rows.parentId;
+            engine.LineCounter = engine.LinesPerPage();
+        }
+        if (engine.LinesPerPage() - 1 > engine.LineCounter) {
+            lower.AddFrame(kThinRule);
+            lower.EndLine();
+        } else {
+            lower.AddFrame(kFrameBottom);
+            lower.EndPage();
+        }
+    }
+}
+
 } // namespace
+
+void PrintBudgetElementBreakdown(PrinterManager& engine, KojiEstim& estimate)
+{
+    const char* const title = "Sorvi ４要素別実行予算内訳書"_sj;
+    RunReportJob(engine, title, [&] {
+        OfferWorkTypeLevel(engine);
+        if (engine.BeginJob(title, 180, sorvi::printing::kSelectPrinterLevel) == 0)
+            return;
+        const int level = KeepWorkTypeLevel(engine);
+        engine.ShowProgress("ただ今集計中です..."_sj);
+        _YosanSyoData3 rows(estimate, level);
+        PrinterColumManager lower(engine, BreakdownLowerColumns(rows), kBreakdownLowerKinds);
+        PrinterColumManager upper(engine, BreakdownUpperColumns(rows), kBreakdownUpperKinds);
+        engine.LineCounter = 0;
+        rows.Prepare(1);
+        engine.ShowProgress("ただ今印刷中です..."_sj);
+        PrintBreakdownPages(engine, lower, upper, estimate, rows);
+        engine.ResetLineSpacing();
+        if (engine.LineCounter != 0)
+            lower.EndPage();
+        engine.EndJob();
+        engine.ShowPrintPreview();
+    });
+}
 
 void PrintBudgetElementSummary(PrinterManager& engine, KojiEstim& estimate)
 {

@@ -12,5 +12,6 @@ namespace sorvi::reports {
 inline constexpr const char* kWorkTypeLevelValue = "Yosansyo4SyukeiLevel";
 
 void PrintBudgetElementSummary(PrinterManager& engine, KojiEstim& estimate);
+void PrintBudgetElementBreakdown(PrinterManager& engine, KojiEstim& estimate);
 
 } // namespace sorvi::reports

@@ -19,7 +19,8 @@
 // that level (the output-target dialog with a total level). The reports:
 // budget (the execution budget report), budget-list (the cost-element
 // budget list), detailed (the detailed estimate report), materials (the
-// materials report), element-summary (the cost-element budget summary),
+// materials report), element-summary and element-breakdown (the
+// cost-element budget summary and breakdown),
 // vendor-detail and vendor-summary (the vendor reports, over the vendor master of the folder
 // --vendors names), the estimate
 // recalculated first; --level is then the level chosen in the dialog.
@@ -148,8 +149,8 @@ std::optional<Options> Parse(int argc, char** argv)
     if (o.job == "estimate-order")
         return o.layout.empty() ? std::nullopt : std::optional<Options>(o);
     const bool knownJob = o.job == "rows" || o.job == "budget" || o.job == "budget-list" || o.job == "detailed" ||
-                          o.job == "materials" || o.job == "element-summary" || o.job == "vendor-detail" ||
-                          o.job == "vendor-summary";
+                          o.job == "materials" || o.job == "element-summary" || o.job == "element-breakdown" ||
+                          o.job == "vendor-detail" || o.job == "vendor-summary";
     if (!knownJob)
         return std::nullopt;
     if (o.target != "printer" && o.target != "preview" && o.target != "clipboard" && o.target != "pdf")
@@ -204,6 +205,8 @@ void RunReport(PrinterManager& engine, const Options& o, KojiEstim& doc)
         sorvi::reports::PrintBudgetElementList(engine, doc);
     else if (o.job == "element-summary")
         sorvi::reports::PrintBudgetElementSummary(engine, doc);
+    else if (o.job == "element-breakdown")
+        sorvi::reports::PrintBudgetElementBreakdown(engine, doc);
     else if (o.job == "materials")
         sorvi::reports::PrintMaterialsReport(engine, doc);
     else if (o.job == "vendor-detail")

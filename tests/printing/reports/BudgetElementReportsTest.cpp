@@ -1,4 +1,5 @@
 // The cost-element budget summary over small estimates built in the test.
+#include "common/settings/GlobalInform.h"
 #include "common/settings/Registry.h"
 #include "printing/reports/BudgetElementReports.h"
 #include "tests/printing/reports/ReportTestSupport.h"
@@ -12,6 +13,7 @@
 #include <vector>
 
 using namespace sorvi::sjis_literal;
+using sorvi::reports::PrintBudgetElementBreakdown;
 using sorvi::reports::PrintBudgetElementSummary;
 
 namespace {
@@ -107,6 +109,37 @@ TEST_F(BudgetElementTest, DeeperNamesAreIndentedAndCutWithoutSplittingACharacter
     const std::vector<std::string> lines = Lines(Print());
     EXPECT_TRUE(Has(lines, "あいうえおかきくけこさしすせそ\t10\t0\t0\t0\t10\t\t\t\t"_sj))
         << ::testing::PrintToString(lines);
+}
+
+TEST_F(BudgetElementTest, TheBreakdownShowsElementUnitPricesAndStartsAPageForEachParent)
+{
+    INFORM settings = sorvi::estimate::test::DefaultSettings();
+    settings.quantityDecimals = 1;
+    sorvi::settings::SetInform(settings);
+    const int a = Row(-1, "Ａ工事"_sj, 0);
+    const int a1 = Row(a, "Ａ１"_sj, 0);
+    const int item = tree.Add(a1, RowItem, fixed::FromUnits(10), fixed::FromUnits(0));
+    KojiEstim_Tag& row = *doc_.Row(item);
+    std::strcpy(row.name, "型枠"_sj);
+    row.elementQuantity[1] = fixed::FromUnits(10); // labour: the budget quantity
+    row.elementUnitPrice[1] = fixed::FromUnits(1200);
+    row.elementQuantity[2] = fixed(25000); // subcontract: 2.5 of 10
+    row.elementUnitPrice[2] = fixed::FromUnits(1200);
+    const int b1 = Row(a, "Ａ２"_sj, 0);
+    Row(b1, "鉄筋"_sj, 10);
+    tree.Finish();
+    Recalculate();
+    const std::string text = ToClipboard(PrintBudgetElementBreakdown, 2);
+    const std::vector<std::string> lines = Lines(text);
+    EXPECT_EQ(ui_->Log().front(), "2053 Sorvi ４要素別実行予算内訳書"_sj);
+    EXPECT_NE(text.find("(1200)\t(2.5x1200)"), std::string::npos) << text;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "４要素別実行予算内訳書"_sj), 2) << text;
+    // Each parent's page names the parent chain.
+    EXPECT_NE(text.find("\r\n工種:Ａ工事-Ａ１\t"_sj), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n工種:Ａ工事-Ａ２\t"_sj), std::string::npos) << text;
+    // The budget amount on the upper line only where the elements disagree.
+    EXPECT_NE(text.find("\r\n10\t0\t\t(1200)\t(2.5x1200)\t\t0\r\n"_sj), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n1\t10\t(10)\t\t\t\r\n"_sj), std::string::npos) << text;
 }
 
 } // namespace
