@@ -123,12 +123,30 @@ int _BunruiSyukeiData::Aggregate()
         }
     }
     const VendorViewRestore restore(estimate);
+    std::vector<_BunruiNode> nodes;
     for (const int vendor : vendors)
-        AggregateVendor(vendor);
+        AggregateVendor(vendor, nodes);
+    // The nodes arrive in key order, which would make the unbalanced tree
+    // a list; inserted middle first they make a balanced one that walks in
+    // the same order.
+    std::sort(nodes.begin(), nodes.end(),
+              [](const _BunruiNode& a, const _BunruiNode& b) { return CompareVendorNodes(a, b) < 0; });
+    InsertBalanced(nodes, 0, nodes.size());
     return NodeCount;
 }
 
-void _BunruiSyukeiData::AggregateVendor(int vendor)
+void _BunruiSyukeiData::InsertBalanced(const std::vector<_BunruiNode>& nodes, std::size_t from, std::size_t to)
+{
+    if (from >= to)
+        return;
+    const std::size_t middle = from + (to - from) / 2;
+    if (Insert(&nodes[middle]) == 0)
+        throw std::bad_alloc();
+    InsertBalanced(nodes, from, middle);
+    InsertBalanced(nodes, middle + 1, to);
+}
+
+void _BunruiSyukeiData::AggregateVendor(int vendor, std::vector<_BunruiNode>& nodes)
 {
     const bool valid = vendors_->IsValid(vendor);
     const char* code = valid ? vendors_->entries[static_cast<std::size_t>(vendor)].code : "";
@@ -147,8 +165,7 @@ void _BunruiSyukeiData::AggregateVendor(int vendor)
         std::strncpy(node.vendorCode, valid ? code : kNoVendorCode, sizeof node.vendorCode - 1);
         node.unitPrice = row.budgetUnitPrice.Raw();
         node.amount = row.budgetAmount.Raw();
-        if (Insert(&node) == 0)
-            throw std::bad_alloc();
+        nodes.push_back(node);
         if (row.level == 0)
             vendorSums[static_cast<std::size_t>(slot)] += VendorShareUnits(row.budgetAmount);
     }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class KojiEstim;
 
@@ -67,7 +68,8 @@ public:
     std::array<double, BunruiTable::kMaxEntries + 1> vendorSums{};
 
 private:
-    void AggregateVendor(int vendor);
+    void AggregateVendor(int vendor, std::vector<_BunruiNode>& nodes);
+    void InsertBalanced(const std::vector<_BunruiNode>& nodes, std::size_t from, std::size_t to);
 
     std::shared_ptr<const BunruiTable> vendors_;
 };
