@@ -29,24 +29,47 @@ struct EntryStamp {
 
 using Snapshot = std::map<std::string, EntryStamp>;
 
-// The entries below root with their stamps; nothing when root cannot be read.
-// An entry that vanishes during the walk is left out: the next walk differs
-// from this one or not, as the tree does.
-std::optional<Snapshot> Scan(const fs::path& root)
+void Stamp(Snapshot& snapshot, const fs::path& path, bool subfolders)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return;
+    // Without subfolders a folder's own times and size change with what is
+    // inside it, which is not watched: only its name and mode count.
+    if (!subfolders && S_ISDIR(st.st_mode)) {
+        snapshot[path.native()] = {static_cast<unsigned>(st.st_mode), 0, 0, 0};
+        return;
+    }
+    snapshot[path.native()] = {static_cast<unsigned>(st.st_mode), static_cast<long long>(st.st_size),
+                               static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
+}
+
+// The entries below root (only those of root itself without subfolders)
+// with their stamps; nothing when root cannot be read. An entry that
+// vanishes during the walk is left out: the next walk differs from this one
+// or not, as the tree does.
+std::optional<Snapshot> Scan(const fs::path& root, bool subfolders)
 {
     std::error_code ec;
+    Snapshot snapshot;
+    if (!subfolders) {
+        fs::directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
+        if (ec)
+            return std::nullopt;
+        for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+            if (ec)
+                break;
+            Stamp(snapshot, it->path(), false);
+        }
+        return snapshot;
+    }
     fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
     if (ec)
         return std::nullopt;
-    Snapshot snapshot;
     for (const fs::recursive_directory_iterator end; it != end; it.increment(ec)) {
         if (ec)
             break;
-        struct stat st {};
-        if (::lstat(it->path().c_str(), &st) != 0)
-            continue;
-        snapshot[it->path().native()] = {static_cast<unsigned>(st.st_mode), static_cast<long long>(st.st_size),
-                                         static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
+        Stamp(snapshot, it->path(), true);
     }
     return snapshot;
 }
@@ -70,7 +93,7 @@ public:
     bool Watch(const fs::path& folder) override
     {
         Forget();
-        auto snapshot = Scan(folder);
+        auto snapshot = Scan(folder, options_.subfolders);
         if (!snapshot)
             return false;
         folder_ = folder;
@@ -121,7 +144,7 @@ public:
         if (state_ == FolderWatchState::Unreachable)
             return;
         state_ = FolderWatchState::Quiet;
-        auto snapshot = Scan(folder_);
+        auto snapshot = Scan(folder_, options_.subfolders);
         if (!snapshot) {
             state_ = FolderWatchState::Unreachable;
             return;
@@ -161,6 +184,8 @@ private:
         if (watch < 0)
             return -1;
         folders_[watch] = folder;
+        if (!options_.subfolders)
+            return watch;
         std::error_code ec;
         fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
         for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
@@ -207,6 +232,9 @@ private:
                 state_ = FolderWatchState::Changed;
                 if (event->wd == rootWatch_ && event->len == 0 && (event->mask & IN_ATTRIB))
                     rootAttributes = true;
+                // Without subfolders nothing below the folder is watched.
+                if (!options_.subfolders)
+                    continue;
                 const bool folderEvent = (event->mask & IN_ISDIR) != 0;
                 if (event->mask & IN_MOVE_SELF || (folderEvent && (event->mask & IN_MOVED_FROM))) {
                     // A subfolder moved: the paths known for it and its
@@ -229,7 +257,7 @@ private:
 
     void Rescan()
     {
-        auto snapshot = Scan(folder_);
+        auto snapshot = Scan(folder_, options_.subfolders);
         if (!snapshot) {
             state_ = FolderWatchState::Unreachable;
             return;

@@ -11,7 +11,7 @@
 // the caller forgets the folder or watches another one.
 //
 // The Linux implementation uses inotify with a watch on each folder of the
-// tree (folders created later get one as they appear) and, beside it, a
+// tree (on the folder alone when subfolders are not wanted) (folders created later get one as they appear) and, beside it, a
 // rescan of the tree every few seconds that compares names, sizes and
 // modification times: inotify reports nothing of changes made by other
 // machines on a network file system, and nothing at all when it cannot be
@@ -32,8 +32,8 @@ class FolderWatch {
 public:
     virtual ~FolderWatch() = default;
 
-    // Watches folder and its subfolders, in place of any folder watched so
-    // far, armed. False when the folder cannot be read: then nothing is
+    // Watches folder (and its subfolders unless the options say otherwise),
+    // in place of any folder watched so far, armed. False when the folder cannot be read: then nothing is
     // watched.
     virtual bool Watch(const std::filesystem::path& folder) = 0;
     // Stops watching; the state becomes Quiet.
@@ -59,6 +59,9 @@ struct FolderWatchOptions {
     bool useInotify = true;
     // The time between two rescans of the tree; zero rescans on each Check.
     std::chrono::milliseconds rescanInterval = std::chrono::seconds(3);
+    // False watches the folder's own entries only: one inotify watch, and a
+    // rescan of that one folder. A change inside a subfolder raises nothing.
+    bool subfolders = true;
 };
 
 // The watch of this system: inotify with the rescan beside it (the rescan

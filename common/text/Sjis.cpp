@@ -2,6 +2,8 @@
 
 #include "platform/TextEncoding.h"
 
+#include <algorithm>
+
 namespace sorvi::sjis {
 
 std::size_t CharLength(std::string_view text, std::size_t pos)
@@ -101,6 +103,43 @@ std::optional<std::string> PathToSjis(const std::filesystem::path& path)
     if (!c.ok)
         return std::nullopt;
     return std::move(c.text);
+}
+
+std::string PathToSjisLossy(const std::filesystem::path& path)
+{
+    std::string_view rest = path.native();
+    std::string out;
+    while (!rest.empty()) {
+        Conversion c = FromUtf8(rest);
+        if (c.ok)
+            return out + c.text;
+        const std::size_t bad = std::min(c.errorOffset, rest.size());
+        if (bad > 0) {
+            Conversion head = FromUtf8(rest.substr(0, bad));
+            if (head.ok)
+                out += head.text;
+            else
+                out.append(bad, '?');
+        }
+        rest.remove_prefix(bad);
+        if (rest.empty())
+            break;
+        // One character left out: the length its first byte announces, when
+        // the bytes that follow continue it; else the single byte.
+        const auto lead = static_cast<unsigned char>(rest[0]);
+        std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                            : 1;
+        for (std::size_t i = 1; i < length; ++i)
+            if (i >= rest.size() || (static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80) {
+                length = 1;
+                break;
+            }
+        out += '?';
+        rest.remove_prefix(std::min(length, rest.size()));
+    }
+    return out;
 }
 
 } // namespace sorvi::sjis

@@ -92,4 +92,9 @@ std::optional<std::filesystem::path> PathFromSjis(std::string_view cp932);
 // CP932 cannot hold, or bytes that are not UTF-8.
 std::optional<std::string> PathToSjis(const std::filesystem::path& path);
 
+// A path as CP932 text that always gives one: each character CP932 cannot
+// hold, and each byte that is no UTF-8, becomes "?". For ordering and
+// comparing names only; a path is never made back from it.
+std::string PathToSjisLossy(const std::filesystem::path& path);
+
 } // namespace sorvi::sjis

@@ -267,6 +267,35 @@ public:
     void InsertDataTypeChange(int type);
     void InsertDataType2Change(int format);
 
+    // --- colours, lines and font: the selection, else the default of new
+    // objects (a default change neither repaints nor modifies)
+    void SetLineColorClick();
+    void FontColorClick();
+    void SetPaintColorClick();
+    // The width dialog offers 0 to 4: an object of a wider index shows 4.
+    void SetLineWidthClick();
+    void SetLineStyleClick();
+    // The font dialog, on a selected text object only.
+    void SetFontClick();
+    // Tag 0 brings the selection to the front, 1 sends it to the back.
+    void SetFigureFBClick(int tag);
+
+    // --- the tools menu's bulk commands and the paper settings
+    // The insert-data fields of the selection's row-field type lined up
+    // from a start point at an interval.
+    void ToolInsertDataAutoArrangeClick();
+    // The horizontal lines about as long as the selected one lined up.
+    void ToolLineAutoArrangeClick();
+    // Every object of the page moved by a distance, after a question.
+    void ToolMoveAllDataClick();
+    // The paper type, margins and sheet titles of the header.
+    void SetPaperClick();
+
+    // --- printing and the version
+    // Prints the pages chosen in the print dialog on the window's printer.
+    void FilePrintClick();
+    void AboutClick();
+
     // The state of the idle update.
     DesignerIdleState Idle() const;
 
@@ -298,6 +327,13 @@ private:
     void ChangeFontSize(bool up);
     // The layout was replaced (opened or new): page 0 shown and repainted.
     void ShowNewLayout();
+    // An attribute command changed the selection: repaint and modified.
+    void AttributeChanged();
+    // Asks for a colour starting from target and stores it there; a colour
+    // of the selected object also repaints it and marks the layout modified.
+    void ChooseColourInto(std::int32_t& target, bool ofSelected);
+    // The live objects of the current page, by id.
+    std::vector<int> PageObjects() const;
 
     DesignerUi& ui_;
     sorvi::canvas::Canvas& screenCanvas_;

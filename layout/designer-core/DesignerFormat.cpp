@@ -9,15 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-
-LayoutRect Union(const LayoutRect& a, const LayoutRect& b)
-{
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
-} // namespace
-
 EstimFormData* DesignerController::SelectedText()
 {
     EstimFormData* object = document_.Object(document_.selected);
@@ -30,7 +21,7 @@ void DesignerController::RefitSelected(const LayoutRect& oldRepaint)
     if (object == nullptr)
         return;
     object->FitToText(screen_, divisor_);
-    Invalidate(Union(oldRepaint, object->RepaintBounds(divisor_)));
+    Invalidate(UnionOf(oldRepaint, object->RepaintBounds(divisor_)));
     document_.modified = true;
 }
 

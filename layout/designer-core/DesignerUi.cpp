@@ -1,6 +1,9 @@
 #include "layout/designer-core/DesignerUi.h"
 
+#include "common/canvas/PrintDevice.h"
+
 #include <algorithm>
+#include <stdexcept>
 
 std::optional<std::filesystem::path>
 ScriptedDesignerUi::ChoosePicture(const sorvi::platform::FileDialogRequest& request)
@@ -69,4 +72,79 @@ std::size_t ScriptedDesignerUi::Count(CallKind kind) const
 {
     return static_cast<std::size_t>(
         std::count_if(calls_.begin(), calls_.end(), [kind](const Call& c) { return c.kind == kind; }));
+}
+
+template <class T>
+std::optional<T> ScriptedDesignerUi::RunDialog(CallKind kind, std::deque<Answer<T>>& answers, std::optional<T>& shown,
+                                               const T& value)
+{
+    calls_.push_back({kind, {}});
+    shown = value;
+    if (answers.empty())
+        return std::nullopt;
+    Answer<T> answer = std::move(answers.front());
+    answers.pop_front();
+    return answer(value);
+}
+
+std::optional<std::uint32_t> ScriptedDesignerUi::ChooseColor(std::uint32_t colour)
+{
+    return RunDialog(CallKind::ChooseColor, colors, shownColor, colour);
+}
+
+std::optional<FontChoice> ScriptedDesignerUi::ChooseFont(const FontChoice& font)
+{
+    return RunDialog(CallKind::ChooseFont, fonts, shownFont, font);
+}
+
+std::optional<PaintChoice> ScriptedDesignerUi::ChoosePaint(const PaintChoice& paint)
+{
+    return RunDialog(CallKind::ChoosePaint, paints, shownPaint, paint);
+}
+
+std::optional<int> ScriptedDesignerUi::ChooseLineWidth(int index)
+{
+    return RunDialog(CallKind::ChooseLineWidth, widths, shownWidth, index);
+}
+
+std::optional<int> ScriptedDesignerUi::ChooseLineStyle(int index)
+{
+    return RunDialog(CallKind::ChooseLineStyle, styles, shownStyle, index);
+}
+
+std::optional<PaperChoice> ScriptedDesignerUi::EditPaper(const PaperChoice& paper)
+{
+    return RunDialog(CallKind::EditPaper, papers, shownPaper, paper);
+}
+
+std::optional<MoveAllChoice> ScriptedDesignerUi::EditMoveAll(const MoveAllChoice& move)
+{
+    return RunDialog(CallKind::EditMoveAll, moves, shownMove, move);
+}
+
+std::optional<ArrangeInsertChoice> ScriptedDesignerUi::EditArrangeInsert(const ArrangeInsertChoice& arrange)
+{
+    return RunDialog(CallKind::EditArrangeInsert, insertArranges, shownInsertArrange, arrange);
+}
+
+std::optional<ArrangeLineChoice> ScriptedDesignerUi::EditArrangeLine(const ArrangeLineChoice& arrange)
+{
+    return RunDialog(CallKind::EditArrangeLine, lineArranges, shownLineArrange, arrange);
+}
+
+sorvi::canvas::PrintDevice& ScriptedDesignerUi::Printer()
+{
+    if (printer == nullptr)
+        throw std::logic_error("the test gave the scripted designer window no printer");
+    return *printer;
+}
+
+std::optional<PrintPagesChoice> ScriptedDesignerUi::ChoosePrintPages(const PrintPagesChoice& pages)
+{
+    return RunDialog(CallKind::ChoosePrintPages, printPages, shownPrintPages, pages);
+}
+
+void ScriptedDesignerUi::ShowVersion()
+{
+    calls_.push_back({CallKind::ShowVersion, {}});
 }

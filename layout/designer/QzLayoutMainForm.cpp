@@ -4,12 +4,26 @@
 #include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"
 #include "layout/designer-core/LayoutHelp.h"
+#include "layout/designer-core/LayoutVersion.h"
+#include "layout/designer/ArrangeInsertDataForm.h"
+#include "layout/designer/ArrangeLineForm.h"
+#include "layout/designer/DesignerDialogParts.h"
+#include "layout/designer/LayoutColorChoice.h"
+#include "layout/designer/LayoutFontDialog.h"
+#include "layout/designer/LayoutVersionInfoForm.h"
+#include "layout/designer/MoveAllDataForm.h"
+#include "layout/designer/SetLineStyleForm.h"
+#include "layout/designer/SetLineWidthForm.h"
+#include "layout/designer/SetPaintColorForm.h"
+#include "layout/designer/SetPaperInformForm.h"
+#include "common/system/ExeFileVersion.h"
 #include "layout/model/InsertDataCatalogue.h"
 #include "platform/Help.h"
 #include "platform/Services.h"
 #include "platform/qt/DialogControls.h"
 #include "platform/qt/ExComboBox.h"
 #include "platform/qt/QPainterCanvas.h"
+#include "platform/qt/QtPrintDevice.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/ToolBarPlacement.h"
 #include "platform/qt/WindowPlacementOf.h"
@@ -36,6 +50,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -46,6 +62,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdlib>
 
 using sorvi::shellqt::Cp932Of;
 using sorvi::shellqt::ShownText;
@@ -364,7 +381,9 @@ TQzLayoutMainForm::TQzLayoutMainForm(std::optional<std::filesystem::path> argume
     BuildCanvas();
     BuildToolBars();
     BuildMenus();
+    BuildDialogs();
     setAcceptDrops(true);
+    sorvi::designer::LoadDialogCustomColours(sorvi::designer::CustomColourPath());
 
     // The stored placement; a window left minimised opens normal.
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -427,7 +446,10 @@ void TQzLayoutMainForm::BuildMenus()
         for (const DesignerActionDef& def : DesignerActionTable()) {
             if (def.menu != which)
                 continue;
-            if (def.action == DesignerAction::FileExit || def.action == DesignerAction::ShowToolBar1)
+            if (def.action == DesignerAction::FileExit || def.action == DesignerAction::ShowToolBar1 ||
+                def.action == DesignerAction::FilePrint || def.action == DesignerAction::SetPaper ||
+                def.action == DesignerAction::FigureFront || def.action == DesignerAction::InsertDataAutoArrange ||
+                def.action == DesignerAction::About)
                 menu->addSeparator();
             menu->addAction(Action(def.action));
         }
@@ -438,6 +460,7 @@ void TQzLayoutMainForm::BuildMenus()
     menuOf(DesignerMenu::Tool, "ツール(&T)"_sj)->setObjectName("ToolMenu");
     QMenu* settings = menuOf(DesignerMenu::Settings, "設定(&L)"_sj);
     settings->setObjectName("SettingMenu");
+    settings->addSeparator();
     // The format commands of the format toolbar, also from the keyboard.
     for (DesignerAction a : {DesignerAction::FontSizeUp, DesignerAction::FontSizeDown, DesignerAction::FontBold,
                              DesignerAction::FontItalic, DesignerAction::FontUnderline, DesignerAction::AlignLeft,
@@ -445,6 +468,24 @@ void TQzLayoutMainForm::BuildMenus()
         settings->addAction(Action(a));
     menuOf(DesignerMenu::View, "表示(&V)"_sj)->setObjectName("ViewMenu");
     menuOf(DesignerMenu::Help, "ヘルプ(&H)"_sj)->setObjectName("HelpMenu");
+}
+
+void TQzLayoutMainForm::AddShapeButtons(QToolBar& bar)
+{
+    // The line colour, paint, width and style, front and back buttons.
+    const std::pair<DesignerAction, const char*> shapeButtons[] = {
+        {DesignerAction::SetLineColor, "線色"_sj}, {DesignerAction::SetPaintColor, "塗り"_sj},
+        {DesignerAction::SetLineWidth, "太さ"_sj}, {DesignerAction::SetLineStyle, "線種"_sj},
+        {DesignerAction::FigureFront, "手前"_sj},  {DesignerAction::FigureBack, "後方"_sj}};
+    for (const auto& [a, text] : shapeButtons) {
+        bar.addAction(Action(a));
+        Action(a)->setIconText(ShownText(text));
+        Action(a)->setToolTip(ShownText(Def(a).caption));
+        if (auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(Action(a))))
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    Action(DesignerAction::FigureFront)->setToolTip(ShownText("図形を手前に"_sj));
+    Action(DesignerAction::FigureBack)->setToolTip(ShownText("図形を後方へ"_sj));
 }
 
 void TQzLayoutMainForm::BuildToolBars()
@@ -474,6 +515,8 @@ void TQzLayoutMainForm::BuildToolBars()
             button->setToolButtonStyle(a <= DesignerAction::FileSave ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
     standard->addSeparator();
     standard->addAction(Action(DesignerAction::EditCut));
+    standard->addSeparator();
+    AddShapeButtons(*standard);
     pageBox_ = new TExComboBox(standard);
     pageBox_->setObjectName("PageTypeComboBox");
     pageBox_->addItems({ShownText("表紙"_sj), ShownText("内訳書"_sj)});
@@ -526,6 +569,8 @@ void TQzLayoutMainForm::BuildToolBars()
                              DesignerAction::FontItalic, DesignerAction::FontUnderline, DesignerAction::AlignLeft,
                              DesignerAction::AlignCenter, DesignerAction::AlignRight})
         toolBars_[2]->addAction(Action(a));
+    toolBars_[2]->addAction(Action(DesignerAction::FontColor));
+    Action(DesignerAction::FontColor)->setIconText(ShownText("文字色"_sj));
     Action(DesignerAction::FontSizeUp)->setIconText(QStringLiteral("A+"));
     Action(DesignerAction::FontSizeDown)->setIconText(QStringLiteral("A-"));
     Action(DesignerAction::FontBold)->setIconText(QStringLiteral("B"));
@@ -869,6 +914,143 @@ void TQzLayoutMainForm::CloseWindow()
     QTimer::singleShot(0, this, [this] { close(); });
 }
 
+void TQzLayoutMainForm::BuildDialogs()
+{
+    const auto colour = [this](std::uint32_t c) { return sorvi::designer::ChooseColour(this, c); };
+    paintForm_ = new TSetPaintColorForm(colour, this);
+    widthForm_ = new TSetLineWidthForm(this);
+    styleForm_ = new TSetLineStyleForm(this);
+    paperForm_ = new TSetPaperInformForm(this);
+    moveForm_ = new TMoveAllDataForm(this);
+    arrangeInsertForm_ = new TArrangeInsertDataForm(this);
+    arrangeLineForm_ = new TArrangeLineForm(this);
+    versionForm_ = new sorvi::designer::TVersionInfoForm(TExeFileVersion(LayoutVersionBlock()), this);
+    fontDialog_ = new TLayoutFontDialog(controller_->FaceNames(), colour, this);
+}
+
+std::optional<std::uint32_t> TQzLayoutMainForm::ChooseColor(std::uint32_t colour)
+{
+    return sorvi::designer::ChooseColour(this, colour);
+}
+
+std::optional<FontChoice> TQzLayoutMainForm::ChooseFont(const FontChoice& font)
+{
+    fontDialog_->SetChoice(font);
+    sorvi::designer::CentreOnScreen(*fontDialog_);
+    if (fontDialog_->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return fontDialog_->Choice();
+}
+
+std::optional<PaintChoice> TQzLayoutMainForm::ChoosePaint(const PaintChoice& paint)
+{
+    paintForm_->SetTarget(paint);
+    sorvi::designer::PlaceAtCursor(*paintForm_);
+    if (paintForm_->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return paintForm_->Target();
+}
+
+std::optional<int> TQzLayoutMainForm::ChooseLineWidth(int index)
+{
+    widthForm_->SetPosition(index);
+    widthForm_->MaskEdit1->setFocus();
+    widthForm_->MaskEdit1->selectAll();
+    sorvi::designer::PlaceAtCursor(*widthForm_);
+    if (widthForm_->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return widthForm_->Position();
+}
+
+std::optional<int> TQzLayoutMainForm::ChooseLineStyle(int index)
+{
+    styleForm_->ClearStyle();
+    styleForm_->SetStyle(index);
+    sorvi::designer::PlaceAtCursor(*styleForm_);
+    if (styleForm_->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return styleForm_->Style();
+}
+
+std::optional<PaperChoice> TQzLayoutMainForm::EditPaper(const PaperChoice& paper)
+{
+    paperForm_->SetPaper(paper);
+    sorvi::designer::CentreOnScreen(*paperForm_);
+    if (paperForm_->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return paperForm_->Paper();
+}
+
+std::optional<MoveAllChoice> TQzLayoutMainForm::EditMoveAll(const MoveAllChoice& move)
+{
+    moveForm_->SetMove(move);
+    sorvi::designer::PlaceAtCursor(*moveForm_);
+    if (moveForm_->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return moveForm_->Move();
+}
+
+std::optional<ArrangeInsertChoice> TQzLayoutMainForm::EditArrangeInsert(const ArrangeInsertChoice& arrange)
+{
+    arrangeInsertForm_->SetArrange(arrange);
+    sorvi::designer::PlaceAtCursor(*arrangeInsertForm_);
+    if (arrangeInsertForm_->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return arrangeInsertForm_->Arrange();
+}
+
+std::optional<ArrangeLineChoice> TQzLayoutMainForm::EditArrangeLine(const ArrangeLineChoice& arrange)
+{
+    arrangeLineForm_->SetArrange(arrange);
+    sorvi::designer::PlaceAtCursor(*arrangeLineForm_);
+    if (arrangeLineForm_->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return arrangeLineForm_->Arrange();
+}
+
+sorvi::canvas::PrintDevice& TQzLayoutMainForm::Printer()
+{
+    if (!printer_) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setFullPage(true);
+        // The journeys' hook: the printer starts on PDF output to a file
+        // (the print dialog still shows).
+        if (const char* file = std::getenv("QZLAYOUT_PRINT_FILE"); file != nullptr && file[0] != '\0') {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(QString::fromLocal8Bit(file));
+        }
+        printer_ = std::make_unique<sorvi::platform::qt::QtPrintDevice>(std::move(printer));
+    }
+    return *printer_;
+}
+
+std::optional<PrintPagesChoice> TQzLayoutMainForm::ChoosePrintPages(const PrintPagesChoice& pages)
+{
+    QPrinter& printer = printer_->Printer();
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName("PrintDialog1");
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(pages.minPage, pages.maxPage);
+    dialog.setFromTo(pages.fromPage, pages.toPage);
+    dialog.setPrintRange(pages.allPages ? QAbstractPrintDialog::AllPages : QAbstractPrintDialog::PageRange);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    printer.setCopyCount(1);
+    PrintPagesChoice chosen = pages;
+    chosen.allPages = dialog.printRange() != QAbstractPrintDialog::PageRange || printer.fromPage() == 0;
+    if (!chosen.allPages) {
+        chosen.fromPage = printer.fromPage();
+        chosen.toPage = printer.toPage();
+    }
+    return chosen;
+}
+
+void TQzLayoutMainForm::ShowVersion()
+{
+    sorvi::designer::CentreOnScreen(*versionForm_);
+    versionForm_->exec();
+}
+
 // --- window events
 
 bool TQzLayoutMainForm::eventFilter(QObject* watched, QEvent* event)
@@ -934,6 +1116,9 @@ void TQzLayoutMainForm::closeEvent(QCloseEvent* event)
         sorvi::startup::SaveToolBarPlacement("ToolBar" + std::to_string(i + 1),
                                              ToolBarPlacementOf(*toolBars_[static_cast<std::size_t>(i)]));
     StorePlacement();
+    // The colour dialog's custom colours; a file that cannot be written is
+    // skipped.
+    sorvi::designer::SaveDialogCustomColours(sorvi::designer::CustomColourPath());
     closing_ = true;
     event->accept();
 }

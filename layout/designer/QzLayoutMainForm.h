@@ -19,6 +19,14 @@
 #include <string>
 
 class QAction;
+class TArrangeInsertDataForm;
+class TArrangeLineForm;
+class TLayoutFontDialog;
+class TMoveAllDataForm;
+class TSetLineStyleForm;
+class TSetLineWidthForm;
+class TSetPaintColorForm;
+class TSetPaperInformForm;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -28,11 +36,13 @@ class TExComboBox;
 
 namespace sorvi::platform::qt {
 class QPainterCanvas;
-}
+class QtPrintDevice;
+} // namespace sorvi::platform::qt
 
 namespace sorvi::designer {
 class DesignerCanvas;
 class RulerWidget;
+class TVersionInfoForm;
 } // namespace sorvi::designer
 
 class TQzLayoutMainForm final : public QMainWindow, private DesignerUi {
@@ -53,6 +63,16 @@ public:
     QWidget* Handle(int code) const { return handles_[static_cast<std::size_t>(code)]; }
     TExComboBox* PageTypeComboBox() const { return pageBox_; }
     QWidget* Ruler(bool vertical) const;
+    // The dialogs, made once with the window.
+    TSetPaintColorForm* SetPaintColorForm() const { return paintForm_; }
+    TSetLineWidthForm* SetLineWidthForm() const { return widthForm_; }
+    TSetLineStyleForm* SetLineStyleForm() const { return styleForm_; }
+    TSetPaperInformForm* SetPaperInformForm() const { return paperForm_; }
+    TMoveAllDataForm* MoveAllDataForm() const { return moveForm_; }
+    TArrangeInsertDataForm* ArrangeInsertDataForm() const { return arrangeInsertForm_; }
+    TArrangeLineForm* ArrangeLineForm() const { return arrangeLineForm_; }
+    sorvi::designer::TVersionInfoForm* VersionInfoForm() const { return versionForm_; }
+    TLayoutFontDialog* FontDialog() const { return fontDialog_; }
 
     // Applies the controller's state to the window: repaints due, handles,
     // editor, boxes, location panel, actions, cursor and caption. Run after
@@ -80,10 +100,25 @@ private:
                                                     const LayoutNameCheck& check) override;
     void ActivateWindow() override;
     void CloseWindow() override;
+    std::optional<std::uint32_t> ChooseColor(std::uint32_t colour) override;
+    std::optional<FontChoice> ChooseFont(const FontChoice& font) override;
+    std::optional<PaintChoice> ChoosePaint(const PaintChoice& paint) override;
+    std::optional<int> ChooseLineWidth(int index) override;
+    std::optional<int> ChooseLineStyle(int index) override;
+    std::optional<PaperChoice> EditPaper(const PaperChoice& paper) override;
+    std::optional<MoveAllChoice> EditMoveAll(const MoveAllChoice& move) override;
+    std::optional<ArrangeInsertChoice> EditArrangeInsert(const ArrangeInsertChoice& arrange) override;
+    std::optional<ArrangeLineChoice> EditArrangeLine(const ArrangeLineChoice& arrange) override;
+    sorvi::canvas::PrintDevice& Printer() override;
+    std::optional<PrintPagesChoice> ChoosePrintPages(const PrintPagesChoice& pages) override;
+    void ShowVersion() override;
 
     void BuildActions();
+    void BuildDialogs();
     void BuildMenus();
     void BuildToolBars();
+    // The line colour, paint, width and style, front and back buttons.
+    void AddShapeButtons(QToolBar& bar);
     void BuildCanvas();
     void Trigger(DesignerAction action);
     void ComboClosed(DesignerController::Combo combo, TExComboBox* box);
@@ -116,6 +151,17 @@ private:
     TExComboBox* sizeBox_ = nullptr;
     QLineEdit* kindEdit_ = nullptr;
     std::array<QLineEdit*, 4> locationEdits_{};
+    TSetPaintColorForm* paintForm_ = nullptr;
+    TSetLineWidthForm* widthForm_ = nullptr;
+    TSetLineStyleForm* styleForm_ = nullptr;
+    TSetPaperInformForm* paperForm_ = nullptr;
+    TMoveAllDataForm* moveForm_ = nullptr;
+    TArrangeInsertDataForm* arrangeInsertForm_ = nullptr;
+    TArrangeLineForm* arrangeLineForm_ = nullptr;
+    sorvi::designer::TVersionInfoForm* versionForm_ = nullptr;
+    TLayoutFontDialog* fontDialog_ = nullptr;
+    // The designer's own printer, made at the first print.
+    std::unique_ptr<sorvi::platform::qt::QtPrintDevice> printer_;
     std::string caption_;
     std::string state_;
     bool witnessed_ = false;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,14 @@ struct LayoutRect {
     std::int32_t top = 0;
     std::int32_t right = 0;
     std::int32_t bottom = 0;
+    bool operator==(const LayoutRect&) const = default;
 };
+
+// The smallest rectangle that holds both.
+inline LayoutRect UnionOf(const LayoutRect& a, const LayoutRect& b)
+{
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
 
 using LayoutPenStyle = sorvi::canvas::PenStyle;
 

@@ -23,8 +23,8 @@ enum SheetKind : int {
 enum RowNumberStyle : int {
     kLetterNumbers = 0,  // "A,B,C ..."
     kDecimalNumbers = 1, // "1,2,3 ..."
-    kRomanNumbers = 2,   // "ⅠⅡⅢ ..."
-    kNoNumbers = 3,      // "(なし)"
+    kRomanNumbers = 2,   // Roman numeral characters, I II III ...
+    kNoNumbers = 3,      // none: the combo box item (なし)
 };
 
 struct EstimPrintParam {

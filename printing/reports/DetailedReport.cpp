@@ -24,7 +24,7 @@ std::vector<std::unique_ptr<ColLayout>> DetailedColumns(const SyosaiHokokuSyoDat
 {
     std::vector<std::unique_ptr<ColLayout>> columns;
     columns.push_back(std::make_unique<StringColum>(2, 36, 0, "名      称"_sj, &line.name));
-    columns.push_back(std::make_unique<StringColum>(39, 36, 0, "仕    様"_sj, &line.specification));
+    columns.push_back(std::make_unique<StringColum>(39, 36, 0, "仕    様"_sj, &line.itemDetail));
     columns.push_back(std::make_unique<DoubleColum>(76, 15, 0, "  実行予算金額"_sj, &line.budget, 0, false));
     columns.push_back(std::make_unique<DoubleColum>(92, 15, 0, "  基準見積金額"_sj, &line.standard, 0, false));
     columns.push_back(std::make_unique<PerColum2>(108, 8, 0, "  調整率"_sj, &line.adjustRate));

@@ -27,7 +27,7 @@ int SyosaiHokokuSyoData::Fetch()
     if (!OnRow()) {
         const KojiInformation& header = estimate_.header;
         name = "  合      計"_sj;
-        specification.clear();
+        itemDetail.clear();
         budget = Yen(header.budgetTotal);
         standard = Yen(header.standardTotal);
         submitted = Yen(header.submittedTotal);
@@ -39,7 +39,7 @@ int SyosaiHokokuSyoData::Fetch()
     const KojiEstim_Tag& row = *estimate_.Row(RowId());
     name.assign(static_cast<std::size_t>(2 * row.level), ' ');
     name += row.name;
-    specification = row.name2;
+    itemDetail = row.name2;
     budget = Yen(row.budgetAmount);
     standard = Yen(row.standardAmount);
     adjustRate = Ratio(row.adjustRate);

@@ -1,7 +1,7 @@
 #pragma once
-// The rows of the detailed estimate report: name and specification, the
-// budget, standard and submitted amounts in yen, the adjust rate as a ratio
-// and the profit (submitted less budget). Past the last row, the closing
+// The rows of the detailed estimate report: name and item detail (the
+// 仕様 column), the budget, standard and submitted amounts in yen, the
+// adjust rate as a ratio and the profit (submitted less budget). Past the last row, the closing
 // line of the project header's totals.
 #include "printing/reports/ReportRows.h"
 
@@ -18,7 +18,7 @@ public:
     int LineKind() const override { return lineKind_; }
 
     std::string name; // CP932
-    std::string specification;
+    std::string itemDetail;
     double budget = 0;
     double standard = 0;
     double adjustRate = 0; // 0.95 for 95 %

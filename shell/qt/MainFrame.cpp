@@ -1,5 +1,7 @@
 #include "shell/qt/MainFrame.h"
 
+#include "explorer/qt/SelectEstimFileForm.h"
+
 #include "shell/qt/DocumentWindowsHost.h"
 #include "shell/qt/QtMainActions.h"
 #include "shell/qt/MainFrameTools.h"
@@ -111,6 +113,7 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
     RebuildPopupMenu();
     CreateRequests();
     setAcceptDrops(true);
+    CreateExplorer();
 
     // The creation steps: a reset asked for in the last run and the
     // switches, then the toolbars where they were left.
@@ -130,6 +133,20 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
     idleTimer_.start();
     terminateTimer_.setInterval(kTerminateLookMs);
     connect(&terminateTimer_, &QTimer::timeout, this, &TQzMainFrame::TerminateTick);
+}
+
+void TQzMainFrame::CreateExplorer()
+{
+    explorer_ = std::make_unique<TSelectEstimFileForm>();
+    explorer_->SetOpenFiles([this](std::vector<std::filesystem::path> paths) { OpenFiles(std::move(paths)); });
+    documents_->SetExplorer([this] {
+        if (explorer_)
+            explorer_->ShowExplorer();
+    });
+    SetExplorerIdle([this] {
+        if (explorer_ && explorer_->isVisible())
+            explorer_->IdleUpdate();
+    });
 }
 
 TQzMainFrame::~TQzMainFrame()
@@ -266,6 +283,12 @@ void TQzMainFrame::closeEvent(QCloseEvent* event)
     if (!documents_->CloseAll([this] { close(); }, !terminating_)) {
         event->ignore();
         return;
+    }
+    // The explorer keeps its placement, columns and panes, and goes.
+    SetExplorerIdle(nullptr);
+    if (explorer_) {
+        explorer_->SaveSettings();
+        explorer_.reset();
     }
     SaveToolBarPlacement("ToolBar1", ToolBarPlacementOf(*toolBar1_));
     SaveToolBarPlacement("ToolBar2", ToolBarPlacementOf(*toolBar2_));

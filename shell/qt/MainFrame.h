@@ -25,6 +25,7 @@ class QMenu;
 class QToolBar;
 class TAppForm;
 class TOpeningSplashForm;
+class TSelectEstimFileForm;
 
 namespace sorvi::commands {
 class SerializedRequests;
@@ -86,6 +87,9 @@ public:
     // (MainFrameDocuments.cpp). The host's routine factory makes each
     // window's document routine.
     sorvi::shellqt::DocumentWindowsHost& Documents() const { return *documents_; }
+    // The estimate file explorer that File > Open shows; made hidden with
+    // this window, gone once it has closed.
+    TSelectEstimFileForm* Explorer() const { return explorer_.get(); }
     void OpenFiles(std::vector<std::filesystem::path> paths);
     void AddRecentFile(const std::string& path);
     void FileNewClick();
@@ -149,6 +153,9 @@ private:
     // What document threads ask of this window, handed to every new
     // document window (MainFrameRequests.cpp).
     void CreateRequests();
+    // The explorer window, hidden, with File > Open and the idle turn
+    // leading to it.
+    void CreateExplorer();
     // The item-master box and its handlers, and the idle turn's look at the
     // layout folder (MainFrameMasters.cpp).
     void SetUpItemMasterBox();
@@ -175,6 +182,7 @@ private:
     sorvi::shellqt::DocumentWindowsHost* documents_ = nullptr; // a child of the MDI area
     sorvi::shellqt::QtMainActions* actions_ = nullptr;         // a child of this window
     std::function<void()> explorerIdle_;
+    std::unique_ptr<TSelectEstimFileForm> explorer_;
     std::unique_ptr<sorvi::shellqt::QtMainWindowRequests> requests_;
     std::unique_ptr<sorvi::commands::SerializedRequests> serializedRequests_;
     // The installed print requests this window's requests serve (null when

@@ -12,9 +12,12 @@
 
 void TQzMainFrame::OpenFiles(std::vector<std::filesystem::path> paths)
 {
-    activateWindow();
+    // In front of the window that asked (the explorer), so that the
+    // opened documents are seen.
     if (!isVisible())
         show();
+    raise();
+    activateWindow();
     documents_->List().OpenFiles(std::move(paths));
 }
 

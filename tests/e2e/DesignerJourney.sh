@@ -148,7 +148,7 @@ run_on_display
 cat "$work/layout.txt"
 # The rectangle: kind 2 at (200,200)-(600,400), z 0; the free string: kind
 # 0 at left 200, top 600, z 1, size 120, its text and the default face.
-sed -n 1p "$work/layout.txt" | grep -q '^paper 0 complete 1$' || fail "not a whole B5 landscape layout"
+sed -n 1p "$work/layout.txt" | grep -q '^paper 0 complete 1 ' || fail "not a whole B5 landscape layout"
 sed -n 2p "$work/layout.txt" | awk -F '\t' '$1 == 2 && $2 == 200 && $3 == 200 && $4 == 600 && $5 == 400 && $6 == 0 { ok = 1 } END { exit !ok }' ||
     fail "the rectangle is not as drawn"
 sed -n 3p "$work/layout.txt" | awk -F '\t' '$1 == 0 && $2 == 200 && $3 == 600 && $6 == 1 && $7 == 120 && $8 == "ABC-123" && $9 == "ＭＳ 明朝" { ok = 1 } END { exit !ok }' ||

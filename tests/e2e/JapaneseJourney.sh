@@ -1,8 +1,8 @@
 #!/bin/sh
 # The program speaks Japanese where a person meets its dialogs, on a real X
 # display (Xvfb), in a fresh data folder: a new estimate with one row typed;
-# the search dialog (Edit > 文字列の検索); the open dialog (File > Open) and
-# its answer to a file that is not there; the save dialog (File > Save As)
+# the search dialog (Edit > 文字列の検索); an open dialog (the item master's)
+# and its answer to a file that is not there; the save dialog (File > Save As)
 # and the save of the estimate into a folder on a full disk (a small tmpfs
 # mounted in a mount namespace of the program's own and filled up), whose
 # first box names the error; and the question when the changed estimate
@@ -74,22 +74,23 @@ xdotool key Escape
 wait_until_gone '^検索文字列の入力$' || echo "FAIL: Esc left the search dialog open"
 wait_for_screen_idle || true
 
-# The open dialog, and a name that is not there.
+# An open dialog (Edit > 項目マスターの編集, the menu's last item; File >
+# Open shows the explorer instead), and a name that is not there.
 mark=$(log_mark)
-menu alt+f o || { stop_program; exit 1; }
-dialog_step 2-open "$mark" '既存の見積書を開く'
+menu alt+e Up Return || { stop_program; exit 1; }
+dialog_step 2-open "$mark" '.*マスターファイルを開く'
 mark=$(log_mark)
-xdotool type --delay 30 "$work/none.qzDat"
+xdotool type --delay 30 "$work/none.qzItm"
 xdotool key Return
-dialog_step 3-not-found "$mark" '既存の見積書を開く'
+dialog_step 3-not-found "$mark" '.*マスターファイルを開く'
 # The box closes; the dialog, alone with its title again, takes the keys
 # (there is no window manager to give it them back).
 before=$(program_windows)
 xdotool key Return
 wait_for_program_windows -lt "$before" || echo "FAIL: the box stayed open"
-xdotool windowfocus --sync "$(wait_for_window '^既存の見積書を開く$')"
+xdotool windowfocus --sync "$(wait_for_window '.*マスターファイルを開く$')"
 xdotool key Escape
-wait_until_gone '^既存の見積書を開く$' || echo "FAIL: Esc left the open dialog open"
+wait_until_gone 'マスターファイルを開く$' || echo "FAIL: Esc left the open dialog open"
 
 # The save dialog, and a save onto the full disk: two boxes, the first
 # names the error.
@@ -152,7 +153,7 @@ says 1-search '文 字 列' 'OK' 'キャンセル'
 never_says 1-search 'Cancel'
 says 2-open 'ファイル名' 'キャンセル'
 never_says 2-open 'Look in' 'File name' 'Cancel' '&Open'
-says 3-not-found 'none.qzDat' 'ファイルが見つかりません'
+says 3-not-found 'none.qzItm' 'ファイルが見つかりません'
 never_says 3-not-found 'File not found'
 says 4-save 'ファイル名' '保存' 'キャンセル'
 never_says 4-save 'Look in' 'File name' '&Save' 'Cancel'

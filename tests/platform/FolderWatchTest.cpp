@@ -7,7 +7,9 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -212,6 +214,95 @@ TEST(FolderWatch, NothingIsWatchedWithoutAReadableFolder)
     EXPECT_FALSE(watch->Watch(temp / "missing"));
     WriteWholeFile(temp / "a.txt", "a");
     EXPECT_EQ(watch->Check(), FolderWatchState::Quiet);
+}
+
+} // namespace
+
+namespace {
+
+// The inotify descriptors of this process.
+std::set<std::string> InotifyDescriptors()
+{
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (fs::read_symlink(entry.path(), ec).native() == "anon_inode:inotify")
+            found.insert(entry.path().filename().native());
+    }
+    return found;
+}
+
+// The watches an inotify descriptor holds, from /proc/self/fdinfo.
+int WatchesOf(const std::string& fd)
+{
+    std::ifstream in("/proc/self/fdinfo/" + fd);
+    int watches = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("inotify wd:", 0) == 0)
+            ++watches;
+    return watches;
+}
+
+FolderWatchOptions Flat(FolderWatchOptions options)
+{
+    options.subfolders = false;
+    return options;
+}
+
+TEST(FolderWatch, WithoutSubfoldersTheFolderAloneIsWatched)
+{
+    TempFolder temp("watch-flat");
+    for (int i = 0; i < 100; ++i)
+        fs::create_directory(temp / ("sub" + std::to_string(i)));
+    WriteWholeFile(temp / "a.qzDat", "a");
+
+    const std::set<std::string> before = InotifyDescriptors();
+    auto watch = MakeFolderWatch(Flat(InotifyOnly()));
+    ASSERT_TRUE(watch->Watch(temp.Path()));
+    std::vector<std::string> added;
+    for (const std::string& fd : InotifyDescriptors())
+        if (!before.count(fd))
+            added.push_back(fd);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(WatchesOf(added.front()), 1) << "one watch, not one per subfolder";
+
+    // Inside a subfolder: nothing.
+    WriteWholeFile(temp / "sub7" / "x.qzDat", "x");
+    EXPECT_EQ(WaitFor(*watch, FolderWatchState::Changed), FolderWatchState::Quiet);
+
+    const std::function<void()> changes[] = {
+        [&] { WriteWholeFile(temp / "b.qzDat", "b"); },
+        [&] {
+            std::ofstream out(temp / "a.qzDat", std::ios::binary | std::ios::app);
+            out << "more";
+        },
+        [&] { fs::rename(temp / "b.qzDat", temp / "c.qzDat"); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        watch->Rearm();
+        ASSERT_EQ(watch->Check(), FolderWatchState::Quiet) << i;
+        changes[i]();
+        EXPECT_EQ(WaitFor(*watch, FolderWatchState::Changed), FolderWatchState::Changed) << i;
+    }
+
+    // Reading the files is no change.
+    watch->Rearm();
+    (void)sorvi::test::ReadWholeFile(temp / "a.qzDat");
+    EXPECT_EQ(WaitFor(*watch, FolderWatchState::Changed), FolderWatchState::Quiet);
+}
+
+TEST(FolderWatch, WithoutSubfoldersTheRescanSeesATouchOfAFileButNotOfASubfolder)
+{
+    TempFolder temp("watch-flat-rescan");
+    fs::create_directory(temp / "sub");
+    WriteWholeFile(temp / "a.qzDat", "a");
+    SetWriteTime(temp / "a.qzDat", 1000000000);
+    auto watch = MakeFolderWatch(Flat(RescanOnly()));
+    ASSERT_TRUE(watch->Watch(temp.Path()));
+    WriteWholeFile(temp / "sub" / "inner.txt", "i");
+    EXPECT_EQ(watch->Check(), FolderWatchState::Quiet);
+    SetWriteTime(temp / "a.qzDat", 1000000100);
+    EXPECT_EQ(watch->Check(), FolderWatchState::Changed);
 }
 
 } // namespace

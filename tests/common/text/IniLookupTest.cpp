@@ -22,7 +22,7 @@ std::vector<std::string> LinesOf(const TStringList& list)
     return std::vector<std::string>(list.begin(), list.end());
 }
 
-using Lines = std::vector<std::string>;
+using IniLines = std::vector<std::string>;
 
 } // namespace
 
@@ -30,15 +30,15 @@ TEST(StringList, SetTextSplitsAtCrLfLfAndCr)
 {
     TStringList list;
     list.SetText("a\r\nb\nc\rd");
-    EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "c", "d"}));
+    EXPECT_EQ(LinesOf(list), (IniLines{"a", "b", "c", "d"}));
     list.SetText("a\n\nb\n");
-    EXPECT_EQ(LinesOf(list), (Lines{"a", "", "b"}));
+    EXPECT_EQ(LinesOf(list), (IniLines{"a", "", "b"}));
     list.SetText(std::string("x\ny\0z\n", 6));
-    EXPECT_EQ(LinesOf(list), (Lines{"x", "y"}));
+    EXPECT_EQ(LinesOf(list), (IniLines{"x", "y"}));
     list.SetText("");
     EXPECT_EQ(list.Count(), 0);
     list.SetText("表\r\nソ"_sj);
-    EXPECT_EQ(LinesOf(list), (Lines{"表"_sj, "ソ"_sj}));
+    EXPECT_EQ(LinesOf(list), (IniLines{"表"_sj, "ソ"_sj}));
 }
 
 TEST(StringList, InsertAndDeleteKeepOrderAndCheckIndexes)
@@ -46,9 +46,9 @@ TEST(StringList, InsertAndDeleteKeepOrderAndCheckIndexes)
     TStringList list = ListOf({"a", "c"});
     list.Insert(1, "b");
     list.Insert(3, "d");
-    EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "c", "d"}));
+    EXPECT_EQ(LinesOf(list), (IniLines{"a", "b", "c", "d"}));
     list.Delete(0);
-    EXPECT_EQ(LinesOf(list), (Lines{"b", "c", "d"}));
+    EXPECT_EQ(LinesOf(list), (IniLines{"b", "c", "d"}));
     EXPECT_THROW(list.Delete(3), std::out_of_range);
     EXPECT_THROW(list.Insert(5, "x"), std::out_of_range);
     EXPECT_THROW((void)list[-1], std::out_of_range);
@@ -63,11 +63,11 @@ TEST(NameValueLines, FindGetAndSetWithoutRegardToCase)
     EXPECT_EQ(GetNameValue(list, "missing"), "");
 
     SetNameValue(list, "NAME", "new");
-    EXPECT_EQ(LinesOf(list), (Lines{"Path=/a", "NAMEX=1", "NAME=new", "name=second"}));
+    EXPECT_EQ(LinesOf(list), (IniLines{"Path=/a", "NAMEX=1", "NAME=new", "name=second"}));
     SetNameValue(list, "added", "v");
     EXPECT_EQ(list[4], "added=v");
     SetNameValue(list, "path", "");
-    EXPECT_EQ(LinesOf(list), (Lines{"NAMEX=1", "NAME=new", "name=second", "added=v"}));
+    EXPECT_EQ(LinesOf(list), (IniLines{"NAMEX=1", "NAME=new", "name=second", "added=v"}));
     SetNameValue(list, "absent", "");
     EXPECT_EQ(list.Count(), 4);
 }
@@ -133,10 +133,10 @@ TEST(GetIniSection, CollectsTheLinesOfEveryMatchingBlock)
 {
     TStringList out = ListOf({"stale"});
     GetIniSection(kUpdateList, "SECTION", out);
-    EXPECT_EQ(LinesOf(out),
-              (Lines{"empty=", "URL=first", "", "Key= spaced", "key3==doubled", "tab=\t \tx", "", "", "empty=later"}));
+    EXPECT_EQ(LinesOf(out), (IniLines{"empty=", "URL=first", "", "Key= spaced", "key3==doubled", "tab=\t \tx", "", "",
+                                      "empty=later"}));
     GetIniSection(kUpdateList, "", out);
-    EXPECT_EQ(LinesOf(out), (Lines{"top=before"}));
+    EXPECT_EQ(LinesOf(out), (IniLines{"top=before"}));
     GetIniSection(kUpdateList, "none", out);
     EXPECT_EQ(out.Count(), 0);
 }

@@ -168,3 +168,22 @@ TEST(SjisPaths, ConvertBothWaysAndRefuseWhatCannotBeHeld)
     EXPECT_FALSE(PathToSjis(std::filesystem::path(Utf8(u8"/tmp/😀/a"))).has_value());
     EXPECT_FALSE(PathFromSjis("\x81").has_value());
 }
+
+TEST(SjisPaths, TheLossyConversionMarksWhatCannotBeHeld)
+{
+    const struct {
+        std::string native;
+        std::string cp932;
+    } cases[] = {
+        {Utf8(u8"業者.txt"), "業者.txt"_sj},
+        {Utf8(u8"/tmp/😀/a"), "/tmp/?/a"},
+        {Utf8(u8"한국見積"), std::string("??") + "見積"_sj},
+        {std::string("a\xFF\xC3"
+                     "b"),
+         "a??b"},                              // bytes that are no UTF-8
+        {std::string("end\xE6\x97"), "end??"}, // a character cut short
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathToSjisLossy(std::filesystem::path(c.native)), c.cp932) << c.native;
+}

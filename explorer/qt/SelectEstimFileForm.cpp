@@ -1,0 +1,390 @@
+#include "explorer/qt/SelectEstimFileForm.h"
+
+#include "explorer/core/ExplorerSettings.h"
+#include "explorer/qt/ExplorerListModel.h"
+#include "explorer/qt/QtFolderTree.h"
+#include "common/canvas/FontSubstitution.h"
+#include "common/io/TestWitness.h"
+#include "common/system/Help.h"
+#include "common/text/SjisLiteral.h"
+#include "platform/Clipboard.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/WindowPlacementOf.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <string>
+
+namespace {
+
+using sorvi::platform::qt::ToQString;
+
+constexpr int kInitialWidth = 813;
+constexpr int kInitialHeight = 590;
+constexpr int kTreeWidth = 200;
+constexpr int kMemoHeight = 85;
+constexpr int kHelpContext = 903020;
+
+// A toolbar picture: a Japanese character on a coloured square.
+QIcon GlyphIcon(const char* glyph, QRgb colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgb(colour));
+    p.drawRoundedRect(0, 0, 16, 16, 3, 3);
+    QFont font(QString::fromStdString(sorvi::canvas::FontFamilyFor("ＭＳ ゴシック"_sj)));
+    font.setPixelSize(12);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, ToQString(glyph));
+    return QIcon(pixmap);
+}
+
+QAction* MakeButton(QWidget* owner, const char* name, const char* hint, const char* glyph, QRgb colour)
+{
+    auto* action = new QAction(GlyphIcon(glyph, colour), ToQString(hint), owner);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setToolTip(ToQString(hint));
+    return action;
+}
+
+std::string Centre(const QWidget& widget, const QRect& rect)
+{
+    const QPoint at = widget.mapToGlobal(rect.center());
+    return std::to_string(at.x()) + " " + std::to_string(at.y());
+}
+
+} // namespace
+
+TSelectEstimFileForm::TSelectEstimFileForm(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName("SelectEstimFileForm");
+    setWindowTitle(QStringLiteral("Sorvimax Explorer"));
+    QFont font(QString::fromStdString(sorvi::canvas::FontFamilyFor("ＭＳ Ｐゴシック"_sj)));
+    font.setPixelSize(15);
+    setFont(font);
+
+    FolderView1 = new sorvi::explorerqt::QtFolderTree(this);
+    logic_ = std::make_unique<sorvi::explorer::SelectEstimFileLogic>(*FolderView1);
+    FolderView1->SetSelectionChanged([this] {
+        logic_->FolderView1Change(isVisible(), isEnabled());
+        ShowDetails();
+    });
+
+    BuildToolBar();
+    BuildList();
+    BuildPopupMenu();
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName("Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setFocusPolicy(Qt::ClickFocus);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The window's own pop-up menu, not the text box's.
+    Memo1->setContextMenuPolicy(Qt::NoContextMenu);
+
+    Splitter2 = new QSplitter(Qt::Vertical, this);
+    Splitter2->setObjectName("Splitter2");
+    Splitter2->setHandleWidth(3);
+    Splitter2->setChildrenCollapsible(false);
+    Splitter2->addWidget(ListView1);
+    Splitter2->addWidget(Memo1);
+    Splitter2->setStretchFactor(0, 1);
+    Splitter2->setStretchFactor(1, 0);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName("Splitter1");
+    Splitter1->setHandleWidth(3);
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(FolderView1);
+    Splitter1->addWidget(Splitter2);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(Splitter1, 1);
+
+    resize(kInitialWidth, kInitialHeight);
+    ApplyStoredLayout();
+}
+
+TSelectEstimFileForm::~TSelectEstimFileForm()
+{
+    // The tree and the model reach the logic: they let go of it first.
+    FolderView1->SetSelectionChanged(nullptr);
+    logic_->SetListHooks(nullptr, nullptr);
+    ListView1->setModel(nullptr);
+    delete model_;
+    model_ = nullptr;
+}
+
+void TSelectEstimFileForm::BuildToolBar()
+{
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setIconSize(QSize(16, 16));
+    FileOpenButton = MakeButton(this, "FileOpenButton", "見積書ファイルを開く"_sj, "開"_sj, 0x1565c0);
+    FileCutButton = MakeButton(this, "FileCutButton", "切り取り    Ctrl+X"_sj, "切"_sj, 0x6d4c41);
+    FileCopyButton = MakeButton(this, "FileCopyButton", "コピー   Ctrl+C"_sj, "複"_sj, 0x2e7d32);
+    FilePasteButton = MakeButton(this, "FilePasteButton", "貼り付け    Ctrl+V"_sj, "貼"_sj, 0x00838f);
+    FileDeleteButton = MakeButton(this, "FileDeleteButton", "削除    Del"_sj, "削"_sj, 0xc62828);
+    FilePrintButton = MakeButton(this, "FilePrintButton", "一覧表の印刷"_sj, "印"_sj, 0x4527a0);
+    SetColumnOrderButton = MakeButton(this, "SetColumnOrderButton", "表示順序の設定"_sj, "順"_sj, 0x546e7a);
+    HelpButton = MakeButton(this, "HelpButton", "ヘルプ"_sj, "？"_sj, 0xef6c00);
+    ToolBar1->addAction(FileOpenButton);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(FileCutButton);
+    ToolBar1->addAction(FileCopyButton);
+    ToolBar1->addAction(FilePasteButton);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(FileDeleteButton);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(FilePrintButton);
+    ToolBar1->addAction(SetColumnOrderButton);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(HelpButton);
+    for (QAction* later : {FileOpenButton, FileCutButton, FileCopyButton, FilePasteButton, FileDeleteButton,
+                           FilePrintButton, SetColumnOrderButton})
+        later->setEnabled(false);
+    connect(FileOpenButton, &QAction::triggered, this, &TSelectEstimFileForm::FileOpenClick);
+    connect(HelpButton, &QAction::triggered, this, [] { ShowHelp(HH_HELP_CONTEXT, kHelpContext); });
+}
+
+void TSelectEstimFileForm::BuildPopupMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    const auto item = [this](const char* caption, const QKeySequence& keys) {
+        QAction* action = PopupMenu1->addAction(ToQString(caption));
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        action->setEnabled(false);
+        addAction(action);
+        return action;
+    };
+    cutItem_ = item("切り取り"_sj, QKeySequence(Qt::CTRL | Qt::Key_X));
+    copyItem_ = item("コピー"_sj, QKeySequence(Qt::CTRL | Qt::Key_C));
+    pasteItem_ = item("貼り付け"_sj, QKeySequence(Qt::CTRL | Qt::Key_V));
+    PopupMenu1->addSeparator();
+    deleteItem_ = item("削除"_sj, QKeySequence(Qt::Key_Delete));
+    PopupMenu1->addSeparator();
+    openItem_ = item("開く"_sj, QKeySequence());
+    connect(openItem_, &QAction::triggered, this, &TSelectEstimFileForm::FileOpenClick);
+}
+
+void TSelectEstimFileForm::BuildList()
+{
+    ListView1 = new QTreeView(this);
+    ListView1->setObjectName("ListView1");
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setItemsExpandable(false);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setSortingEnabled(false);
+    // The selection stays visible while another control has the focus.
+    QPalette palette = ListView1->palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    ListView1->setPalette(palette);
+
+    model_ = new sorvi::explorerqt::ExplorerListModel(*logic_);
+    ListView1->setModel(model_);
+    QHeaderView* header = ListView1->header();
+    header->setSectionsMovable(false);
+    header->setSectionsClickable(true);
+    header->setStretchLastSection(false);
+    for (int column = 0; column < sorvi::explorer::kFieldCount; ++column)
+        header->resizeSection(column, logic_->Columns().Widths()[static_cast<std::size_t>(column)]);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { logic_->ListView1ColumnClick(column); });
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TSelectEstimFileForm::SelectionChanged);
+    connect(ListView1, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            FileOpenClick();
+    });
+    logic_->SetListHooks(nullptr, [this] { RowsChanged(); });
+}
+
+void TSelectEstimFileForm::ApplyStoredLayout()
+{
+    const int tree = sorvi::explorer::LoadExplorerInteger("Splitter").value_or(kTreeWidth);
+    const int memo = sorvi::explorer::LoadExplorerInteger("MemoHeight").value_or(kMemoHeight);
+    if (const auto placement = sorvi::explorer::LoadExplorerPlacement()) {
+        const int width = placement->right - placement->left;
+        const int height = placement->bottom - placement->top;
+        if (width > 0 && height > 0)
+            setGeometry(placement->left, placement->top, width, height);
+        maximiseOnShow_ = placement->showState == sorvi::settings::WindowPlacement::kShowMaximised;
+    }
+    const int rest = std::max(1, width() - tree - Splitter1->handleWidth());
+    Splitter1->setSizes({std::max(1, tree), rest});
+    const int above = std::max(1, height() - ToolBar1->sizeHint().height() - memo - Splitter2->handleWidth());
+    Splitter2->setSizes({above, std::max(1, memo)});
+}
+
+void TSelectEstimFileForm::ShowExplorer()
+{
+    if (maximiseOnShow_) {
+        maximiseOnShow_ = false;
+        showMaximized();
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+void TSelectEstimFileForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FolderView1->Load();
+    logic_->FormShow();
+    ListView1->setFocus();
+    // The remembered folder is chosen at the first paint after the first
+    // showing: once the window is on the screen.
+    if (logic_->ShowState() == 1)
+        QTimer::singleShot(0, this, &TSelectEstimFileForm::FormPaint);
+    else
+        QTimer::singleShot(0, this, &TSelectEstimFileForm::WitnessPlaces);
+}
+
+void TSelectEstimFileForm::FormPaint()
+{
+    logic_->FormPaint();
+    ShowDetails();
+    WitnessPlaces();
+}
+
+void TSelectEstimFileForm::contextMenuEvent(QContextMenuEvent* event)
+{
+    PopupMenu1->popup(event->globalPos());
+}
+
+void TSelectEstimFileForm::RowsChanged()
+{
+    syncingSelection_ = true;
+    model_->RowsChanged();
+    syncingSelection_ = false;
+    // Without stored widths every column is made as wide as its caption
+    // and texts once there are rows, so that nothing is cut off.
+    if (!widthsFitted_ && !logic_->Columns().WidthsStored() && logic_->GetFileCount() > 0) {
+        widthsFitted_ = true;
+        for (int column = 0; column < sorvi::explorer::kFieldCount; ++column)
+            ListView1->resizeColumnToContents(column);
+    }
+    if (isVisible() && logic_->GetFileCount() > 0) {
+        const QRect first = ListView1->visualRect(model_->index(0, 0));
+        sorvi::io::WriteTestWitness("explorer row 1 " + Centre(*ListView1->viewport(), first));
+    }
+}
+
+void TSelectEstimFileForm::SelectionChanged()
+{
+    if (syncingSelection_)
+        return;
+    std::vector<int> rows;
+    for (const QModelIndex& index : ListView1->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    logic_->SelectRows(rows);
+    ShowDetails();
+}
+
+void TSelectEstimFileForm::ShowDetails()
+{
+    QString text;
+    for (const std::string& line : logic_->Details()) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += ToQString(line);
+    }
+    if (Memo1->toPlainText() != text)
+        Memo1->setPlainText(text);
+    Memo1->moveCursor(QTextCursor::Start);
+}
+
+void TSelectEstimFileForm::FileOpenClick()
+{
+    if (openFiles_ && !logic_->SelectedFiles().empty())
+        openFiles_(logic_->SelectedFiles());
+}
+
+void TSelectEstimFileForm::IdleUpdate()
+{
+    const sorvi::explorer::ExplorerWindowState window{isActiveWindow(), isVisible(), isEnabled(),
+                                                      QGuiApplication::applicationState() == Qt::ApplicationActive};
+    const sorvi::explorer::ClipboardFiles clipboard =
+        window.active ? sorvi::explorer::ReadClipboardFiles(sorvi::platform::CurrentClipboard())
+                      : sorvi::explorer::ClipboardFiles::Unavailable;
+    const auto states = logic_->IdleUpdate(window, clipboard);
+    ShowDetails();
+    if (states)
+        ApplyEnableStates(*states);
+}
+
+void TSelectEstimFileForm::ApplyEnableStates(const sorvi::explorer::EnableStates& states)
+{
+    FileOpenButton->setEnabled(states.open);
+    openItem_->setEnabled(states.open);
+    HelpButton->setEnabled(states.help);
+    // Cut, copy, paste, delete, the list print and the column order are
+    // not offered yet: they stay disabled.
+}
+
+void TSelectEstimFileForm::SaveSettings()
+{
+    sorvi::explorer::SaveExplorerPlacement(WindowPlacementOf(*this));
+    auto& widths = logic_->Columns().Widths();
+    for (int column = 0; column < sorvi::explorer::kFieldCount; ++column)
+        widths[static_cast<std::size_t>(column)] = ListView1->header()->sectionSize(column);
+    std::vector<int> fields;
+    for (int column = 0; column < sorvi::explorer::kFieldCount; ++column)
+        fields.push_back(model_->FieldOf(column));
+    logic_->Columns().TakeColumnOrder(fields);
+    logic_->Columns().SaveSettings();
+    sorvi::explorer::SaveExplorerInteger("Splitter", FolderView1->width());
+    sorvi::explorer::SaveExplorerInteger("MemoHeight", Memo1->height());
+}
+
+void TSelectEstimFileForm::WitnessPlaces() const
+{
+    if (!isVisible())
+        return;
+    sorvi::io::WriteTestWitness("explorer shown");
+    QHeaderView* header = ListView1->header();
+    for (int column = 0; column < sorvi::explorer::kFieldCount; ++column) {
+        const QRect section(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());
+        sorvi::io::WriteTestWitness(
+            "explorer header " + model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString() +
+            " " + Centre(*header->viewport(), section));
+    }
+    for (QAction* action : ToolBar1->actions()) {
+        if (action->isSeparator())
+            continue;
+        if (const QWidget* button = ToolBar1->widgetForAction(action))
+            sorvi::io::WriteTestWitness("explorer button " + action->objectName().toStdString() + " " +
+                                        Centre(*button, button->rect()));
+    }
+}

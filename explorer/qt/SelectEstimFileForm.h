@@ -1,0 +1,96 @@
+#pragma once
+// The estimate file explorer window "Sorvimax Explorer": the folder tree on
+// the left, the list of the folder's estimate and item-master files on the
+// right, the details of the selected file below it, a toolbar and a pop-up
+// menu. Made once, hidden, by the main window; closing it hides it, and it
+// keeps its folder, rows and selection for the next showing. Its decisions
+// are SelectEstimFileLogic's (explorer/core); this window turns its events
+// into that logic's calls and shows what it holds.
+#include "explorer/core/SelectEstimFileLogic.h"
+
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QToolBar;
+class QTreeView;
+
+namespace sorvi::explorerqt {
+
+class ExplorerListModel;
+class QtFolderTree;
+
+} // namespace sorvi::explorerqt
+
+class TSelectEstimFileForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TSelectEstimFileForm(QWidget* parent = nullptr);
+    ~TSelectEstimFileForm() override;
+
+    // Where Open hands the selected files (the main window's OpenFiles).
+    void SetOpenFiles(std::function<void(std::vector<std::filesystem::path>)> open) { openFiles_ = std::move(open); }
+    // File > Open: shows the window and makes it the active one.
+    void ShowExplorer();
+    // The main window's idle turn while this window is visible.
+    void IdleUpdate();
+    // The program ends: writes the placement, the columns, the splitter and
+    // the details pane's height.
+    void SaveSettings();
+
+    void FileOpenClick();
+
+    sorvi::explorer::SelectEstimFileLogic& Logic() { return *logic_; }
+    sorvi::explorerqt::QtFolderTree* FolderView1 = nullptr;
+    QTreeView* ListView1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QSplitter* Splitter2 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* FileOpenButton = nullptr;
+    QAction* FileCutButton = nullptr;
+    QAction* FileCopyButton = nullptr;
+    QAction* FilePasteButton = nullptr;
+    QAction* FileDeleteButton = nullptr;
+    QAction* FilePrintButton = nullptr;
+    QAction* SetColumnOrderButton = nullptr;
+    QAction* HelpButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void BuildToolBar();
+    void BuildPopupMenu();
+    void BuildList();
+    void ApplyStoredLayout();
+    void FormPaint();
+    void RowsChanged();
+    void SelectionChanged();
+    void ShowDetails();
+    void ApplyEnableStates(const sorvi::explorer::EnableStates& states);
+    void WitnessPlaces() const;
+
+    std::unique_ptr<sorvi::explorer::SelectEstimFileLogic> logic_;
+    sorvi::explorerqt::ExplorerListModel* model_ = nullptr;
+    std::function<void(std::vector<std::filesystem::path>)> openFiles_;
+    // The popup menu's items that follow the buttons.
+    QAction* cutItem_ = nullptr;
+    QAction* copyItem_ = nullptr;
+    QAction* pasteItem_ = nullptr;
+    QAction* deleteItem_ = nullptr;
+    QAction* openItem_ = nullptr;
+    bool maximiseOnShow_ = false;
+    bool widthsFitted_ = false;
+    bool syncingSelection_ = false;
+};

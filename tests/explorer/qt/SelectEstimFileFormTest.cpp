@@ -1,0 +1,239 @@
+// The explorer window as a person sees it (offscreen): its title, size,
+// toolbar hints, headers and pop-up menu; the rows of the remembered folder
+// drawn in Japanese with the amounts on the right; the selection kept on
+// the same files through re-listing and sorting; the settings it keeps;
+// and File > Open of the main window showing it.
+#include "explorer/qt/SelectEstimFileForm.h"
+
+#include "explorer/core/ExplorerSettings.h"
+#include "explorer/qt/QtFolderTree.h"
+#include "shell/qt/DocumentWindowsHost.h"
+#include "tests/shell/startup/StartupTestSupport.h"
+#include "tests/explorer/core/ExplorerTestSupport.h"
+#include "tests/shell/qt/StartedMainFrame.h"
+#include "tests/support/qt/QtWait.h"
+#include "common/settings/Registry.h"
+#include "common/text/SjisLiteral.h"
+#include "platform/qt/QtText.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+namespace fs = std::filesystem;
+using sorvi::explorer::test::Header;
+using sorvi::explorer::test::WriteEstimate;
+using sorvi::platform::qt::ToQString;
+
+class SelectEstimFileFormTest : public sorvi::test::StartupTest {
+protected:
+    SelectEstimFileFormTest()
+    {
+        Estimate("souko.qzDat", "倉庫新築工事"_sj, 35000000);
+        Estimate("honsha.qzDat", "本社ビル改修工事"_sj, 1200000);
+        Estimate("tenpo.qzDat", "店舗内装工事"_sj, 480000);
+        RegWriteString("SelectEstimFileFormDirectory", folder.native());
+    }
+
+    void Estimate(const std::string& name, const char* project, long long yen)
+    {
+        KojiInformation h = Header(project);
+        std::strcpy(h.customer, "山田商事"_sj);
+        h.submittedTotal = sorvi::money::Amount::FromUnits(yen);
+        WriteEstimate(folder / name, h);
+    }
+
+    // The names of the list's rows as the view shows them, top down.
+    static std::vector<std::string> ShownNames(const TSelectEstimFileForm& form)
+    {
+        std::vector<std::string> names;
+        const QAbstractItemModel* model = form.ListView1->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            names.push_back(model->index(row, sorvi::explorer::kFileName).data().toString().toStdString());
+        return names;
+    }
+    static std::vector<std::string> SelectedNames(const TSelectEstimFileForm& form)
+    {
+        std::vector<std::string> names;
+        for (const QModelIndex& index : form.ListView1->selectionModel()->selectedRows(sorvi::explorer::kFileName))
+            names.push_back(index.data().toString().toStdString());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static void Select(TSelectEstimFileForm& form, int row)
+    {
+        form.ListView1->selectionModel()->select(form.ListView1->model()->index(row, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    static void Show(TSelectEstimFileForm& form)
+    {
+        form.ShowExplorer();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE_WITH_TIMEOUT(form.ListView1->model()->rowCount(), 3, sorvi::test::Wait);
+    }
+
+    fs::path folder = Made(root_ / "estimates");
+};
+
+TEST_F(SelectEstimFileFormTest, TheWindowItsToolbarHeadersAndMenuSpeakJapanese)
+{
+    TSelectEstimFileForm form;
+    EXPECT_EQ(form.windowTitle(), "Sorvimax Explorer");
+    EXPECT_EQ(form.size(), QSize(813, 590));
+    EXPECT_FALSE(form.isVisible());
+    const std::vector<const char*> hints = {
+        "見積書ファイルを開く"_sj, "切り取り    Ctrl+X"_sj, "コピー   Ctrl+C"_sj, "貼り付け    Ctrl+V"_sj,
+        "削除    Del"_sj,          "一覧表の印刷"_sj,       "表示順序の設定"_sj,  "ヘルプ"_sj};
+    std::vector<QString> shown;
+    for (QAction* action : form.ToolBar1->actions())
+        if (!action->isSeparator())
+            shown.push_back(action->toolTip());
+    ASSERT_EQ(shown.size(), hints.size());
+    for (std::size_t i = 0; i < hints.size(); ++i)
+        EXPECT_EQ(shown[i], ToQString(hints[i])) << i;
+    const char* headers[] = {"工事名称"_sj, "顧客名称"_sj, "見積Ｎｏ．"_sj, "見積書分類"_sj,   "提出日"_sj,
+                             "担当者"_sj,   "提出金額"_sj, "現場住所"_sj,   "ファイル名称"_sj, "更新日"_sj};
+    for (int column = 0; column < 10; ++column)
+        EXPECT_EQ(form.ListView1->model()->headerData(column, Qt::Horizontal).toString(), ToQString(headers[column]));
+    EXPECT_TRUE(form.HelpButton->isEnabled());
+    EXPECT_FALSE(form.FileCutButton->isEnabled());
+    EXPECT_EQ(form.font().family(), "IPAPGothic");
+    EXPECT_EQ(form.font().pixelSize(), 15);
+
+    QStringList items;
+    for (QAction* action : form.PopupMenu1->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(items, (QStringList{ToQString("切り取り"_sj), ToQString("コピー"_sj), ToQString("貼り付け"_sj), "-",
+                                  ToQString("削除"_sj), "-", ToQString("開く"_sj)}));
+}
+
+TEST_F(SelectEstimFileFormTest, TheRememberedFolderIsListedInJapaneseWithTheAmountsOnTheRight)
+{
+    TSelectEstimFileForm form;
+    Show(form);
+    EXPECT_EQ(ShownNames(form), (std::vector<std::string>{"souko.qzDat", "tenpo.qzDat", "honsha.qzDat"}));
+    EXPECT_EQ(form.FolderView1->GetFolderPath(), folder);
+    QCoreApplication::processEvents();
+
+    const QImage image = form.ListView1->viewport()->grab().toImage();
+    if (const QByteArray grabs = qgetenv("SORVI_DIALOG_GRABS"); !grabs.isEmpty())
+        form.grab().save(QString::fromUtf8(grabs) + "/SelectEstimFileForm.png");
+    const auto inkColumns = [&image](const QRect& cell) {
+        int left = -1;
+        int right = -1;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                if (qGray(image.pixel(x, y)) < 100) {
+                    if (left < 0)
+                        left = x - cell.left();
+                    right = x - cell.left();
+                    break;
+                }
+        return std::pair{left, right};
+    };
+    const QAbstractItemModel* model = form.ListView1->model();
+    // The project names are drawn (the Japanese font has their glyphs)...
+    const QRect name = form.ListView1->visualRect(model->index(0, sorvi::explorer::kProjectName));
+    EXPECT_TRUE(QFontMetrics(form.ListView1->font()).inFont(QChar(0x5009))); // 倉
+    const auto [nameLeft, nameRight] = inkColumns(name);
+    EXPECT_GE(nameLeft, 0);
+    EXPECT_LT(nameLeft, 8) << "left-aligned";
+    EXPECT_GT(nameRight, 60) << "six characters drawn";
+    // ...and the amounts stand on the right of their column.
+    const QRect amount = form.ListView1->visualRect(model->index(1, sorvi::explorer::kSubmittedAmount));
+    const auto [amountLeft, amountRight] = inkColumns(amount);
+    EXPECT_GT(amountRight, amount.width() - 12) << "right-aligned";
+    EXPECT_GT(amountLeft, amount.width() / 3) << "480,000 is short of the column's width";
+    EXPECT_EQ(model->index(1, sorvi::explorer::kSubmittedAmount).data().toString(), "     480,000");
+}
+
+TEST_F(SelectEstimFileFormTest, TheSelectionStaysOnItsFilesThroughPassesSortsAndHiding)
+{
+    TSelectEstimFileForm form;
+    Show(form);
+    Select(form, 2); // honsha
+    EXPECT_EQ(SelectedNames(form), std::vector<std::string>{"honsha.qzDat"});
+    EXPECT_TRUE(form.Memo1->toPlainText().startsWith(ToQString("工事名称: 本社ビル改修工事"_sj)));
+
+    // A new file before it and one gone: a pass.
+    Estimate("ato.qzDat", "圧倒工事"_sj, 10);
+    fs::remove(folder / "tenpo.qzDat");
+    form.Logic().ListFiles();
+    EXPECT_EQ(form.ListView1->model()->rowCount(), 3);
+    EXPECT_EQ(SelectedNames(form), std::vector<std::string>{"honsha.qzDat"});
+
+    // A sort by the amount, from the header.
+    QHeaderView* header = form.ListView1->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(6) + header->sectionSize(6) / 2, header->height() / 2));
+    EXPECT_EQ(ShownNames(form), (std::vector<std::string>{"ato.qzDat", "honsha.qzDat", "souko.qzDat"}));
+    EXPECT_EQ(SelectedNames(form), std::vector<std::string>{"honsha.qzDat"});
+    EXPECT_EQ(form.Logic().SelectedFiles(), std::vector<fs::path>{folder / "honsha.qzDat"});
+
+    // Closed and shown again: folder, rows and selection as they were.
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    form.ShowExplorer();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Logic().List().ListedFolder(), folder);
+    EXPECT_EQ(SelectedNames(form), std::vector<std::string>{"honsha.qzDat"});
+
+    // Open hands the selected files over.
+    std::vector<fs::path> opened;
+    form.SetOpenFiles([&opened](std::vector<fs::path> paths) { opened = std::move(paths); });
+    form.FileOpenClick();
+    EXPECT_EQ(opened, std::vector<fs::path>{folder / "honsha.qzDat"});
+}
+
+TEST_F(SelectEstimFileFormTest, TheEndKeepsPlacementColumnsAndPanes)
+{
+    {
+        TSelectEstimFileForm form;
+        Show(form);
+        form.ListView1->header()->resizeSection(0, 140);
+        form.SaveSettings();
+    }
+    EXPECT_TRUE(sorvi::explorer::LoadExplorerPlacement().has_value());
+    EXPECT_EQ(sorvi::explorer::LoadExplorerInteger("Splitter"), 200);
+    EXPECT_EQ(sorvi::explorer::LoadExplorerInteger("MemoHeight"), 85);
+    TSelectEstimFileForm again;
+    EXPECT_EQ(again.ListView1->header()->sectionSize(0), 140);
+    EXPECT_EQ(again.Logic().Columns().SortKeys(), sorvi::explorer::ExplorerSortKeys{1});
+}
+
+TEST_F(SelectEstimFileFormTest, ARightClickAnywherePopsUpTheWindowsMenu)
+{
+    TSelectEstimFileForm form;
+    Show(form);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), form.Memo1->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(form.Memo1->viewport(), &event);
+    QTRY_VERIFY_WITH_TIMEOUT(form.PopupMenu1->isVisible(), sorvi::test::Wait);
+    form.PopupMenu1->hide();
+}
+
+TEST_F(SelectEstimFileFormTest, FileOpenOfTheMainWindowShowsTheExplorer)
+{
+    auto frame = sorvi::test::StartedMainFrame(Environment(1280));
+    ASSERT_NE(frame->Explorer(), nullptr);
+    EXPECT_FALSE(frame->Explorer()->isVisible());
+    frame->FileOpenClick();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->Explorer()->isVisible(), sorvi::test::Wait);
+    QTRY_COMPARE_WITH_TIMEOUT(frame->Explorer()->ListView1->model()->rowCount(), 3, sorvi::test::Wait);
+    frame->close();
+    EXPECT_EQ(frame->Explorer(), nullptr) << "gone with the main window's close";
+    EXPECT_TRUE(sorvi::explorer::LoadExplorerPlacement().has_value());
+}
+
+} // namespace
