@@ -11,6 +11,7 @@
 #include "estimate/masters/Bunrui.h"
 #include "printing/reports/BudgetElementReports.h"
 #include "printing/reports/BudgetReports.h"
+#include "printing/reports/CorrectZairyoManager.h"
 #include "printing/reports/MaterialsReport.h"
 #include "printing/reports/VendorReports.h"
 #include "tests/support/FakePrintDevice.h"
@@ -79,7 +80,9 @@ void BM_CostElementList(benchmark::State& state)
 BENCHMARK(BM_CostElementList)->ArgName("target")->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // 50 vendors V00 to V49 in the process-wide master; every level-2 item
-// gets one of them, and the items of the first 100 groups an item code.
+// gets one of them, and only the items of the first 100 groups an item code
+// (M0 to M199), so that the materials report has 100 sites: the full
+// document's own codes are cleared.
 KojiEstim& VendorDocument()
 {
     static BUNRUI master;
@@ -96,13 +99,14 @@ KojiEstim& VendorDocument()
             KojiEstim_Tag* row = d.Row(id);
             if (row->inUse == 0)
                 continue;
+            std::memset(row->itemCode, 0, sizeof row->itemCode);
             if (row->level == 1)
                 ++groups;
             if (row->level != 2)
                 continue;
             std::snprintf(row->bunruiCode, sizeof row->bunruiCode, "V%02d", items++ % 50);
             if (groups <= 100)
-                std::snprintf(row->itemCode, sizeof row->itemCode, "M%d", items % 10);
+                std::snprintf(row->itemCode, sizeof row->itemCode, "M%d", items % 200);
         }
         d.BuildFullOrder();
         d.RecalculateAll();
@@ -127,6 +131,12 @@ void BM_ListReports(benchmark::State& state)
     }
     if (!ui->Clipboard() || ui->Clipboard()->empty())
         state.SkipWithError("the clipboard stayed empty");
+    if (state.range(0) == 4) {
+        CorrectZairyoManager sites(doc);
+        sites.Collect();
+        if (sites.Sites().size() != 100)
+            state.SkipWithError("the materials are not spread over 100 sites");
+    }
     state.SetItemsProcessed(state.iterations() * doc.UsedRowCount());
 }
 // 0 vendor detail, 1 vendor summary, 2 cost-element summary, 3 cost-element

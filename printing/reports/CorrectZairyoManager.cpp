@@ -47,6 +47,7 @@ int CorrectZairyoManager::Collect()
             return 1;
         });
     sites_.clear();
+    siteByParent_.assign(static_cast<std::size_t>(estimate_.RowCount()) + 1, -1);
     for (int pos = 0; pos < estimate_.Used; ++pos) {
         const int id = *estimate_.At(pos);
         const KojiEstim_Tag& row = *estimate_.Row(id);
@@ -66,8 +67,22 @@ int CorrectZairyoManager::Collect()
         if (entries_->Insert(&entry) < 0)
             throw std::bad_alloc();
         const int site = row.level == 0 ? -1 : row.parentId;
-        if (std::find(sites_.begin(), sites_.end(), site) == sites_.end())
+        int& place = siteByParent_[static_cast<std::size_t>(site + 1)];
+        if (place == -1) {
+            place = static_cast<int>(sites_.size());
             sites_.push_back(site);
+        }
     }
     return entries_->Used;
+}
+
+int CorrectZairyoManager::SiteIndex(int rowId) const
+{
+    if (rowId < 0 || rowId >= estimate_.RowCount())
+        return -1;
+    const KojiEstim_Tag& row = *estimate_.Row(rowId);
+    const int site = row.level == 0 ? -1 : row.parentId;
+    if (site + 1 < 0 || static_cast<std::size_t>(site + 1) >= siteByParent_.size())
+        return -1;
+    return siteByParent_[static_cast<std::size_t>(site + 1)];
 }

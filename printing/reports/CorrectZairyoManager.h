@@ -38,9 +38,15 @@ public:
     int Count() const { return entries_->Used; }
     const tagZairyoNode& Entry(int pos) const { return *entries_->RecordAt(pos); }
     const std::vector<int>& Sites() const { return sites_; }
+    // The place in Sites() of a collected row's site; -1 for a row that was
+    // not collected.
+    int SiteIndex(int rowId) const;
 
 private:
     KojiEstim& estimate_;
     std::unique_ptr<TOrderdArray<tagZairyoNode>> entries_;
     std::vector<int> sites_;
+    // The place in sites_ of each parent row id + 1 (slot 0: level 0), -1
+    // for none; a lookup instead of a search through every site.
+    std::vector<int> siteByParent_;
 };

@@ -199,7 +199,6 @@ private:
             line_.name = CutMaterialField(text, 201);
             return;
         }
-        const std::vector<int>& sites = collected_.Sites();
         const int first = MaterialsFirstSite(set);
         const int count = SitesOf(set);
         std::vector<fixed> sums(static_cast<std::size_t>(count));
@@ -207,9 +206,7 @@ private:
         for (const int id : entry.rows) {
             const fixed quantity = estimate_.EffectiveQuantity(id);
             total += quantity;
-            const KojiEstim_Tag& row = *estimate_.Row(id);
-            const int site = row.level == 0 ? -1 : row.parentId;
-            const auto at = std::find(sites.begin(), sites.end(), site) - sites.begin();
+            const int at = collected_.SiteIndex(id);
             if (at >= first && at < first + count)
                 sums[static_cast<std::size_t>(at - first)] += quantity;
         }
