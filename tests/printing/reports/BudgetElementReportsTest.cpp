@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -140,6 +141,114 @@ TEST_F(BudgetElementTest, TheBreakdownShowsElementUnitPricesAndStartsAPageForEac
     // The budget amount on the upper line only where the elements disagree.
     EXPECT_NE(text.find("\r\n10\t0\t\t(1200)\t(2.5x1200)\t\t0\r\n"_sj), std::string::npos) << text;
     EXPECT_NE(text.find("\r\n1\t10\t(10)\t\t\t\r\n"_sj), std::string::npos) << text;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BudgetElementTest, ThePreviewFramesTheSummaryWithItsGroupSeparatorsAndCaptions)
+{
+    const int a = Row(-1, "Ａ工事"_sj, 100, 50);
+    Row(a, "Ａ１"_sj, 100, 50);
+    Row(-1, "Ｃ経費"_sj, 0, 30);
+    tree.Finish();
+    Recalculate();
+    engine_->Conditions.OutputTarget = 1;
+    Answer(2);
+    sorvi::canvas::DisplayList page;
+    ui_->OnPreview([&page](PrinterManager& job) {
+        const auto bytes = sorvi::test::ReadWholeFile(job.PreviewPagePath(0));
+        sorvi::canvas::DeserialiseDisplayList({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                                              page);
+    });
+    PrintBudgetElementSummary(*engine_, doc_);
+    ASSERT_EQ(ui_->Previews(), 1);
+    const int p = 4680 / 180; // pixels a column
+    const int h = p / 2;
+    std::vector<sorvi::canvas::TextItem> texts = Texts(page);
+    const auto text = [&](const std::string& t) {
+        return std::find_if(texts.begin(), texts.end(), [&](const auto& item) { return item.text == t; });
+    };
+    // The list captions, spread from their columns.
+    ASSERT_NE(text("直"_sj), texts.end());
+    ASSERT_NE(text("経"_sj), texts.end());
+    EXPECT_EQ(text("直"_sj)->at.x, 41 * p);
+    EXPECT_EQ(text("経"_sj)->at.x, 134 * p);
+    const int captions = text("直"_sj)->at.y;
+    ASSERT_NE(text(" 項 目 名 称"_sj), texts.end());
+    const int titles = text(" 項 目 名 称"_sj)->at.y;
+    // The frame from the line above the captions to the page's last line.
+    std::vector<std::vector<sorvi::canvas::Point>> frames;
+    std::map<int, std::pair<int, int>> separators; // x: from, to
+    std::vector<sorvi::canvas::LineItem> across;
+    for (const auto& item : page) {
+        if (const auto* poly = std::get_if<sorvi::canvas::PolylineItem>(&item))
+            frames.push_back(poly->points);
+        if (const auto* line = std::get_if<sorvi::canvas::LineItem>(&item)) {
+            if (line->from.x == line->to.x)
+                separators[line->from.x] = {line->from.y, line->to.y};
+            else
+                across.push_back(*line);
+        }
+    }
+    ASSERT_EQ(frames.size(), 1u);
+    const int top = frames[0][0].y;
+    const int bottom = frames[0][2].y;
+    EXPECT_LT(top, captions);
+    EXPECT_EQ(frames[0],
+              (std::vector<sorvi::canvas::Point>{{h, top}, {178 * p, top}, {178 * p, bottom}, {h, bottom}, {h, top}}));
+    // The spacer and the right name column separated from the top, the
+    // group columns from the line under the captions.
+    std::map<int, std::pair<int, int>> expected;
+    for (const int x : {111, 113})
+        expected[(x - 1) * p - h] = {top, bottom};
+    const int groupTop = separators[(41 - 1) * p - h].first;
+    EXPECT_GT(groupTop, captions);
+    EXPECT_LE(groupTop, titles);
+    for (const int x : {41, 55, 69, 83, 97, 152, 166})
+        expected[(x - 1) * p - h] = {groupTop, bottom};
+    EXPECT_EQ(separators, expected);
+    // The closing line of the title block, then thin lines between rows.
+    ASSERT_FALSE(across.empty());
+    EXPECT_EQ(across.back().from, (sorvi::canvas::Point{h, across.back().from.y}));
+    EXPECT_EQ(across.back().to.x, 178 * p);
+    EXPECT_GT(across.back().from.y, titles);
+    EXPECT_LT(across.back().from.y, text(" Ａ工事"_sj)->at.y + 2 * p);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BudgetElementTest, TheLevelIsOfferedFromItsStoredValueAndKeptWithinTheDialogsRange)
+{
+    Row(-1, "Ａ工事"_sj, 100);
+    tree.Finish();
+    Recalculate();
+    const auto offered = [this](void (*report)(PrinterManager&, KojiEstim&)) {
+        int position = -1;
+        engine_->Conditions.OutputTarget = 2;
+        ui_->AnswerSelectPrinter(1);
+        ui_->OnSelectPrinter([&position](PrinterManager& job) { position = job.Level.Position; });
+        report(*engine_, doc_);
+        return position;
+    };
+    // Missing: it reads as 0, offered as the lowest level.
+    EXPECT_EQ(offered(PrintBudgetElementSummary), 1);
+    const struct {
+        std::int32_t stored;
+        int offered;
+    } cases[] = {{3, 3}, {0, 1}, {9, 6}, {-2, 1}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(RegWriteBinary(sorvi::reports::kWorkTypeLevelValue, &c.stored, sizeof c.stored));
+        EXPECT_EQ(offered(PrintBudgetElementBreakdown), c.offered) << c.stored;
+        EXPECT_EQ(offered(PrintBudgetElementSummary), c.offered) << c.stored;
+    }
+    // A value of another size reads as missing.
+    const std::int16_t shortValue = 4;
+    ASSERT_TRUE(RegWriteBinary(sorvi::reports::kWorkTypeLevelValue, &shortValue, sizeof shortValue));
+    EXPECT_EQ(offered(PrintBudgetElementSummary), 1);
 }
 
 } // namespace

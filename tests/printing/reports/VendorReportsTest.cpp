@@ -184,7 +184,13 @@ TEST_F(VendorReportTest, AnExceptionDuringTheAggregationLeavesNoVendorShareInThe
 
 TEST_F(VendorReportTest, AMasterReloadDuringTheSummaryChangesNeitherOrderNorNames)
 {
+    // The report over each of the two masters the reload switches between:
+    // the second one lists B first and names it otherwise.
+    LoadVendors("B,別の業者\nA1,業者エー\n"_sj);
+    const std::string swappedText = ToClipboard(PrintVendorSummaryReport);
+    LoadVendors("A1,業者エー\nB,業者ビー\n"_sj);
     const std::string expected = ToClipboard(PrintVendorSummaryReport);
+    ASSERT_LT(swappedText.find("B 別の業者"_sj), swappedText.find("A1 業者エー"_sj)) << swappedText;
     std::atomic<bool> stop{false};
     std::thread reloader([&] {
         const std::filesystem::path other = folder / "vendors-swapped.txt";
@@ -198,15 +204,10 @@ TEST_F(VendorReportTest, AMasterReloadDuringTheSummaryChangesNeitherOrderNorName
         std::filesystem::remove(other);
     });
     // Each report sees one table: either the first one's lines or the
-    // swapped master's, never a mixture.
+    // swapped master's, in that master's order, never a mixture.
     for (int round = 0; round < 20; ++round) {
         const std::string text = ToClipboard(PrintVendorSummaryReport);
-        const bool first = text.find("業者ビー"_sj) != std::string::npos;
-        const bool swapped = text.find("別の業者"_sj) != std::string::npos;
-        EXPECT_NE(first, swapped) << text;
-        if (first) {
-            EXPECT_EQ(text, expected);
-        }
+        EXPECT_TRUE(text == expected || text == swappedText) << text;
     }
     stop = true;
     reloader.join();
