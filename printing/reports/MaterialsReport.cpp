@@ -49,21 +49,11 @@ struct MaterialLine {
     }
 };
 
-// text cut to at most bytes - 1 bytes without splitting a character.
-std::string CutMaterialField(const std::string& text, int bytes)
-{
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back('\0');
-    if (static_cast<int>(text.size()) > bytes - 1)
-        CutSjis(buffer.data(), bytes - 1);
-    return buffer.data();
-}
-
 std::string MaterialQuantity(fixed quantity)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%8s", FormatQuantityPadded(quantity));
-    return CutMaterialField(text, 15);
+    return MaterialField(text, 15);
 }
 
 struct MaterialManagers {
@@ -196,7 +186,7 @@ private:
             std::string text = estimate_.ItemPathCode(firstRow)->code;
             text += "  ";
             text += estimate_.ItemPathNames(firstRow);
-            line_.name = CutMaterialField(text, 201);
+            line_.name = MaterialField(text, 201);
             return;
         }
         const int first = MaterialsFirstSite(set);
@@ -220,15 +210,15 @@ private:
         std::memcpy(code, row.itemCode, sizeof row.itemCode);
         char text[64];
         std::snprintf(text, sizeof text, "     %7s", code);
-        line_.code = CutMaterialField(text, 51);
-        line_.name = CutMaterialField(row.name, 41);
-        line_.specification = CutMaterialField(row.name2, 41);
-        line_.unit = CutMaterialField(row.unit, 10);
+        line_.code = MaterialField(text, 51);
+        line_.name = MaterialField(row.name, 41);
+        line_.specification = MaterialField(row.name2, 41);
+        line_.unit = MaterialField(row.unit, 10);
         char vendorCode[sizeof row.bunruiCode + 1] = {};
         std::memcpy(vendorCode, row.bunruiCode, sizeof row.bunruiCode);
         char vendor[61];
         vendors_->Format(vendors_->CodeIndex(vendorCode), vendor);
-        line_.vendor = CutMaterialField(vendor, 51);
+        line_.vendor = MaterialField(vendor, 51);
         line_.total = MaterialQuantity(total);
     }
 
@@ -278,7 +268,7 @@ private:
             if (id < 0 || estimate_.Row(id)->level != u)
                 continue;
             manager.PrintTextInColumn(columnOffset + i, -1, -1,
-                                      CutMaterialField(std::string(estimate_.Row(id)->name) + "      ", 9));
+                                      MaterialField(std::string(estimate_.Row(id)->name) + "      ", 9));
         }
     }
 
@@ -295,6 +285,15 @@ private:
 };
 
 } // namespace
+
+std::string MaterialField(std::string_view text, int fieldBytes)
+{
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    if (static_cast<int>(text.size()) > fieldBytes - 1)
+        CutSjis(buffer.data(), fieldBytes - 1);
+    return buffer.data();
+}
 
 int MaterialsPageSets(int sites)
 {

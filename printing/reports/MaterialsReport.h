@@ -5,6 +5,9 @@
 // each site (parent row of coded rows). Sites beyond the first page width
 // print on further page sets that repeat the same materials. One job on the
 // calling thread; the estimate's view is left in tree order.
+#include <string>
+#include <string_view>
+
 class KojiEstim;
 class PrinterManager;
 
@@ -17,5 +20,9 @@ void PrintMaterialsReport(PrinterManager& engine, KojiEstim& estimate);
 int MaterialsPageSets(int sites);
 // The first site of a page set.
 int MaterialsFirstSite(int pageSet);
+// A text as a field of fieldBytes bytes (its terminator included) of the
+// material line holds it: at most fieldBytes - 1 bytes, a double-byte
+// character that the cut would split replaced by a blank.
+std::string MaterialField(std::string_view text, int fieldBytes);
 
 } // namespace sorvi::reports

@@ -177,3 +177,83 @@ TEST_F(MaterialsReportTest, PageSetsHoldEightSitesThenTwentyThree)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MaterialsReportTest, FixedFieldsAreCutWithoutSplittingACharacter)
+{
+    std::string wide;
+    for (int i = 0; i < 30; ++i)
+        wide += "業"_sj;
+    const struct {
+        std::string text;
+        int field;
+        std::string expected;
+    } cases[] = {
+        // A 60-byte vendor text into the 51-byte vendor field: 50 bytes.
+        {wide, 51, wide.substr(0, 50)},
+        // Byte 50 would split a character: it becomes a blank.
+        {"x" + wide.substr(0, 58), 51, "x" + wide.substr(0, 48) + " "},
+        {"A-1", 51, "A-1"},
+        // A site name padded with six blanks, cut to 8 bytes.
+        {"一階      "_sj, 9, "一階    "_sj},
+        {"あいうえお      "_sj, 9, "あいうえ"_sj},
+        {"aあいうえ      "_sj, 9, "aあいう "_sj},
+    };
+    for (const auto& c : cases) {
+        const std::string cut = sorvi::reports::MaterialField(c.text, c.field);
+        EXPECT_EQ(cut, c.expected) << c.text;
+        EXPECT_LE(static_cast<int>(cut.size()), c.field - 1);
+    }
+}
+
+TEST_F(MaterialsReportTest, ACodedLevelZeroRowHasABlankSiteHeaderAndADepthOfZeroStillOneHeaderLine)
+{
+    Material(-1, "A-1", 2);
+    Material(-1, "B-1", 4);
+    tree.Finish();
+    Recalculate();
+    // Only level-0 rows: one header line, the column titles on it.
+    const std::vector<std::string> flat = Lines(ToClipboard(PrintMaterialsReport));
+    std::string all;
+    for (const auto& line : flat)
+        all += line + "\n";
+    EXPECT_NE(std::find_if(flat.begin(), flat.end(), [](const auto& l) { return l.starts_with("コード\t"_sj); }),
+              flat.end())
+        << all;
+    EXPECT_TRUE(Has(flat, "A-1\t鉄筋\tD13\t\t2\tt\t2\t\t\t\t\t\t\t"_sj)) << all;
+
+    // A level-0 material's site has no name; the site beside it has its own.
+    Material(Site(-1, "一階"_sj), "A-1", 3);
+    tree.Finish();
+    Recalculate();
+    engine_->Conditions.OutputTarget = 1;
+    Answer(0);
+    sorvi::canvas::DisplayList page;
+    ui_->OnPreview([&page](PrinterManager& job) {
+        const auto bytes = sorvi::test::ReadWholeFile(job.PreviewPagePath(0));
+        sorvi::canvas::DeserialiseDisplayList({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                                              page);
+    });
+    PrintMaterialsReport(*engine_, doc_);
+    ASSERT_EQ(ui_->Previews(), 1);
+    const int pitch = 4680 / 210;
+    const std::vector<sorvi::canvas::TextItem> texts = Texts(page);
+    const auto title =
+        std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.text.starts_with("コード"_sj); });
+    ASSERT_NE(title, texts.end());
+    std::vector<std::string> firstSite;
+    std::vector<std::string> secondSite;
+    for (const auto& t : texts) {
+        if (t.at.y > title->at.y + 2 * pitch)
+            continue; // the material lines
+        if (t.at.x >= 136 * pitch && t.at.x < 145 * pitch)
+            firstSite.push_back(t.text);
+        if (t.at.x >= 145 * pitch && t.at.x < 154 * pitch)
+            secondSite.push_back(t.text);
+    }
+    EXPECT_TRUE(firstSite.empty()) << ::testing::PrintToString(firstSite);
+    EXPECT_EQ(secondSite, std::vector<std::string>{"一階    "_sj}) << ::testing::PrintToString(secondSite);
+}
+
+} // namespace
