@@ -9,8 +9,8 @@
 # ４要素別実行予算書 > 「実行予算総括表」 asks for the work-type level, and at
 # level 2 the printer gets both lists and the budget total. The reports
 # leave the estimate as it was: File > 見積書の上書き保存 stays off (nothing
-# to save), and the file read afterwards holds the same totals and rows as
-# before.
+# to save), and the estimate saved under a new name with File >
+# 見積書に名前を付けて保存 reads with the same totals and rows as before.
 #
 # Usage: VendorReportJourney.sh <sorvimax binary> <fixture folder> <read_estimate binary> <artefact folder>
 set -eu
@@ -125,16 +125,27 @@ for text in ４要素別実行予算総括書 '直 *接 *工 *事 *費 *内 *訳
 done
 
 # The reports changed nothing: File > 見積書の上書き保存 stays off, so
-# there is nothing to save, and the file is read as it was below.
+# there is nothing to save over the file; File > 見積書に名前を付けて保存
+# writes the estimate as the reports left it to a new file, read below.
 wait_for_action ActionFileSave off || echo "FAIL: the reports left the estimate changed"
 menu alt+f
 import -window root "$artefacts/vendor-file-menu.png"
-before=$(program_windows)
-xdotool key Escape
-wait_for_program_windows -lt "$before" || echo "FAIL: the File menu stayed open"
+mark=$(log_mark)
+xdotool key a
+wait_for_dialog "$mark" 'Sorvi見積書データファイル名を付けて保存' >/dev/null || give_up "no save dialog"
+import -window root "$artefacts/vendor-save-dialog.png"
+xdotool type --delay 30 "$work/data/saved.qzDat"
+xdotool key Return
+for _ in $(seq 1 300); do [ -s "$work/data/saved.qzDat" ] && break; sleep 0.1; done
+[ -s "$work/data/saved.qzDat" ] || echo "FAIL: Save As wrote no file"
 stop_program
-"$(cat "$work/reader")" "$work/data/vendors.qzDat" >"$work/after.txt" || echo "FAIL: the estimate cannot be read after the reports"
-cmp -s "$work/before.txt" "$work/after.txt" || { diff "$work/before.txt" "$work/after.txt"; echo "FAIL: the estimate differs after the reports"; }
+for file in vendors saved; do
+    "$(cat "$work/reader")" "$work/data/$file.qzDat" >"$work/$file.txt" || echo "FAIL: $file.qzDat cannot be read after the reports"
+    cmp -s "$work/before.txt" "$work/$file.txt" || {
+        diff "$work/before.txt" "$work/$file.txt"
+        echo "FAIL: $file.qzDat differs from the estimate before the reports"
+    }
+done
 JOURNEY
 
 run_on_display
