@@ -257,3 +257,39 @@ TEST_F(MaterialsReportTest, ACodedLevelZeroRowHasABlankSiteHeaderAndADepthOfZero
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MaterialsReportTest, ThirtyOneSitesPrintTwoPageSetsAndThirtyTwoThreeTheLastWithOneColumn)
+{
+    const struct {
+        int sites;
+        std::vector<int> columns; // site columns of each page set
+    } cases[] = {{31, {8, 23}}, {32, {8, 23, 1}}};
+    for (const auto& c : cases) {
+        tree.Reset();
+        for (int i = 0; i < c.sites; ++i)
+            Material(Site(-1, "現場"_sj + std::to_string(i)), "A-1", i + 1);
+        const std::vector<std::string> lines = Print();
+        std::string all;
+        for (const auto& line : lines)
+            all += line + "\n";
+        // One page a set, each with the title; the material line of each
+        // set holds its sites' quantities (the first set after the six
+        // material fields).
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "材料調書"_sj), static_cast<long>(c.columns.size()))
+            << c.sites << all;
+        int first = 0;
+        for (std::size_t set = 0; set < c.columns.size(); ++set) {
+            std::string expected =
+                set == 0 ? std::string("A-1\t鉄筋\tD13\t\t"_sj) + std::to_string(c.sites * (c.sites + 1) / 2) + "\tt\t"
+                         : "";
+            for (int i = 0; i < c.columns[set]; ++i)
+                expected += (i == 0 ? "" : "\t") + std::to_string(first + i + 1);
+            EXPECT_TRUE(Has(lines, expected)) << c.sites << " set " << set << ": " << expected << "\n" << all;
+            first += c.columns[set];
+        }
+    }
+}
+
+} // namespace
