@@ -57,7 +57,7 @@ std::unique_ptr<ColLayout> ElementMoney(int x, int group, const char* title, con
     return std::make_unique<DoubleColum>(x, 13, group, title, value, 0, false);
 }
 
-std::vector<std::unique_ptr<ColLayout>> SummaryColumns(const _YosanSyoData2& rows)
+std::vector<std::unique_ptr<ColLayout>> SummaryColumns(const YosanSyoData2& rows)
 {
     std::vector<std::unique_ptr<ColLayout>> columns;
     columns.push_back(std::make_unique<StringColum>(2, 38, 0, " 項 目 名 称"_sj, &rows.leftName));
@@ -91,7 +91,7 @@ std::string SummaryYen(double yen)
 }
 
 // Project name, customer and period beside D, X and D + X.
-void PrintProjectBlock(PrinterManager& engine, const KojiEstim& estimate, const _YosanSyoData2& rows)
+void PrintProjectBlock(PrinterManager& engine, const KojiEstim& estimate, const YosanSyoData2& rows)
 {
     std::array<std::string, 4> fields;
     std::vector<std::unique_ptr<ColLayout>> columns;
@@ -123,7 +123,7 @@ void PrintProjectBlock(PrinterManager& engine, const KojiEstim& estimate, const 
 }
 
 void PrintSummaryHeader(PrinterManager& engine, PrinterColumManager& manager, const KojiEstim& estimate,
-                        const _YosanSyoData2& rows, int page)
+                        const YosanSyoData2& rows, int page)
 {
     engine.ResetLineSpacing();
     engine.PrintTitle(kSummaryWidth, "４要素別実行予算総括書"_sj);
@@ -150,7 +150,7 @@ void PrintSummaryHeader(PrinterManager& engine, PrinterColumManager& manager, co
 }
 
 void PrintSummaryPages(PrinterManager& engine, PrinterColumManager& manager, const KojiEstim& estimate,
-                       _YosanSyoData2& rows)
+                       YosanSyoData2& rows)
 {
     int page = 0;
     rows.First();
@@ -158,9 +158,9 @@ void PrintSummaryPages(PrinterManager& engine, PrinterColumManager& manager, con
         if (engine.LineCounter == 0)
             PrintSummaryHeader(engine, manager, estimate, rows, ++page);
         const int present = rows.Fetch();
-        const int kind = present == (_YosanSyoData2::kLeft | _YosanSyoData2::kRight) ? 0
-                         : present == _YosanSyoData2::kLeft                          ? 1
-                                                                                     : 2;
+        const int kind = present == (YosanSyoData2::kLeft | YosanSyoData2::kRight) ? 0
+                         : present == YosanSyoData2::kLeft                         ? 1
+                                                                                   : 2;
         manager.PrintRow(kind);
         manager.EndLine();
         manager.EndLine();
@@ -189,7 +189,7 @@ void PrintSummaryPages(PrinterManager& engine, PrinterColumManager& manager, con
 constexpr int kBreakdownWidth = 174;
 
 // The lower line of an item: name, the four element amounts and their sum.
-std::vector<std::unique_ptr<ColLayout>> BreakdownLowerColumns(const _YosanSyoData3& rows)
+std::vector<std::unique_ptr<ColLayout>> BreakdownLowerColumns(const YosanSyoData3& rows)
 {
     const INFORM settings = sorvi::settings::CurrentInform();
     std::vector<std::unique_ptr<ColLayout>> columns;
@@ -208,7 +208,7 @@ std::vector<std::unique_ptr<ColLayout>> BreakdownLowerColumns(const _YosanSyoDat
 
 // The upper line: budget quantity and unit price, the element unit prices
 // and the budget amount.
-std::vector<std::unique_ptr<ColLayout>> BreakdownUpperColumns(const _YosanSyoData3& rows)
+std::vector<std::unique_ptr<ColLayout>> BreakdownUpperColumns(const YosanSyoData3& rows)
 {
     const INFORM settings = sorvi::settings::CurrentInform();
     std::vector<std::unique_ptr<ColLayout>> columns;
@@ -256,7 +256,7 @@ void PrintBreakdownHeader(PrinterManager& engine, PrinterColumManager& lower, Pr
 }
 
 void PrintBreakdownPages(PrinterManager& engine, PrinterColumManager& lower, PrinterColumManager& upper,
-                         KojiEstim& estimate, _YosanSyoData3& rows)
+                         KojiEstim& estimate, YosanSyoData3& rows)
 {
     int page = 0;
     rows.Fetch();
@@ -300,7 +300,7 @@ void PrintBudgetElementBreakdown(PrinterManager& engine, KojiEstim& estimate)
             return;
         const int level = KeepWorkTypeLevel(engine);
         engine.ShowProgress("ただ今集計中です..."_sj);
-        _YosanSyoData3 rows(estimate, level);
+        YosanSyoData3 rows(estimate, level);
         PrinterColumManager lower(engine, BreakdownLowerColumns(rows), kBreakdownLowerKinds);
         PrinterColumManager upper(engine, BreakdownUpperColumns(rows), kBreakdownUpperKinds);
         engine.LineCounter = 0;
@@ -324,7 +324,7 @@ void PrintBudgetElementSummary(PrinterManager& engine, KojiEstim& estimate)
             return;
         const int level = KeepWorkTypeLevel(engine);
         engine.ShowProgress("ただ今集計中です..."_sj);
-        _YosanSyoData2 rows(estimate, level);
+        YosanSyoData2 rows(estimate, level);
         PrinterColumManager manager(engine, SummaryColumns(rows), kSummaryKinds);
         engine.LineCounter = 0;
         rows.Prepare();

@@ -74,7 +74,7 @@ private:
 
 } // namespace
 
-int CompareVendorNodes(const _BunruiNode& a, const _BunruiNode& b)
+int CompareVendorNodes(const BunruiNode& a, const BunruiNode& b)
 {
     if (const int byCode = CompareByLength(VendorCodeView(a.vendorCode), VendorCodeView(b.vendorCode)); byCode != 0)
         return byCode;
@@ -83,25 +83,24 @@ int CompareVendorNodes(const _BunruiNode& a, const _BunruiNode& b)
     return a.level < b.level ? -1 : a.level > b.level ? 1 : 0;
 }
 
-_BunruiSyukeiData::_BunruiSyukeiData(KojiEstim& document, std::shared_ptr<const BunruiTable> vendors)
+BunruiSyukeiData::BunruiSyukeiData(KojiEstim& document, std::shared_ptr<const BunruiTable> vendors)
     : BinaryRoot(
-          sizeof(_BunruiNode),
+          sizeof(BunruiNode),
           [](const void* record, const void* key) {
-              return CompareVendorNodes(*static_cast<const _BunruiNode*>(record),
-                                        *static_cast<const _BunruiNode*>(key));
+              return CompareVendorNodes(*static_cast<const BunruiNode*>(record), *static_cast<const BunruiNode*>(key));
           },
           nullptr),
       estimate(document), vendors_(std::move(vendors))
 {
 }
 
-int _BunruiSyukeiData::VendorSlot(const _BunruiNode& node) const
+int BunruiSyukeiData::VendorSlot(const BunruiNode& node) const
 {
     const int id = std::strcmp(node.vendorCode, kNoVendorCode) == 0 ? -1 : vendors_->CodeIndex(node.vendorCode);
     return vendors_->IsValid(id) ? id : kNoVendorSlot;
 }
 
-int _BunruiSyukeiData::Aggregate()
+int BunruiSyukeiData::Aggregate()
 {
     // The vendors to count: the document's own filter vendor, else every
     // vendor its rows name (-1 for rows without a known one), in row order.
@@ -123,19 +122,19 @@ int _BunruiSyukeiData::Aggregate()
         }
     }
     const VendorViewRestore restore(estimate);
-    std::vector<_BunruiNode> nodes;
+    std::vector<BunruiNode> nodes;
     for (const int vendor : vendors)
         AggregateVendor(vendor, nodes);
     // The nodes arrive in key order, which would make the unbalanced tree
     // a list; inserted middle first they make a balanced one that walks in
     // the same order.
     std::sort(nodes.begin(), nodes.end(),
-              [](const _BunruiNode& a, const _BunruiNode& b) { return CompareVendorNodes(a, b) < 0; });
+              [](const BunruiNode& a, const BunruiNode& b) { return CompareVendorNodes(a, b) < 0; });
     InsertBalanced(nodes, 0, nodes.size());
     return NodeCount;
 }
 
-void _BunruiSyukeiData::InsertBalanced(const std::vector<_BunruiNode>& nodes, std::size_t from, std::size_t to)
+void BunruiSyukeiData::InsertBalanced(const std::vector<BunruiNode>& nodes, std::size_t from, std::size_t to)
 {
     if (from >= to)
         return;
@@ -146,7 +145,7 @@ void _BunruiSyukeiData::InsertBalanced(const std::vector<_BunruiNode>& nodes, st
     InsertBalanced(nodes, middle + 1, to);
 }
 
-void _BunruiSyukeiData::AggregateVendor(int vendor, std::vector<_BunruiNode>& nodes)
+void BunruiSyukeiData::AggregateVendor(int vendor, std::vector<BunruiNode>& nodes)
 {
     const bool valid = vendors_->IsValid(vendor);
     const char* code = valid ? vendors_->entries[static_cast<std::size_t>(vendor)].code : "";
@@ -158,7 +157,7 @@ void _BunruiSyukeiData::AggregateVendor(int vendor, std::vector<_BunruiNode>& no
     for (int pos = 0; pos < estimate.Used; ++pos) {
         const int id = *estimate.At(pos);
         const KojiEstim_Tag& row = *estimate.Row(id);
-        _BunruiNode node;
+        BunruiNode node;
         node.rowId = id;
         node.sequence = insertionCounter++;
         node.level = row.level;
@@ -171,7 +170,7 @@ void _BunruiSyukeiData::AggregateVendor(int vendor, std::vector<_BunruiNode>& no
     }
 }
 
-void _BunruiSyukeiData::Fetch(const _BunruiNode& node)
+void BunruiSyukeiData::Fetch(const BunruiNode& node)
 {
     const KojiEstim_Tag& row = *estimate.Row(node.rowId);
     name.assign(static_cast<std::size_t>(2 * std::max(row.level, 0)), ' ');

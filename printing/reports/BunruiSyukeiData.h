@@ -20,7 +20,7 @@
 class KojiEstim;
 
 // One printed row of one vendor.
-struct _BunruiNode {
+struct BunruiNode {
     BinaryNode links;
     std::int32_t rowId = -1;
     std::int32_t sequence = 0;
@@ -35,24 +35,24 @@ struct _BunruiNode {
 inline constexpr const char* kNoVendorCode = "~~~~~~";
 
 // Vendor codes by CompareByLength, then the sequence, then the level.
-int CompareVendorNodes(const _BunruiNode& a, const _BunruiNode& b);
+int CompareVendorNodes(const BunruiNode& a, const BunruiNode& b);
 
-class _BunruiSyukeiData : public BinaryRoot {
+class BunruiSyukeiData : public BinaryRoot {
 public:
     // The slot of the rows without a known vendor among the vendor sums.
     static constexpr int kNoVendorSlot = BunruiTable::kMaxEntries;
 
     // vendors: the vendor table every lookup of the report goes through.
-    _BunruiSyukeiData(KojiEstim& estimate, std::shared_ptr<const BunruiTable> vendors);
-    ~_BunruiSyukeiData() override = default;
+    BunruiSyukeiData(KojiEstim& estimate, std::shared_ptr<const BunruiTable> vendors);
+    ~BunruiSyukeiData() override = default;
 
     // Builds the nodes and the vendor sums; the number of nodes.
     int Aggregate();
     // Fills the print fields from a node of the walk.
-    void Fetch(const _BunruiNode& node);
+    void Fetch(const BunruiNode& node);
 
     // The slot of a node's vendor: its master index, or kNoVendorSlot.
-    int VendorSlot(const _BunruiNode& node) const;
+    int VendorSlot(const BunruiNode& node) const;
     const BunruiTable& Vendors() const { return *vendors_; }
 
     KojiEstim& estimate;
@@ -68,8 +68,8 @@ public:
     std::array<double, BunruiTable::kMaxEntries + 1> vendorSums{};
 
 private:
-    void AggregateVendor(int vendor, std::vector<_BunruiNode>& nodes);
-    void InsertBalanced(const std::vector<_BunruiNode>& nodes, std::size_t from, std::size_t to);
+    void AggregateVendor(int vendor, std::vector<BunruiNode>& nodes);
+    void InsertBalanced(const std::vector<BunruiNode>& nodes, std::size_t from, std::size_t to);
 
     std::shared_ptr<const BunruiTable> vendors_;
 };

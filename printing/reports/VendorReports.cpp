@@ -36,7 +36,7 @@ const RowKindColumns kVendorDetailKinds[] = {
 
 const RowKindColumns kVendorSummaryKinds[] = {SelectColumns(0, {0, 1})};
 
-Columns VendorDetailColumns(const _BunruiSyukeiData& data)
+Columns VendorDetailColumns(const BunruiSyukeiData& data)
 {
     const INFORM& settings = sorvi::settings::CurrentInform();
     Columns columns;
@@ -123,7 +123,7 @@ std::string VendorHeading(const BunruiTable& vendors, int slot)
 }
 
 // The vendor's total line after its last row.
-void PrintVendorTotal(PrinterManager& engine, PrinterColumManager& manager, const _BunruiSyukeiData& data, int slot)
+void PrintVendorTotal(PrinterManager& engine, PrinterColumManager& manager, const BunruiSyukeiData& data, int slot)
 {
     VendorRuleBlock(manager);
     std::string text = "その他業者"_sj;
@@ -136,11 +136,11 @@ void PrintVendorTotal(PrinterManager& engine, PrinterColumManager& manager, cons
     engine.PrintText(manager.TableWidth() - 15, 0, VendorYen(data.vendorSums[static_cast<std::size_t>(slot)]));
 }
 
-void PrintVendorDetailPages(PrinterManager& engine, PrinterColumManager& manager, _BunruiSyukeiData& data)
+void PrintVendorDetailPages(PrinterManager& engine, PrinterColumManager& manager, BunruiSyukeiData& data)
 {
     int page = 0;
     std::string currentCode = "/*//";
-    auto* node = static_cast<const _BunruiNode*>(data.First());
+    auto* node = static_cast<const BunruiNode*>(data.First());
     while (node != nullptr && engine.CheckCancel() == 0) {
         bool headerPrinted = false;
         if (engine.LineCounter == 0) {
@@ -164,7 +164,7 @@ void PrintVendorDetailPages(PrinterManager& engine, PrinterColumManager& manager
         }
         manager.PrintRow(0);
         const int slot = data.VendorSlot(*node);
-        node = static_cast<const _BunruiNode*>(data.Next());
+        node = static_cast<const BunruiNode*>(data.Next());
         if (node == nullptr || currentCode != node->vendorCode) {
             PrintVendorTotal(engine, manager, data, slot);
             if (node == nullptr) {
@@ -190,8 +190,8 @@ void PrintVendorDetailReport(PrinterManager& engine, KojiEstim& estimate)
         if (engine.BeginJob(title, 160, sorvi::printing::kSelectPrinter) == 0)
             return;
         // One vendor table for the whole report, whatever a reload does.
-        _BunruiSyukeiData data(estimate, BUNRUI::Instance() != nullptr ? BUNRUI::Instance()->Snapshot()
-                                                                       : std::make_shared<BunruiTable>());
+        BunruiSyukeiData data(estimate, BUNRUI::Instance() != nullptr ? BUNRUI::Instance()->Snapshot()
+                                                                      : std::make_shared<BunruiTable>());
         PrinterColumManager manager(engine, VendorDetailColumns(data), kVendorDetailKinds);
         engine.ShowProgress("ただ今集計中です..."_sj);
         engine.LineCounter = 0;
@@ -209,8 +209,8 @@ void PrintVendorSummaryReport(PrinterManager& engine, KojiEstim& estimate)
     RunReportJob(engine, title, [&] {
         if (engine.BeginJob(title, 180, sorvi::printing::kSelectPrinter) == 0)
             return;
-        _BunruiSyukeiData data(estimate, BUNRUI::Instance() != nullptr ? BUNRUI::Instance()->Snapshot()
-                                                                       : std::make_shared<BunruiTable>());
+        BunruiSyukeiData data(estimate, BUNRUI::Instance() != nullptr ? BUNRUI::Instance()->Snapshot()
+                                                                      : std::make_shared<BunruiTable>());
         std::string vendorText;
         double amount = 0;
         Columns columns;
@@ -225,7 +225,7 @@ void PrintVendorSummaryReport(PrinterManager& engine, KojiEstim& estimate)
         const BunruiTable& vendors = data.Vendors();
         std::vector<int> list;
         list.reserve(BunruiTable::kMaxEntries + 1);
-        for (int slot = 0; slot <= _BunruiSyukeiData::kNoVendorSlot; ++slot)
+        for (int slot = 0; slot <= BunruiSyukeiData::kNoVendorSlot; ++slot)
             if (data.vendorSums[static_cast<std::size_t>(slot)] != 0)
                 list.push_back(slot);
         std::stable_sort(list.begin(), list.end(), [&vendors](int a, int b) {

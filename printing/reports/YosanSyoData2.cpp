@@ -32,7 +32,7 @@ double ElementYen(KojiEstim& estimate, int rowId, int element)
     return yen;
 }
 
-int _YosanSyoData2::Prepare()
+int YosanSyoData2::Prepare()
 {
     estimate_.BuildTreeOrder(1, 0);
     const int rows = estimate_.FilterView(1, level_);
@@ -59,26 +59,26 @@ int _YosanSyoData2::Prepare()
     return rows;
 }
 
-void _YosanSyoData2::First()
+void YosanSyoData2::First()
 {
     left_ = -1;
     right_ = expenseStart_ - 1;
     NextPair();
 }
 
-bool _YosanSyoData2::LeftRow(int pos) const
+bool YosanSyoData2::LeftRow(int pos) const
 {
     const KojiEstim_Tag& row = *estimate_.Row(*estimate_.At(pos));
     return row.kind == RowItem && row.level <= level_ - 1;
 }
 
-bool _YosanSyoData2::RightRow(int pos) const
+bool YosanSyoData2::RightRow(int pos) const
 {
     const KojiEstim_Tag& row = *estimate_.Row(*estimate_.At(pos));
     return row.level <= level_ - 1 && (row.kind == RowItem || IsLevelZeroRate(row));
 }
 
-void _YosanSyoData2::NextPair()
+void YosanSyoData2::NextPair()
 {
     leftId_ = rightId_ = -1;
     for (++left_; left_ <= leftEnd_ && left_ < estimate_.Used; ++left_)
@@ -93,7 +93,7 @@ void _YosanSyoData2::NextPair()
         }
 }
 
-std::string _YosanSyoData2::IndentedName(int rowId) const
+std::string YosanSyoData2::IndentedName(int rowId) const
 {
     const KojiEstim_Tag& row = *estimate_.Row(rowId);
     std::string text = " " + std::string(static_cast<std::size_t>(4 * std::max(row.level, 0)), ' ') + row.name;
@@ -104,7 +104,7 @@ std::string _YosanSyoData2::IndentedName(int rowId) const
     return buffer.data();
 }
 
-int _YosanSyoData2::Fetch()
+int YosanSyoData2::Fetch()
 {
     int present = 0;
     leftName.clear();
@@ -134,7 +134,7 @@ int _YosanSyoData2::Fetch()
     return present;
 }
 
-void _YosanSyoData2::FetchClosing()
+void YosanSyoData2::FetchClosing()
 {
     leftName = "      〔直工費合計〕"_sj;
     leftElements = levelZeroSums;

@@ -10,12 +10,12 @@
 
 class KojiEstim;
 
-class _YosanSyoData2 {
+class YosanSyoData2 {
 public:
     static constexpr int kLeft = 1;
     static constexpr int kRight = 2;
 
-    _YosanSyoData2(KojiEstim& estimate, int level) : estimate_(estimate), level_(level) {}
+    YosanSyoData2(KojiEstim& estimate, int level) : estimate_(estimate), level_(level) {}
 
     // Builds and filters the view and finds E, D and X; the rows in the view.
     int Prepare();

@@ -15,7 +15,7 @@ double BreakdownYen(fixed value)
 
 } // namespace
 
-int _YosanSyoData3::Prepare(int zeroKind)
+int YosanSyoData3::Prepare(int zeroKind)
 {
     estimate_.BuildTreeOrder(1, 0);
     estimate_.FilterView(zeroKind, level_);
@@ -29,7 +29,7 @@ int _YosanSyoData3::Prepare(int zeroKind)
     return static_cast<int>(rows_.size());
 }
 
-int _YosanSyoData3::Fetch()
+int YosanSyoData3::Fetch()
 {
     if (!OnRow())
         return 0;

@@ -9,9 +9,9 @@
 
 class KojiEstim;
 
-class _YosanSyoData3 {
+class YosanSyoData3 {
 public:
-    _YosanSyoData3(KojiEstim& estimate, int level) : estimate_(estimate), level_(level) {}
+    YosanSyoData3(KojiEstim& estimate, int level) : estimate_(estimate), level_(level) {}
 
     // Builds and filters the view (zeroKind as KojiEstim::FilterView) and
     // keeps its rows of level N; their number. The cursor stands on the

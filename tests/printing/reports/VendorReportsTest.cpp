@@ -168,7 +168,7 @@ TEST_F(VendorReportTest, TheEstimateIsSavedTheSameAfterEitherReportAlsoWhenCance
 TEST_F(VendorReportTest, AnExceptionDuringTheAggregationLeavesNoVendorShareInTheDocument)
 {
     const fixed parentAmount = doc_.Row(doc_.Row(foundation)->parentId)->budgetAmount;
-    _BunruiSyukeiData data(doc_, master.Snapshot());
+    BunruiSyukeiData data(doc_, master.Snapshot());
     // Every node fills the tree until the third vendor throws.
     int calls = 0;
     data.Compare = [&calls](const void*, const void*) -> int {
