@@ -95,6 +95,9 @@ TEST_F(PrintingEntryTest, TheBudgetCommandPrintsTheReportAndTheLevelKeepsItsView
         const std::vector<std::string> log = ui->Log();
         EXPECT_NE(std::find(log.begin(), log.end(), report.asked), log.end()) << report.command;
         EXPECT_EQ(Document().printing, 0);
+        // The level the editor shows keeps its rows, whatever view the
+        // report built.
+        EXPECT_EQ(View(), before) << report.command;
     }
 }
 
