@@ -4,8 +4,11 @@
 #include "printing/engine/PrintJobGuard.h"
 #include "printing/engine/PrinterManager.h"
 #include "printing/estimprint/PrintEstimateJob.h"
+#include "printing/reports/BudgetElementReports.h"
 #include "printing/reports/BudgetReports.h"
 #include "printing/reports/DetailedReport.h"
+#include "printing/reports/MaterialsReport.h"
+#include "printing/reports/VendorReports.h"
 #include "screen/WinManager.h"
 
 #include <exception>
@@ -22,6 +25,13 @@ PrintingEntry::PrintingEntry()
     SetReport(Report::Budget, "Sorvi 実行予算書"_sj, sorvi::reports::PrintBudgetReport);
     SetReport(Report::BudgetElementList, "Sorvi ４要素別実行予算リスト"_sj, sorvi::reports::PrintBudgetElementList);
     SetReport(Report::Detailed, "Sorvi 詳細報告書"_sj, sorvi::reports::PrintDetailedReport);
+    SetReport(Report::BudgetElementSummary, "Sorvi ４要素別実行予算総括書"_sj,
+              sorvi::reports::PrintBudgetElementSummary);
+    SetReport(Report::BudgetElementBreakdown, "Sorvi ４要素別実行予算内訳書"_sj,
+              sorvi::reports::PrintBudgetElementBreakdown);
+    SetReport(Report::Materials, "Sorvi 材料調書"_sj, sorvi::reports::PrintMaterialsReport);
+    SetReport(Report::VendorDetail, "Sorvi 業者集計明細表"_sj, sorvi::reports::PrintVendorDetailReport);
+    SetReport(Report::VendorSummary, "Sorvi 業者集計総括表"_sj, sorvi::reports::PrintVendorSummaryReport);
 }
 
 void PrintingEntry::SetReport(Report report, std::string title, ReportFunction run)

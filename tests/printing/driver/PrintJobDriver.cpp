@@ -5,6 +5,7 @@
 //   print_job_driver --estimate FILE.qzDat --job J --target T --out DIR
 //       [--title TEXT] [--level N] [--pdf PATH] [--overwrite yes|no]
 //       [--cancel-after PAGES] [--date YYYY-MM-DD] [--use-wmf]
+//       [--vendors FOLDER]
 //
 // T is printer, preview, clipboard or pdf. The output folder receives
 // clipboard.txt (the clipboard text), pages.txt (the display lists of the
@@ -17,7 +18,11 @@
 // level, with their execution-budget amounts; with --level only rows up to
 // that level (the output-target dialog with a total level). The reports:
 // budget (the execution budget report), budget-list (the cost-element
-// budget list) and detailed (the detailed estimate report), the estimate
+// budget list), detailed (the detailed estimate report), materials (the
+// materials report), element-summary and element-breakdown (the
+// cost-element budget summary and breakdown),
+// vendor-detail and vendor-summary (the vendor reports, over the vendor master of the folder
+// --vendors names), the estimate
 // recalculated first; --level is then the level chosen in the dialog.
 //
 //   print_job_driver --estimate FILE.qzDat --job estimate-order
@@ -47,6 +52,7 @@
 #include "common/text/SjisLiteral.h"
 #include "estimate/document/KojiEstim.h"
 #include "estimate/document/MessageLine.h"
+#include "estimate/masters/Bunrui.h"
 #include "explorer/core/ExplorerListPrint.h"
 #include "printing/engine/PrinterManager.h"
 #include "layout/model/LayoutDraw.h"
@@ -54,8 +60,11 @@
 #include "printing/estimprint/PrintEstimManager.h"
 #include "printing/estimprint/PrintEstimateJob.h"
 #include "printing/pdf/PdfContents.h"
+#include "printing/reports/BudgetElementReports.h"
 #include "printing/reports/BudgetReports.h"
 #include "printing/reports/DetailedReport.h"
+#include "printing/reports/MaterialsReport.h"
+#include "printing/reports/VendorReports.h"
 #include "tests/printing/driver/RowsJob.h"
 #include "tests/support/FakePrintDevice.h"
 #include "tests/support/ScriptedPrintUi.h"
@@ -90,6 +99,7 @@ struct Options {
     std::optional<sorvi::printing::LocalDate> date;
     bool useWmf = false;
     fs::path layout;
+    fs::path vendors;
     bool pack = false;
     bool withZero = false;
     bool unitPriceSheets = false;
@@ -131,6 +141,8 @@ std::optional<Options> Parse(int argc, char** argv)
             o.files.emplace_back(value);
         else if (arg == "--layout")
             o.layout = value;
+        else if (arg == "--vendors")
+            o.vendors = value;
         else if (arg == "--title")
             o.title = value;
         else if (arg == "--level")
@@ -164,7 +176,9 @@ std::optional<Options> Parse(int argc, char** argv)
                             (o.target == "pdf" && o.pdf.has_value());
         return o.layout.empty() || !target ? std::nullopt : std::optional<Options>(o);
     }
-    const bool knownJob = o.job == "rows" || o.job == "budget" || o.job == "budget-list" || o.job == "detailed";
+    const bool knownJob = o.job == "rows" || o.job == "budget" || o.job == "budget-list" || o.job == "detailed" ||
+                          o.job == "materials" || o.job == "element-summary" || o.job == "element-breakdown" ||
+                          o.job == "vendor-detail" || o.job == "vendor-summary";
     if (!knownJob)
         return std::nullopt;
     if (o.target != "printer" && o.target != "preview" && o.target != "clipboard" && o.target != "pdf")
@@ -217,6 +231,16 @@ void RunReport(PrinterManager& engine, const Options& o, KojiEstim& doc)
         sorvi::reports::PrintBudgetReport(engine, doc);
     else if (o.job == "budget-list")
         sorvi::reports::PrintBudgetElementList(engine, doc);
+    else if (o.job == "element-summary")
+        sorvi::reports::PrintBudgetElementSummary(engine, doc);
+    else if (o.job == "element-breakdown")
+        sorvi::reports::PrintBudgetElementBreakdown(engine, doc);
+    else if (o.job == "materials")
+        sorvi::reports::PrintMaterialsReport(engine, doc);
+    else if (o.job == "vendor-detail")
+        sorvi::reports::PrintVendorDetailReport(engine, doc);
+    else if (o.job == "vendor-summary")
+        sorvi::reports::PrintVendorSummaryReport(engine, doc);
     else
         sorvi::reports::PrintDetailedReport(engine, doc);
 }
@@ -308,6 +332,9 @@ int main(int argc, char** argv)
     const Options& o = *parsed;
     UseWmf.store(o.useWmf);
 
+    BUNRUI vendors;
+    if (!o.vendors.empty())
+        vendors.Load(1, o.vendors, o.vendors);
     KojiEstim doc;
     std::vector<Row> rows;
     if (o.job != "explorer-list") {

@@ -258,3 +258,62 @@ TEST_F(PrintJobDriverTest, AnEstimatePdfHasItsTitleTextsAndBookmarks)
     };
     EXPECT_EQ(OutlineTitles(json), expected) << json;
 }
+
+TEST_F(PrintJobDriverTest, RunsTheVendorCostElementAndMaterialsReports)
+{
+    // Two vendors A1 and B in the fixture master, rows of both and rows of
+    // none; three level-0 items, the last the expenses; coded rows under two
+    // item path codes.
+    const fs::path fixtures = fs::path(SORVI_SOURCE_DIR) / "tests" / "printing" / "fixtures";
+    struct Case {
+        const char* job;
+        const char* level;
+    };
+    for (const Case c : {Case{"vendor-detail", "0"}, Case{"vendor-summary", "0"}, Case{"element-summary", "2"},
+                         Case{"element-breakdown", "1"}, Case{"materials", "0"}}) {
+        std::vector<std::string> args = {"--estimate", (fixtures / "ListReportSample.qzDat").string(),
+                                         "--job",      c.job,
+                                         "--target",   "clipboard",
+                                         "--date",     "2026-03-05",
+                                         "--vendors",  (fixtures / "vendors").string(),
+                                         "--out",      out_.string()};
+        if (std::string(c.level) != "0")
+            args.insert(args.end(), {"--level", c.level});
+        const sorvi::test::ToolResult result = sorvi::test::RunTool(SORVI_PRINT_JOB_DRIVER, args);
+        ASSERT_EQ(result.exitCode, 0) << c.job << result.output;
+        EXPECT_EQ(Out("clipboard.txt"),
+                  sorvi::test::ReadWholeFile(fixtures / ("ListReportSample-" + std::string(c.job) + ".txt")))
+            << c.job;
+    }
+}
+
+TEST_F(PrintJobDriverTest, ThePreviewPageDumpsShowTheSummarysFramesAndTheMaterialsSiteHeaders)
+{
+    const fs::path fixtures = fs::path(SORVI_SOURCE_DIR) / "tests" / "printing" / "fixtures";
+    const auto preview = [&](const char* job, const char* level) {
+        const sorvi::test::ToolResult result = sorvi::test::RunTool(
+            SORVI_PRINT_JOB_DRIVER, {"--estimate", (fixtures / "ListReportSample.qzDat").string(), "--job", job,
+                                     "--target", "preview", "--level", level, "--out", out_.string()});
+        EXPECT_EQ(result.exitCode, 0) << job << result.output;
+        return Out("pages.txt");
+    };
+    // 180 characters on 4680 pixels: 26 a column. The frame from half a
+    // column to the table width (178) over the caption line; the spacer and
+    // the right name column (111, 113) separated from the frame's top, the
+    // amount columns (41 ... 97, 152, 166) from the line under the captions.
+    const std::string summary = preview("element-summary", "2");
+    EXPECT_NE(summary.find("\npolyline 13 364 4628 364 4628 "), std::string::npos) << summary;
+    for (const int x : {111, 113})
+        EXPECT_NE(summary.find("\nline " + std::to_string((x - 1) * 26 - 13) + " 364 "), std::string::npos) << x;
+    for (const int x : {41, 55, 69, 83, 97, 152, 166})
+        EXPECT_NE(summary.find("\nline " + std::to_string((x - 1) * 26 - 13) + " 460 "), std::string::npos) << x;
+    // The captions spread from their columns (42 and 135).
+    EXPECT_NE(summary.find("\ntext 1066 396 \"直\"\n"_sj), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\ntext 3484 396 \"経\"\n"_sj), std::string::npos) << summary;
+    // 210 characters: 22 pixels a column. The first site is the level-0
+    // materials' (no name); the two parents head the columns at 146 and 155.
+    const std::string materials = preview("materials", "1");
+    EXPECT_NE(materials.find("\ntext 3190 165 \"建築工事\"\n"_sj), std::string::npos) << materials;
+    EXPECT_NE(materials.find("\ntext 3388 165 \"設備工事\"\n"_sj), std::string::npos) << materials;
+    EXPECT_EQ(materials.find("\ntext 2992 165 "), std::string::npos) << materials;
+}
