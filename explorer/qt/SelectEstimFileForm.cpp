@@ -3,6 +3,7 @@
 #include "explorer/core/ExplorerSettings.h"
 #include "explorer/qt/ExplorerListModel.h"
 #include "explorer/qt/QtFolderTree.h"
+#include "explorer/qt/SetExplorerColumnOrderForm.h"
 #include "common/canvas/FontSubstitution.h"
 #include "common/io/TestWitness.h"
 #include "common/system/Help.h"
@@ -10,6 +11,7 @@
 #include "platform/Clipboard.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WindowPlacementOf.h"
+#include "printing/engine/PrintEngine.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -167,6 +169,8 @@ void TSelectEstimFileForm::BuildToolBar()
                            FilePrintButton, SetColumnOrderButton})
         later->setEnabled(false);
     connect(FileOpenButton, &QAction::triggered, this, &TSelectEstimFileForm::FileOpenClick);
+    connect(FilePrintButton, &QAction::triggered, this, &TSelectEstimFileForm::FilePrintClick);
+    connect(SetColumnOrderButton, &QAction::triggered, this, &TSelectEstimFileForm::SetColumnOrderButtonClick);
     connect(HelpButton, &QAction::triggered, this, [] { ShowHelp(HH_HELP_CONTEXT, kHelpContext); });
 }
 
@@ -310,6 +314,7 @@ void TSelectEstimFileForm::SelectionChanged()
         rows.push_back(index.row());
     logic_->SelectRows(rows);
     ShowDetails();
+    sorvi::io::WriteTestWitness("explorer selected " + std::to_string(rows.size()));
 }
 
 void TSelectEstimFileForm::ShowDetails()
@@ -331,6 +336,38 @@ void TSelectEstimFileForm::FileOpenClick()
         openFiles_(logic_->SelectedFiles());
 }
 
+void TSelectEstimFileForm::FilePrintClick()
+{
+    const std::shared_ptr<PrinterManager> engine = sorvi::screen::CurrentPrinterManager();
+    if (engine == nullptr || logic_->SelectedFiles().empty())
+        return;
+    logic_->FilePrintClick(*engine);
+    sorvi::io::WriteTestWitness("explorer list printed");
+}
+
+void TSelectEstimFileForm::SetColumnOrderButtonClick()
+{
+    QHeaderView* header = ListView1->header();
+    auto& widths = logic_->Columns().Widths();
+    std::vector<int> fields;
+    for (int column = 0; column < sorvi::explorer::kFieldCount; ++column) {
+        widths[static_cast<std::size_t>(column)] = header->sectionSize(column);
+        fields.push_back(model_->FieldOf(column));
+    }
+    logic_->Columns().TakeColumnOrder(fields);
+    TSetExplorerColumnOrderForm dialog(logic_->Columns().Order(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The rows are built anew: the selection goes with them.
+    ListView1->clearSelection();
+    logic_->ApplyColumnOrder(dialog.Result());
+    model_->ColumnsChanged();
+    for (int column = 0; column < sorvi::explorer::kFieldCount; ++column)
+        header->resizeSection(column, widths[static_cast<std::size_t>(column)]);
+    ShowDetails();
+    WitnessPlaces();
+}
+
 void TSelectEstimFileForm::IdleUpdate()
 {
     const sorvi::explorer::ExplorerWindowState window{isActiveWindow(), isVisible(), isEnabled(),
@@ -349,8 +386,11 @@ void TSelectEstimFileForm::ApplyEnableStates(const sorvi::explorer::EnableStates
     FileOpenButton->setEnabled(states.open);
     openItem_->setEnabled(states.open);
     HelpButton->setEnabled(states.help);
-    // Cut, copy, paste, delete, the list print and the column order are
-    // not offered yet: they stay disabled.
+    if (FilePrintButton->isEnabled() != states.print)
+        sorvi::io::WriteTestWitness(std::string("explorer print ") + (states.print ? "on" : "off"));
+    FilePrintButton->setEnabled(states.print);
+    SetColumnOrderButton->setEnabled(states.columnOrder);
+    // Cut, copy, paste and delete are not offered yet: they stay disabled.
 }
 
 void TSelectEstimFileForm::SaveSettings()

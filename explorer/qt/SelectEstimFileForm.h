@@ -47,6 +47,10 @@ public:
     void SaveSettings();
 
     void FileOpenClick();
+    // The list print of the selected files on the program's print engine.
+    void FilePrintClick();
+    // The column-order dialog; its OK rebuilds the list in the new order.
+    void SetColumnOrderButtonClick();
 
     sorvi::explorer::SelectEstimFileLogic& Logic() { return *logic_; }
     sorvi::explorerqt::QtFolderTree* FolderView1 = nullptr;
