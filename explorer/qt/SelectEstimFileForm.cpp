@@ -1,6 +1,7 @@
 #include "explorer/qt/SelectEstimFileForm.h"
 
 #include "explorer/core/ExplorerSettings.h"
+#include "explorer/qt/ExplorerDragDrop.h"
 #include "explorer/qt/ExplorerListModel.h"
 #include "explorer/qt/QtFolderTree.h"
 #include "common/canvas/FontSubstitution.h"
@@ -12,6 +13,7 @@
 #include "platform/qt/WindowPlacementOf.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -87,9 +89,14 @@ TSelectEstimFileForm::TSelectEstimFileForm(QWidget* parent) : QWidget(parent, Qt
         ShowDetails();
     });
 
+    commands_ = std::make_unique<sorvi::explorer::ExplorerFileCommands>(*logic_);
     BuildToolBar();
     BuildList();
     BuildPopupMenu();
+    dragDrop_ = new sorvi::explorerqt::ExplorerDragDrop(*this, *FolderView1, *ListView1, *logic_);
+    // Whether the clipboard holds files is read once per change: asking
+    // fetches the whole list from the program that owns the clipboard.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { clipboardChanged_ = true; });
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
@@ -167,6 +174,10 @@ void TSelectEstimFileForm::BuildToolBar()
                            FilePrintButton, SetColumnOrderButton})
         later->setEnabled(false);
     connect(FileOpenButton, &QAction::triggered, this, &TSelectEstimFileForm::FileOpenClick);
+    connect(FileCutButton, &QAction::triggered, this, [this] { commands_->FileCutClick(); });
+    connect(FileCopyButton, &QAction::triggered, this, [this] { commands_->FileCopyClick(); });
+    connect(FilePasteButton, &QAction::triggered, this, [this] { commands_->FilePasteClick(); });
+    connect(FileDeleteButton, &QAction::triggered, this, [this] { commands_->FileDeleteClick(); });
     connect(HelpButton, &QAction::triggered, this, [] { ShowHelp(HH_HELP_CONTEXT, kHelpContext); });
 }
 
@@ -177,7 +188,9 @@ void TSelectEstimFileForm::BuildPopupMenu()
     const auto item = [this](const char* caption, const QKeySequence& keys) {
         QAction* action = PopupMenu1->addAction(ToQString(caption));
         action->setShortcut(keys);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        // The keys of this window only: the main window's editing
+        // commands have the same ones.
+        action->setShortcutContext(Qt::WindowShortcut);
         action->setEnabled(false);
         addAction(action);
         return action;
@@ -190,6 +203,10 @@ void TSelectEstimFileForm::BuildPopupMenu()
     PopupMenu1->addSeparator();
     openItem_ = item("開く"_sj, QKeySequence());
     connect(openItem_, &QAction::triggered, this, &TSelectEstimFileForm::FileOpenClick);
+    connect(cutItem_, &QAction::triggered, FileCutButton, &QAction::trigger);
+    connect(copyItem_, &QAction::triggered, FileCopyButton, &QAction::trigger);
+    connect(pasteItem_, &QAction::triggered, FilePasteButton, &QAction::trigger);
+    connect(deleteItem_, &QAction::triggered, FileDeleteButton, &QAction::trigger);
 }
 
 void TSelectEstimFileForm::BuildList()
@@ -335,10 +352,13 @@ void TSelectEstimFileForm::IdleUpdate()
 {
     const sorvi::explorer::ExplorerWindowState window{isActiveWindow(), isVisible(), isEnabled(),
                                                       QGuiApplication::applicationState() == Qt::ApplicationActive};
-    const sorvi::explorer::ClipboardFiles clipboard =
-        window.active ? sorvi::explorer::ReadClipboardFiles(sorvi::platform::CurrentClipboard())
-                      : sorvi::explorer::ClipboardFiles::Unavailable;
-    const auto states = logic_->IdleUpdate(window, clipboard);
+    if (window.active && clipboardChanged_) {
+        clipboardFiles_ = sorvi::explorer::ReadClipboardFiles(sorvi::platform::CurrentClipboard());
+        // A clipboard that could not be opened is asked again next turn.
+        clipboardChanged_ = clipboardFiles_ == sorvi::explorer::ClipboardFiles::Unavailable;
+    }
+    const auto states = logic_->IdleUpdate(
+        window, window.active ? clipboardFiles_ : sorvi::explorer::ClipboardFiles::Unavailable);
     ShowDetails();
     if (states)
         ApplyEnableStates(*states);
@@ -349,8 +369,16 @@ void TSelectEstimFileForm::ApplyEnableStates(const sorvi::explorer::EnableStates
     FileOpenButton->setEnabled(states.open);
     openItem_->setEnabled(states.open);
     HelpButton->setEnabled(states.help);
-    // Cut, copy, paste, delete, the list print and the column order are
-    // not offered yet: they stay disabled.
+    FileCutButton->setEnabled(states.cut);
+    cutItem_->setEnabled(states.cut);
+    FileCopyButton->setEnabled(states.copy);
+    copyItem_->setEnabled(states.copy);
+    FilePasteButton->setEnabled(states.paste);
+    pasteItem_->setEnabled(states.paste);
+    FileDeleteButton->setEnabled(states.del);
+    deleteItem_->setEnabled(states.del);
+    // The list print and the column order are not offered yet: they stay
+    // disabled.
 }
 
 void TSelectEstimFileForm::SaveSettings()
@@ -373,6 +401,7 @@ void TSelectEstimFileForm::WitnessPlaces() const
     if (!isVisible())
         return;
     sorvi::io::WriteTestWitness("explorer shown");
+    FolderView1->WitnessFolders();
     QHeaderView* header = ListView1->header();
     for (int column = 0; column < sorvi::explorer::kFieldCount; ++column) {
         const QRect section(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());
