@@ -100,7 +100,8 @@ int NameWithoutReplacing(const std::filesystem::path& temp, const std::filesyste
 
 enum class CopyResult { Copied, Skipped, Failed };
 
-CopyResult CopyOne(const std::filesystem::path& source, const std::filesystem::path& folder)
+CopyResult CopyOne(const std::filesystem::path& source, const std::filesystem::path& folder,
+                   const BeforeNaming& beforeNaming)
 {
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -121,6 +122,8 @@ CopyResult CopyOne(const std::filesystem::path& source, const std::filesystem::p
     if (!temp)
         return CopyResult::Failed;
     for (;;) {
+        if (beforeNaming)
+            beforeNaming(target->first);
         const int result = NameWithoutReplacing(*temp, target->first);
         if (result == 0)
             return CopyResult::Copied;
@@ -153,7 +156,7 @@ std::string NumberedName(const std::string& fileName, int n)
 }
 
 CopyOutcome CopyFilesTo(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& paths,
-                        MoveRule rule, const SameFilesystemTest& same)
+                        MoveRule rule, const SameFilesystemTest& same, const BeforeNaming& beforeNaming)
 {
     CopyOutcome outcome;
     for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
@@ -161,7 +164,7 @@ CopyOutcome CopyFilesTo(const std::filesystem::path& folder, const std::vector<s
         // Asked before the copy: the copy makes the folder hold the file.
         const bool move =
             rule == MoveRule::Always || (rule == MoveRule::WithinFilesystem && same && same(source, folder));
-        const CopyResult result = CopyOne(source, folder);
+        const CopyResult result = CopyOne(source, folder, beforeNaming);
         if (result == CopyResult::Failed) {
             outcome.failed.push_back(source);
             continue;

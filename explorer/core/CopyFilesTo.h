@@ -39,8 +39,13 @@ struct CopyOutcome {
     std::vector<std::filesystem::path> failed; // in list order: not copied or not moved (folders too)
 };
 
+// Called with the chosen name after the copy is written and before it is
+// given that name: where another program may take the name meanwhile.
+using BeforeNaming = std::function<void(const std::filesystem::path& target)>;
+
 // Copies or moves the files into the folder, the last path first.
 CopyOutcome CopyFilesTo(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& paths,
-                        MoveRule rule, const SameFilesystemTest& same = SameFilesystem);
+                        MoveRule rule, const SameFilesystemTest& same = SameFilesystem,
+                        const BeforeNaming& beforeNaming = {});
 
 } // namespace sorvi::explorer
