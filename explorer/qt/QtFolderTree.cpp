@@ -287,7 +287,9 @@ void QtFolderTree::WitnessFolders() const
         const QRect line = visualRect(index);
         if (line.top() > viewport()->height())
             break;
-        const QPoint at = viewport()->mapToGlobal(line.center());
+        // Near the start of the name: a long line goes on past the view.
+        const QPoint at =
+            viewport()->mapToGlobal(QPoint(std::min(line.left() + 30, viewport()->width() - 1), line.center().y()));
         sorvi::io::WriteTestWitness("explorer folder " + model_->filePath(index).toStdString() + " " +
                                     std::to_string(at.x()) + " " + std::to_string(at.y()));
     }
