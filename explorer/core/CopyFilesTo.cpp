@@ -17,7 +17,7 @@ constexpr int kMaxNumber = 1000;
 
 bool Exists(const std::filesystem::path& path)
 {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 
@@ -50,8 +50,7 @@ bool WriteAll(int fd, const char* data, ssize_t size)
 
 // The source's bytes, permissions and times in a new temporary file of the
 // folder; its path, or nothing (and no file left) on failure.
-std::optional<std::filesystem::path> CopyToTemporary(int in, const struct stat& st,
-                                                     const std::filesystem::path& folder)
+std::optional<std::filesystem::path> CopyToTemporary(int in, const struct stat& st, const std::filesystem::path& folder)
 {
     std::string temp = (folder / ".sorvi-copy-XXXXXX").native();
     const int out = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -106,7 +105,7 @@ CopyResult CopyOne(const std::filesystem::path& source, const std::filesystem::p
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return CopyResult::Failed;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(in);
         return CopyResult::Failed;
@@ -140,8 +139,8 @@ CopyResult CopyOne(const std::filesystem::path& source, const std::filesystem::p
 
 bool SameFilesystem(const std::filesystem::path& source, const std::filesystem::path& targetFolder)
 {
-    struct stat a{};
-    struct stat b{};
+    struct stat a {};
+    struct stat b {};
     return ::stat(source.c_str(), &a) == 0 && ::stat(targetFolder.c_str(), &b) == 0 && a.st_dev == b.st_dev;
 }
 

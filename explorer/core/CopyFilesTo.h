@@ -25,8 +25,8 @@ enum class MoveRule {
 };
 
 // Whether a source file and a target folder lie on one filesystem.
-using SameFilesystemTest = std::function<bool(const std::filesystem::path& source,
-                                              const std::filesystem::path& targetFolder)>;
+using SameFilesystemTest =
+    std::function<bool(const std::filesystem::path& source, const std::filesystem::path& targetFolder)>;
 // The st_dev of both compared (false when either cannot be read).
 bool SameFilesystem(const std::filesystem::path& source, const std::filesystem::path& targetFolder);
 
@@ -35,7 +35,7 @@ bool SameFilesystem(const std::filesystem::path& source, const std::filesystem::
 std::string NumberedName(const std::string& fileName, int n);
 
 struct CopyOutcome {
-    int handled = 0;                          // files copied or moved
+    int handled = 0;                           // files copied or moved
     std::vector<std::filesystem::path> failed; // in list order: not copied or not moved (folders too)
 };
 

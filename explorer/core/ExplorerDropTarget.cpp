@@ -154,8 +154,8 @@ int ExplorerDropTarget::OnDropFiles(const DragPlace& place, const std::vector<st
     return outcome.handled;
 }
 
-DropEffect ExplorerDropTarget::Drop(const DragData& data, DragKeys keys, const DragPlace& place,
-                                    bool draggingFromHere, const std::vector<std::filesystem::path>& files)
+DropEffect ExplorerDropTarget::Drop(const DragData& data, DragKeys keys, const DragPlace& place, bool draggingFromHere,
+                                    const std::vector<std::filesystem::path>& files)
 {
     if (DropKeyEffect(data, keys) == DropEffect::None || OnDragOver(place, draggingFromHere) == 0 || files.empty()) {
         OnDragLeave();

@@ -41,9 +41,9 @@ private:
 
 void InvokeCommandFailed()
 {
-    sorvi::platform::CurrentMessageBoxes()->Show(
-        {sorvi::platform::MessageIcon::None, sorvi::platform::MessageButtons::Ok, kInvokeCommandFailed,
-         kWindowCaption});
+    sorvi::platform::CurrentMessageBoxes()->Show({sorvi::platform::MessageIcon::None,
+                                                  sorvi::platform::MessageButtons::Ok, kInvokeCommandFailed,
+                                                  kWindowCaption});
 }
 
 std::string FileNameText(const std::filesystem::path& file)

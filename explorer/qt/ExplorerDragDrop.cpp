@@ -116,17 +116,12 @@ bool ExplorerDragDrop::ListMouse(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        dragStart_.MouseDown();
-        return false;
-    case QEvent::MouseButtonRelease:
-        dragStart_.MouseUp();
-        return false;
+    case QEvent::MouseButtonDblClick: dragStart_.MouseDown(); return false;
+    case QEvent::MouseButtonRelease: dragStart_.MouseUp(); return false;
     case QEvent::MouseMove:
         // The move that starts a drag is the drag's, not the list's.
         return dragStart_.MouseMove();
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -213,8 +208,8 @@ bool ExplorerDragDrop::WindowDrag(QEvent* event)
         auto* drop = static_cast<QDropEvent*>(event);
         const QMimeData* mime = drop->mimeData();
         const sorvi::explorer::DropEffect effect = dropTarget_.Drop(
-            DataOf(mime), KeysOf(drop->modifiers()), PlaceOf(drop->position().toPoint()),
-            dragStart_.DraggingFromHere(), mime != nullptr ? DraggedFiles(*mime) : std::vector<std::filesystem::path>());
+            DataOf(mime), KeysOf(drop->modifiers()), PlaceOf(drop->position().toPoint()), dragStart_.DraggingFromHere(),
+            mime != nullptr ? DraggedFiles(*mime) : std::vector<std::filesystem::path>());
         if (effect == sorvi::explorer::DropEffect::Copy) {
             drop->setDropAction(Qt::CopyAction);
             drop->accept();
@@ -226,8 +221,7 @@ bool ExplorerDragDrop::WindowDrag(QEvent* event)
         window_.activateWindow();
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

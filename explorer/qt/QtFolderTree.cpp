@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace sorvi::explorerqt {
 
@@ -96,6 +97,12 @@ void QtFolderTree::Load()
         WitnessFolders();
     });
     connect(this, &QTreeView::expanded, this, [this] { WitnessFolders(); });
+    // Folders that come and go above the shown ones move them: told again
+    // once the view has laid them out.
+    const auto witnessLater = [this] { QTimer::singleShot(0, this, [this] { WitnessFolders(); }); };
+    connect(model_, &QAbstractItemModel::rowsInserted, this, witnessLater);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, witnessLater);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, witnessLater);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (changed_)
             changed_();

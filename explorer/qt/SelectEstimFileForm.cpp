@@ -171,8 +171,10 @@ void TSelectEstimFileForm::BuildToolBar()
     ToolBar1->addSeparator();
     ToolBar1->addAction(HelpButton);
     for (QAction* later : {FileOpenButton, FileCutButton, FileCopyButton, FilePasteButton, FileDeleteButton,
-                           FilePrintButton, SetColumnOrderButton})
+                           FilePrintButton, SetColumnOrderButton}) {
         later->setEnabled(false);
+        sorvi::io::WriteTestWitness("action " + later->objectName().toStdString() + " off");
+    }
     connect(FileOpenButton, &QAction::triggered, this, &TSelectEstimFileForm::FileOpenClick);
     connect(FileCutButton, &QAction::triggered, this, [this] { commands_->FileCutClick(); });
     connect(FileCopyButton, &QAction::triggered, this, [this] { commands_->FileCopyClick(); });
@@ -315,6 +317,13 @@ void TSelectEstimFileForm::RowsChanged()
     if (isVisible() && logic_->GetFileCount() > 0) {
         const QRect first = ListView1->visualRect(model_->index(0, 0));
         sorvi::io::WriteTestWitness("explorer row 1 " + Centre(*ListView1->viewport(), first));
+        // And each row by its file, for a journey that picks one.
+        const auto& rows = logic_->List().Rows();
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            const QRect line = ListView1->visualRect(model_->index(static_cast<int>(row), 0));
+            sorvi::io::WriteTestWitness("explorer file " + logic_->List().Record(rows[row].record).name + " " +
+                                        Centre(*ListView1->viewport(), line));
+        }
     }
 }
 
@@ -357,8 +366,8 @@ void TSelectEstimFileForm::IdleUpdate()
         // A clipboard that could not be opened is asked again next turn.
         clipboardChanged_ = clipboardFiles_ == sorvi::explorer::ClipboardFiles::Unavailable;
     }
-    const auto states = logic_->IdleUpdate(
-        window, window.active ? clipboardFiles_ : sorvi::explorer::ClipboardFiles::Unavailable);
+    const auto states =
+        logic_->IdleUpdate(window, window.active ? clipboardFiles_ : sorvi::explorer::ClipboardFiles::Unavailable);
     ShowDetails();
     if (states)
         ApplyEnableStates(*states);
@@ -366,17 +375,20 @@ void TSelectEstimFileForm::IdleUpdate()
 
 void TSelectEstimFileForm::ApplyEnableStates(const sorvi::explorer::EnableStates& states)
 {
-    FileOpenButton->setEnabled(states.open);
-    openItem_->setEnabled(states.open);
-    HelpButton->setEnabled(states.help);
-    FileCutButton->setEnabled(states.cut);
-    cutItem_->setEnabled(states.cut);
-    FileCopyButton->setEnabled(states.copy);
-    copyItem_->setEnabled(states.copy);
-    FilePasteButton->setEnabled(states.paste);
-    pasteItem_->setEnabled(states.paste);
-    FileDeleteButton->setEnabled(states.del);
-    deleteItem_->setEnabled(states.del);
+    // A button and its menu item; a change is told to the journeys.
+    const auto enable = [](QAction* button, QAction* item, bool on) {
+        if (button->isEnabled() != on)
+            sorvi::io::WriteTestWitness("action " + button->objectName().toStdString() + (on ? " on" : " off"));
+        button->setEnabled(on);
+        if (item != nullptr)
+            item->setEnabled(on);
+    };
+    enable(FileOpenButton, openItem_, states.open);
+    enable(HelpButton, nullptr, states.help);
+    enable(FileCutButton, cutItem_, states.cut);
+    enable(FileCopyButton, copyItem_, states.copy);
+    enable(FilePasteButton, pasteItem_, states.paste);
+    enable(FileDeleteButton, deleteItem_, states.del);
     // The list print and the column order are not offered yet: they stay
     // disabled.
 }

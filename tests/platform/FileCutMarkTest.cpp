@@ -16,8 +16,14 @@ TEST(FileCutMarkTest, TheGnomeConventionsFirstLineSaysCutOrCopy)
         const char* bytes;
         std::optional<bool> cut;
     } cases[] = {
-        {"cut\nfile:///a", true}, {"copy\nfile:///a", false}, {"cut\r\nfile:///a", true}, {"cut", true},
-        {"Cut\nfile:///a", std::nullopt}, {"cutting\n", std::nullopt}, {"", std::nullopt}, {"\ncut", std::nullopt},
+        {"cut\nfile:///a", true},
+        {"copy\nfile:///a", false},
+        {"cut\r\nfile:///a", true},
+        {"cut", true},
+        {"Cut\nfile:///a", std::nullopt},
+        {"cutting\n", std::nullopt},
+        {"", std::nullopt},
+        {"\ncut", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GnomeCopiedFilesCut(c.bytes), c.cut) << c.bytes;

@@ -159,8 +159,8 @@ TEST_F(CopyFilesToTest, TheRealFilesystemTestTellsTwoFilesystemsApart)
 {
     Put(from / "f.qzDat", "f");
     EXPECT_TRUE(SameFilesystem(from / "f.qzDat", to));
-    struct stat shm{};
-    struct stat tmp{};
+    struct stat shm {};
+    struct stat tmp {};
     if (::stat("/dev/shm", &shm) != 0 || ::stat(to.c_str(), &tmp) != 0 || shm.st_dev == tmp.st_dev ||
         ::access("/dev/shm", W_OK) != 0)
         GTEST_SKIP() << "no second writable filesystem beside the temporary folder";
@@ -188,11 +188,11 @@ TEST_F(CopyFilesToTest, ANameTakenMeanwhileIsNeverReplaced)
     int calls = 0;
     // Another program takes the chosen name, twice, just before the copy
     // gets it.
-    const CopyOutcome outcome = CopyFilesTo(to, {from / "r.qzDat"}, MoveRule::Never, SameFilesystem,
-                                            [&calls](const fs::path& target) {
-                                                if (++calls <= 2)
-                                                    Put(target, "theirs");
-                                            });
+    const CopyOutcome outcome =
+        CopyFilesTo(to, {from / "r.qzDat"}, MoveRule::Never, SameFilesystem, [&calls](const fs::path& target) {
+            if (++calls <= 2)
+                Put(target, "theirs");
+        });
     EXPECT_EQ(outcome.handled, 1);
     EXPECT_EQ(sorvi::test::ReadWholeFile(to / "r.qzDat"), "theirs");
     EXPECT_EQ(sorvi::test::ReadWholeFile(to / "r(1).qzDat"), "theirs");
