@@ -46,6 +46,7 @@ fi
 run_suite() {
     dir=$1
     shift
+    phase_start=$(date +%s)
     cmake -S . -B "$dir" -DSORVI_WERROR=ON "$@"
     if [ -n "${SUITE_TARGETS:-}" ]; then
         # shellcheck disable=SC2086
@@ -60,10 +61,13 @@ run_suite() {
             [ -x "$program" ] || { echo "test program $program (label $SUITE_LABEL) was not built"; exit 1; }
         done <"$programs"
     fi
+    build_end=$(date +%s)
+    echo "== $dir: built in $((build_end - phase_start)) s"
     set -- --test-dir "$dir" --output-on-failure -j "$jobs"
     [ -n "${SUITE_LABEL:-}" ] && set -- "$@" -L "$SUITE_LABEL"
     [ -n "${SUITE_EXCLUDE:-}" ] && set -- "$@" -LE "$SUITE_EXCLUDE"
     ctest "$@"
+    echo "== $dir: tested in $(($(date +%s) - build_end)) s"
 }
 
 # The normal build is the one scripts/start.sh starts the program from.
