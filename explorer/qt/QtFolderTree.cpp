@@ -80,19 +80,23 @@ void QtFolderTree::Load()
     model_ = new QFileSystemModel(this);
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
     model_->setReadOnly(true);
-    connect(model_, &QFileSystemModel::rowsInserted, this, &QtFolderTree::HideHiddenRows);
     const QModelIndex root = model_->setRootPath(QStringLiteral("/"));
     setModel(model_);
     setRootIndex(root);
+    // After the view's own handling of new rows, so that it hides rows it
+    // already knows.
+    connect(model_, &QFileSystemModel::rowsInserted, this, &QtFolderTree::HideHiddenRows);
     for (int column = 1; column < model_->columnCount(); ++column)
         hideColumn(column);
     // Long names widen the tree's column and scroll, rather than being cut.
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     // The folders load in the background: the selected one is brought
-    // into view again as those above and beside it arrive.
+    // into view again as those above and beside it arrive, but not while
+    // files are dragged over the tree (a folder the pointer rests on is
+    // being expanded: the view stays under the pointer).
     connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
-        if (currentIndex().isValid())
+        if (currentIndex().isValid() && !highlight_.isValid())
             ShowCurrent();
         WitnessFolders();
     });
@@ -102,7 +106,16 @@ void QtFolderTree::Load()
     const auto witnessLater = [this] { QTimer::singleShot(0, this, [this] { WitnessFolders(); }); };
     connect(model_, &QAbstractItemModel::rowsInserted, this, witnessLater);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, witnessLater);
-    connect(model_, &QAbstractItemModel::layoutChanged, this, witnessLater);
+    // The model sorts the folders of a loaded one afterwards, which leaves
+    // the view at the top: the selected folder is brought back then too.
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (currentIndex().isValid() && !highlight_.isValid())
+                ShowCurrent();
+            WitnessFolders();
+        });
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, witnessLater);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (changed_)
             changed_();
@@ -210,6 +223,7 @@ void QtFolderTree::SetDropHighlight(const FolderNode& node)
         return;
     highlight_ = QPersistentModelIndex(index);
     viewport()->update();
+    sorvi::io::WriteTestWitness("explorer drop mark " + (index.isValid() ? model_->filePath(index).toStdString() : ""));
 }
 
 FolderNode QtFolderTree::DropHighlight() const

@@ -14,19 +14,27 @@ program=$1
 fixtures=$2
 artefacts=$3
 . "$(dirname "$0")/JourneySetup.sh"
-files="$work/files"
+# The folders lie outside the temporary folder, where other programs'
+# folders come and go: rows appearing above them in the tree would move
+# them under the pointer between the journey's look and its click.
+files=$(mktemp -d -p /var/tmp 2>/dev/null || mktemp -d)
+trap 'rm -rf "$work" "$files"' EXIT
 mkdir -p "$files/A" "$files/B" "$files/C/sub"
+# Folders after C, so that C is not on the tree's last lines, where a
+# resting pointer scrolls the tree instead of expanding the folder.
+for more in D E F G H I J K L M N O P; do mkdir "$files/$more"; done
 cp "$fixtures/souko.qzDat" "$fixtures/tenpo.qzDat" "$files/A/"
 cat >"$work/config/Sorvimax/settings.ini" <<SETTINGS
 [HKEY_CURRENT_USER\\Software\\Ranvik\\Sorvimax\\3.0]
 SelectEstimFileFormDirectory=s:$files/A
 SETTINGS
 
+echo "$files" >"$work/files-folder"
 cat >"$work/journey.sh" <<'JOURNEY'
 set -eu
 program=$1 work=$2 artefacts=$3
 . "$4"
-files="$work/files"
+files=$(cat "$work/files-folder")
 give_up() {
     echo "FAIL: $1"
     ls -R "$files"
