@@ -19,6 +19,12 @@ namespace fs = std::filesystem;
 using namespace sorvi::explorer;
 using sorvi::test::TempFolder;
 
+// A file name as the file system holds it (UTF-8).
+std::string Utf8Name(std::u8string_view name)
+{
+    return std::string(name.begin(), name.end());
+}
+
 void Put(const fs::path& path, const std::string& text)
 {
     sorvi::test::WriteWholeFile(path, text);
@@ -57,12 +63,12 @@ protected:
 TEST(NumberedNameTest, TheNumberStandsAtTheFirstBracketElseBeforeTheExtension)
 {
     const struct {
-        const char* name;
+        std::string name;
         int n;
-        const char* numbered;
+        std::string numbered;
     } cases[] = {
-        {"見積.qzDat", 1, "見積(1).qzDat"},
-        {"見積(3).qzDat", 1, "見積(1).qzDat"},
+        {Utf8Name(u8"見積.qzDat"), 1, Utf8Name(u8"見積(1).qzDat")},
+        {Utf8Name(u8"見積(3).qzDat"), 1, Utf8Name(u8"見積(1).qzDat")},
         {"a(b)c.d.txt", 12, "a(12).txt"},
         {"memo", 1, "memo(1)"},
         {"memo(7)", 2, "memo(2)"},
@@ -75,22 +81,22 @@ TEST(NumberedNameTest, TheNumberStandsAtTheFirstBracketElseBeforeTheExtension)
 
 TEST_F(CopyFilesToTest, ATakenNameGetsTheFirstFreeNumber)
 {
-    Put(from / "見積.qzDat", "new");
-    Put(to / "見積.qzDat", "old");
-    EXPECT_EQ(CopyFilesTo(to, {from / "見積.qzDat"}, MoveRule::Never).handled, 1);
-    EXPECT_EQ(sorvi::test::ReadWholeFile(to / "見積.qzDat"), "old");
-    EXPECT_EQ(sorvi::test::ReadWholeFile(to / "見積(1).qzDat"), "new");
+    Put(from / Utf8Name(u8"見積.qzDat"), "new");
+    Put(to / Utf8Name(u8"見積.qzDat"), "old");
+    EXPECT_EQ(CopyFilesTo(to, {from / Utf8Name(u8"見積.qzDat")}, MoveRule::Never).handled, 1);
+    EXPECT_EQ(sorvi::test::ReadWholeFile(to / Utf8Name(u8"見積.qzDat")), "old");
+    EXPECT_EQ(sorvi::test::ReadWholeFile(to / Utf8Name(u8"見積(1).qzDat")), "new");
 
-    EXPECT_EQ(CopyFilesTo(to, {from / "見積.qzDat"}, MoveRule::Never).handled, 1);
-    EXPECT_EQ(sorvi::test::ReadWholeFile(to / "見積(2).qzDat"), "new");
-    EXPECT_TRUE(fs::exists(from / "見積.qzDat")) << "a copy leaves the source";
+    EXPECT_EQ(CopyFilesTo(to, {from / Utf8Name(u8"見積.qzDat")}, MoveRule::Never).handled, 1);
+    EXPECT_EQ(sorvi::test::ReadWholeFile(to / Utf8Name(u8"見積(2).qzDat")), "new");
+    EXPECT_TRUE(fs::exists(from / Utf8Name(u8"見積.qzDat"))) << "a copy leaves the source";
 
     // Everything from the first "(" on is replaced.
-    Put(from / "見積(3).qzDat", "three");
-    Put(to / "見積(3).qzDat", "old three");
-    fs::remove(to / "見積(1).qzDat");
-    CopyFilesTo(to, {from / "見積(3).qzDat"}, MoveRule::Never);
-    EXPECT_EQ(sorvi::test::ReadWholeFile(to / "見積(1).qzDat"), "three");
+    Put(from / Utf8Name(u8"見積(3).qzDat"), "three");
+    Put(to / Utf8Name(u8"見積(3).qzDat"), "old three");
+    fs::remove(to / Utf8Name(u8"見積(1).qzDat"));
+    CopyFilesTo(to, {from / Utf8Name(u8"見積(3).qzDat")}, MoveRule::Never);
+    EXPECT_EQ(sorvi::test::ReadWholeFile(to / Utf8Name(u8"見積(1).qzDat")), "three");
 
     Put(from / "memo", "m");
     Put(to / "memo", "old m");
@@ -176,10 +182,10 @@ TEST_F(CopyFilesToTest, TheRealFilesystemTestTellsTwoFilesystemsApart)
 
 TEST_F(CopyFilesToTest, ADropOnTheFilesOwnFolderLeavesOnlyTheNumberedName)
 {
-    Put(from / "見積.qzDat", "x");
-    const CopyOutcome outcome = CopyFilesTo(from, {from / "見積.qzDat"}, MoveRule::WithinFilesystem);
+    Put(from / Utf8Name(u8"見積.qzDat"), "x");
+    const CopyOutcome outcome = CopyFilesTo(from, {from / Utf8Name(u8"見積.qzDat")}, MoveRule::WithinFilesystem);
     EXPECT_EQ(outcome.handled, 1);
-    EXPECT_EQ(Names(from), std::vector<std::string>{"見積(1).qzDat"});
+    EXPECT_EQ(Names(from), std::vector<std::string>{Utf8Name(u8"見積(1).qzDat")});
 }
 
 TEST_F(CopyFilesToTest, ANameTakenMeanwhileIsNeverReplaced)

@@ -24,6 +24,12 @@ using sorvi::platform::Clipboard;
 using sorvi::platform::MessageAnswer;
 using sorvi::platform::RecordingPointer;
 
+// A file name as the file system holds it (UTF-8).
+std::string Utf8FileName(std::u8string_view name)
+{
+    return std::string(name.begin(), name.end());
+}
+
 class ExplorerFileCommandsTest : public sorvi::test::SettingsTestEnvironment {
 protected:
     ExplorerFileCommandsTest()
@@ -125,20 +131,20 @@ TEST_F(ExplorerFileCommandsTest, MoreThan1023FilesAreRefused)
 
 TEST_F(ExplorerFileCommandsTest, CopyThenPasteCopiesIntoTheListedFolderNumberedOnAClash)
 {
-    WriteEstimate(a / "見積.qzDat", Header("x"));
+    WriteEstimate(a / Utf8FileName(u8"見積.qzDat"), Header("x"));
     WriteEstimate(a / "other.qzDat", Header("y"));
-    ListAndSelect(a, {"見積.qzDat"});
+    ListAndSelect(a, {Utf8FileName(u8"見積.qzDat")});
     commands.FileCopyClick();
-    EXPECT_EQ(ClipboardFiles(), std::vector<std::string>{(a / "見積.qzDat").native()});
+    EXPECT_EQ(ClipboardFiles(), std::vector<std::string>{(a / Utf8FileName(u8"見積.qzDat")).native()});
     EXPECT_EQ(CutMark(), "0");
     EXPECT_EQ(services.pointer->Events(), BusyRun());
 
     tree.Pick(b);
     commands.FilePasteClick();
-    EXPECT_TRUE(fs::exists(b / "見積.qzDat"));
+    EXPECT_TRUE(fs::exists(b / Utf8FileName(u8"見積.qzDat")));
     commands.FilePasteClick();
-    EXPECT_TRUE(fs::exists(b / "見積(1).qzDat"));
-    EXPECT_TRUE(fs::exists(a / "見積.qzDat")) << "a copy leaves the source";
+    EXPECT_TRUE(fs::exists(b / Utf8FileName(u8"見積(1).qzDat")));
+    EXPECT_TRUE(fs::exists(a / Utf8FileName(u8"見積.qzDat"))) << "a copy leaves the source";
     EXPECT_EQ(ClipboardFiles().size(), 1u) << "a copy stays on the clipboard";
     EXPECT_EQ(services.boxes->Count(), 0u);
 }

@@ -177,7 +177,9 @@ std::optional<std::string> CutMarkOf(QtClipboard& clipboard)
 TEST(QtClipboard, CopiedAndCutFilesCarryTheFileManagersMarks)
 {
     QtClipboard clipboard;
-    PutFiles(clipboard, "/tmp/見 積.qzDat" + std::string(1, '\0') + "/tmp/b%.qzDat" + std::string(1, '\0'), "0");
+    const std::u8string japanese = u8"/tmp/見 積.qzDat";
+    PutFiles(clipboard, std::string(japanese.begin(), japanese.end()) + '\0' + "/tmp/b%.qzDat" + std::string(1, '\0'),
+             "0");
     const QMimeData* data = Desktop().mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->data("text/uri-list").toStdString(),
