@@ -134,4 +134,16 @@ void ExplorerColumns::ListView1ColumnClick(int field)
     keys_.insert(keys_.begin(), key);
 }
 
+void ExplorerColumns::Rearrange(const ExplorerColumnOrder& order)
+{
+    if (ColumnOrderFrom(order) != order)
+        return;
+    std::array<int, 10> widthOfField{};
+    for (std::size_t i = 0; i < order_.size(); ++i)
+        widthOfField[static_cast<std::size_t>(order_[i])] = widths_[i];
+    for (std::size_t i = 0; i < order.size(); ++i)
+        widths_[i] = widthOfField[static_cast<std::size_t>(order[i])];
+    order_ = order;
+}
+
 } // namespace sorvi::explorer

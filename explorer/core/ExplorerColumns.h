@@ -45,6 +45,9 @@ public:
     // ascending, or, when it was the primary key already, its direction
     // turns; the other keys keep their order behind it.
     void ListView1ColumnClick(int field);
+    // The columns in a new order (a permutation of the ten fields; anything
+    // else is ignored), each field keeping its width.
+    void Rearrange(const ExplorerColumnOrder& order);
 
     const ExplorerColumnOrder& Order() const { return order_; }
     std::array<int, 10>& Widths() { return widths_; }

@@ -1,5 +1,6 @@
 #include "explorer/core/SelectEstimFileLogic.h"
 
+#include "explorer/core/ExplorerListPrint.h"
 #include "explorer/core/ExplorerSettings.h"
 #include "explorer/core/FileDetails.h"
 #include "common/io/TestWitness.h"
@@ -104,6 +105,31 @@ void SelectEstimFileLogic::ListView1ColumnClick(int position)
     columns_.ListView1ColumnClick(columns_.Order()[static_cast<std::size_t>(position)]);
     SortList();
     GetFileCount();
+}
+
+void SelectEstimFileLogic::ApplyColumnOrder(const ExplorerColumnOrder& order)
+{
+    columns_.Rearrange(order);
+    list_.ForgetFolder();
+    ChangeRows([this] { list_.ClearList(); });
+    ListFiles();
+    GetFileCount();
+    CollectSelectedFiles();
+}
+
+void SelectEstimFileLogic::FilePrintClick(PrinterManager& engine)
+{
+    // The print handles the window's events: a click may change the
+    // selection, and a re-listing would rebuild the rows under the loop.
+    const std::vector<std::filesystem::path> files = selected_;
+    const bool wasBusy = busy_;
+    busy_ = true;
+    struct Restore {
+        bool& busy;
+        bool was;
+        ~Restore() { busy = was; }
+    } restore{busy_, wasBusy};
+    PrintExplorerList(engine, files, reader_);
 }
 
 void SelectEstimFileLogic::FormShow()

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+class PrinterManager;
+
 namespace sorvi::explorer {
 
 // What the window is when its idle turn comes.
@@ -65,6 +67,15 @@ public:
     void FolderView1Change(bool visible, bool enabled);
     // A click on the header of the column at position.
     void ListView1ColumnClick(int position);
+    // The column-order dialog's OK: the columns take the order, each field
+    // keeping its width; the listed folder is forgotten, so that the list
+    // is built again from nothing (every header read again) and sorted.
+    void ApplyColumnOrder(const ExplorerColumnOrder& order);
+    // The list print of the files selected when it starts, on engine. It
+    // runs on this thread and handles the window's events while it runs:
+    // the files are copied first, and the idle turn re-lists nothing until
+    // the print has ended.
+    void FilePrintClick(PrinterManager& engine);
 
     // The window was shown (0 -> 1 the first time).
     void FormShow();
@@ -79,6 +90,7 @@ public:
     std::optional<EnableStates> IdleUpdate(const ExplorerWindowState& window, ClipboardFiles clipboard);
     // A shell command or a drop runs: the idle turn does nothing.
     void SetBusy(bool busy) { busy_ = busy; }
+    bool Busy() const { return busy_; }
 
     ExplorerList& List() { return list_; }
     const ExplorerList& List() const { return list_; }

@@ -83,6 +83,13 @@ void ExplorerListModel::RowsChanged()
         emit dataChanged(index(0, 0), index(static_cast<int>(shown_.size()) - 1, kFieldCount - 1));
 }
 
+void ExplorerListModel::ColumnsChanged()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, kFieldCount - 1);
+    if (!shown_.empty())
+        emit dataChanged(index(0, 0), index(static_cast<int>(shown_.size()) - 1, kFieldCount - 1));
+}
+
 int ExplorerListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(shown_.size());

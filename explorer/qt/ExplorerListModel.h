@@ -22,6 +22,8 @@ public:
 
     // The logic's rows changed: brings the views up to them.
     void RowsChanged();
+    // The column order changed: the views read the headers again.
+    void ColumnsChanged();
     // The field shown in a column.
     int FieldOf(int column) const;
 

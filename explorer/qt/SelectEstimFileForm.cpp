@@ -4,6 +4,7 @@
 #include "explorer/qt/ExplorerDragDrop.h"
 #include "explorer/qt/ExplorerListModel.h"
 #include "explorer/qt/QtFolderTree.h"
+#include "explorer/qt/SetExplorerColumnOrderForm.h"
 #include "common/canvas/FontSubstitution.h"
 #include "common/io/TestWitness.h"
 #include "common/system/Help.h"
@@ -11,6 +12,7 @@
 #include "platform/Clipboard.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WindowPlacementOf.h"
+#include "printing/engine/PrintEngine.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -180,6 +182,8 @@ void TSelectEstimFileForm::BuildToolBar()
     connect(FileCopyButton, &QAction::triggered, this, [this] { commands_->FileCopyClick(); });
     connect(FilePasteButton, &QAction::triggered, this, [this] { commands_->FilePasteClick(); });
     connect(FileDeleteButton, &QAction::triggered, this, [this] { commands_->FileDeleteClick(); });
+    connect(FilePrintButton, &QAction::triggered, this, &TSelectEstimFileForm::FilePrintClick);
+    connect(SetColumnOrderButton, &QAction::triggered, this, &TSelectEstimFileForm::SetColumnOrderButtonClick);
     connect(HelpButton, &QAction::triggered, this, [] { ShowHelp(HH_HELP_CONTEXT, kHelpContext); });
 }
 
@@ -336,6 +340,7 @@ void TSelectEstimFileForm::SelectionChanged()
         rows.push_back(index.row());
     logic_->SelectRows(rows);
     ShowDetails();
+    sorvi::io::WriteTestWitness("explorer selected " + std::to_string(rows.size()));
 }
 
 void TSelectEstimFileForm::ShowDetails()
@@ -355,6 +360,38 @@ void TSelectEstimFileForm::FileOpenClick()
 {
     if (openFiles_ && !logic_->SelectedFiles().empty())
         openFiles_(logic_->SelectedFiles());
+}
+
+void TSelectEstimFileForm::FilePrintClick()
+{
+    const std::shared_ptr<PrinterManager> engine = sorvi::screen::CurrentPrinterManager();
+    if (engine == nullptr || logic_->SelectedFiles().empty())
+        return;
+    logic_->FilePrintClick(*engine);
+    sorvi::io::WriteTestWitness("explorer list printed");
+}
+
+void TSelectEstimFileForm::SetColumnOrderButtonClick()
+{
+    QHeaderView* header = ListView1->header();
+    auto& widths = logic_->Columns().Widths();
+    std::vector<int> fields;
+    for (int column = 0; column < sorvi::explorer::kFieldCount; ++column) {
+        widths[static_cast<std::size_t>(column)] = header->sectionSize(column);
+        fields.push_back(model_->FieldOf(column));
+    }
+    logic_->Columns().TakeColumnOrder(fields);
+    TSetExplorerColumnOrderForm dialog(logic_->Columns().Order(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The rows are built anew: the selection goes with them.
+    ListView1->clearSelection();
+    logic_->ApplyColumnOrder(dialog.Result());
+    model_->ColumnsChanged();
+    for (int column = 0; column < sorvi::explorer::kFieldCount; ++column)
+        header->resizeSection(column, widths[static_cast<std::size_t>(column)]);
+    ShowDetails();
+    WitnessPlaces();
 }
 
 void TSelectEstimFileForm::IdleUpdate()
@@ -389,8 +426,10 @@ void TSelectEstimFileForm::ApplyEnableStates(const sorvi::explorer::EnableStates
     enable(FileCopyButton, copyItem_, states.copy);
     enable(FilePasteButton, pasteItem_, states.paste);
     enable(FileDeleteButton, deleteItem_, states.del);
-    // The list print and the column order are not offered yet: they stay
-    // disabled.
+    if (FilePrintButton->isEnabled() != states.print)
+        sorvi::io::WriteTestWitness(std::string("explorer print ") + (states.print ? "on" : "off"));
+    FilePrintButton->setEnabled(states.print);
+    SetColumnOrderButton->setEnabled(states.columnOrder);
 }
 
 void TSelectEstimFileForm::SaveSettings()

@@ -52,6 +52,10 @@ public:
     // Cut, Copy, Paste and Delete, with the hourglass while they run.
     sorvi::explorer::ExplorerFileCommands& Commands() { return *commands_; }
     sorvi::explorerqt::ExplorerDragDrop& DragDrop() { return *dragDrop_; }
+    // The list print of the selected files on the program's print engine.
+    void FilePrintClick();
+    // The column-order dialog; its OK rebuilds the list in the new order.
+    void SetColumnOrderButtonClick();
 
     sorvi::explorer::SelectEstimFileLogic& Logic() { return *logic_; }
     sorvi::explorerqt::QtFolderTree* FolderView1 = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/qt/WindowPlacementOf.h"
 #include "printing/ui/SetPrintPageForm.h"
 
+#include <QTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -169,6 +170,10 @@ int TPreviewForm::ShowModal()
         model_.PlacementRestored();
         ApplyZoom();
     }
+    // Shown over the program's other windows, the explorer's among them
+    // (the explorer's list print asks for it), also on a display whose
+    // windows no window manager raises.
+    QTimer::singleShot(0, this, [this] { raise(); });
     return exec();
 }
 

@@ -305,6 +305,8 @@ void DocumentWindowsHost::RunEventsUntil(const std::function<bool()>& done)
 
 DocumentWindow* DocumentWindowsHost::ActiveWindow() const
 {
+    if (areaClosing_)
+        return nullptr;
     const QMdiSubWindow* sub = area_.currentSubWindow();
     return sub != nullptr ? WindowOf(qobject_cast<const TAppForm*>(sub->widget())) : nullptr;
 }

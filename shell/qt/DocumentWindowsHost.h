@@ -47,6 +47,11 @@ public:
 
     sorvi::commands::DocumentWindows& List() { return list_; }
 
+    // The main window is being destroyed: the document area, and the
+    // windows in it, go next. From here on no window is active, so that the
+    // windows' ends ask nothing of the area while it is taken apart.
+    void AreaClosing() { areaClosing_ = true; }
+
     // The routine of each new window; the estimate editor unless set.
     void SetRoutineFactory(DocumentRoutineFactory factory) { factory_ = std::move(factory); }
     // The main window's requests as each new window's document thread asks
@@ -116,6 +121,7 @@ private:
     QTimer openingTimer_;
     QTimer closeTimer_;
     std::function<void()> closed_;
+    bool areaClosing_ = false;
 };
 
 } // namespace sorvi::shellqt

@@ -151,6 +151,10 @@ void TQzMainFrame::CreateExplorer()
 
 TQzMainFrame::~TQzMainFrame()
 {
+    // The document area is destroyed after this body, with whatever windows
+    // are still open in it.
+    if (documents_)
+        documents_->AreaClosing();
     // A job that asks after this window has gone is answered as without
     // windows.
     if (printUi_)

@@ -38,6 +38,7 @@
 #include "common/text/SjisLiteral.h"
 #include "estimate/document/KojiEstim.h"
 #include "estimate/document/MessageLine.h"
+#include "explorer/core/ExplorerListPrint.h"
 #include "printing/engine/PrinterManager.h"
 #include "printing/estimprint/PrintEstimManager.h"
 #include "printing/pdf/PdfContents.h"
@@ -80,6 +81,7 @@ struct Options {
     bool pack = false;
     bool withZero = false;
     bool unitPriceSheets = false;
+    std::vector<fs::path> files;
 };
 
 int Usage(const char* why)
@@ -112,6 +114,8 @@ std::optional<Options> Parse(int argc, char** argv)
             o.target = value;
         else if (arg == "--out")
             o.out = value;
+        else if (arg == "--file")
+            o.files.emplace_back(value);
         else if (arg == "--layout")
             o.layout = value;
         else if (arg == "--title")
@@ -131,6 +135,10 @@ std::optional<Options> Parse(int argc, char** argv)
             o.date = d;
         } else
             return std::nullopt;
+    }
+    if (o.job == "explorer-list") {
+        const bool target = o.target == "printer" || o.target == "preview" || o.target == "clipboard";
+        return o.files.empty() || o.out.empty() || !target ? std::nullopt : std::optional<Options>(o);
     }
     if (o.estimate.empty() || o.out.empty())
         return std::nullopt;
@@ -233,11 +241,14 @@ int main(int argc, char** argv)
     UseWmf.store(o.useWmf);
 
     KojiEstim doc;
-    if (!fs::is_regular_file(o.estimate) || doc.Load(o.estimate) != 1)
-        return Usage("the estimate cannot be read");
-    if (o.job == "estimate-order")
-        return WriteEstimateOrder(doc, o);
-    const std::vector<Row> rows = RowsInTreeOrder(doc, o.level);
+    std::vector<Row> rows;
+    if (o.job != "explorer-list") {
+        if (!fs::is_regular_file(o.estimate) || doc.Load(o.estimate) != 1)
+            return Usage("the estimate cannot be read");
+        if (o.job == "estimate-order")
+            return WriteEstimateOrder(doc, o);
+        rows = RowsInTreeOrder(doc, o.level);
+    }
 
     auto ui = std::make_shared<sorvi::test::ScriptedPrintUi>();
     auto device = std::make_shared<sorvi::test::FakePrintDevice>();
@@ -268,7 +279,9 @@ int main(int argc, char** argv)
         }
     });
 
-    if (o.job != "rows") {
+    if (o.job == "explorer-list") {
+        sorvi::explorer::PrintExplorerList(engine, o.files, sorvi::explorer::ProjectHeaderReader());
+    } else if (o.job != "rows") {
         RunReport(engine, o, doc);
     } else if (o.target == "pdf")
         PrintRowsToPdf(engine, o, rows);

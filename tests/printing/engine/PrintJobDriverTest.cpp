@@ -1,10 +1,13 @@
-// The command-line driver runs a scripted job on an estimate file and
-// writes what the job produced.
+// The command-line driver runs a scripted job on an estimate file (or the
+// explorer's list of estimate files) and writes what the job produced.
 #include "tests/printing/engine/EngineTestSupport.h"
+#include "estimate/document/KojiInformation.h"
 #include "tests/support/ExternalTool.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -96,4 +99,38 @@ TEST_F(PrintJobDriverTest, RunsTheReportsOnTheRecalculatedEstimate)
         ASSERT_EQ(result.exitCode, 0) << c.job << result.output;
         EXPECT_EQ(Out("clipboard.txt"), sorvi::test::ReadWholeFile(fixtures / c.expected)) << c.job;
     }
+}
+
+TEST_F(PrintJobDriverTest, PrintsTheExplorersListOfTheNamedFilesLeavingOutAnUnreadableOne)
+{
+    const auto estimate = [this](const char* name, const char* project, long long budget, long long submitted) {
+        KojiInformation h;
+        std::strcpy(h.projectName, project);
+        h.lastInputScreen = 0;
+        h.budgetTotal = sorvi::money::Amount::FromUnits(budget);
+        h.submittedTotal = sorvi::money::Amount::FromUnits(submitted);
+        sorvi::test::WriteWholeFile(tmp_ / name, std::string(KojiInformation::kFileMark) + "\r\n" + h.Write() + "\r\n");
+        return (tmp_ / name).string();
+    };
+    const std::string broken = (tmp_ / "broken.qzDat").string();
+    sorvi::test::WriteWholeFile(broken, "no estimate\r\n");
+    const sorvi::test::ToolResult result = sorvi::test::RunTool(
+        SORVI_PRINT_JOB_DRIVER,
+        {"--job", "explorer-list", "--file", estimate("a.qzDat", "倉庫新築工事"_sj, 1000000, 1200000), "--file", broken,
+         "--file", estimate("b.qzDat", "本社改修工事"_sj, 3000, 0), "--target", "clipboard", "--out", out_.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    std::vector<std::string> rows;
+    const std::string text = Out("clipboard.txt");
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2) {
+        const std::string line = text.substr(from, end - from);
+        if (std::count(line.begin(), line.end(), '\t') == 10)
+            rows.push_back(line);
+    }
+    ASSERT_EQ(rows.size(), 3u) << text; // the column titles, then the two files
+    EXPECT_TRUE(rows[1].starts_with("倉庫新築工事\t"_sj)) << rows[1];
+    EXPECT_TRUE(rows[1].ends_with("\t1000000\t1200000\t200000\t16.7")) << rows[1];
+    EXPECT_TRUE(rows[2].starts_with("本社改修工事\t"_sj)) << rows[2];
+    EXPECT_TRUE(rows[2].ends_with("\t3000\t0\t-3000\t0.0")) << rows[2];
+    EXPECT_TRUE(Out("log.txt").starts_with("2045 Sorvi "));
 }

@@ -72,8 +72,19 @@ protected:
         EXPECT_TRUE(ProcessEventsUntil([this] { return DocumentsIdle(); }, Wait));
         QTest::qWait(200);
         EXPECT_TRUE(ProcessEventsUntil([this] { return DocumentsIdle(); }, Wait));
-        frame_->MenuW1Click();
-        EXPECT_TRUE(ProcessEventsUntil([this] { return Area().subWindowList().isEmpty(); }, Wait));
+        // A window whose document the routine still holds (the screen the
+        // test's last step made it redraw) refuses the close with a warning,
+        // as it would a user's: close all again until every window has gone.
+        // A window already closing is disabled and is not asked again.
+        EXPECT_TRUE(ProcessEventsUntil(
+            [this] {
+                if (Area().subWindowList().isEmpty())
+                    return true;
+                if (DocumentsIdle() && AnyWindowEnabled())
+                    frame_->MenuW1Click();
+                return false;
+            },
+            Wait));
         frame_->close();
         frame_.reset();
     }
@@ -92,6 +103,14 @@ protected:
                 return false;
         }
         return true;
+    }
+    // True when a window is not (yet) closing.
+    bool AnyWindowEnabled() const
+    {
+        for (const QMdiSubWindow* window : Area().subWindowList())
+            if (window->widget() != nullptr && window->widget()->isEnabled())
+                return true;
+        return false;
     }
     // Waits until no window is being opened.
     void Settle()
@@ -341,6 +360,18 @@ TEST_F(DocumentWindowsWidget, TheMainWindowClosesOnceItsWindowsRoutinesHaveEnded
     ASSERT_TRUE(ProcessEventsUntil([this] { return !frame_->isVisible(); }, Wait));
     EXPECT_TRUE(Area().subWindowList().isEmpty());
     EXPECT_TRUE(sorvi::startup::LoadWindowPlacement("QzMainFrame"));
+    frame_.reset();
+}
+
+// The main window destroyed while an estimate window is still open (the
+// program ending on a signal, or a window that refused to close): the
+// windows go with the document area and nothing asks the area, half
+// destroyed by then, for its active window.
+TEST_F(DocumentWindowsWidget, DestroyingTheMainWindowWithAnEstimateOpenAsksNothingOfTheGoneArea)
+{
+    New();
+    ASSERT_EQ(Windows(), 1);
+    ASSERT_TRUE(ProcessEventsUntil([this] { return DocumentsIdle(); }, Wait));
     frame_.reset();
 }
 
