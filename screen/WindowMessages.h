@@ -15,8 +15,8 @@ inline constexpr int UM_PAINT_WITNESS = 2090;
 // To the main window (sorvi::commands::MainWindowRequests):
 inline constexpr int UM_FIND_STRING = 1087; // sent; lParam = address of a FindStringRecord
 // The print job's windows are asked by the print engine with the job itself
-// (MainWindowRequests::ShowPreview, PrintProgress, SelectPrinter and
-// SelectPrinterLevel), never by number; their numbers name them in logs.
+// (MainWindowRequests::ShowPreview, PrintProgress, SelectPrinter,
+// SelectPrinterLevel and PdfWritten), never by number; their numbers name them in logs.
 inline constexpr int UM_SHOW_PREVIEW = 2040;         // the finished preview job, shown modally
 inline constexpr int UM_PRINT_PROGRESS = 2044;       // the job's progress window shown or closed
 inline constexpr int UM_SELECT_PRINTER = 2045;       // the job's output target
@@ -25,4 +25,4 @@ inline constexpr int UM_PRINT_CONDITIONS = 2048;     // sent; wParam non-zero fo
 inline constexpr int UM_POPUP_MENU = 2049;           // posted; lParam = the pop-up menu (sorvi::commands::Bar)
 inline constexpr int UM_BUSY_CURSOR = 2052;          // sent; lParam 1 hourglass, 0 normal cursor
 inline constexpr int UM_SELECT_PRINTER_LEVEL = 2053; // the job's output target with a total level
-inline constexpr int UM_PDF_WRITTEN = 2075;          // sent; lParam = the print run
+inline constexpr int UM_PDF_WRITTEN = 2075;          // the PDF notice of the job that wrote the file

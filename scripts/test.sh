@@ -47,6 +47,11 @@ run_suite() {
     dir=$1
     shift
     phase_start=$(date +%s)
+    # A new build folder uses Ninja, which keeps both cores busier across
+    # targets than make; a folder configured before keeps its generator.
+    if [ ! -f "$dir/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then
+        set -- -G Ninja "$@"
+    fi
     cmake -S . -B "$dir" -DSORVI_WERROR=ON "$@"
     if [ -n "${SUITE_TARGETS:-}" ]; then
         # shellcheck disable=SC2086

@@ -3,8 +3,12 @@
 #include "common/text/SjisLiteral.h"
 #include "printing/engine/PrintJobGuard.h"
 #include "printing/engine/PrinterManager.h"
+#include "printing/estimprint/PrintEstimateJob.h"
+#include "printing/reports/BudgetElementReports.h"
 #include "printing/reports/BudgetReports.h"
 #include "printing/reports/DetailedReport.h"
+#include "printing/reports/MaterialsReport.h"
+#include "printing/reports/VendorReports.h"
 #include "screen/WinManager.h"
 
 #include <exception>
@@ -21,6 +25,13 @@ PrintingEntry::PrintingEntry()
     SetReport(Report::Budget, "Sorvi 実行予算書"_sj, sorvi::reports::PrintBudgetReport);
     SetReport(Report::BudgetElementList, "Sorvi ４要素別実行予算リスト"_sj, sorvi::reports::PrintBudgetElementList);
     SetReport(Report::Detailed, "Sorvi 詳細報告書"_sj, sorvi::reports::PrintDetailedReport);
+    SetReport(Report::BudgetElementSummary, "Sorvi ４要素別実行予算総括書"_sj,
+              sorvi::reports::PrintBudgetElementSummary);
+    SetReport(Report::BudgetElementBreakdown, "Sorvi ４要素別実行予算内訳書"_sj,
+              sorvi::reports::PrintBudgetElementBreakdown);
+    SetReport(Report::Materials, "Sorvi 材料調書"_sj, sorvi::reports::PrintMaterialsReport);
+    SetReport(Report::VendorDetail, "Sorvi 業者集計明細表"_sj, sorvi::reports::PrintVendorDetailReport);
+    SetReport(Report::VendorSummary, "Sorvi 業者集計総括表"_sj, sorvi::reports::PrintVendorSummaryReport);
 }
 
 void PrintingEntry::SetReport(Report report, std::string title, ReportFunction run)
@@ -36,11 +47,11 @@ int AskEstimatePrintConditions(PrinterManager& engine, bool pdf)
     return engine.Ui().PrintConditions(pdf, kEstimatePrintTitle);
 }
 
-void PrintingEntry::PrintEstimate(KojiEstim&, WinManager& screen, bool pdf)
+void PrintingEntry::PrintEstimate(KojiEstim& document, WinManager& screen, bool pdf)
 {
     const std::shared_ptr<PrinterManager> engine = screen.PrintEngine;
     if (engine != nullptr)
-        AskEstimatePrintConditions(*engine, pdf);
+        sorvi::estimprint::PrintEstimate(*engine, document, pdf);
 }
 
 void PrintingEntry::PrintReport(KojiEstim& document, WinManager& screen, Report report)

@@ -18,9 +18,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class KojiEstim;
+class TagPDFContents;
+struct LayoutDrawContext;
 
 class PrintEstimManager {
 public:
@@ -110,6 +113,32 @@ public:
     // One line per order control: "row sheet kind page line".
     std::string DumpOrderControls() const;
 
+    // ---- Page filling ----
+    // The largest text an insert-data field holds.
+    static constexpr std::size_t kFieldCapacity = EstimFormData::TextWindow - 1;
+    // Writes the estimate's values into the insert-data fields of the page's
+    // layout page (row fields of the lines on the page, header fields, the
+    // customer names and honorific) and sets the page's bookmark; the
+    // number of lines placed on the page.
+    int FillLayoutItems(int page, const LayoutDrawContext& context);
+    // Fills the page and draws every live object of its layout page in
+    // z-order on the context's canvas at the page offset; the lines filled.
+    int PrintPage(const LayoutDrawContext& context, int page);
+    // Fills the page and draws every object of its layout page in z-order
+    // into the PDF page, then adds the page's bookmark; the lines filled.
+    // The context gives the job's resolution for the honorific's place.
+    int PrintPagePdf(const LayoutDrawContext& context, TagPDFContents& contents, int page);
+    // Stores the text in the object, cut to the field's capacity without
+    // splitting a double-byte character.
+    static void SetFieldText(EstimFormData& object, std::string_view text);
+    // The bookmark of the page filled last: its key is empty when the page
+    // continues the part of the page before it.
+    const std::string& BookmarkKey() const { return bookmarkKey_; }
+    const std::string& BookmarkTitle() const { return bookmarkTitle_; }
+    // One line per filled field of the page filled last, in the order of
+    // the page objects: "id type line text".
+    std::string DumpFilledFields() const;
+
     // ---- Value formats: the texts of the insert-data fields ----
     // The row number n of a row of the level in that level's style:
     // letters A-Z then a-z, decimal, the Roman numeral characters Ⅰ-Ⅹ (11
@@ -141,6 +170,20 @@ private:
                     const std::vector<int>& counts);
     void RenumberPages();
 
+    // Page filling.
+    struct PrintedLine;
+    struct PageFill;
+    int LineSource(const tagOrderControl& control, PageFill& fill, PrintedLine& out) const;
+    std::string RowFieldText(int index, const PrintedLine& line, const tagOrderControl& control, PageFill& fill,
+                             int format) const;
+    std::string HeaderFieldText(int type, const PageFill& fill, int page, int format) const;
+    std::string FullNumber(int rowId) const;
+    void UnitPriceSums(const tagOrderControl& control, PageFill& fill) const;
+    void StartBookmark(int rowId);
+    void PlaceHonorific(const PageFill& fill, const LayoutDrawContext& context);
+    // The page objects by z-order.
+    std::vector<int> DrawOrder() const;
+
     sorvi::estimprint::EstimPrintParam options_;
     KojiEstim* estimate_ = nullptr;
     LayoutDocument layout_;
@@ -158,4 +201,7 @@ private:
     std::vector<int> costBreakdowns_;
     std::vector<char> hasChildren_; // by row id, from the tree order
     std::vector<int> viewPosition_; // by row id, -1 outside the view
+    std::string bookmarkKey_;
+    std::string bookmarkTitle_;
+    std::string previousBookmarkKey_;
 };

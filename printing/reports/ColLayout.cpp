@@ -30,12 +30,15 @@ void ColLayout::SetText(std::string_view value)
 
 void ColLayout::EndLine()
 {
-    for (int level = 0; level < kLevels; ++level)
-        for (int slot = 0; slot < kSlots; ++slot)
-            if (resetMarks[level][slot]) {
-                sums[level][slot] = 0;
-                resetMarks[level][slot] = false;
-            }
+    if (resetPending_) {
+        for (int level = 0; level < kLevels; ++level)
+            for (int slot = 0; slot < kSlots; ++slot)
+                if (resetMarks[level][slot]) {
+                    sums[level][slot] = 0;
+                    resetMarks[level][slot] = false;
+                }
+        resetPending_ = false;
+    }
     currentValue = 0;
     printedOnLine = false;
     text.clear();

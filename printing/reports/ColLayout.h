@@ -68,6 +68,15 @@ public:
     // Keeps text within the column's text limit, never splitting a
     // double-byte character.
     void SetText(std::string_view value);
+    // Marks running sum [level][slot] to be cleared at the end of the line.
+    void MarkReset(int level, int slot)
+    {
+        resetMarks[level][slot] = true;
+        resetPending_ = true;
+    }
     // Clears the marked sums, the current value, the printed flag and text.
     void EndLine();
+
+private:
+    bool resetPending_ = false; // a sum is marked: most lines have none
 };

@@ -40,5 +40,5 @@ void DoubleColum::PrintSubtotal(int level, int slot, bool reset)
 {
     PrintValue(sums[level][slot]);
     if (reset)
-        resetMarks[level][slot] = true;
+        MarkReset(level, slot);
 }

@@ -25,7 +25,7 @@ void PerColum::PrintSubtotal(int level, int slot, bool reset)
 {
     PrintRatio((*columns)[numerator_]->sums[level][slot], (*columns)[denominator_]->sums[level][slot]);
     if (reset)
-        resetMarks[level][slot] = true;
+        MarkReset(level, slot);
 }
 
 PerColum2::PerColum2(int at, int columnWidth, int group, std::string_view titleText, const double* value)

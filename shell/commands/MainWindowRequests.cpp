@@ -74,7 +74,6 @@ std::optional<std::intptr_t> DispatchRequest(MainWindowRequests& requests, int i
     case UM_PRINT_CONDITIONS: return requests.PrintConditions(flag, title());
     case UM_POPUP_MENU: requests.PopupMenu(static_cast<Bar>(lParam)); return 0;
     case UM_BUSY_CURSOR: return requests.BusyCursor(static_cast<int>(lParam));
-    case UM_PDF_WRITTEN: return requests.PdfWritten();
     default: return std::nullopt;
     }
 }
@@ -133,9 +132,9 @@ int SerializedRequests::BusyCursor(int value)
     return target_.BusyCursor(value);
 }
 
-int SerializedRequests::PdfWritten()
+int SerializedRequests::PdfWritten(PrinterManager& job)
 {
-    return OneAtATime([&] { return target_.PdfWritten(); });
+    return OneAtATime([&] { return target_.PdfWritten(job); });
 }
 
 } // namespace sorvi::commands

@@ -11,7 +11,8 @@
 //
 // Each request also has its fixed number (screen/WindowMessages.h).
 // The search request reaches the main window typed (ScreenHost::FindString),
-// and the print job's windows (output target, progress window, preview) are
+// and the print job's windows (output target, progress window, preview, PDF
+// notice) are
 // asked by the print engine through its PrintUi, which calls them here with
 // the job itself; the others are sent by number
 // (ScreenHost::SendToMainWindow), and DispatchRequest routes a number to its
@@ -61,8 +62,9 @@ public:
     // 1 the hourglass, 0 the default cursor, any other value nothing
     // (BusyCursorShape). 0.
     virtual int BusyCursor(int value) = 0;
-    // The notice after a PDF file was written: 1 OK, 0 otherwise.
-    virtual int PdfWritten() = 0;
+    // The notice after job wrote its PDF file (job.PdfPath): 1 OK, 0
+    // otherwise (Esc).
+    virtual int PdfWritten(PrinterManager& job) = 0;
 };
 
 // Caption of the print-conditions dialog: 「<title> 印刷条件の設定」,
@@ -113,7 +115,7 @@ public:
     int PrintConditions(bool pdf, std::string_view title) override;
     void PopupMenu(Bar menu) override;
     int BusyCursor(int value) override;
-    int PdfWritten() override;
+    int PdfWritten(PrinterManager& job) override;
 
 private:
     // Runs one dialog request under the mutex (without it on the GUI thread).

@@ -67,7 +67,7 @@ void MainWindowPrintUi::ShowPreview(PrinterManager& job, int helpContext)
 int MainWindowPrintUi::PdfWritten(PrinterManager& job)
 {
     sorvi::commands::MainWindowRequests* requests = Requests();
-    return requests != nullptr ? requests->PdfWritten() : headless_.PdfWritten(job);
+    return requests != nullptr ? requests->PdfWritten(job) : headless_.PdfWritten(job);
 }
 
 std::optional<std::filesystem::path> MainWindowPrintUi::AskPdfPath(const platform::FileDialogRequest& request)

@@ -5,6 +5,7 @@
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrinterManager.h"
 #include "printing/ui/EstimPrintSetUpForm.h"
+#include "printing/ui/PDFWriteEndForm.h"
 #include "printing/ui/PreviewForm.h"
 #include "printing/ui/PrintSetUpForm.h"
 #include "printing/ui/PrintingInformationForm.h"
@@ -36,6 +37,7 @@ QtMainWindowRequests::QtMainWindowRequests(QWidget* owner, std::function<QMenu*(
       progressForm_(std::make_unique<TPrintingInformationForm>(owner)),
       printSetUp2_(std::make_unique<TPrintSetUp2>(owner)), printSetUp_(std::make_unique<TPrintSetUp>(owner)),
       estimPrintSetUp_(std::make_unique<TEstimPrintSetUpForm>(owner)),
+      pdfWriteEnd_(std::make_unique<TPDFWriteEndForm>(owner)),
       menus_(std::make_shared<std::function<QMenu*(Bar)>>(std::move(menus)))
 {
 }
@@ -153,12 +155,9 @@ int QtMainWindowRequests::PrintConditions(bool pdf, std::string_view title)
     });
 }
 
-// The PDF notice comes with the estimate print job. Until then it answers
-// as a dialog that was not confirmed (0) and shows nothing.
-
-int QtMainWindowRequests::PdfWritten()
+int QtMainWindowRequests::PdfWritten(PrinterManager& job)
 {
-    return 0;
+    return CallOnGuiThread([&] { return pdfWriteEnd_->ShowNotice(job.PdfPath); });
 }
 
 void QtMainWindowRequests::PopupMenu(Bar menu)

@@ -18,6 +18,7 @@
 class QMenu;
 class QWidget;
 class TEstimPrintSetUpForm;
+class TPDFWriteEndForm;
 class TPreviewForm;
 class TPrintSetUp;
 class TPrintSetUp2;
@@ -32,8 +33,9 @@ public:
     // owner: the main window, the dialogs' parent, which outlives this
     // object; menus: its pop-up menu of a Bar (null: none). Made on the GUI
     // thread, with the windows it shows, once: the search-text dialog, the
-    // preview with its page choice, the progress window and the two
-    // output-target dialogs.
+    // preview with its page choice, the progress window, the two
+    // output-target dialogs, the estimate print's set-up dialog and the
+    // PDF notice.
     QtMainWindowRequests(QWidget* owner, std::function<QMenu*(sorvi::commands::Bar)> menus);
     ~QtMainWindowRequests() override;
 
@@ -52,7 +54,9 @@ public:
     int PrintConditions(bool pdf, std::string_view title) override;
     void PopupMenu(sorvi::commands::Bar menu) override;
     int BusyCursor(int value) override;
-    int PdfWritten() override;
+    // Shows the PDF notice with the path of the file the job wrote: 1 for
+    // OK, 0 for Esc.
+    int PdfWritten(PrinterManager& job) override;
 
     // One text of the progress window, set without waiting: from a job's
     // thread it is handed to the GUI thread, which sets it at its next turn,
@@ -66,6 +70,7 @@ public:
     TPrintingInformationForm& ProgressForm() const { return *progressForm_; }
     TPrintSetUp& PrintSetUp() const;
     TPrintSetUp2& PrintSetUp2() const { return *printSetUp2_; }
+    TPDFWriteEndForm& PdfWriteEndForm() const { return *pdfWriteEnd_; }
 
 private:
     int RunPrintSetUp(TPrintSetUp& dialog, PrinterManager& job, std::string_view title);
@@ -77,6 +82,7 @@ private:
     std::unique_ptr<TPrintSetUp2> printSetUp2_;
     std::unique_ptr<TPrintSetUp> printSetUp_;
     std::unique_ptr<TEstimPrintSetUpForm> estimPrintSetUp_;
+    std::unique_ptr<TPDFWriteEndForm> pdfWriteEnd_;
     // Shared with the pop-ups still posted, which find it gone once this
     // object is.
     std::shared_ptr<std::function<QMenu*(sorvi::commands::Bar)>> menus_;

@@ -8,7 +8,8 @@
 # unchecked and Enter (印刷) store "LayoutFile" and the 96-byte
 # "EstimPrintParam"; the PDF command offers only 「PDF保存」 and
 # 「キャンセル」; with the layout folder renamed away the command warns that
-# the folder cannot be reached. A screenshot of each step.
+# the folder cannot be reached. The print from Enter goes to the printer
+# (a PDF file, as SORVIMAX_PRINTER_PDF makes it). A screenshot of each step.
 #
 # Usage: PrintSetupJourney.sh <sorvimax binary> <estimate file> <layout
 #        fixtures folder> <artefact folder>
@@ -20,6 +21,7 @@ artefacts=$4
 . "$(dirname "$0")/JourneySetup.sh"
 mkdir -p "$work/data" "$work/layouts"
 cp "$estimate" "$work/data/estimate.qzDat"
+export SORVIMAX_PRINTER_PDF="$work/printed.pdf"
 cp "$fixtures/見積書A4横.qzLay" "$fixtures/見積書B5横.qzLay" "$work/layouts/"
 cat >"$work/config/Sorvimax/settings.ini" <<SETTINGS
 [HKEY_CURRENT_USER\\Software\\Ranvik\\Sorvimax\\3.0]
@@ -127,4 +129,6 @@ case $record in
 *) fail "表紙 is still checked in the stored record: $record" ;;
 esac
 [ "$(echo "$record" | cut -c81-88)" = 01000000 ] || fail "the cancelled copies were stored: $record"
+pages=$(pdfinfo "$work/printed.pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
+[ "${pages:-0}" -ge 1 ] || fail "Enter printed no page through the B5 layout"
 echo "PASSED: print set-up journey (screenshots in $artefacts)"

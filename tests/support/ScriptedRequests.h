@@ -99,7 +99,7 @@ public:
         Log({.id = UM_BUSY_CURSOR, .value = value});
         return 0;
     }
-    int PdfWritten() override { return Dialog({.id = UM_PDF_WRITTEN}); }
+    int PdfWritten(PrinterManager& job) override { return Dialog({.id = UM_PDF_WRITTEN, .job = &job}); }
 
 private:
     void Log(const Call& call)

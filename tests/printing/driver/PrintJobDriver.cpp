@@ -5,6 +5,7 @@
 //   print_job_driver --estimate FILE.qzDat --job J --target T --out DIR
 //       [--title TEXT] [--level N] [--pdf PATH] [--overwrite yes|no]
 //       [--cancel-after PAGES] [--date YYYY-MM-DD] [--use-wmf]
+//       [--vendors FOLDER]
 //
 // T is printer, preview, clipboard or pdf. The output folder receives
 // clipboard.txt (the clipboard text), pages.txt (the display lists of the
@@ -17,7 +18,11 @@
 // level, with their execution-budget amounts; with --level only rows up to
 // that level (the output-target dialog with a total level). The reports:
 // budget (the execution budget report), budget-list (the cost-element
-// budget list) and detailed (the detailed estimate report), the estimate
+// budget list), detailed (the detailed estimate report), materials (the
+// materials report), element-summary and element-breakdown (the
+// cost-element budget summary and breakdown),
+// vendor-detail and vendor-summary (the vendor reports, over the vendor master of the folder
+// --vendors names), the estimate
 // recalculated first; --level is then the level chosen in the dialog.
 //
 //   print_job_driver --estimate FILE.qzDat --job estimate-order
@@ -30,6 +35,15 @@
 // with --level as the total level, --pack merging short pages,
 // --with-zero keeping zero quantities and --unit-price-sheets printing
 // 代価表. Exit code 1 when the layout cannot be read.
+//
+//   print_job_driver --estimate FILE.qzDat --job estimate --layout FILE.qzLay
+//       --target printer|preview|pdf|fields --out DIR [--copies N]
+//       [--pdf PATH] [--level N] [--pack] [--with-zero] [--unit-price-sheets]
+//
+// estimate prints the estimate through the layout with the same options:
+// to the fake printer or the preview (pages.txt), to the PDF file --pdf
+// names (the notice closed with Esc), or, for fields, fields.txt: per page
+// a line "page N" and the filled fields ("id type line text").
 #include "common/canvas/RecordingCanvas.h"
 #include "common/io/AtomicFile.h"
 #include "common/settings/StartupOptions.h"
@@ -38,12 +52,19 @@
 #include "common/text/SjisLiteral.h"
 #include "estimate/document/KojiEstim.h"
 #include "estimate/document/MessageLine.h"
+#include "estimate/masters/Bunrui.h"
 #include "explorer/core/ExplorerListPrint.h"
 #include "printing/engine/PrinterManager.h"
+#include "layout/model/LayoutDraw.h"
+#include "printing/estimprint/EstimPrintChoice.h"
 #include "printing/estimprint/PrintEstimManager.h"
+#include "printing/estimprint/PrintEstimateJob.h"
 #include "printing/pdf/PdfContents.h"
+#include "printing/reports/BudgetElementReports.h"
 #include "printing/reports/BudgetReports.h"
 #include "printing/reports/DetailedReport.h"
+#include "printing/reports/MaterialsReport.h"
+#include "printing/reports/VendorReports.h"
 #include "tests/printing/driver/RowsJob.h"
 #include "tests/support/FakePrintDevice.h"
 #include "tests/support/ScriptedPrintUi.h"
@@ -78,10 +99,12 @@ struct Options {
     std::optional<sorvi::printing::LocalDate> date;
     bool useWmf = false;
     fs::path layout;
+    fs::path vendors;
     bool pack = false;
     bool withZero = false;
     bool unitPriceSheets = false;
     std::vector<fs::path> files;
+    int copies = 1;
 };
 
 int Usage(const char* why)
@@ -118,6 +141,8 @@ std::optional<Options> Parse(int argc, char** argv)
             o.files.emplace_back(value);
         else if (arg == "--layout")
             o.layout = value;
+        else if (arg == "--vendors")
+            o.vendors = value;
         else if (arg == "--title")
             o.title = value;
         else if (arg == "--level")
@@ -126,6 +151,8 @@ std::optional<Options> Parse(int argc, char** argv)
             o.pdf = value;
         else if (arg == "--overwrite")
             o.overwrite = value == "yes";
+        else if (arg == "--copies")
+            o.copies = std::atoi(value.c_str());
         else if (arg == "--cancel-after")
             o.cancelAfter = std::atoi(value.c_str());
         else if (arg == "--date") {
@@ -144,7 +171,14 @@ std::optional<Options> Parse(int argc, char** argv)
         return std::nullopt;
     if (o.job == "estimate-order")
         return o.layout.empty() ? std::nullopt : std::optional<Options>(o);
-    const bool knownJob = o.job == "rows" || o.job == "budget" || o.job == "budget-list" || o.job == "detailed";
+    if (o.job == "estimate") {
+        const bool target = o.target == "printer" || o.target == "preview" || o.target == "fields" ||
+                            (o.target == "pdf" && o.pdf.has_value());
+        return o.layout.empty() || !target ? std::nullopt : std::optional<Options>(o);
+    }
+    const bool knownJob = o.job == "rows" || o.job == "budget" || o.job == "budget-list" || o.job == "detailed" ||
+                          o.job == "materials" || o.job == "element-summary" || o.job == "element-breakdown" ||
+                          o.job == "vendor-detail" || o.job == "vendor-summary";
     if (!knownJob)
         return std::nullopt;
     if (o.target != "printer" && o.target != "preview" && o.target != "clipboard" && o.target != "pdf")
@@ -197,6 +231,16 @@ void RunReport(PrinterManager& engine, const Options& o, KojiEstim& doc)
         sorvi::reports::PrintBudgetReport(engine, doc);
     else if (o.job == "budget-list")
         sorvi::reports::PrintBudgetElementList(engine, doc);
+    else if (o.job == "element-summary")
+        sorvi::reports::PrintBudgetElementSummary(engine, doc);
+    else if (o.job == "element-breakdown")
+        sorvi::reports::PrintBudgetElementBreakdown(engine, doc);
+    else if (o.job == "materials")
+        sorvi::reports::PrintMaterialsReport(engine, doc);
+    else if (o.job == "vendor-detail")
+        sorvi::reports::PrintVendorDetailReport(engine, doc);
+    else if (o.job == "vendor-summary")
+        sorvi::reports::PrintVendorSummaryReport(engine, doc);
     else
         sorvi::reports::PrintDetailedReport(engine, doc);
 }
@@ -209,8 +253,8 @@ bool Write(const fs::path& file, const std::string& bytes)
     return false;
 }
 
-// The order controls of the estimate print into order.txt.
-int WriteEstimateOrder(KojiEstim& doc, const Options& o)
+// The estimate print's options from the driver's.
+sorvi::estimprint::EstimPrintParam EstimateOptions(const Options& o)
 {
     using sorvi::estimprint::EstimPrintParam;
     EstimPrintParam options = EstimPrintParam::Defaults();
@@ -219,7 +263,55 @@ int WriteEstimateOrder(KojiEstim& doc, const Options& o)
     options[EstimPrintParam::PackFewLines] = o.pack ? 1 : 0;
     options[EstimPrintParam::WithoutZeroQuantity] = o.withZero ? 0 : 1;
     options[EstimPrintParam::PrintUnitPrice] = o.unitPriceSheets ? 1 : 0;
-    PrintEstimManager manager(doc, options, o.layout);
+    options[EstimPrintParam::Copies] = o.copies;
+    return options;
+}
+
+// The filled fields of every page of the estimate print into fields.txt,
+// at the fake printer's resolution.
+int WriteEstimateFields(KojiEstim& doc, const Options& o)
+{
+    PrintEstimManager manager(doc, EstimateOptions(o), o.layout);
+    if (!manager.LayoutLoaded()) {
+        std::fprintf(stderr, "print_job_driver: the layout cannot be read\n");
+        return 1;
+    }
+    const sorvi::canvas::DeviceMetrics metrics = sorvi::test::FakePrintDevice::GridMetrics();
+    const LayoutDrawContext context =
+        PrinterDrawContext(nullptr, metrics.logPixelsX, metrics.logPixelsY, metrics.physicalOffsetX,
+                           metrics.physicalOffsetY, manager.Layout().header);
+    std::string out;
+    const int pages = manager.BuildPrintOrder();
+    for (int page = 0; page < pages; ++page) {
+        manager.FillLayoutItems(page, context);
+        out += "page " + std::to_string(page) + "\n" + manager.DumpFilledFields();
+    }
+    std::error_code ec;
+    fs::create_directories(o.out, ec);
+    return Write(o.out / "fields.txt", out) ? 0 : 2;
+}
+
+// The estimate print's job with the driver's options as the set-up
+// dialog's choice.
+void RunEstimatePrint(PrinterManager& engine, const Options& o, KojiEstim& doc)
+{
+    sorvi::estimprint::EstimPrintChoice choice;
+    choice.options = EstimateOptions(o);
+    choice.layoutPath = o.layout;
+    choice.target = o.target == "pdf"       ? sorvi::printing::kPdfMode
+                    : o.target == "preview" ? sorvi::printing::kPreviewMode
+                                            : sorvi::printing::kPrinterMode;
+    sorvi::estimprint::SetEstimPrintChoice(choice);
+    auto& ui = static_cast<sorvi::test::ScriptedPrintUi&>(engine.Ui());
+    ui.AnswerPrintConditions(1);
+    ui.AnswerPdfWritten(0);
+    sorvi::estimprint::PrintEstimate(engine, doc, o.target == "pdf");
+}
+
+// The order controls of the estimate print into order.txt.
+int WriteEstimateOrder(KojiEstim& doc, const Options& o)
+{
+    PrintEstimManager manager(doc, EstimateOptions(o), o.layout);
     if (!manager.LayoutLoaded()) {
         std::fprintf(stderr, "print_job_driver: the layout cannot be read\n");
         return 1;
@@ -240,6 +332,9 @@ int main(int argc, char** argv)
     const Options& o = *parsed;
     UseWmf.store(o.useWmf);
 
+    BUNRUI vendors;
+    if (!o.vendors.empty())
+        vendors.Load(1, o.vendors, o.vendors);
     KojiEstim doc;
     std::vector<Row> rows;
     if (o.job != "explorer-list") {
@@ -247,6 +342,8 @@ int main(int argc, char** argv)
             return Usage("the estimate cannot be read");
         if (o.job == "estimate-order")
             return WriteEstimateOrder(doc, o);
+        if (o.job == "estimate" && o.target == "fields")
+            return WriteEstimateFields(doc, o);
         rows = RowsInTreeOrder(doc, o.level);
     }
 
@@ -281,6 +378,8 @@ int main(int argc, char** argv)
 
     if (o.job == "explorer-list") {
         sorvi::explorer::PrintExplorerList(engine, o.files, sorvi::explorer::ProjectHeaderReader());
+    } else if (o.job == "estimate") {
+        RunEstimatePrint(engine, o, doc);
     } else if (o.job != "rows") {
         RunReport(engine, o, doc);
     } else if (o.target == "pdf")

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <memory>
 #include <new>
@@ -77,10 +79,26 @@ TEST_F(PrintingEntryTest, TheBudgetCommandPrintsTheReportAndTheLevelKeepsItsView
     ui->AnswerSelectPrinter(1);
     Command(1029);
     EXPECT_TRUE(ui->Clipboard()->starts_with("４要素別実行予算リスト\r\n"_sj));
-    // A report not built yet is a cancelled dialog: nothing asked, nothing shown.
-    const std::size_t asked = ui->Log().size();
-    Command(1025);
-    EXPECT_EQ(ui->Log().size(), asked);
+    // The vendor, cost-element and materials reports each ask for their
+    // output target under their own title.
+    const struct {
+        int command;
+        const char* asked;
+    } reports[] = {{1031, "2045 Sorvi 業者集計明細表"_sj},
+                   {1030, "2045 Sorvi 業者集計総括表"_sj},
+                   {1027, "2053 Sorvi ４要素別実行予算総括書"_sj},
+                   {1028, "2053 Sorvi ４要素別実行予算内訳書"_sj},
+                   {1025, "2045 Sorvi 材料調書"_sj}};
+    for (const auto& report : reports) {
+        ui->AnswerSelectPrinter(1);
+        Command(report.command);
+        const std::vector<std::string> log = ui->Log();
+        EXPECT_NE(std::find(log.begin(), log.end(), report.asked), log.end()) << report.command;
+        EXPECT_EQ(Document().printing, 0);
+        // The level the editor shows keeps its rows, whatever view the
+        // report built.
+        EXPECT_EQ(View(), before) << report.command;
+    }
 }
 
 TEST_F(PrintingEntryTest, AReportThatThrowsShowsTheErrorAndLeavesTheDocumentIdle)

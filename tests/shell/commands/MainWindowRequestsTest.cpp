@@ -125,7 +125,6 @@ TEST(RequestDispatch, RoutesEachNumberToItsRequestAndGivesItsResult)
         char buffer[40];
         FindStringRecord record{"検索"_sj, buffer, sizeof buffer};
         scripted.Answer(UM_PRINT_CONDITIONS, 1);
-        scripted.Answer(UM_PDF_WRITTEN, 1);
         scripted.AnswerSearch("abc");
 
         struct Case {
@@ -140,7 +139,6 @@ TEST(RequestDispatch, RoutesEachNumberToItsRequestAndGivesItsResult)
             {UM_PRINT_CONDITIONS, 1, titleParam("Sorvi 見積書"_sj), 1},
             {UM_POPUP_MENU, 0, static_cast<std::intptr_t>(Bar::LineTypePopupMenu), 0},
             {UM_BUSY_CURSOR, 0, 1, 0},
-            {UM_PDF_WRITTEN, 0, 0, 1},
             {UM_NOTHING, 1, titleParam("ignored"), 0},
         };
         for (const Case& c : cases)
@@ -148,7 +146,7 @@ TEST(RequestDispatch, RoutesEachNumberToItsRequestAndGivesItsResult)
         EXPECT_STREQ(buffer, "abc");
 
         const std::vector<ScriptedRequests::Call> calls = scripted.Calls();
-        ASSERT_EQ(calls.size() - before, 5u); // UM_NOTHING reaches no request
+        ASSERT_EQ(calls.size() - before, 4u); // UM_NOTHING reaches no request
         const ScriptedRequests::Call* call = &calls[before];
         EXPECT_EQ(call[0].id, UM_FIND_STRING);
         EXPECT_EQ(call[0].title, "検索"_sj);
@@ -159,7 +157,6 @@ TEST(RequestDispatch, RoutesEachNumberToItsRequestAndGivesItsResult)
         EXPECT_EQ(call[2].menu, Bar::LineTypePopupMenu);
         EXPECT_EQ(call[3].id, UM_BUSY_CURSOR);
         EXPECT_EQ(call[3].value, 1);
-        EXPECT_EQ(call[4].id, UM_PDF_WRITTEN);
     }
 }
 
@@ -171,7 +168,7 @@ TEST(RequestDispatch, NumbersOfNoRequestAreHandedOn)
     // The print job's windows are asked with the job, never by a number
     // whose parameter would be cast to one.
     char notAJob[16] = {};
-    for (int id : {UM_SHOW_PREVIEW, UM_PRINT_PROGRESS, UM_SELECT_PRINTER, UM_SELECT_PRINTER_LEVEL})
+    for (int id : {UM_SHOW_PREVIEW, UM_PRINT_PROGRESS, UM_SELECT_PRINTER, UM_SELECT_PRINTER_LEVEL, UM_PDF_WRITTEN})
         EXPECT_EQ(DispatchRequest(scripted, id, 1, reinterpret_cast<std::intptr_t>(notAJob)), std::nullopt) << id;
     EXPECT_TRUE(scripted.Calls().empty());
 }
@@ -187,8 +184,10 @@ TEST(SerializedRequests, ThePrintJobsWindowsReachTheTargetWithTheJob)
     EXPECT_EQ(requests.SelectPrinterLevel(job, "B"), 0); // no answer queued: cancelled
     EXPECT_EQ(requests.PrintProgress(true, job), 0);
     EXPECT_EQ(requests.ShowPreview(job), 0);
+    scripted.Answer(UM_PDF_WRITTEN, 1);
+    EXPECT_EQ(requests.PdfWritten(job), 1);
     const std::vector<ScriptedRequests::Call> calls = scripted.Calls();
-    ASSERT_EQ(calls.size(), 4u);
+    ASSERT_EQ(calls.size(), 5u);
     EXPECT_EQ(calls[0].id, UM_SELECT_PRINTER);
     EXPECT_EQ(calls[0].title, "A");
     EXPECT_EQ(calls[1].id, UM_SELECT_PRINTER_LEVEL);
@@ -196,6 +195,7 @@ TEST(SerializedRequests, ThePrintJobsWindowsReachTheTargetWithTheJob)
     EXPECT_EQ(calls[2].id, UM_PRINT_PROGRESS);
     EXPECT_TRUE(calls[2].flag);
     EXPECT_EQ(calls[3].id, UM_SHOW_PREVIEW);
+    EXPECT_EQ(calls[4].id, UM_PDF_WRITTEN);
     for (const auto& call : calls)
         EXPECT_EQ(call.job, &job) << call.id;
 }

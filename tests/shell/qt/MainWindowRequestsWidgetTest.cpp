@@ -333,10 +333,9 @@ TEST_F(MainWindowRequestsWidget, TheBusyCursorThePopUpMenuAndThePrintingRequests
         EXPECT_EQ(CallOnWorkerThread([&] { return Send(UM_PRINT_CONDITIONS, pdf, title); }), 0) << pdf;
     }
 
-    // Until the PDF notice exists, it answers as not confirmed at once and
-    // shows nothing (a dialog up would keep the asker waiting). The list
-    // prints' windows are not reached by number at all: a number whose
-    // parameter is a title shows no window either.
+    // The print job's windows, the PDF notice among them, are not reached
+    // by number at all: a number whose parameter is a title shows no window
+    // and answers 0 at once (a dialog up would keep the asker waiting).
     struct Request {
         int message;
         std::uintptr_t wParam;
