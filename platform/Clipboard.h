@@ -31,6 +31,10 @@ public:
     // The file-list format (the system's list of files): native paths, each
     // followed by a zero byte.
     static constexpr FormatId kFileListFormat = 15;
+    // Beside a file list: whether its files were cut ("1") or copied ("0"),
+    // see platform/FileCutMark.h. A desktop clipboard keeps it in the file
+    // managers' own conventions.
+    static constexpr FormatId kFileCutMarkFormat = 0x8001;
     // No format: what RegisterFormat gives when it fails.
     static constexpr FormatId kNoFormat = 0;
 

@@ -65,6 +65,12 @@ Installed<ProcessStarter, DetachedProcessStarter>& Starters()
     return slot;
 }
 
+Installed<Trash, NoTrash>& Trashes()
+{
+    static Installed<Trash, NoTrash> slot;
+    return slot;
+}
+
 } // namespace
 
 std::shared_ptr<MessageBoxes> CurrentMessageBoxes()
@@ -130,10 +136,19 @@ void InstallProcessStarter(std::shared_ptr<ProcessStarter> starter)
     Starters().Set(std::move(starter));
 }
 
+std::shared_ptr<Trash> CurrentTrash()
+{
+    return Trashes().Get();
+}
+void InstallTrash(std::shared_ptr<Trash> trash)
+{
+    Trashes().Set(std::move(trash));
+}
+
 ScopedRecordingServices::ScopedRecordingServices()
     : oldBoxes_(CurrentMessageBoxes()), oldBeeper_(CurrentBeeper()), oldPointer_(CurrentPointer()),
       oldShell_(CurrentShell()), oldHelp_(CurrentHelpViewer()), oldDialogs_(CurrentFileDialogs()),
-      oldStarter_(CurrentProcessStarter())
+      oldStarter_(CurrentProcessStarter()), oldTrash_(CurrentTrash())
 {
     InstallMessageBoxes(boxes);
     InstallBeeper(beeper);
@@ -142,6 +157,7 @@ ScopedRecordingServices::ScopedRecordingServices()
     InstallHelpViewer(help);
     InstallFileDialogs(dialogs);
     InstallProcessStarter(starter);
+    InstallTrash(trash);
 }
 
 ScopedRecordingServices::~ScopedRecordingServices()
@@ -153,6 +169,7 @@ ScopedRecordingServices::~ScopedRecordingServices()
     InstallHelpViewer(oldHelp_);
     InstallFileDialogs(oldDialogs_);
     InstallProcessStarter(oldStarter_);
+    InstallTrash(oldTrash_);
 }
 
 } // namespace sorvi::platform

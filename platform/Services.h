@@ -5,7 +5,7 @@
 // headless defaults serve: message boxes written to standard error (see
 // StandardErrorMessageBoxes), recording beeper, pointer and file dialogs, the
 // xdg-open shell, the detached process start and the HTML help folder of
-// the data folder.
+// the data folder, and a trash that takes nothing.
 //
 // Current...() hands out a shared pointer, so a caller keeps the object it
 // took alive for the length of its call even if another is installed
@@ -16,6 +16,7 @@
 #include "platform/Pointer.h"
 #include "platform/ProcessStarter.h"
 #include "platform/Shell.h"
+#include "platform/Trash.h"
 
 #include <memory>
 
@@ -42,6 +43,9 @@ void InstallFileDialogs(std::shared_ptr<FileDialogs> dialogs);
 std::shared_ptr<ProcessStarter> CurrentProcessStarter();
 void InstallProcessStarter(std::shared_ptr<ProcessStarter> starter);
 
+std::shared_ptr<Trash> CurrentTrash();
+void InstallTrash(std::shared_ptr<Trash> trash);
+
 // Installs recording implementations for the length of a scope (a test) and
 // puts back what was installed before.
 class ScopedRecordingServices {
@@ -58,6 +62,7 @@ public:
     const std::shared_ptr<RecordingHelpViewer> help = std::make_shared<RecordingHelpViewer>();
     const std::shared_ptr<RecordingFileDialogs> dialogs = std::make_shared<RecordingFileDialogs>();
     const std::shared_ptr<RecordingProcessStarter> starter = std::make_shared<RecordingProcessStarter>();
+    const std::shared_ptr<RecordingTrash> trash = std::make_shared<RecordingTrash>();
 
 private:
     std::shared_ptr<MessageBoxes> oldBoxes_;
@@ -67,6 +72,7 @@ private:
     std::shared_ptr<HelpViewer> oldHelp_;
     std::shared_ptr<FileDialogs> oldDialogs_;
     std::shared_ptr<ProcessStarter> oldStarter_;
+    std::shared_ptr<Trash> oldTrash_;
 };
 
 } // namespace sorvi::platform

@@ -1,6 +1,7 @@
 #include "explorer/qt/SelectEstimFileForm.h"
 
 #include "explorer/core/ExplorerSettings.h"
+#include "explorer/qt/ExplorerDragDrop.h"
 #include "explorer/qt/ExplorerListModel.h"
 #include "explorer/qt/QtFolderTree.h"
 #include "explorer/qt/SetExplorerColumnOrderForm.h"
@@ -14,6 +15,7 @@
 #include "printing/engine/PrintEngine.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -89,9 +91,14 @@ TSelectEstimFileForm::TSelectEstimFileForm(QWidget* parent) : QWidget(parent, Qt
         ShowDetails();
     });
 
+    commands_ = std::make_unique<sorvi::explorer::ExplorerFileCommands>(*logic_);
     BuildToolBar();
     BuildList();
     BuildPopupMenu();
+    dragDrop_ = new sorvi::explorerqt::ExplorerDragDrop(*this, *FolderView1, *ListView1, *logic_);
+    // Whether the clipboard holds files is read once per change: asking
+    // fetches the whole list from the program that owns the clipboard.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { clipboardChanged_ = true; });
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
@@ -166,9 +173,15 @@ void TSelectEstimFileForm::BuildToolBar()
     ToolBar1->addSeparator();
     ToolBar1->addAction(HelpButton);
     for (QAction* later : {FileOpenButton, FileCutButton, FileCopyButton, FilePasteButton, FileDeleteButton,
-                           FilePrintButton, SetColumnOrderButton})
+                           FilePrintButton, SetColumnOrderButton}) {
         later->setEnabled(false);
+        sorvi::io::WriteTestWitness("action " + later->objectName().toStdString() + " off");
+    }
     connect(FileOpenButton, &QAction::triggered, this, &TSelectEstimFileForm::FileOpenClick);
+    connect(FileCutButton, &QAction::triggered, this, [this] { commands_->FileCutClick(); });
+    connect(FileCopyButton, &QAction::triggered, this, [this] { commands_->FileCopyClick(); });
+    connect(FilePasteButton, &QAction::triggered, this, [this] { commands_->FilePasteClick(); });
+    connect(FileDeleteButton, &QAction::triggered, this, [this] { commands_->FileDeleteClick(); });
     connect(FilePrintButton, &QAction::triggered, this, &TSelectEstimFileForm::FilePrintClick);
     connect(SetColumnOrderButton, &QAction::triggered, this, &TSelectEstimFileForm::SetColumnOrderButtonClick);
     connect(HelpButton, &QAction::triggered, this, [] { ShowHelp(HH_HELP_CONTEXT, kHelpContext); });
@@ -181,7 +194,9 @@ void TSelectEstimFileForm::BuildPopupMenu()
     const auto item = [this](const char* caption, const QKeySequence& keys) {
         QAction* action = PopupMenu1->addAction(ToQString(caption));
         action->setShortcut(keys);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        // The keys of this window only: the main window's editing
+        // commands have the same ones.
+        action->setShortcutContext(Qt::WindowShortcut);
         action->setEnabled(false);
         addAction(action);
         return action;
@@ -194,6 +209,10 @@ void TSelectEstimFileForm::BuildPopupMenu()
     PopupMenu1->addSeparator();
     openItem_ = item("開く"_sj, QKeySequence());
     connect(openItem_, &QAction::triggered, this, &TSelectEstimFileForm::FileOpenClick);
+    connect(cutItem_, &QAction::triggered, FileCutButton, &QAction::trigger);
+    connect(copyItem_, &QAction::triggered, FileCopyButton, &QAction::trigger);
+    connect(pasteItem_, &QAction::triggered, FilePasteButton, &QAction::trigger);
+    connect(deleteItem_, &QAction::triggered, FileDeleteButton, &QAction::trigger);
 }
 
 void TSelectEstimFileForm::BuildList()
@@ -302,6 +321,13 @@ void TSelectEstimFileForm::RowsChanged()
     if (isVisible() && logic_->GetFileCount() > 0) {
         const QRect first = ListView1->visualRect(model_->index(0, 0));
         sorvi::io::WriteTestWitness("explorer row 1 " + Centre(*ListView1->viewport(), first));
+        // And each row by its file, for a journey that picks one.
+        const auto& rows = logic_->List().Rows();
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            const QRect line = ListView1->visualRect(model_->index(static_cast<int>(row), 0));
+            sorvi::io::WriteTestWitness("explorer file " + logic_->List().Record(rows[row].record).name + " " +
+                                        Centre(*ListView1->viewport(), line));
+        }
     }
 }
 
@@ -372,10 +398,13 @@ void TSelectEstimFileForm::IdleUpdate()
 {
     const sorvi::explorer::ExplorerWindowState window{isActiveWindow(), isVisible(), isEnabled(),
                                                       QGuiApplication::applicationState() == Qt::ApplicationActive};
-    const sorvi::explorer::ClipboardFiles clipboard =
-        window.active ? sorvi::explorer::ReadClipboardFiles(sorvi::platform::CurrentClipboard())
-                      : sorvi::explorer::ClipboardFiles::Unavailable;
-    const auto states = logic_->IdleUpdate(window, clipboard);
+    if (window.active && clipboardChanged_) {
+        clipboardFiles_ = sorvi::explorer::ReadClipboardFiles(sorvi::platform::CurrentClipboard());
+        // A clipboard that could not be opened is asked again next turn.
+        clipboardChanged_ = clipboardFiles_ == sorvi::explorer::ClipboardFiles::Unavailable;
+    }
+    const auto states =
+        logic_->IdleUpdate(window, window.active ? clipboardFiles_ : sorvi::explorer::ClipboardFiles::Unavailable);
     ShowDetails();
     if (states)
         ApplyEnableStates(*states);
@@ -383,14 +412,24 @@ void TSelectEstimFileForm::IdleUpdate()
 
 void TSelectEstimFileForm::ApplyEnableStates(const sorvi::explorer::EnableStates& states)
 {
-    FileOpenButton->setEnabled(states.open);
-    openItem_->setEnabled(states.open);
-    HelpButton->setEnabled(states.help);
+    // A button and its menu item; a change is told to the journeys.
+    const auto enable = [](QAction* button, QAction* item, bool on) {
+        if (button->isEnabled() != on)
+            sorvi::io::WriteTestWitness("action " + button->objectName().toStdString() + (on ? " on" : " off"));
+        button->setEnabled(on);
+        if (item != nullptr)
+            item->setEnabled(on);
+    };
+    enable(FileOpenButton, openItem_, states.open);
+    enable(HelpButton, nullptr, states.help);
+    enable(FileCutButton, cutItem_, states.cut);
+    enable(FileCopyButton, copyItem_, states.copy);
+    enable(FilePasteButton, pasteItem_, states.paste);
+    enable(FileDeleteButton, deleteItem_, states.del);
     if (FilePrintButton->isEnabled() != states.print)
         sorvi::io::WriteTestWitness(std::string("explorer print ") + (states.print ? "on" : "off"));
     FilePrintButton->setEnabled(states.print);
     SetColumnOrderButton->setEnabled(states.columnOrder);
-    // Cut, copy, paste and delete are not offered yet: they stay disabled.
 }
 
 void TSelectEstimFileForm::SaveSettings()
@@ -413,6 +452,7 @@ void TSelectEstimFileForm::WitnessPlaces() const
     if (!isVisible())
         return;
     sorvi::io::WriteTestWitness("explorer shown");
+    FolderView1->WitnessFolders();
     QHeaderView* header = ListView1->header();
     for (int column = 0; column < sorvi::explorer::kFieldCount; ++column) {
         const QRect section(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());

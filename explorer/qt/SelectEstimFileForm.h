@@ -6,6 +6,7 @@
 // keeps its folder, rows and selection for the next showing. Its decisions
 // are SelectEstimFileLogic's (explorer/core); this window turns its events
 // into that logic's calls and shows what it holds.
+#include "explorer/core/ExplorerFileCommands.h"
 #include "explorer/core/SelectEstimFileLogic.h"
 
 #include <QWidget>
@@ -24,6 +25,7 @@ class QTreeView;
 
 namespace sorvi::explorerqt {
 
+class ExplorerDragDrop;
 class ExplorerListModel;
 class QtFolderTree;
 
@@ -47,6 +49,9 @@ public:
     void SaveSettings();
 
     void FileOpenClick();
+    // Cut, Copy, Paste and Delete, with the hourglass while they run.
+    sorvi::explorer::ExplorerFileCommands& Commands() { return *commands_; }
+    sorvi::explorerqt::ExplorerDragDrop& DragDrop() { return *dragDrop_; }
     // The list print of the selected files on the program's print engine.
     void FilePrintClick();
     // The column-order dialog; its OK rebuilds the list in the new order.
@@ -86,6 +91,11 @@ private:
     void WitnessPlaces() const;
 
     std::unique_ptr<sorvi::explorer::SelectEstimFileLogic> logic_;
+    std::unique_ptr<sorvi::explorer::ExplorerFileCommands> commands_;
+    sorvi::explorerqt::ExplorerDragDrop* dragDrop_ = nullptr;
+    // Whether the clipboard holds files, read again after it changes.
+    sorvi::explorer::ClipboardFiles clipboardFiles_ = sorvi::explorer::ClipboardFiles::None;
+    bool clipboardChanged_ = true;
     sorvi::explorerqt::ExplorerListModel* model_ = nullptr;
     std::function<void(std::vector<std::filesystem::path>)> openFiles_;
     // The popup menu's items that follow the buttons.

@@ -1,5 +1,6 @@
 #include "platform/qt/QtClipboard.h"
 
+#include "platform/FileCutMark.h"
 #include "platform/qt/GuiThread.h"
 #include "platform/qt/QtText.h"
 
@@ -54,6 +55,34 @@ std::optional<QList<QUrl>> UrlsOf(std::string_view bytes)
     return urls;
 }
 
+const QString kGnomeCopiedFiles = QStringLiteral("x-special/gnome-copied-files");
+const QString kKdeCutSelection = QStringLiteral("application/x-kde-cutselection");
+
+// The cut mark of the files on the clipboard, in either file manager's
+// convention; nothing when neither is there.
+std::optional<bool> CutOf(const QMimeData& data)
+{
+    if (data.hasFormat(kGnomeCopiedFiles))
+        if (const std::optional<bool> cut = GnomeCopiedFilesCut(data.data(kGnomeCopiedFiles).toStdString()))
+            return cut;
+    if (data.hasFormat(kKdeCutSelection))
+        return KdeCutSelectionCut(data.data(kKdeCutSelection).toStdString());
+    return std::nullopt;
+}
+
+// The file list's cut mark in both conventions; the kde one only for a
+// cut, as its file manager writes it.
+void PutCutMark(QMimeData& data, const QList<QUrl>& files, bool cut)
+{
+    std::vector<std::string> urls;
+    for (const QUrl& url : files)
+        urls.push_back(url.toEncoded().toStdString());
+    const std::string gnome = GnomeCopiedFiles(cut, urls);
+    data.setData(kGnomeCopiedFiles, QByteArray(gnome.data(), static_cast<qsizetype>(gnome.size())));
+    if (cut)
+        data.setData(kKdeCutSelection, QByteArray("1"));
+}
+
 } // namespace
 
 QString QtClipboard::MimeTypeOf(std::string_view name)
@@ -79,7 +108,7 @@ std::optional<QString> QtClipboard::TypeWhileOpen(FormatId format) const
     const std::lock_guard lock(mutex_);
     if (!open_)
         return std::nullopt;
-    if (format == kTextFormat || format == kFileListFormat)
+    if (format == kTextFormat || format == kFileListFormat || format == kFileCutMarkFormat)
         return QString();
     for (const auto& [mime, id] : ids_)
         if (id == format)
@@ -114,8 +143,11 @@ void QtClipboard::Close()
             auto* data = new QMimeData;
             if (copy->text)
                 data->setText(*copy->text);
-            if (copy->files)
+            if (copy->files) {
                 data->setUrls(*copy->files);
+                if (copy->cut)
+                    PutCutMark(*data, *copy->files, *copy->cut);
+            }
             for (const auto& [mime, bytes] : copy->registered)
                 data->setData(mime, bytes);
             Desktop().setMimeData(data);
@@ -162,6 +194,8 @@ bool QtClipboard::SetData(FormatId format, std::string_view bytes)
         put.files = UrlsOf(bytes);
         if (!put.files)
             return false;
+    } else if (format == kFileCutMarkFormat) {
+        put.cut = IsCutMark(bytes);
     } else {
         put.registered[*mime] = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
@@ -187,6 +221,7 @@ bool QtClipboard::SetData(FormatId format, std::string_view bytes)
                 kept->text = data->text();
             if (data->hasUrls())
                 kept->files = data->urls();
+            kept->cut = CutOf(*data);
             for (const QString& type : registeredTypes)
                 if (data->hasFormat(type))
                     kept->registered[type] = data->data(type);
@@ -202,6 +237,8 @@ bool QtClipboard::SetData(FormatId format, std::string_view bytes)
         copy_->text = std::move(put.text);
     if (put.files)
         copy_->files = std::move(put.files);
+    if (put.cut)
+        copy_->cut = put.cut;
     for (auto& [type, data] : put.registered)
         copy_->registered[type] = std::move(data);
     return true;
@@ -237,6 +274,15 @@ std::optional<std::string> QtClipboard::GetData(FormatId format)
         }
         return bytes;
     }
+    if (format == kFileCutMarkFormat) {
+        const std::optional<bool> cut = CallOnGuiThread([]() -> std::optional<bool> {
+            const QMimeData* data = Desktop().mimeData();
+            return data != nullptr ? CutOf(*data) : std::nullopt;
+        });
+        if (!cut)
+            return std::nullopt;
+        return std::string(FileCutMark(*cut));
+    }
     return CallOnGuiThread([&mime]() -> std::optional<std::string> {
         const QMimeData* data = Desktop().mimeData();
         if (data == nullptr || !data->hasFormat(*mime))
@@ -258,6 +304,8 @@ bool QtClipboard::HasFormat(FormatId format)
             return data->hasText();
         if (format == kFileListFormat)
             return data->hasUrls() && !LocalFiles(data->urls()).empty();
+        if (format == kFileCutMarkFormat)
+            return CutOf(*data).has_value();
         return data->hasFormat(*mime);
     });
 }

@@ -48,6 +48,7 @@ private:
     struct Content {
         std::optional<QString> text;
         std::optional<QList<QUrl>> files;
+        std::optional<bool> cut;                  // the file list's cut mark
         std::map<QString, QByteArray> registered; // by MIME type
     };
 

@@ -7,6 +7,7 @@
 #include "platform/qt/QtMessageBoxes.h"
 #include "platform/qt/QtPointer.h"
 #include "platform/qt/QtShell.h"
+#include "platform/qt/QtTrash.h"
 
 namespace sorvi::platform::qt {
 
@@ -17,6 +18,7 @@ void InstallQtServices()
     InstallPointer(std::make_shared<QtPointer>());
     InstallFileDialogs(std::make_shared<QtFileDialogs>());
     InstallShell(MakeQtShell());
+    InstallTrash(std::make_shared<QtTrash>());
     InstallProcessStarter(std::make_shared<DetachedProcessStarter>(StartDetachedProcess));
     // The help folder's pages open through the shell installed at the time
     // of each call, which is the one above.

@@ -55,7 +55,7 @@ void KeepAbandoned(std::unique_ptr<sorvi::screen::ScreenHost> host,
 
 } // namespace
 
-AppFormLogic::AppFormLogic(AppFormWindow& window, AppFormTimers timers, const Clock& clock,
+AppFormLogic::AppFormLogic(AppFormWindow& window, AppFormTimers timers, const sorvi::platform::Clock& clock,
                            std::unique_ptr<sorvi::screen::ScreenSurface> surface,
                            std::unique_ptr<sorvi::screen::ScreenHost> host, DocumentRoutine routine, int columns,
                            int rows, int fontSize, TAppForm* form)

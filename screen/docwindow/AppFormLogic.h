@@ -17,7 +17,7 @@
 // for its end on the close timer; the clock tells how long it has waited.
 // When the routine has ended, the window is asked to close again and the
 // close is allowed; the screen is deleted only after the thread was joined.
-#include "screen/docwindow/Clock.h"
+#include "platform/Clock.h"
 #include "screen/docwindow/ScrollBarModel.h"
 #include "screen/FormKeyInput.h"
 #include "screen/GetKey.h"
@@ -105,7 +105,7 @@ public:
     // Makes the screen (columns x rows cells of a font of twice fontSize
     // pixels) over the surface and host, which it owns from here on. No
     // thread runs until the first paint and the start tick.
-    AppFormLogic(AppFormWindow& window, AppFormTimers timers, const Clock& clock,
+    AppFormLogic(AppFormWindow& window, AppFormTimers timers, const sorvi::platform::Clock& clock,
                  std::unique_ptr<sorvi::screen::ScreenSurface> surface, std::unique_ptr<sorvi::screen::ScreenHost> host,
                  DocumentRoutine routine, int columns, int rows, int fontSize, TAppForm* form = nullptr);
     // Deletes the screen after joining the thread. A routine still running
@@ -222,7 +222,7 @@ private:
 
     AppFormWindow& window_;
     AppFormTimers timers_;
-    const Clock& clock_;
+    const sorvi::platform::Clock& clock_;
     DocumentRoutine routine_;
     std::unique_ptr<sorvi::screen::ScreenSurface> surface_;
     std::unique_ptr<sorvi::screen::ScreenHost> host_;

@@ -162,7 +162,7 @@ private:
     void WitnessPainted();
     void TypedText(const QString& text, sorvi::docwindow::Modifiers modifiers);
 
-    sorvi::docwindow::SteadyClock clock_;
+    sorvi::platform::SteadyClock clock_;
     std::unique_ptr<sorvi::shellqt::QtWindowTimer> startTimer_;
     std::unique_ptr<sorvi::shellqt::QtWindowTimer> dragTimer_;
     std::unique_ptr<sorvi::shellqt::QtWindowTimer> transferTimer_;

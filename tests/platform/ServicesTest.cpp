@@ -17,6 +17,8 @@ TEST(Services, ScopedRecordingServicesInstallAndPutBack)
 {
     const auto boxesBefore = CurrentMessageBoxes();
     const auto shellBefore = CurrentShell();
+    const auto trashBefore = CurrentTrash();
+    EXPECT_FALSE(trashBefore->MoveToTrash("/nonexistent")) << "without a desktop the trash takes nothing";
     {
         ScopedRecordingServices services;
         EXPECT_EQ(CurrentMessageBoxes(), services.boxes);
@@ -26,9 +28,11 @@ TEST(Services, ScopedRecordingServicesInstallAndPutBack)
         EXPECT_EQ(CurrentHelpViewer(), services.help);
         EXPECT_EQ(CurrentFileDialogs(), services.dialogs);
         EXPECT_EQ(CurrentProcessStarter(), services.starter);
+        EXPECT_EQ(CurrentTrash(), services.trash);
     }
     EXPECT_EQ(CurrentMessageBoxes(), boxesBefore);
     EXPECT_EQ(CurrentShell(), shellBefore);
+    EXPECT_EQ(CurrentTrash(), trashBefore);
 }
 
 // The default start hands program and argument vector to its starter as

@@ -60,7 +60,7 @@ const std::vector<Layer>& Layers()
         {"screen", kFramework, {"common", "platform", "printing/engine"}},
         {"screen/forms", kFramework, {"screen", "common"}},
         {"screen/masters", kFramework, {"screen", "estimate", "common"}},
-        {"screen/docwindow", kFramework, {"screen", "common"}},
+        {"screen/docwindow", kFramework, {"screen", "common", "platform"}},
         {"screen/program", kFramework, {"screen"}},
         {"editor",
          kEditor,

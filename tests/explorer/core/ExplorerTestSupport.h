@@ -4,6 +4,7 @@
 // that selects any existing folder.
 #include "explorer/core/ExplorerList.h"
 #include "explorer/core/FolderTree.h"
+#include "tests/explorer/core/FakeFolderRows.h"
 #include "estimate/document/KojiInformation.h"
 
 #include <cstring>
@@ -48,8 +49,8 @@ struct CountingReader {
 };
 
 // A tree that selects every existing folder and tells its owner of each
-// change of its selection.
-class FakeFolderTree final : public FolderTree {
+// change of its selection; its drag-and-drop side is FakeFolderRows.
+class FakeFolderTree final : public FakeFolderRows {
 public:
     std::filesystem::path GetFolderPath() const override { return selected_; }
     void SetFolderPath(const std::filesystem::path& folder) override

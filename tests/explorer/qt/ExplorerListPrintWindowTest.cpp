@@ -122,7 +122,7 @@ TEST_F(ExplorerListPrintWindowTest, WhatHappensWhileThePrintRunsChangesNothingPr
     TSelectEstimFileForm form;
     form.ShowExplorer();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE_WITH_TIMEOUT(form.ListView1->model()->rowCount(), 3, sorvi::test::Wait);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.ListView1->model()->rowCount() == 3; }, sorvi::test::Wait));
     // The rows by project name: 倉庫 (a), 店舗 (c), 本社 (b); the first two.
     form.ListView1->selectionModel()->select(form.ListView1->model()->index(0, 0),
                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -178,7 +178,8 @@ TEST_F(ExplorerListPrintWindowTest, WhatHappensWhileThePrintRunsChangesNothingPr
     // the explorer as the active window.
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    QTRY_COMPARE_WITH_TIMEOUT((form.IdleUpdate(), form.ListView1->model()->rowCount()), 4, sorvi::test::Wait);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (form.IdleUpdate(), form.ListView1->model()->rowCount()) == 4; },
+                                sorvi::test::Wait));
 }
 
 TEST_F(ExplorerListPrintWindowTest, TheProgressWindowsAbortStopsThePrintOnTheGuiThread)
@@ -186,7 +187,7 @@ TEST_F(ExplorerListPrintWindowTest, TheProgressWindowsAbortStopsThePrintOnTheGui
     TSelectEstimFileForm form;
     form.ShowExplorer();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE_WITH_TIMEOUT(form.ListView1->model()->rowCount(), 3, sorvi::test::Wait);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.ListView1->model()->rowCount() == 3; }, sorvi::test::Wait));
     form.ListView1->selectAll();
     sorvi::test::WhenModalShown<TPrintSetUp>([](TPrintSetUp& dialog) {
         dialog.PreviewRadioButton->setChecked(true);

@@ -80,7 +80,7 @@ protected:
     {
         form.ShowExplorer();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        QTRY_COMPARE_WITH_TIMEOUT(form.ListView1->model()->rowCount(), 3, sorvi::test::Wait);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.ListView1->model()->rowCount() == 3; }, sorvi::test::Wait));
     }
 
     fs::path folder = Made(root_ / "estimates");
@@ -219,7 +219,7 @@ TEST_F(SelectEstimFileFormTest, ARightClickAnywherePopsUpTheWindowsMenu)
     Show(form);
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), form.Memo1->mapToGlobal(QPoint(10, 10)));
     QCoreApplication::sendEvent(form.Memo1->viewport(), &event);
-    QTRY_VERIFY_WITH_TIMEOUT(form.PopupMenu1->isVisible(), sorvi::test::Wait);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.PopupMenu1->isVisible(); }, sorvi::test::Wait));
     form.PopupMenu1->hide();
 }
 
@@ -229,8 +229,9 @@ TEST_F(SelectEstimFileFormTest, FileOpenOfTheMainWindowShowsTheExplorer)
     ASSERT_NE(frame->Explorer(), nullptr);
     EXPECT_FALSE(frame->Explorer()->isVisible());
     frame->FileOpenClick();
-    QTRY_VERIFY_WITH_TIMEOUT(frame->Explorer()->isVisible(), sorvi::test::Wait);
-    QTRY_COMPARE_WITH_TIMEOUT(frame->Explorer()->ListView1->model()->rowCount(), 3, sorvi::test::Wait);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Explorer()->isVisible(); }, sorvi::test::Wait));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return frame->Explorer()->ListView1->model()->rowCount() == 3; }, sorvi::test::Wait));
     frame->close();
     EXPECT_EQ(frame->Explorer(), nullptr) << "gone with the main window's close";
     EXPECT_TRUE(sorvi::explorer::LoadExplorerPlacement().has_value());

@@ -95,7 +95,7 @@ TEST_F(ColumnOrderButtonTest, OkShowsTheColumnsInTheNewOrderWithTheirWidthsAndCa
     TSelectEstimFileForm form;
     form.ShowExplorer();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE_WITH_TIMEOUT(form.ListView1->model()->rowCount(), 2, sorvi::test::Wait);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.ListView1->model()->rowCount() == 2; }, sorvi::test::Wait));
     QHeaderView* header = form.ListView1->header();
     header->resizeSection(0, 140);
     header->resizeSection(1, 90);

@@ -151,3 +151,70 @@ TEST(QtClipboard, RegisteredFormatsAreNamedByTheWordsOfTheirNames)
 }
 
 } // namespace
+
+namespace {
+
+// A copy or a cut of files, as the explorer puts them.
+void PutFiles(QtClipboard& clipboard, const std::string& list, const char* mark)
+{
+    ASSERT_TRUE(clipboard.Open());
+    EXPECT_TRUE(clipboard.BeginCopy());
+    EXPECT_TRUE(clipboard.SetData(Clipboard::kFileListFormat, list));
+    EXPECT_TRUE(clipboard.SetData(Clipboard::kFileCutMarkFormat, mark));
+    clipboard.Close();
+}
+
+std::optional<std::string> CutMarkOf(QtClipboard& clipboard)
+{
+    clipboard.Open();
+    std::optional<std::string> mark = clipboard.GetData(Clipboard::kFileCutMarkFormat);
+    clipboard.Close();
+    return mark;
+}
+
+} // namespace
+
+TEST(QtClipboard, CopiedAndCutFilesCarryTheFileManagersMarks)
+{
+    QtClipboard clipboard;
+    const std::u8string japanese = u8"/tmp/見 積.qzDat";
+    PutFiles(clipboard, std::string(japanese.begin(), japanese.end()) + '\0' + "/tmp/b%.qzDat" + std::string(1, '\0'),
+             "0");
+    const QMimeData* data = Desktop().mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->data("text/uri-list").toStdString(),
+              "file:///tmp/%E8%A6%8B%20%E7%A9%8D.qzDat\r\nfile:///tmp/b%25.qzDat\r\n");
+    EXPECT_EQ(data->data("x-special/gnome-copied-files").toStdString(),
+              "copy\nfile:///tmp/%E8%A6%8B%20%E7%A9%8D.qzDat\nfile:///tmp/b%25.qzDat");
+    EXPECT_FALSE(data->hasFormat("application/x-kde-cutselection"));
+    EXPECT_EQ(CutMarkOf(clipboard), "0");
+
+    PutFiles(clipboard, "/tmp/a.qzDat" + std::string(1, '\0'), "1");
+    data = Desktop().mimeData();
+    EXPECT_EQ(data->data("x-special/gnome-copied-files").toStdString(), "cut\nfile:///tmp/a.qzDat");
+    EXPECT_EQ(data->data("application/x-kde-cutselection").toStdString(), "1");
+    EXPECT_EQ(CutMarkOf(clipboard), "1");
+}
+
+TEST(QtClipboard, ACutIsReadFromEitherConventionAndFilesWhateverTheOrderOfFormats)
+{
+    QtClipboard clipboard;
+    const QList<QUrl> files{QUrl::fromLocalFile("/tmp/a.qzDat")};
+    PutFromAnotherProgram("text first", {{"application/x-kde-cutselection", "1"}}, files);
+    EXPECT_EQ(CutMarkOf(clipboard), "1");
+    ASSERT_TRUE(clipboard.Open());
+    EXPECT_TRUE(clipboard.HasFormat(Clipboard::kFileListFormat)) << "text before the files";
+    clipboard.Close();
+
+    PutFromAnotherProgram({}, {{"x-special/gnome-copied-files", "cut\r\nfile:///tmp/a.qzDat"}}, files);
+    EXPECT_EQ(CutMarkOf(clipboard), "1");
+    PutFromAnotherProgram({}, {}, files);
+    EXPECT_EQ(CutMarkOf(clipboard), std::nullopt) << "no mark: a copy";
+
+    // An address that is no local file is no file.
+    PutFromAnotherProgram({}, {}, {QUrl("http://example.invalid/a.qzDat")});
+    ASSERT_TRUE(clipboard.Open());
+    EXPECT_FALSE(clipboard.HasFormat(Clipboard::kFileListFormat));
+    EXPECT_EQ(clipboard.GetData(Clipboard::kFileListFormat), std::nullopt);
+    clipboard.Close();
+}

@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 using sorvi::screen::test::Patience;
 
 // A clock and the timers that run on it.
-class FakeTimeline final : public Clock {
+class FakeTimeline final : public sorvi::platform::Clock {
 public:
     class Timer final : public WindowTimer {
     public:

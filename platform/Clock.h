@@ -1,11 +1,11 @@
 #pragma once
-// The time a document window measures its waits by. The window runs on the
-// user-interface thread and never sleeps: a wait (the close protocol's rounds)
-// is a timer that asks the clock, on each tick, how long it has waited.
-// Tests give a clock they move by hand.
+// A millisecond clock for windows that measure waits without sleeping: the
+// document window's close rounds, the explorer's hover and edge-scroll times
+// during a drag. A timer asks the clock, on each tick, how long it has
+// waited. Tests give a clock they move by hand.
 #include <chrono>
 
-namespace sorvi::docwindow {
+namespace sorvi::platform {
 
 class Clock {
 public:
@@ -24,4 +24,4 @@ public:
     }
 };
 
-} // namespace sorvi::docwindow
+} // namespace sorvi::platform
