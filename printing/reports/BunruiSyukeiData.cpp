@@ -175,7 +175,7 @@ void BunruiSyukeiData::Fetch(const BunruiNode& node)
     const KojiEstim_Tag& row = *estimate.Row(node.rowId);
     name.assign(static_cast<std::size_t>(2 * std::max(row.level, 0)), ' ');
     name += row.name;
-    specification = row.name2;
+    itemDetail = row.name2;
     budgetQuantity = VendorShareUnits(row.budgetQuantity);
     unit = row.unit;
     unitPrice = static_cast<double>(node.unitPrice) / static_cast<double>(fixed::kScale);

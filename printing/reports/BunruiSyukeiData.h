@@ -57,8 +57,8 @@ public:
 
     KojiEstim& estimate;
     int insertionCounter = 0;
-    std::string name;          // 2 x level blanks and the row's name
-    std::string specification; // the row's second name
+    std::string name;       // 2 x level blanks and the row's name
+    std::string itemDetail; // the row's second name
     double budgetQuantity = 0;
     std::string unit;
     double unitPrice = 0;

@@ -29,12 +29,12 @@ constexpr int kFurtherSetSites = 23;
 constexpr int kMaterialLineSpacing = 6; // in tenths of a line
 
 // The texts of one printed line; each field no longer than its buffer was
-// in the fixed-size print record (code 51, name and specification 201,
+// in the fixed-size print record (code 51, name and item detail 201,
 // vendor 51, unit 10, quantities 15 bytes, the terminator included).
 struct MaterialLine {
     std::string code;
     std::string name;
-    std::string specification;
+    std::string itemDetail;
     std::string vendor;
     std::string unit;
     std::string total;
@@ -42,7 +42,7 @@ struct MaterialLine {
 
     void Clear()
     {
-        for (std::string* field : {&code, &name, &specification, &vendor, &unit, &total})
+        for (std::string* field : {&code, &name, &itemDetail, &vendor, &unit, &total})
             field->clear();
         for (std::string& site : sites)
             site.clear();
@@ -91,7 +91,7 @@ MaterialManagers MakeMaterialManagers(PrinterManager& engine, MaterialLine& line
     std::vector<std::unique_ptr<ColLayout>> columns;
     columns.push_back(std::make_unique<StringColum>(2, 13, 0, "コード"_sj, &line.code));
     columns.push_back(std::make_unique<StringColum>(16, 40, 0, "名      称"_sj, &line.name));
-    columns.push_back(std::make_unique<StringColum>(57, 40, 0, "規  格 ・ 仕  様"_sj, &line.specification));
+    columns.push_back(std::make_unique<StringColum>(57, 40, 0, "規  格 ・ 仕  様"_sj, &line.itemDetail));
     columns.push_back(std::make_unique<StringColum>(98, 24, 0, "発注先"_sj, &line.vendor));
     columns.push_back(std::make_unique<StringColum>(123, 8, 0, "数量合計"_sj, &line.total));
     columns.push_back(std::make_unique<StringColum>(132, 4, 0, "単位"_sj, &line.unit));
@@ -212,7 +212,7 @@ private:
         std::snprintf(text, sizeof text, "     %7s", code);
         line_.code = MaterialField(text, 51);
         line_.name = MaterialField(row.name, 41);
-        line_.specification = MaterialField(row.name2, 41);
+        line_.itemDetail = MaterialField(row.name2, 41);
         line_.unit = MaterialField(row.unit, 10);
         char vendorCode[sizeof row.bunruiCode + 1] = {};
         std::memcpy(vendorCode, row.bunruiCode, sizeof row.bunruiCode);

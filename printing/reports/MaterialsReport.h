@@ -1,8 +1,8 @@
 #pragma once
 // The materials report: every material (row with an item code) of the open
 // estimate, grouped by item path code and item code, with its code, name,
-// specification, vendor, total quantity and unit, and the quantity used at
-// each site (parent row of coded rows). Sites beyond the first page width
+// item detail (its second name), vendor, total quantity and unit, and the
+// quantity used at each site (parent row of coded rows). Sites beyond the first page width
 // print on further page sets that repeat the same materials. One job on the
 // calling thread; the estimate's view is left in tree order.
 #include <string>

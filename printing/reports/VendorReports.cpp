@@ -41,7 +41,7 @@ Columns VendorDetailColumns(const BunruiSyukeiData& data)
     const INFORM& settings = sorvi::settings::CurrentInform();
     Columns columns;
     columns.push_back(std::make_unique<StringColum>(5, 36, 0, "名      称"_sj, &data.name));
-    columns.push_back(std::make_unique<StringColum>(42, 36, 0, "仕    様"_sj, &data.specification));
+    columns.push_back(std::make_unique<StringColum>(42, 36, 0, "仕    様"_sj, &data.itemDetail));
     columns.push_back(std::make_unique<DoubleColum>(79, 15, 0, "    実行数量"_sj, &data.budgetQuantity,
                                                     settings.quantityDecimals, false));
     columns.push_back(std::make_unique<StringColum>(96, 6, 0, "単位"_sj, &data.unit));
