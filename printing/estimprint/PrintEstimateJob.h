@@ -25,8 +25,8 @@ inline constexpr const char* kEstimateWarningCaption = "Sorvi見積書の印刷"
 struct EstimatePdfResult {
     bool accepted = false;
     std::filesystem::path path;
-    std::string subject; // CP932: "<project> お見積書"
-    std::string body;    // CP932: "<customer 1> <honorific>"
+    std::string subject; // CP932: the project name, a blank and 「お見積書」
+    std::string body;    // CP932: customer 1, a blank and the honorific
 };
 
 // Prints the estimate (pdf: only the PDF target is offered). Takes the
