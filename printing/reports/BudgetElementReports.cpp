@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,19 @@ int KeepWorkTypeLevel(PrinterManager& engine)
     const std::int32_t level = engine.Level.Position;
     g_workTypeLevel = level;
     RegWriteBinary(kWorkTypeLevelValue, &level, sizeof level);
+    return level;
+}
+
+// Starts a cost-element report's job: asks for the output and the work-type
+// level, keeps the level and says the rows are being summed. The level
+// chosen; none when the job was not started.
+std::optional<int> BeginWorkTypeLevelJob(PrinterManager& engine, const char* title)
+{
+    OfferWorkTypeLevel(engine);
+    if (engine.BeginJob(title, 180, sorvi::printing::kSelectPrinterLevel) == 0)
+        return std::nullopt;
+    const int level = KeepWorkTypeLevel(engine);
+    engine.ShowProgress("ただ今集計中です..."_sj);
     return level;
 }
 
@@ -295,12 +309,10 @@ void PrintBudgetElementBreakdown(PrinterManager& engine, KojiEstim& estimate)
 {
     const char* const title = "Sorvi ４要素別実行予算内訳書"_sj;
     RunReportJob(engine, title, [&] {
-        OfferWorkTypeLevel(engine);
-        if (engine.BeginJob(title, 180, sorvi::printing::kSelectPrinterLevel) == 0)
+        const std::optional<int> level = BeginWorkTypeLevelJob(engine, title);
+        if (!level)
             return;
-        const int level = KeepWorkTypeLevel(engine);
-        engine.ShowProgress("ただ今集計中です..."_sj);
-        YosanSyoData3 rows(estimate, level);
+        YosanSyoData3 rows(estimate, *level);
         PrinterColumManager lower(engine, BreakdownLowerColumns(rows), kBreakdownLowerKinds);
         PrinterColumManager upper(engine, BreakdownUpperColumns(rows), kBreakdownUpperKinds);
         engine.LineCounter = 0;
@@ -319,12 +331,10 @@ void PrintBudgetElementSummary(PrinterManager& engine, KojiEstim& estimate)
 {
     const char* const title = "Sorvi ４要素別実行予算総括書"_sj;
     RunReportJob(engine, title, [&] {
-        OfferWorkTypeLevel(engine);
-        if (engine.BeginJob(title, 180, sorvi::printing::kSelectPrinterLevel) == 0)
+        const std::optional<int> level = BeginWorkTypeLevelJob(engine, title);
+        if (!level)
             return;
-        const int level = KeepWorkTypeLevel(engine);
-        engine.ShowProgress("ただ今集計中です..."_sj);
-        YosanSyoData2 rows(estimate, level);
+        YosanSyoData2 rows(estimate, *level);
         PrinterColumManager manager(engine, SummaryColumns(rows), kSummaryKinds);
         engine.LineCounter = 0;
         rows.Prepare();
