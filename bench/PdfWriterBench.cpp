@@ -45,6 +45,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -550,4 +552,21 @@ BENCHMARK(BM_Libharu)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// SORVI_PDF_BENCH_KEEP names a file that receives our writer's PDF of the
+// recorded pages, to compare the bytes of two builds.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (const char* keep = std::getenv("SORVI_PDF_BENCH_KEEP"); keep != nullptr && *keep != '\0') {
+        const std::string error = Recorded().error.empty() ? WriteOurs(Recorded(), keep, false) : Recorded().error;
+        if (!error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
