@@ -131,18 +131,58 @@ bool WriteFormLayout(const fs::path& path)
 struct PageOperation {
     enum Kind { Font, Fill, Stroke, Width, Dash, Leading, Text, Line, Rect };
     Kind kind = Font;
-    int index = 0;             // font index, dash style; filled for a rectangle
-    std::uint32_t colour = 0;  // 0x00BBGGRR
-    double rgb[3] = {};        // the colour as fractions
-    double mm[4] = {};         // size or width; text x and top; line and rectangle corners
-    double pt[4] = {};         // the same in content-stream points
-    std::string text;          // the text's bytes
-    std::vector<HPDF_UINT16> dashPattern;
+    int index = 0;            // font index, dash style; filled for a rectangle
+    std::uint32_t colour = 0; // 0x00BBGGRR
+    double rgb[3] = {};       // the colour as fractions
+    double mm[4] = {};        // size or width; text x and top; line and rectangle corners
+    double pt[4] = {};        // the same in content-stream points
+    std::string text;         // the text's bytes
+};
+
+// The operations in the compact forms the two benchmarks read, so that
+// walking them costs little beside the writing: millimetres and colour
+// values for our writer, points and colour fractions for libharu. Texts lie
+// in the page's text pool, each followed by a NUL.
+struct OurOperation {
+    PageOperation::Kind kind = PageOperation::Font;
+    int index = 0;
+    std::uint32_t colour = 0;
+    std::uint32_t text = 0;
+    std::uint32_t textLength = 0;
+    double mm[4] = {};
+};
+
+struct LibharuOperation {
+    PageOperation::Kind kind = PageOperation::Font;
+    int index = 0;
+    std::uint32_t text = 0;
+    HPDF_REAL values[4] = {}; // points, or the colour's three fractions
 };
 
 struct RecordedPage {
     std::string content; // the bytes the print wrote
-    std::vector<PageOperation> operations;
+    std::vector<OurOperation> ours;
+    std::vector<LibharuOperation> libharu;
+    std::string texts;
+
+    void Add(const PageOperation& op)
+    {
+        OurOperation& our = ours.emplace_back();
+        LibharuOperation& theirs = libharu.emplace_back();
+        our.kind = theirs.kind = op.kind;
+        our.index = theirs.index = op.index;
+        our.colour = op.colour;
+        our.text = theirs.text = static_cast<std::uint32_t>(texts.size());
+        our.textLength = static_cast<std::uint32_t>(op.text.size());
+        texts += op.text;
+        texts += '\0';
+        for (int i = 0; i < 4; ++i) {
+            our.mm[i] = op.mm[i];
+            theirs.values[i] = static_cast<HPDF_REAL>(op.kind == PageOperation::Fill || op.kind == PageOperation::Stroke
+                                                          ? (i < 3 ? op.rgb[i] : 0)
+                                                          : op.pt[i]);
+        }
+    }
 };
 
 struct RecordedBookmark {
@@ -289,10 +329,6 @@ private:
                     op.index = style;
             if (op.index < 0)
                 return false;
-            std::string_view numbers = pattern.substr(1, pattern.size() - 2);
-            double value = 0;
-            while (Number(numbers, value))
-                op.dashPattern.push_back(static_cast<HPDF_UINT16>(value));
         } else {
             return false; // an operator the benchmark's pages do not use
         }
@@ -312,9 +348,9 @@ private:
     double fontSizeMm_ = 10;
 };
 
-void Replay(TagPDFContents& contents, const std::vector<PageOperation>& operations)
+void Replay(TagPDFContents& contents, const RecordedPage& page)
 {
-    for (const PageOperation& op : operations) {
+    for (const OurOperation& op : page.ours) {
         switch (op.kind) {
         case PageOperation::Font:
             contents.SetFont(op.index);
@@ -325,7 +361,9 @@ void Replay(TagPDFContents& contents, const std::vector<PageOperation>& operatio
         case PageOperation::Width: contents.SetLineWidth(op.mm[0]); break;
         case PageOperation::Dash: contents.SetDash(op.index); break;
         case PageOperation::Leading: break; // written by the writer itself with the first text
-        case PageOperation::Text: contents.DrawText(op.mm[0], op.mm[1], op.text); break;
+        case PageOperation::Text:
+            contents.DrawText(op.mm[0], op.mm[1], std::string_view(page.texts).substr(op.text, op.textLength));
+            break;
         case PageOperation::Line: contents.DrawLine(op.mm[0], op.mm[1], op.mm[2], op.mm[3]); break;
         case PageOperation::Rect:
             contents.SetFillMode(op.index == 1 ? 0 : 1);
@@ -347,7 +385,7 @@ std::string WriteOurs(const RecordedPrint& print, const fs::path& path, bool che
     std::size_t bookmark = 0;
     for (std::size_t page = 0; page < print.pages.size(); ++page) {
         TagPDFContents& contents = *pdf.NewPage();
-        Replay(contents, print.pages[page].operations);
+        Replay(contents, print.pages[page]);
         for (; bookmark < print.bookmarks.size() && print.bookmarks[bookmark].page == static_cast<int>(page);
              ++bookmark)
             contents.AddOutline(print.bookmarks[bookmark].key, print.bookmarks[bookmark].title);
@@ -392,10 +430,13 @@ RecordedPrint RecordPrint()
         manager.PrintPagePdf(context, contents, page);
         RecordedPage recorded;
         recorded.content = contents.Buffer();
-        if (!ContentReader(recorded.content, print.heightMm).Read(recorded.operations)) {
+        std::vector<PageOperation> operations;
+        if (!ContentReader(recorded.content, print.heightMm).Read(operations)) {
             print.error = "page " + std::to_string(page + 1) + " could not be read back";
             return print;
         }
+        for (const PageOperation& op : operations)
+            recorded.Add(op);
         print.pages.push_back(std::move(recorded));
     }
     // Bookmarks in the order they were added: by object number.
@@ -450,41 +491,38 @@ void OnLibharuError(HPDF_STATUS error, HPDF_STATUS detail, void* data)
         *failed = "libharu error " + std::to_string(error) + " (" + std::to_string(detail) + ")";
 }
 
-void DrawLibharuPage(HPDF_Page page, const std::vector<PageOperation>& operations, HPDF_Font* fonts)
+void DrawLibharuPage(HPDF_Page page, const RecordedPage& recorded, HPDF_Font* fonts)
 {
-    for (const PageOperation& op : operations) {
+    // The dash patterns of our styles 0 to 4.
+    static const HPDF_UINT16 kDashes[5][6] = {{}, {5, 2}, {2, 2}, {4, 2, 1, 2}, {4, 2, 2, 2, 2, 2}};
+    static const HPDF_UINT kDashLengths[5] = {0, 2, 2, 4, 6};
+    for (const LibharuOperation& op : recorded.libharu) {
+        const HPDF_REAL* v = op.values;
         switch (op.kind) {
-        case PageOperation::Font: HPDF_Page_SetFontAndSize(page, fonts[op.index], static_cast<HPDF_REAL>(op.pt[0])); break;
-        case PageOperation::Fill:
-            HPDF_Page_SetRGBFill(page, static_cast<HPDF_REAL>(op.rgb[0]), static_cast<HPDF_REAL>(op.rgb[1]),
-                                 static_cast<HPDF_REAL>(op.rgb[2]));
-            break;
-        case PageOperation::Stroke:
-            HPDF_Page_SetRGBStroke(page, static_cast<HPDF_REAL>(op.rgb[0]), static_cast<HPDF_REAL>(op.rgb[1]),
-                                   static_cast<HPDF_REAL>(op.rgb[2]));
-            break;
-        case PageOperation::Width: HPDF_Page_SetLineWidth(page, static_cast<HPDF_REAL>(op.pt[0])); break;
+        case PageOperation::Font: HPDF_Page_SetFontAndSize(page, fonts[op.index], v[0]); break;
+        case PageOperation::Fill: HPDF_Page_SetRGBFill(page, v[0], v[1], v[2]); break;
+        case PageOperation::Stroke: HPDF_Page_SetRGBStroke(page, v[0], v[1], v[2]); break;
+        case PageOperation::Width: HPDF_Page_SetLineWidth(page, v[0]); break;
         case PageOperation::Dash:
-            HPDF_Page_SetDash(page, op.dashPattern.empty() ? nullptr : op.dashPattern.data(),
-                              static_cast<HPDF_UINT>(op.dashPattern.size()), 0);
+            HPDF_Page_SetDash(page, op.index == 0 ? nullptr : kDashes[op.index], kDashLengths[op.index], 0);
             break;
-        case PageOperation::Leading: HPDF_Page_SetTextLeading(page, static_cast<HPDF_REAL>(op.pt[0])); break;
+        case PageOperation::Leading: HPDF_Page_SetTextLeading(page, v[0]); break;
         case PageOperation::Text:
             HPDF_Page_BeginText(page);
-            HPDF_Page_MoveTextPos(page, static_cast<HPDF_REAL>(op.pt[0]), static_cast<HPDF_REAL>(op.pt[1]));
-            HPDF_Page_ShowText(page, op.text.c_str());
+            HPDF_Page_MoveTextPos(page, v[0], v[1]);
+            HPDF_Page_ShowText(page, recorded.texts.data() + op.text);
             HPDF_Page_EndText(page);
             break;
         case PageOperation::Line:
-            HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(op.pt[0]), static_cast<HPDF_REAL>(op.pt[1]));
-            HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(op.pt[2]), static_cast<HPDF_REAL>(op.pt[3]));
+            HPDF_Page_MoveTo(page, v[0], v[1]);
+            HPDF_Page_LineTo(page, v[2], v[3]);
             HPDF_Page_Stroke(page);
             break;
         case PageOperation::Rect:
-            HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(op.pt[0]), static_cast<HPDF_REAL>(op.pt[1]));
-            HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(op.pt[0]), static_cast<HPDF_REAL>(op.pt[3]));
-            HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(op.pt[2]), static_cast<HPDF_REAL>(op.pt[3]));
-            HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(op.pt[2]), static_cast<HPDF_REAL>(op.pt[1]));
+            HPDF_Page_MoveTo(page, v[0], v[1]);
+            HPDF_Page_LineTo(page, v[0], v[3]);
+            HPDF_Page_LineTo(page, v[2], v[3]);
+            HPDF_Page_LineTo(page, v[2], v[1]);
             if (op.index == 1)
                 HPDF_Page_ClosePathFillStroke(page);
             else
@@ -512,7 +550,7 @@ std::string WriteLibharu(const RecordedPrint& print, const fs::path& path)
         HPDF_Page page = HPDF_AddPage(doc);
         HPDF_Page_SetWidth(page, width);
         HPDF_Page_SetHeight(page, height);
-        DrawLibharuPage(page, recorded.operations, fonts);
+        DrawLibharuPage(page, recorded, fonts);
         pages.push_back(page);
     }
     HPDF_Outline root = nullptr;
