@@ -22,6 +22,15 @@ public:
     void Write(std::string_view bytes);
     void Write(const void* data, std::size_t size) { Write(std::string_view(static_cast<const char*>(data), size)); }
 
+    // The buffer itself, for object bodies appended in place without a
+    // string of their own; call Written after appending.
+    std::string& Buffer() { return buffer_; }
+    void Written()
+    {
+        if (file_ != nullptr && buffer_.size() >= kChunk)
+            Flush();
+    }
+
     // Bytes written so far (buffered ones included).
     std::uint64_t Position() const { return passedOn_ + buffer_.size(); }
 
