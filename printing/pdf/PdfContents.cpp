@@ -348,9 +348,10 @@ bool TagPDFContents::DrawBitmap(double x, double y, double width, double height,
     return true;
 }
 
-void TagPDFContents::ReserveLike(const TagPDFContents& finished)
+void TagPDFContents::TakeBufferRoom(TagPDFContents& finished)
 {
-    buffer_.reserve(static_cast<std::size_t>(finished.length_ + finished.length_ / 8));
+    if (buffer_.empty() && finished.buffer_.empty())
+        buffer_.swap(finished.buffer_);
 }
 
 int TagPDFContents::AddOutline(std::string_view key, std::string_view title)
@@ -363,14 +364,12 @@ bool TagPDFContents::Flush()
     if (buffer_.empty())
         return true;
     std::uint64_t offset = 0;
-    length_ = buffer_.size();
-    // The store takes the buffer over.
-    const bool parked = document_.PageStore().Append(std::move(buffer_), offset);
-    buffer_.clear();
+    if (!document_.PageStore().Append(buffer_, offset))
+        return false;
     offset_ = offset;
-    if (!parked)
-        length_ = 0;
-    return parked;
+    length_ = buffer_.size();
+    buffer_.clear(); // the next page takes its room (TakeBufferRoom)
+    return true;
 }
 
 void TagPDFContents::Write(sorvi::pdf::PdfOutput& out)

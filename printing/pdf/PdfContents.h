@@ -48,9 +48,9 @@ public:
     // Moves the page's content to the document's page store. False when
     // that failed.
     bool Flush();
-    // Reserves room for about as much content as a finished page had, so
-    // that the buffer does not grow step by step on every page.
-    void ReserveLike(const TagPDFContents& finished);
+    // Takes over the memory of a flushed page's buffer, so that pages do
+    // not each grow a buffer of their own.
+    void TakeBufferRoom(TagPDFContents& finished);
     // The content stream object.
     void Write(sorvi::pdf::PdfOutput& out) override;
 

@@ -126,7 +126,7 @@ TagPDFContents* TagPDFDocument::NewPage()
     *contents_.Item(index) = std::make_unique<TagPDFContents>(*this);
     CurrentContents = contents_.Item(index)->get();
     if (finished != nullptr)
-        CurrentContents->ReserveLike(*finished);
+        CurrentContents->TakeBufferRoom(*finished);
     RegisterObject(CurrentContents->Page());
     RegisterObject(CurrentContents);
     return CurrentContents;

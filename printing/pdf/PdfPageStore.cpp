@@ -2,9 +2,9 @@
 
 #include "printing/pdf/PdfOutput.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 #include <vector>
@@ -37,8 +37,6 @@ bool PdfPageStore::Clear()
 {
     if (!fd_)
         return false;
-    pieces_.clear();
-    pieceStarts_.clear();
     memoryBytes_ = 0;
     if (fileEnd_ > 0 && ::ftruncate(fd_.Get(), 0) != 0)
         return Fail(errno);
@@ -68,47 +66,44 @@ bool PdfPageStore::WriteToFile(std::string_view bytes)
 
 bool PdfPageStore::Spill()
 {
-    if (pieces_.empty())
-        return true;
-    std::string all;
-    all.reserve(memoryBytes_);
-    for (const std::string& piece : pieces_)
-        all += piece;
-    pieces_.clear();
-    pieceStarts_.clear();
-    memoryBytes_ = 0;
-    return WriteToFile(all);
-}
-
-bool PdfPageStore::Append(std::string&& bytes, std::uint64_t& offset)
-{
-    if (!fd_)
-        return false;
-    offset = fileEnd_ + memoryBytes_;
-    if (bytes.empty())
-        return true;
-    // Over the limit: what is in memory goes to the file first, then the new
-    // bytes join it in memory, or follow it to the file when they alone pass
-    // the limit.
-    if (memoryBytes_ + bytes.size() > memoryLimit_) {
-        if (!Spill())
+    const std::size_t blockSize = BlockSize();
+    for (std::size_t block = 0; memoryBytes_ > 0; ++block) {
+        const std::size_t size = memoryBytes_ < blockSize ? memoryBytes_ : blockSize;
+        if (!WriteToFile(std::string_view(blocks_[block].get(), size))) {
+            memoryBytes_ = 0; // the store is broken: nothing more is kept
             return false;
-        if (bytes.size() > memoryLimit_) {
-            const bool written = WriteToFile(bytes);
-            bytes.clear();
-            return written;
         }
+        memoryBytes_ -= size;
     }
-    pieceStarts_.push_back(offset);
-    memoryBytes_ += bytes.size();
-    pieces_.push_back(std::move(bytes));
-    bytes.clear();
     return true;
 }
 
 bool PdfPageStore::Append(std::string_view bytes, std::uint64_t& offset)
 {
-    return Append(std::string(bytes), offset);
+    if (!fd_)
+        return false;
+    offset = fileEnd_ + memoryBytes_;
+    // Over the limit: what is in memory goes to the file first, then the new
+    // bytes are kept in memory, or follow it to the file when they alone pass
+    // the limit.
+    if (memoryBytes_ + bytes.size() > memoryLimit_) {
+        if (!Spill())
+            return false;
+        if (bytes.size() > memoryLimit_)
+            return WriteToFile(bytes);
+    }
+    const std::size_t blockSize = BlockSize();
+    while (!bytes.empty()) {
+        const std::size_t block = memoryBytes_ / blockSize;
+        const std::size_t at = memoryBytes_ % blockSize;
+        if (block == blocks_.size())
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
+        const std::size_t take = bytes.size() < blockSize - at ? bytes.size() : blockSize - at;
+        std::memcpy(blocks_[block].get() + at, bytes.data(), take);
+        memoryBytes_ += take;
+        bytes.remove_prefix(take);
+    }
+    return true;
 }
 
 bool PdfPageStore::CopyFromFile(PdfOutput& out, std::uint64_t offset, std::uint64_t length)
@@ -144,19 +139,14 @@ bool PdfPageStore::CopyTo(PdfOutput& out, std::uint64_t offset, std::uint64_t le
         offset += inFile;
         length -= inFile;
     }
-    if (length == 0)
-        return true;
-    // The piece that holds offset, then the ones after it.
-    auto at = static_cast<std::size_t>(std::upper_bound(pieceStarts_.begin(), pieceStarts_.end(), offset) -
-                                       pieceStarts_.begin() - 1);
+    const std::size_t blockSize = BlockSize();
     while (length > 0) {
-        const std::string& piece = pieces_[at];
-        const auto from = static_cast<std::size_t>(offset - pieceStarts_[at]);
-        const std::size_t take = length < piece.size() - from ? static_cast<std::size_t>(length) : piece.size() - from;
-        out.Write(piece.data() + from, take);
+        const auto inMemory = static_cast<std::size_t>(offset - fileEnd_);
+        const std::size_t at = inMemory % blockSize;
+        const std::size_t take = length < blockSize - at ? static_cast<std::size_t>(length) : blockSize - at;
+        out.Write(blocks_[inMemory / blockSize].get() + at, take);
         offset += take;
         length -= take;
-        ++at;
     }
     return true;
 }

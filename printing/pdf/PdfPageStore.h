@@ -1,9 +1,9 @@
 #pragma once
 // Where the content of finished pages waits until the document is written.
-// Pages are kept in memory (their buffers taken over, not copied) up to a
-// limit and go to a scratch file in one write whenever the next page would
-// pass it, so memory stays bounded however many pages a document has, and a
-// document that fits under the limit never touches the disk. The scratch file is a private file of this
+// Pages are copied end to end into blocks of memory up to a limit and go to
+// a scratch file in one write whenever the next page would pass it, so
+// memory stays bounded however many pages a document has, and a document
+// that fits under the limit never touches the disk. The scratch file is a private file of this
 // process: created with mode 0600 in the temporary folder and unlinked at
 // once, so no other program can open it and nothing is left behind,
 // whatever happens to the process.
@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,6 @@ public:
     // Appends bytes at the end; offset receives where they start. False
     // when bytes had to go to the scratch file and that write failed.
     bool Append(std::string_view bytes, std::uint64_t& offset);
-    // The same taking over the string's buffer; bytes is left empty.
-    bool Append(std::string&& bytes, std::uint64_t& offset);
     // Copies length bytes from offset to the output.
     bool CopyTo(PdfOutput& out, std::uint64_t offset, std::uint64_t length);
 
@@ -47,17 +46,21 @@ public:
     std::uint64_t BytesInFile() const { return fileEnd_; }
 
 private:
+    static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
     bool Fail(int error);
-    // Moves the pieces in memory to the scratch file.
+    // Moves what is in memory to the scratch file.
     bool Spill();
     bool WriteToFile(std::string_view bytes);
     bool CopyFromFile(PdfOutput& out, std::uint64_t offset, std::uint64_t length);
+    // Block size, or the limit when that is smaller.
+    std::size_t BlockSize() const { return memoryLimit_ < kBlockSize ? memoryLimit_ : kBlockSize; }
 
     sorvi::platform::UniqueFd fd_;
     std::size_t memoryLimit_;
-    // The pieces in memory, in order; together the bytes from fileEnd_ on.
-    std::vector<std::string> pieces_;
-    std::vector<std::uint64_t> pieceStarts_; // the offset of each piece
+    // The bytes from fileEnd_ on, block after block; blocks are kept for
+    // reuse after a spill.
+    std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t memoryBytes_ = 0;
     std::uint64_t fileEnd_ = 0; // bytes in the scratch file
     int error_ = 0;

@@ -33,39 +33,39 @@ std::string CopyBack(PdfPageStore& store, std::uint64_t offset, std::uint64_t le
 
 TEST(PdfPageStoreTest, PagesComeBackFromMemoryAndFromTheScratchFile)
 {
-    PdfPageStore store(100);
-    ASSERT_TRUE(store.IsOpen());
     // Sizes around the limit: pages that fit, one that makes the earlier
     // ones go to the file, one larger than the limit on its own, and pages
-    // after it.
-    const std::vector<std::size_t> sizes = {40, 50, 10, 30, 150, 1, 99, 100, 20};
-    std::vector<std::string> pages;
-    std::vector<std::uint64_t> offsets;
-    std::uint64_t expected = 0;
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
-        pages.push_back(Page(static_cast<char>('a' + i), sizes[i]));
-        std::string moved = pages.back();
-        std::uint64_t offset = 99;
-        ASSERT_TRUE(store.Append(std::move(moved), offset)) << i;
-        EXPECT_TRUE(moved.empty()) << i;
-        EXPECT_EQ(offset, expected) << i; // pages lie end to end
-        offsets.push_back(offset);
-        expected += sizes[i];
-    }
-    EXPECT_GT(store.BytesInFile(), 0u);
-    EXPECT_LT(store.BytesInFile(), expected); // the last pages are still in memory
-    std::string all;
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        EXPECT_EQ(CopyBack(store, offsets[i], pages[i].size()), pages[i]) << i;
-        all += pages[i];
-    }
-    // A range across pages, and across the file's end into memory.
-    EXPECT_EQ(CopyBack(store, 0, all.size()), all);
-    const std::uint64_t fileEnd = store.BytesInFile();
-    EXPECT_EQ(CopyBack(store, fileEnd - 3, 6), all.substr(fileEnd - 3, 6));
+    // after it. Scaled up, the limit spans several blocks of memory and
+    // pages cross from one block into the next.
+    for (const std::size_t scale : {1, 30000}) {
+        PdfPageStore store(100 * scale);
+        ASSERT_TRUE(store.IsOpen());
+        std::vector<std::string> pages;
+        std::vector<std::uint64_t> offsets;
+        std::uint64_t expected = 0;
+        for (const std::size_t size : {40, 50, 10, 30, 150, 1, 99, 100, 20}) {
+            pages.push_back(Page(static_cast<char>('a' + pages.size()), size * scale));
+            std::uint64_t offset = 99;
+            ASSERT_TRUE(store.Append(pages.back(), offset)) << pages.size();
+            EXPECT_EQ(offset, expected) << pages.size(); // pages lie end to end
+            offsets.push_back(offset);
+            expected += pages.back().size();
+        }
+        EXPECT_GT(store.BytesInFile(), 0u);
+        EXPECT_LT(store.BytesInFile(), expected); // the last pages are still in memory
+        std::string all;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            EXPECT_TRUE(CopyBack(store, offsets[i], pages[i].size()) == pages[i]) << scale << ' ' << i;
+            all += pages[i];
+        }
+        // A range across all pages, and one across the file's end into memory.
+        EXPECT_TRUE(CopyBack(store, 0, all.size()) == all) << scale;
+        const std::uint64_t fileEnd = store.BytesInFile();
+        EXPECT_EQ(CopyBack(store, fileEnd - 3, 6), all.substr(fileEnd - 3, 6)) << scale;
 
-    PdfOutput out;
-    EXPECT_FALSE(store.CopyTo(out, 1, all.size())); // more than was parked
+        PdfOutput out;
+        EXPECT_FALSE(store.CopyTo(out, 1, all.size())); // more than was parked
+    }
 }
 
 TEST(PdfPageStoreTest, ClearStartsAgainAtOffsetZero)
