@@ -47,6 +47,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -65,9 +66,33 @@ constexpr int kRowLines = 40;
 // The pages written: the first 1,100 of the print's 3,008.
 constexpr int kPages = 1100;
 
+// The benchmark's own folder for the files it writes, so that neither
+// writer meets a crowded temporary folder; removed at exit.
+const fs::path& BenchFolder()
+{
+    static const struct Folder {
+        fs::path path;
+        Folder()
+        {
+            std::string name = (fs::temp_directory_path() / "sorvi-pdf-bench.XXXXXX").string();
+            if (::mkdtemp(name.data()) != nullptr)
+                path = name;
+            else
+                path = fs::temp_directory_path();
+        }
+        ~Folder()
+        {
+            std::error_code ec;
+            if (path != fs::temp_directory_path())
+                fs::remove_all(path, ec);
+        }
+    } folder;
+    return folder.path;
+}
+
 fs::path TempPath(const char* stem, const char* extension)
 {
-    return fs::temp_directory_path() / (std::string(stem) + std::to_string(::getpid()) + extension);
+    return BenchFolder() / (std::string(stem) + std::to_string(::getpid()) + extension);
 }
 
 // The row layout with, on both pages, a frame around the row lines, a rule
@@ -587,6 +612,51 @@ void BM_Libharu(benchmark::State& state)
     fs::remove(path, ec);
 }
 BENCHMARK(BM_Libharu)->Unit(benchmark::kMillisecond);
+
+double ThreadCpuMilliseconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Both writers in turn within each iteration, so that a machine whose load
+// changes treats them alike: the counters are each one's CPU per file and
+// the ratio of ours to libharu's.
+void BM_OursAgainstLibharu(benchmark::State& state)
+{
+    const RecordedPrint& print = Recorded();
+    if (!print.error.empty()) {
+        state.SkipWithError(print.error.c_str());
+        return;
+    }
+    const fs::path ourPath = TempPath("sorvi-bench-ours-", ".pdf");
+    const fs::path theirPath = TempPath("sorvi-bench-libharu-", ".pdf");
+    double ours = 0;
+    double theirs = 0;
+    for (auto _ : state) {
+        const double start = ThreadCpuMilliseconds();
+        std::string error = WriteOurs(print, ourPath, false);
+        const double middle = ThreadCpuMilliseconds();
+        if (error.empty())
+            error = WriteLibharu(print, theirPath);
+        const double end = ThreadCpuMilliseconds();
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        ours += middle - start;
+        theirs += end - middle;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / n;
+    state.counters["libharu_ms"] = theirs / n;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    std::error_code ec;
+    fs::remove(ourPath, ec);
+    fs::remove(theirPath, ec);
+}
+BENCHMARK(BM_OursAgainstLibharu)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 

@@ -144,7 +144,7 @@ bool PdfPageStore::CopyTo(PdfOutput& out, std::uint64_t offset, std::uint64_t le
         const auto inMemory = static_cast<std::size_t>(offset - fileEnd_);
         const std::size_t at = inMemory % blockSize;
         const std::size_t take = length < blockSize - at ? static_cast<std::size_t>(length) : blockSize - at;
-        out.Write(blocks_[inMemory / blockSize].get() + at, take);
+        out.WriteInPlace(std::string_view(blocks_[inMemory / blockSize].get() + at, take));
         offset += take;
         length -= take;
     }

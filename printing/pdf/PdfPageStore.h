@@ -39,7 +39,9 @@ public:
     // Appends bytes at the end; offset receives where they start. False
     // when bytes had to go to the scratch file and that write failed.
     bool Append(std::string_view bytes, std::uint64_t& offset);
-    // Copies length bytes from offset to the output.
+    // Copies length bytes from offset to the output. Bytes held in memory
+    // are passed on in place: they stay valid while the store lives and
+    // nothing is appended to it.
     bool CopyTo(PdfOutput& out, std::uint64_t offset, std::uint64_t length);
 
     // Bytes written to the scratch file so far.
