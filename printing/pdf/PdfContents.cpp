@@ -7,6 +7,7 @@
 #include "printing/pdf/PdfPageStore.h"
 #include "printing/pdf/PdfStrings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -40,10 +41,7 @@ public:
     // A length in points.
     void Length(double millimetres)
     {
-        char digits[sorvi::pdf::kHundredthsChars];
-        char* const stop = digits + sizeof digits;
-        const char* start = sorvi::pdf::FormatHundredths(stop, sorvi::pdf::PointsHundredths(millimetres));
-        *this << std::string_view(start, static_cast<std::size_t>(stop - start));
+        end_ = sorvi::pdf::WriteHundredths(end_, sorvi::pdf::PointsHundredths(millimetres));
     }
     // x and the flipped y in points, separated by a blank.
     void Point(double x, double y)
@@ -99,7 +97,9 @@ bool Changed(const std::optional<T>& written, const T& requested)
 } // namespace
 
 TagPDFContents::TagPDFContents(TagPDFDocument& document)
-    : document_(document), node_(document.PageTreeNode()), page_(std::make_unique<TagPDFPage>())
+    : document_(document), node_(document.PageTreeNode()), page_(std::make_unique<TagPDFPage>()),
+      // Room for every font of the document: a list grows in steps of 4 KB.
+      fontsUsed_(std::max(1, document.FontCount()))
 {
     page_->Contents = this;
     page_->Parent = node_;

@@ -81,6 +81,24 @@ inline char* FormatHundredths(char* end, std::int64_t hundredths)
     return p;
 }
 
+// The same written forwards at out, which has room for kHundredthsChars;
+// returns the end of what was written.
+inline char* WriteHundredths(char* out, std::int64_t hundredths)
+{
+    if (hundredths < 0) {
+        *out++ = '-';
+        hundredths = -hundredths;
+    }
+    const auto value = static_cast<std::uint64_t>(hundredths);
+    // Digits before the point: at least one.
+    int digits = 1;
+    for (std::uint64_t whole = value / 100; whole >= 10; whole /= 10)
+        ++digits;
+    char* const end = out + digits + 3;
+    FormatHundredths(end, hundredths);
+    return end;
+}
+
 // millimetres x 2.835 with two decimals.
 void AppendPoints(std::string& out, double millimetres);
 std::string Points(double millimetres);

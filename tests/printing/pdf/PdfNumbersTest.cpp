@@ -56,6 +56,21 @@ TEST(PdfNumbersTest, QuickRoundingAgreesWithTheExactProduct)
     EXPECT_EQ(mismatches, 0);
 }
 
+TEST(PdfNumbersTest, HundredthsAreWrittenForwardsAsAppended)
+{
+    for (const std::int64_t h : {0LL, 5LL, -5LL, 99LL, 100LL, -100LL, 999LL, 1000LL, 123456LL, -98765432LL,
+                                 2835000000000LL, -2835000000000LL}) {
+        std::string appended;
+        sorvi::pdf::AppendHundredths(appended, h);
+        char text[sorvi::pdf::kHundredthsChars];
+        const char* end = sorvi::pdf::WriteHundredths(text, h);
+        EXPECT_EQ(std::string(text, static_cast<std::size_t>(end - text)), appended) << h;
+    }
+    std::string s;
+    sorvi::pdf::AppendHundredths(s, -123456);
+    EXPECT_EQ(s, "-1234.56");
+}
+
 TEST(PdfNumbersTest, ValuesOutsideTheRangeStayFinite)
 {
     EXPECT_EQ(Points(std::numeric_limits<double>::quiet_NaN()), "0.00");
