@@ -85,18 +85,46 @@ inline char* FormatHundredths(char* end, std::int64_t hundredths)
 // returns the end of what was written.
 inline char* WriteHundredths(char* out, std::int64_t hundredths)
 {
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
     if (hundredths < 0) {
         *out++ = '-';
         hundredths = -hundredths;
     }
-    const auto value = static_cast<std::uint64_t>(hundredths);
-    // Digits before the point: at least one.
-    int digits = 1;
-    for (std::uint64_t whole = value / 100; whole >= 10; whole /= 10)
-        ++digits;
-    char* const end = out + digits + 3;
-    FormatHundredths(end, hundredths);
-    return end;
+    if (hundredths >= 1000000) { // 10000.00 and more: the general way
+        int digits = 1;
+        for (auto whole = static_cast<std::uint64_t>(hundredths) / 100; whole >= 10; whole /= 10)
+            ++digits;
+        char* const end = out + digits + 3;
+        FormatHundredths(end, hundredths);
+        return end;
+    }
+    // Lengths on a page: at most four digits before the point.
+    const auto value = static_cast<std::uint32_t>(hundredths);
+    const std::uint32_t whole = value / 100;
+    const std::uint32_t cents = value - whole * 100;
+    if (whole >= 100) {
+        const std::uint32_t high = whole / 100;
+        const std::uint32_t low = whole - high * 100;
+        if (high >= 10) {
+            *out++ = kPairs[2 * high];
+            *out++ = kPairs[2 * high + 1];
+        } else {
+            *out++ = static_cast<char>('0' + high);
+        }
+        *out++ = kPairs[2 * low];
+        *out++ = kPairs[2 * low + 1];
+    } else if (whole >= 10) {
+        *out++ = kPairs[2 * whole];
+        *out++ = kPairs[2 * whole + 1];
+    } else {
+        *out++ = static_cast<char>('0' + whole);
+    }
+    *out++ = '.';
+    *out++ = kPairs[2 * cents];
+    *out++ = kPairs[2 * cents + 1];
+    return out;
 }
 
 // millimetres x 2.835 with two decimals.

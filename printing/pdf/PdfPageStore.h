@@ -48,7 +48,7 @@ public:
     std::uint64_t BytesInFile() const { return fileEnd_; }
 
 private:
-    static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+    static constexpr std::size_t kBlockSize = std::size_t{64} << 10;
 
     bool Fail(int error);
     // Moves what is in memory to the scratch file.

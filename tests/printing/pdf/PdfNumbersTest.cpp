@@ -58,8 +58,10 @@ TEST(PdfNumbersTest, QuickRoundingAgreesWithTheExactProduct)
 
 TEST(PdfNumbersTest, HundredthsAreWrittenForwardsAsAppended)
 {
-    for (const std::int64_t h : {0LL, 5LL, -5LL, 99LL, 100LL, -100LL, 999LL, 1000LL, 123456LL, -98765432LL,
-                                 2835000000000LL, -2835000000000LL}) {
+    for (const std::int64_t h :
+         {0LL,      5LL,       -5LL,       99LL,        100LL,           -100LL,          999LL,
+          1000LL,   9999LL,    10000LL,    10001LL,     99999LL,         100000LL,        123456LL,
+          999999LL, 1000000LL, -1000000LL, -98765432LL, 2835000000000LL, -2835000000000LL}) {
         std::string appended;
         sorvi::pdf::AppendHundredths(appended, h);
         char text[sorvi::pdf::kHundredthsChars];
