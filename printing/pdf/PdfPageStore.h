@@ -1,12 +1,13 @@
 #pragma once
 // Where the content of finished pages waits until the document is written.
-// Pages are copied end to end into blocks of memory up to a limit and go to
-// a scratch file in one write whenever the next page would pass it, so
-// memory stays bounded however many pages a document has, and a document
-// that fits under the limit never touches the disk. The scratch file is a private file of this
-// process: created with mode 0600 in the temporary folder and unlinked at
-// once, so no other program can open it and nothing is left behind,
-// whatever happens to the process.
+// Pages are copied end to end into blocks of memory up to a limit (4 MiB,
+// some 1,400 pages of an estimate) and go to a scratch file in one write
+// whenever the next page would pass it, so memory stays bounded however many
+// pages a document has, and a document that fits under the limit never
+// touches the disk. The scratch file is a private file of this process:
+// created with mode 0600 in the temporary folder and unlinked at once, so
+// no other program can open it and nothing is left behind, whatever happens
+// to the process.
 #include "platform/UniqueFd.h"
 
 #include <cstddef>
