@@ -83,6 +83,17 @@ public:
     {
         line_.clear();
         overLong = false;
+        // A whole line within the block is taken where it lies.
+        if (pos_ < size_) {
+            const char* start = block_.get() + pos_;
+            const std::size_t available = std::min(size_ - pos_, KojiEstim::kMaxFileLine + 1);
+            if (const void* lf = std::memchr(start, '\n', available)) {
+                const auto take = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+                pos_ += take + 1;
+                line = sorvi::estimate::CutAtLineEnd(std::string_view(start, take));
+                return true;
+            }
+        }
         bool any = false;
         for (;;) {
             if (pos_ == size_ && !Refill())

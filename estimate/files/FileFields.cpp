@@ -82,7 +82,7 @@ int TabFieldReader::NextInt()
     return ParseLeadingInt(Next());
 }
 
-sorvi::money::Amount TabFieldReader::NextFixed()
+sorvi::money::Amount TabFieldReader::NextFixedField()
 {
     // A field of an optional minus, at most 13 digits and an optional point
     // with at most five decimals, right up to the TAB, is read in the pass
@@ -106,9 +106,8 @@ sorvi::money::Amount TabFieldReader::NextFixed()
             anyDigit = anyDigit || taken > 0;
         }
         if (anyDigit && TakeField(k)) {
-            for (; taken < 5; ++taken)
-                fraction *= 10;
-            return sorvi::money::Amount(ScaledFixed(whole, fraction, negative));
+            static constexpr unsigned kToFiveDecimals[] = {100000, 10000, 1000, 100, 10, 1};
+            return sorvi::money::Amount(ScaledFixed(whole, fraction * kToFiveDecimals[taken], negative));
         }
     }
     return ParseFixed(Next());

@@ -5,6 +5,7 @@
 #include "common/money/Amount.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,11 +46,21 @@ public:
     // sign); 0 when there is none or it does not fit an int.
     int NextInt();
     // Next field as a fixed-point amount (see ParseFixed).
-    sorvi::money::Amount NextFixed();
+    sorvi::money::Amount NextFixed()
+    {
+        // Most amount fields of a file are one digit, "0" above all.
+        if (rest_.size() >= 2 && rest_[1] == '\t' && rest_[0] >= '0' && rest_[0] <= '9') {
+            const auto digit = static_cast<std::int64_t>(rest_[0] - '0');
+            rest_.remove_prefix(2);
+            return sorvi::money::Amount(digit * sorvi::money::Amount::kScale);
+        }
+        return NextFixedField();
+    }
     // Next field copied into a text field of `width` bytes (see CopyField).
     void NextText(char* field, std::size_t width);
 
 private:
+    sorvi::money::Amount NextFixedField();
     // Passes over a field of `length` bytes when a TAB or the end of the
     // line follows it; false, nothing passed, otherwise.
     bool TakeField(std::size_t length);
