@@ -124,6 +124,10 @@ struct KojiEstim_Tag : KojiEstimRowFields {
     std::string FormatLine() const;
     // The row line appended to out (the text of FormatLine).
     void AppendLine(std::string& out) const;
+    // Bytes a row line takes at most with the labour-rate columns in force.
+    static std::size_t MaxLineBytes();
+    // The row line written at `at` (MaxLineBytes of room); its end.
+    char* WriteLine(char* at) const;
     // The row line into a buffer of `size` bytes: 1 when it fits, else 0 and
     // an empty text.
     [[nodiscard]] int FormatLine(char* buffer, std::size_t size) const;
