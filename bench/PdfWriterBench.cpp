@@ -486,16 +486,20 @@ const RecordedPrint& Recorded()
     return print;
 }
 
-void BM_OurWriter(benchmark::State& state)
+// Writes the recorded print into one file again and again through write
+// (a path in, an error text out, empty when written) and reports the
+// file's pages, bookmarks and bytes.
+template <typename Write>
+void RunWriter(benchmark::State& state, const char* prefix, Write write)
 {
     const RecordedPrint& print = Recorded();
     if (!print.error.empty()) {
         state.SkipWithError(print.error.c_str());
         return;
     }
-    const fs::path path = TempPath("sorvi-bench-ours-", ".pdf");
+    const fs::path path = TempPath(prefix, ".pdf");
     for (auto _ : state) {
-        const std::string error = WriteOurs(print, path, false);
+        const std::string error = write(print, path);
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             break;
@@ -506,6 +510,12 @@ void BM_OurWriter(benchmark::State& state)
     std::error_code ec;
     state.counters["bytes"] = static_cast<double>(fs::file_size(path, ec));
     fs::remove(path, ec);
+}
+
+void BM_OurWriter(benchmark::State& state)
+{
+    RunWriter(state, "sorvi-bench-ours-",
+              [](const RecordedPrint& print, const fs::path& path) { return WriteOurs(print, path, false); });
 }
 BENCHMARK(BM_OurWriter)->Unit(benchmark::kMillisecond);
 
@@ -592,24 +602,8 @@ std::string WriteLibharu(const RecordedPrint& print, const fs::path& path)
 
 void BM_Libharu(benchmark::State& state)
 {
-    const RecordedPrint& print = Recorded();
-    if (!print.error.empty()) {
-        state.SkipWithError(print.error.c_str());
-        return;
-    }
-    const fs::path path = TempPath("sorvi-bench-libharu-", ".pdf");
-    for (auto _ : state) {
-        const std::string error = WriteLibharu(print, path);
-        if (!error.empty()) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-    }
-    state.counters["pages"] = static_cast<double>(print.pages.size());
-    state.counters["bookmarks"] = static_cast<double>(print.bookmarks.size());
-    std::error_code ec;
-    state.counters["bytes"] = static_cast<double>(fs::file_size(path, ec));
-    fs::remove(path, ec);
+    RunWriter(state, "sorvi-bench-libharu-",
+              [](const RecordedPrint& print, const fs::path& path) { return WriteLibharu(print, path); });
 }
 BENCHMARK(BM_Libharu)->Unit(benchmark::kMillisecond);
 
