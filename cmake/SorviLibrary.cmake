@@ -57,6 +57,9 @@ function(sorvi_add_library target)
     if(ARG_QT)
         set_target_properties(${target} PROPERTIES AUTOMOC ON)
     endif()
+    # Nothing of a library is exported from the program it is linked into:
+    # the dynamic symbol table holds only what the shared libraries need.
+    set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     # The sources compile eight to a translation unit, as the test files do:
     # most of a file's compile time goes to the standard and Qt headers it
     # includes, so batching takes a large part off a whole build (CI builds

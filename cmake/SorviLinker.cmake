@@ -9,3 +9,16 @@ if(SORVI_USE_LLD)
         add_link_options(-fuse-ld=lld)
     endif()
 endif()
+
+# The programs start faster with fewer libraries to map and fewer symbols to
+# look up: a library is recorded as needed only when something is taken from
+# it, and the symbol table is built for quick lookups.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,--as-needed" SORVI_LINKER_AS_NEEDED)
+if(SORVI_LINKER_AS_NEEDED)
+    add_link_options(-Wl,--as-needed)
+endif()
+check_linker_flag(CXX "-Wl,-O1" SORVI_LINKER_O1)
+if(SORVI_LINKER_O1)
+    add_link_options(-Wl,-O1)
+endif()

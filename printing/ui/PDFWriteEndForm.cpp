@@ -22,8 +22,6 @@ TPDFWriteEndForm::TPDFWriteEndForm(QWidget* parent)
 
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
-    const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this).pixmap(side, side));
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     Label1->setTextFormat(Qt::PlainText);
@@ -74,6 +72,13 @@ int TPDFWriteEndForm::ShowNotice(const std::filesystem::path& pdf)
 {
     // A name whose bytes are not UTF-8 shows them as replacement marks.
     Label1->setText(sorvi::platform::qt::PathToQString(pdf).value_or(QString::fromUtf8(pdf.native())));
+    // The information icon comes from the icon theme, which takes a while to
+    // look up: it is fetched when the notice is first shown, so that the
+    // program's start, which makes the notice, does not wait for it.
+    if (Image1->pixmap().isNull()) {
+        const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this).pixmap(side, side));
+    }
     BitBtn1->setFocus();
     return exec() == QDialog::Accepted ? 1 : 0;
 }

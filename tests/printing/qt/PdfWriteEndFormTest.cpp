@@ -57,6 +57,9 @@ TEST_F(PdfWriteEndFormTest, ShowsThePathEscAnswersNoOkYesAndTheBoxesSurviveARest
             EXPECT_EQ(shown.Label2->text(), ToQString("を出力しました."_sj));
             EXPECT_EQ(shown.CheckBoxMailer->text(), ToQString("メーラーを起動する"_sj));
             EXPECT_EQ(shown.CheckBoxAcrobat->text(), ToQString("AcrobatReaderを起動する"_sj));
+            // The information icon beside the texts, fetched for the first showing.
+            EXPECT_FALSE(shown.Image1->pixmap().isNull());
+            EXPECT_GE(shown.Image1->width(), shown.Image1->pixmap().width());
             // Nothing cut off: every text has the width it needs.
             for (QLabel* label : {shown.Label1, shown.Label2})
                 EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
