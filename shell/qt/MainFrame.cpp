@@ -137,16 +137,25 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
 
 void TQzMainFrame::CreateExplorer()
 {
-    explorer_ = std::make_unique<TSelectEstimFileForm>();
-    explorer_->SetOpenFiles([this](std::vector<std::filesystem::path> paths) { OpenFiles(std::move(paths)); });
     documents_->SetExplorer([this] {
-        if (explorer_)
-            explorer_->ShowExplorer();
+        if (TSelectEstimFileForm* explorer = Explorer())
+            explorer->ShowExplorer();
     });
     SetExplorerIdle([this] {
         if (explorer_ && explorer_->isVisible())
             explorer_->IdleUpdate();
     });
+}
+
+TSelectEstimFileForm* TQzMainFrame::Explorer()
+{
+    // Made the first time it is asked for rather than at start-up, which
+    // it would lengthen.
+    if (!explorer_ && !explorerClosed_) {
+        explorer_ = std::make_unique<TSelectEstimFileForm>();
+        explorer_->SetOpenFiles([this](std::vector<std::filesystem::path> paths) { OpenFiles(std::move(paths)); });
+    }
+    return explorer_.get();
 }
 
 TQzMainFrame::~TQzMainFrame()
@@ -288,12 +297,14 @@ void TQzMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // The explorer keeps its placement, columns and panes, and goes.
+    // The explorer keeps its placement, columns and panes, and goes (one
+    // never shown yet stores what it would have shown).
     SetExplorerIdle(nullptr);
-    if (explorer_) {
-        explorer_->SaveSettings();
+    if (TSelectEstimFileForm* explorer = Explorer()) {
+        explorer->SaveSettings();
         explorer_.reset();
     }
+    explorerClosed_ = true;
     SaveToolBarPlacement("ToolBar1", ToolBarPlacementOf(*toolBar1_));
     SaveToolBarPlacement("ToolBar2", ToolBarPlacementOf(*toolBar2_));
     timer1_.stop();

@@ -87,9 +87,9 @@ public:
     // (MainFrameDocuments.cpp). The host's routine factory makes each
     // window's document routine.
     sorvi::shellqt::DocumentWindowsHost& Documents() const { return *documents_; }
-    // The estimate file explorer that File > Open shows; made hidden with
-    // this window, gone once it has closed.
-    TSelectEstimFileForm* Explorer() const { return explorer_.get(); }
+    // The estimate file explorer that File > Open shows; made hidden when
+    // first asked for, gone (null) once this window has closed.
+    TSelectEstimFileForm* Explorer();
     void OpenFiles(std::vector<std::filesystem::path> paths);
     void AddRecentFile(const std::string& path);
     void FileNewClick();
@@ -153,8 +153,7 @@ private:
     // What document threads ask of this window, handed to every new
     // document window (MainFrameRequests.cpp).
     void CreateRequests();
-    // The explorer window, hidden, with File > Open and the idle turn
-    // leading to it.
+    // File > Open and the idle turn leading to the explorer window.
     void CreateExplorer();
     // The item-master box and its handlers, and the idle turn's look at the
     // layout folder (MainFrameMasters.cpp).
@@ -183,6 +182,7 @@ private:
     sorvi::shellqt::QtMainActions* actions_ = nullptr;         // a child of this window
     std::function<void()> explorerIdle_;
     std::unique_ptr<TSelectEstimFileForm> explorer_;
+    bool explorerClosed_ = false;
     std::unique_ptr<sorvi::shellqt::QtMainWindowRequests> requests_;
     std::unique_ptr<sorvi::commands::SerializedRequests> serializedRequests_;
     // The installed print requests this window's requests serve (null when

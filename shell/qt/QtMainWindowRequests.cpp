@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QMenu>
-#include <QPointer>
 
 #include <exception>
 #include <string>
@@ -30,19 +29,58 @@ using sorvi::commands::FindStringRecord;
 using sorvi::platform::qt::CallOnGuiThread;
 using sorvi::platform::qt::ToQString;
 
+namespace {
+
+// The window in holder, made with the arguments the first time.
+template <typename Form, typename... Arguments>
+Form& MadeOnce(std::unique_ptr<Form>& holder, Arguments&&... arguments)
+{
+    if (!holder)
+        holder = std::make_unique<Form>(std::forward<Arguments>(arguments)...);
+    return *holder;
+}
+
+} // namespace
+
 QtMainWindowRequests::QtMainWindowRequests(QWidget* owner, std::function<QMenu*(Bar)> menus)
-    : findForm_(std::make_unique<TSetFindStringForm>(owner)),
-      printPageForm_(std::make_unique<TSetPrintPageForm>(owner)),
-      previewForm_(std::make_unique<TPreviewForm>(*printPageForm_, owner)),
-      progressForm_(std::make_unique<TPrintingInformationForm>(owner)),
-      printSetUp2_(std::make_unique<TPrintSetUp2>(owner)), printSetUp_(std::make_unique<TPrintSetUp>(owner)),
-      estimPrintSetUp_(std::make_unique<TEstimPrintSetUpForm>(owner)),
+    : owner_(owner), findForm_(std::make_unique<TSetFindStringForm>(owner)),
       pdfWriteEnd_(std::make_unique<TPDFWriteEndForm>(owner)),
-      menus_(std::make_shared<std::function<QMenu*(Bar)>>(std::move(menus)))
+      menus_(std::make_shared<std::function<QMenu*(Bar)>>(std::move(menus))),
+      self_(std::make_shared<const QtMainWindowRequests*>(this))
 {
 }
 
 QtMainWindowRequests::~QtMainWindowRequests() = default;
+
+TSetPrintPageForm& QtMainWindowRequests::SetPrintPageForm() const
+{
+    return MadeOnce(printPageForm_, owner_);
+}
+
+TPreviewForm& QtMainWindowRequests::PreviewForm() const
+{
+    return MadeOnce(previewForm_, SetPrintPageForm(), owner_);
+}
+
+TPrintingInformationForm& QtMainWindowRequests::ProgressForm() const
+{
+    return MadeOnce(progressForm_, owner_);
+}
+
+TPrintSetUp& QtMainWindowRequests::PrintSetUp() const
+{
+    return MadeOnce(printSetUp_, owner_);
+}
+
+TPrintSetUp2& QtMainWindowRequests::PrintSetUp2() const
+{
+    return MadeOnce(printSetUp2_, owner_);
+}
+
+TEstimPrintSetUpForm& QtMainWindowRequests::EstimPrintSetUpForm() const
+{
+    return MadeOnce(estimPrintSetUp_, owner_);
+}
 
 int QtMainWindowRequests::FindString(FindStringRecord& record)
 {
@@ -65,9 +103,10 @@ int QtMainWindowRequests::FindString(FindStringRecord& record)
 // printer's answers (which the dialog reports itself).
 constexpr const char* kNoPrinterInformation = "ﾌﾟﾘﾝﾀｰの情報が取得できません.処理を中止します."_sj;
 
-int QtMainWindowRequests::RunPrintSetUp(TPrintSetUp& dialog, PrinterManager& job, std::string_view title)
+int QtMainWindowRequests::RunPrintSetUp(bool withLevel, PrinterManager& job, std::string_view title)
 {
     return CallOnGuiThread([&] {
+        TPrintSetUp& dialog = withLevel ? PrintSetUp2() : PrintSetUp();
         try {
             if (dialog.Execute(job) == 0)
                 return 0;
@@ -82,23 +121,18 @@ int QtMainWindowRequests::RunPrintSetUp(TPrintSetUp& dialog, PrinterManager& job
 
 int QtMainWindowRequests::SelectPrinter(PrinterManager& job, std::string_view title)
 {
-    return RunPrintSetUp(*printSetUp_, job, title);
+    return RunPrintSetUp(false, job, title);
 }
 
 int QtMainWindowRequests::SelectPrinterLevel(PrinterManager& job, std::string_view title)
 {
-    return RunPrintSetUp(*printSetUp2_, job, title);
-}
-
-TPrintSetUp& QtMainWindowRequests::PrintSetUp() const
-{
-    return *printSetUp_;
+    return RunPrintSetUp(true, job, title);
 }
 
 int QtMainWindowRequests::PrintProgress(bool show, PrinterManager& job)
 {
     return CallOnGuiThread([&] {
-        TPrintingInformationForm& form = *progressForm_;
+        TPrintingInformationForm& form = ProgressForm();
         form.SetJob(&job);
         if (show)
             form.ShowProgress();
@@ -110,14 +144,16 @@ int QtMainWindowRequests::PrintProgress(bool show, PrinterManager& job)
 
 void QtMainWindowRequests::SetProgressText(sorvi::printing::ProgressText which, std::string_view text)
 {
-    auto set = [form = QPointer<TPrintingInformationForm>(progressForm_.get()), which, text = std::string(text)] {
-        if (form.isNull())
+    auto set = [self = std::weak_ptr(self_), which, text = std::string(text)] {
+        const auto alive = self.lock();
+        if (!alive)
             return;
+        TPrintingInformationForm& form = (*alive)->ProgressForm();
         switch (which) {
-        case sorvi::printing::ProgressText::Caption: form->SetCaption(text); break;
-        case sorvi::printing::ProgressText::Line1: form->SetTitle(text); break;
-        case sorvi::printing::ProgressText::Line2: form->SetText(text); break;
-        case sorvi::printing::ProgressText::Line3: form->SetText3(text); break;
+        case sorvi::printing::ProgressText::Caption: form.SetCaption(text); break;
+        case sorvi::printing::ProgressText::Line1: form.SetTitle(text); break;
+        case sorvi::printing::ProgressText::Line2: form.SetText(text); break;
+        case sorvi::printing::ProgressText::Line3: form.SetText3(text); break;
         }
     };
     if (sorvi::platform::qt::OnGuiThread())
@@ -129,7 +165,7 @@ void QtMainWindowRequests::SetProgressText(sorvi::printing::ProgressText which, 
 int QtMainWindowRequests::ShowPreview(PrinterManager& job)
 {
     return CallOnGuiThread([&] {
-        TPreviewForm& form = *previewForm_;
+        TPreviewForm& form = PreviewForm();
         form.setWindowTitle(ToQString(job.Title() + " 印刷ﾌﾟﾚﾋﾞｭｰ"_sj));
         form.SetJob(&job);
         form.ShowModal();
@@ -142,7 +178,7 @@ int QtMainWindowRequests::ShowPreview(PrinterManager& job)
 int QtMainWindowRequests::PrintConditions(bool pdf, std::string_view title)
 {
     return CallOnGuiThread([&] {
-        TEstimPrintSetUpForm& form = *estimPrintSetUp_;
+        TEstimPrintSetUpForm& form = EstimPrintSetUpForm();
         form.setWindowTitle(ToQString(sorvi::commands::PrintConditionsCaption(title)));
         form.SetPdfOnly(pdf);
         // The paper of the layout goes to the printer the jobs print on.

@@ -32,10 +32,12 @@ class QtMainWindowRequests final : public sorvi::commands::MainWindowRequests {
 public:
     // owner: the main window, the dialogs' parent, which outlives this
     // object; menus: its pop-up menu of a Bar (null: none). Made on the GUI
-    // thread, with the windows it shows, once: the search-text dialog, the
-    // preview with its page choice, the progress window, the two
-    // output-target dialogs, the estimate print's set-up dialog and the
-    // PDF notice.
+    // thread with the search-text dialog and the PDF notice (both read
+    // their settings when made); the print windows (the preview with its
+    // page choice, the progress window, the two output-target dialogs and
+    // the estimate print's set-up dialog) are made once, on the GUI thread,
+    // when first asked for, so that the program's start does not wait for
+    // them.
     QtMainWindowRequests(QWidget* owner, std::function<QMenu*(sorvi::commands::Bar)> menus);
     ~QtMainWindowRequests() override;
 
@@ -63,29 +65,34 @@ public:
     // in the order the texts were given.
     void SetProgressText(sorvi::printing::ProgressText which, std::string_view text);
 
-    // The windows, made once.
+    // The windows, each made once (on the GUI thread only).
     TSetFindStringForm& FindStringForm() const { return *findForm_; }
-    TPreviewForm& PreviewForm() const { return *previewForm_; }
-    TSetPrintPageForm& SetPrintPageForm() const { return *printPageForm_; }
-    TPrintingInformationForm& ProgressForm() const { return *progressForm_; }
+    TPreviewForm& PreviewForm() const;
+    TSetPrintPageForm& SetPrintPageForm() const;
+    TPrintingInformationForm& ProgressForm() const;
     TPrintSetUp& PrintSetUp() const;
-    TPrintSetUp2& PrintSetUp2() const { return *printSetUp2_; }
+    TPrintSetUp2& PrintSetUp2() const;
+    TEstimPrintSetUpForm& EstimPrintSetUpForm() const;
     TPDFWriteEndForm& PdfWriteEndForm() const { return *pdfWriteEnd_; }
 
 private:
-    int RunPrintSetUp(TPrintSetUp& dialog, PrinterManager& job, std::string_view title);
+    // The output-target dialog, with the level choice or without.
+    int RunPrintSetUp(bool withLevel, PrinterManager& job, std::string_view title);
 
+    QWidget* owner_;
     std::unique_ptr<TSetFindStringForm> findForm_;
-    std::unique_ptr<TSetPrintPageForm> printPageForm_;
-    std::unique_ptr<TPreviewForm> previewForm_;
-    std::unique_ptr<TPrintingInformationForm> progressForm_;
-    std::unique_ptr<TPrintSetUp2> printSetUp2_;
-    std::unique_ptr<TPrintSetUp> printSetUp_;
-    std::unique_ptr<TEstimPrintSetUpForm> estimPrintSetUp_;
+    mutable std::unique_ptr<TSetPrintPageForm> printPageForm_;
+    mutable std::unique_ptr<TPreviewForm> previewForm_;
+    mutable std::unique_ptr<TPrintingInformationForm> progressForm_;
+    mutable std::unique_ptr<TPrintSetUp2> printSetUp2_;
+    mutable std::unique_ptr<TPrintSetUp> printSetUp_;
+    mutable std::unique_ptr<TEstimPrintSetUpForm> estimPrintSetUp_;
     std::unique_ptr<TPDFWriteEndForm> pdfWriteEnd_;
     // Shared with the pop-ups still posted, which find it gone once this
     // object is.
     std::shared_ptr<std::function<QMenu*(sorvi::commands::Bar)>> menus_;
+    // Shared with the progress texts still posted, likewise.
+    std::shared_ptr<const QtMainWindowRequests*> self_;
 };
 
 } // namespace sorvi::shellqt

@@ -237,4 +237,14 @@ TEST_F(SelectEstimFileFormTest, FileOpenOfTheMainWindowShowsTheExplorer)
     EXPECT_TRUE(sorvi::explorer::LoadExplorerPlacement().has_value());
 }
 
+TEST_F(SelectEstimFileFormTest, AMainWindowClosedWithoutFileOpenStoresTheExplorersSettingsAllTheSame)
+{
+    auto frame = sorvi::test::StartedMainFrame(Environment(1280));
+    ASSERT_FALSE(sorvi::explorer::LoadExplorerPlacement().has_value());
+    frame->close();
+    EXPECT_EQ(frame->Explorer(), nullptr);
+    EXPECT_TRUE(sorvi::explorer::LoadExplorerPlacement().has_value());
+    EXPECT_NE(sorvi::explorer::LoadExplorerInteger("Splitter"), std::nullopt);
+}
+
 } // namespace
