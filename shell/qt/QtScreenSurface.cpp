@@ -172,8 +172,16 @@ void QtScreenSurface::Keep(Drawing&& drawing, bool toWindow)
             notify = MarkChanged(area);
         if (!notify && !notified_ && kept_.size() >= kDrawAfter)
             notify = notified_ = true;
+        if (kept_.size() >= kKeepAtMost)
+            DrawKept();
     }
     Notify(notify);
+}
+
+std::size_t QtScreenSurface::Waiting() const
+{
+    std::lock_guard lock(mutex_);
+    return kept_.size();
 }
 
 void QtScreenSurface::DrawKept()

@@ -67,6 +67,13 @@ public:
     // Drawing calls kept before the window is told even though none of them
     // shows on the window yet, so that they never pile up.
     static constexpr std::size_t kDrawAfter = 4096;
+    // Drawing calls kept at most: while the window's thread does not come
+    // (it waits for something), the drawing thread draws them itself, so
+    // that the memory they take stays bounded.
+    static constexpr std::size_t kKeepAtMost = 16384;
+
+    // The drawing calls kept and not yet drawn.
+    std::size_t Waiting() const;
 
 private:
     // One kept drawing call with the colours in force when it was made.

@@ -171,4 +171,21 @@ TEST(QtScreenSurface, DrawingThatShowsNothingYetTellsTheWindowBeforeItPilesUp)
     EXPECT_EQ(Painted(surface, 40, 16).pixelColor(20, 8), QColor(0, 0, 255));
 }
 
+TEST(QtScreenSurface, WhileTheWindowDoesNotComeTheDrawingThreadDrawsWhatWouldPileUp)
+{
+    QtScreenSurface surface;
+    OnDrawingThread([&] {
+        surface.CreateScreenFont(16);
+        surface.CreateBackBuffer(40, 16);
+        for (std::size_t i = 0; i < 3 * QtScreenSurface::kKeepAtMost; ++i)
+            surface.FillRectangle(0, 0, 40, 16, i % 2 == 0 ? kRed : kBlue, false);
+        EXPECT_LT(surface.Waiting(), QtScreenSurface::kKeepAtMost);
+        surface.FillRectangle(0, 0, 40, 8, kGreen, false);
+    });
+    const QImage shown = Painted(surface, 40, 16);
+    EXPECT_EQ(shown.pixelColor(20, 4), QColor(0, 128, 0)) << "the last drawing lies on top";
+    EXPECT_EQ(shown.pixelColor(20, 12), QColor(0, 0, 255)) << "then the one before it";
+    EXPECT_EQ(surface.Waiting(), 0U);
+}
+
 } // namespace
