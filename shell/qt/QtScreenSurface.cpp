@@ -88,13 +88,17 @@ sorvi::screen::FontMetrics QtScreenSurface::CreateScreenFont(int pixelHeight)
         } while (size > 1 && QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) > cellWidth_);
     }
     font_ = font;
-    ascent_ = std::min(QFontMetrics(font_).ascent(), cellHeight_);
+    // The ascent is measured where the glyphs are drawn: measuring it here
+    // would load the font on the document thread.
+    ascent_ = -1;
     return {cellWidth_, cellHeight_};
 }
 
 void QtScreenSurface::CreateBackBuffer(int width, int height)
 {
     std::lock_guard lock(mutex_);
+    // What was kept for the old buffer goes with it.
+    kept_.clear();
     image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
     image_.fill(Qt::white);
 }
@@ -113,42 +117,15 @@ void QtScreenSurface::SetTextBackground(sorvi::screen::Rgb colour)
 
 void QtScreenSurface::DrawText(int x, int y, std::string_view bytes, bool toWindow)
 {
-    const std::vector<RunChar> chars = SplitCharacters(bytes);
-    const std::vector<QString> texts = CharacterTexts(bytes, chars);
-    bool notify = false;
-    {
-        std::lock_guard lock(mutex_);
-        const QRect run(x, y, static_cast<int>(bytes.size()) * cellWidth_, cellHeight_);
-        QPainter painter(&image_);
-        painter.fillRect(run, background_);
-        painter.setClipRect(run);
-        painter.setFont(font_);
-        painter.setPen(text_);
-        const QFontMetrics metrics(font_);
-        for (std::size_t i = 0; i < chars.size(); ++i) {
-            if (texts[i].isEmpty())
-                continue;
-            const QPoint origin(x + static_cast<int>(chars[i].offset) * cellWidth_, y + ascent_);
-            // A character keeps to its cells (one a byte): a glyph the font
-            // makes wider, such as IPAGothic's full-width yen sign shown for
-            // 0x5C, is narrowed to them instead of being cut by the next cell.
-            const int room = static_cast<int>(chars[i].size) * cellWidth_;
-            const int advance = metrics.horizontalAdvance(texts[i]);
-            if (advance > room) {
-                painter.save();
-                painter.translate(origin);
-                painter.scale(static_cast<double>(room) / advance, 1.0);
-                painter.drawText(QPoint(0, 0), texts[i]);
-                painter.restore();
-            } else {
-                painter.drawText(origin, texts[i]);
-            }
-        }
-        painter.end();
-        if (toWindow)
-            notify = MarkChanged(run);
-    }
-    Notify(notify);
+    Drawing drawing;
+    drawing.kind = Drawing::Kind::Text;
+    drawing.bytes.assign(bytes);
+    std::unique_lock lock(mutex_);
+    drawing.rect = QRect(x, y, static_cast<int>(bytes.size()) * cellWidth_, cellHeight_);
+    drawing.colour = text_;
+    drawing.background = background_;
+    lock.unlock();
+    Keep(std::move(drawing), toWindow);
 }
 
 void QtScreenSurface::DrawPolyline(const sorvi::screen::PixelPoint* points, int count, sorvi::screen::Rgb colour,
@@ -156,38 +133,22 @@ void QtScreenSurface::DrawPolyline(const sorvi::screen::PixelPoint* points, int 
 {
     if (points == nullptr || count <= 0)
         return;
-    QPolygon line;
+    Drawing drawing;
+    drawing.kind = Drawing::Kind::Polyline;
     for (int i = 0; i < count; ++i)
-        line << QPoint(points[i].x, points[i].y);
-    bool notify = false;
-    {
-        std::lock_guard lock(mutex_);
-        QPainter painter(&image_);
-        painter.setPen(QPen(ToQColor(colour), 0));
-        if (count == 1)
-            painter.drawPoint(line.first());
-        else
-            painter.drawPolyline(line);
-        painter.end();
-        if (toWindow)
-            notify = MarkChanged(line.boundingRect());
-    }
-    Notify(notify);
+        drawing.points << QPoint(points[i].x, points[i].y);
+    drawing.rect = drawing.points.boundingRect();
+    drawing.colour = ToQColor(colour);
+    Keep(std::move(drawing), toWindow);
 }
 
 void QtScreenSurface::FillRectangle(int left, int top, int right, int bottom, sorvi::screen::Rgb colour, bool toWindow)
 {
-    const QRect rect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    bool notify = false;
-    {
-        std::lock_guard lock(mutex_);
-        QPainter painter(&image_);
-        painter.fillRect(rect, ToQColor(colour));
-        painter.end();
-        if (toWindow)
-            notify = MarkChanged(rect);
-    }
-    Notify(notify);
+    Drawing drawing;
+    drawing.kind = Drawing::Kind::Fill;
+    drawing.rect = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    drawing.colour = ToQColor(colour);
+    Keep(std::move(drawing), toWindow);
 }
 
 void QtScreenSurface::CopyToWindow(int left, int top, int right, int bottom)
@@ -200,9 +161,91 @@ void QtScreenSurface::CopyToWindow(int left, int top, int right, int bottom)
     Notify(notify);
 }
 
-void QtScreenSurface::Paint(QPainter& painter, const QRect& rect) const
+void QtScreenSurface::Keep(Drawing&& drawing, bool toWindow)
+{
+    bool notify = false;
+    {
+        std::lock_guard lock(mutex_);
+        const QRect area = drawing.rect;
+        kept_.push_back(std::move(drawing));
+        if (toWindow)
+            notify = MarkChanged(area);
+        if (!notify && !notified_ && kept_.size() >= kDrawAfter)
+            notify = notified_ = true;
+        if (kept_.size() >= kKeepAtMost)
+            DrawKept();
+    }
+    Notify(notify);
+}
+
+std::size_t QtScreenSurface::Waiting() const
 {
     std::lock_guard lock(mutex_);
+    return kept_.size();
+}
+
+void QtScreenSurface::DrawKept()
+{
+    for (const Drawing& drawing : kept_) {
+        switch (drawing.kind) {
+        case Drawing::Kind::Text: DrawTextNow(drawing); break;
+        case Drawing::Kind::Polyline: {
+            QPainter painter(&image_);
+            painter.setPen(QPen(drawing.colour, 0));
+            if (drawing.points.size() == 1)
+                painter.drawPoint(drawing.points.first());
+            else
+                painter.drawPolyline(drawing.points);
+            break;
+        }
+        case Drawing::Kind::Fill: {
+            QPainter painter(&image_);
+            painter.fillRect(drawing.rect, drawing.colour);
+            break;
+        }
+        }
+    }
+    kept_.clear();
+}
+
+void QtScreenSurface::DrawTextNow(const Drawing& drawing)
+{
+    const std::vector<RunChar> chars = SplitCharacters(drawing.bytes);
+    const std::vector<QString> texts = CharacterTexts(drawing.bytes, chars);
+    if (ascent_ < 0)
+        ascent_ = std::min(QFontMetrics(font_).ascent(), cellHeight_);
+    const QRect& run = drawing.rect;
+    QPainter painter(&image_);
+    painter.fillRect(run, drawing.background);
+    painter.setClipRect(run);
+    painter.setFont(font_);
+    painter.setPen(drawing.colour);
+    const QFontMetrics metrics(font_);
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (texts[i].isEmpty())
+            continue;
+        const QPoint origin(run.x() + static_cast<int>(chars[i].offset) * cellWidth_, run.y() + ascent_);
+        // A character keeps to its cells (one a byte): a glyph the font
+        // makes wider, such as IPAGothic's full-width yen sign shown for
+        // 0x5C, is narrowed to them instead of being cut by the next cell.
+        const int room = static_cast<int>(chars[i].size) * cellWidth_;
+        const int advance = metrics.horizontalAdvance(texts[i]);
+        if (advance > room) {
+            painter.save();
+            painter.translate(origin);
+            painter.scale(static_cast<double>(room) / advance, 1.0);
+            painter.drawText(QPoint(0, 0), texts[i]);
+            painter.restore();
+        } else {
+            painter.drawText(origin, texts[i]);
+        }
+    }
+}
+
+void QtScreenSurface::Paint(QPainter& painter, const QRect& rect)
+{
+    std::lock_guard lock(mutex_);
+    DrawKept();
     const QRect part = rect.intersected(image_.rect());
     if (!part.isEmpty())
         painter.drawImage(part.topLeft(), image_, part);
@@ -211,6 +254,7 @@ void QtScreenSurface::Paint(QPainter& painter, const QRect& rect) const
 QRect QtScreenSurface::TakeChanged()
 {
     std::lock_guard lock(mutex_);
+    DrawKept();
     const QRect changed = changed_;
     changed_ = QRect();
     notified_ = false;
