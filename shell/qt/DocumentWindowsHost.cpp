@@ -209,7 +209,7 @@ bool DocumentWindowsHost::CloseAll(std::function<void()> closed, bool askDocumen
 {
     // A window still out of sight closes with the others.
     if (!prepared_.isNull())
-        TakePrepared(false);
+        TakePrepared(false)->Core().Slot()->shown.Open();
     if (!askDocuments)
         for (QMdiSubWindow* sub : area_.subWindowList())
             if (auto* form = qobject_cast<TAppForm*>(sub->widget()))
@@ -277,7 +277,8 @@ TMDICEstim* DocumentWindowsHost::MakeForm(QWidget* owner, const std::filesystem:
 DocumentWindow* DocumentWindowsHost::CreateDocumentWindow(const std::filesystem::path& path)
 {
     TMDICEstim* form = nullptr;
-    if (!prepared_.isNull() && sorvi::commands::SameFile(preparedPath_, path))
+    const bool prepared = !prepared_.isNull() && sorvi::commands::SameFile(preparedPath_, path);
+    if (prepared)
         form = TakePrepared(true);
     else
         form = MakeForm(&area_, path);
@@ -286,6 +287,10 @@ DocumentWindow* DocumentWindowsHost::CreateDocumentWindow(const std::filesystem:
         FitIntoArea(area_, *sub);
         area_.setActiveSubWindow(sub);
     }
+    // The routine read and drew while out of sight; what it held back
+    // follows the window now.
+    if (prepared)
+        form->Core().Slot()->shown.Open();
     return WindowOf(form);
 }
 
@@ -307,14 +312,13 @@ TMDICEstim* DocumentWindowsHost::TakePrepared(bool show)
 {
     TMDICEstim* form = std::exchange(prepared_, nullptr);
     form->PlaceInArea(area_, show);
-    form->Core().Slot()->shown.Open();
     return form;
 }
 
 void DocumentWindowsHost::AreaClosing()
 {
     if (!prepared_.isNull())
-        TakePrepared(false);
+        TakePrepared(false)->Core().Slot()->shown.Open();
     areaClosing_ = true;
 }
 
@@ -323,7 +327,9 @@ void DocumentWindowsHost::DropPreparedWindow()
     if (prepared_.isNull())
         return;
     // Its document was only read: nothing to ask.
-    TakePrepared(false)->RequestClose(false);
+    TMDICEstim* form = TakePrepared(false);
+    form->Core().Slot()->shown.Open();
+    form->RequestClose(false);
 }
 
 void DocumentWindowsHost::Forget(AppFormDocumentWindow* window)

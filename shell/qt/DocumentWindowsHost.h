@@ -115,8 +115,8 @@ private:
         std::vector<QPointer<QAction>> items;
     };
     TMDICEstim* MakeForm(QWidget* owner, const std::filesystem::path& path);
-    // The prepared window goes into the area, shown or not; its routine
-    // shows from then on what it held back.
+    // The prepared window goes into the area, shown or not; the caller
+    // then opens its gate, so that its routine shows what it held back.
     TMDICEstim* TakePrepared(bool show);
     void Forget(AppFormDocumentWindow* window);
     void OpeningTick();
