@@ -65,7 +65,9 @@ public:
     // The bytes of one format; nothing when the clipboard holds none.
     virtual std::optional<std::string> GetData(FormatId format) = 0;
 
-    // True when the clipboard holds data in that format.
+    // True when the clipboard holds data in that format. Asked open or
+    // closed: it looks at the clipboard as it stands and does not open it,
+    // so the menus' frequent checks never keep a copy or a paste out.
     virtual bool HasFormat(FormatId format) = 0;
 };
 

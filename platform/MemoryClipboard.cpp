@@ -82,7 +82,7 @@ std::optional<std::string> MemoryClipboard::GetData(FormatId format)
 bool MemoryClipboard::HasFormat(FormatId format)
 {
     const std::lock_guard lock(mutex_);
-    return open_ && data_.count(format) != 0;
+    return data_.count(format) != 0;
 }
 
 void MemoryClipboard::HoldOpenByOtherProgram(int attempts)

@@ -148,7 +148,8 @@ bool ClipboardHasFormat(int index)
     const int id = formatIds[index].load();
     if (id == kNotRegistered)
         return false;
-    Clipboard& clipboard = sorvi::platform::CurrentClipboard();
-    const OpenClipboard open(clipboard);
-    return open.IsOpen() && clipboard.HasFormat(id);
+    // Not opened: the check runs on every idle turn of the main window, and
+    // holding the clipboard open for it made a copy or paste of a document
+    // thread fail when both came at once.
+    return sorvi::platform::CurrentClipboard().HasFormat(id);
 }

@@ -55,6 +55,6 @@ bool ClipboardPutStream(const sorvi::io::MemoryStream& stream, int index);
 bool ClipboardGetStream(sorvi::io::MemoryStream& stream, int index);
 
 // True when the clipboard holds data in the format of the table index; false
-// when the format was not put during this run or the clipboard cannot be
-// opened.
+// when the format was not put during this run. The clipboard is not opened:
+// the answer comes even while another program or thread holds it open.
 bool ClipboardHasFormat(int index);

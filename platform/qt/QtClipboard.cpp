@@ -103,17 +103,25 @@ QString QtClipboard::MimeTypeOf(std::string_view name)
     return QStringLiteral("application/x-") + subtype;
 }
 
-std::optional<QString> QtClipboard::TypeWhileOpen(FormatId format) const
+std::optional<QString> QtClipboard::TypeOf(FormatId format) const
 {
     const std::lock_guard lock(mutex_);
-    if (!open_)
-        return std::nullopt;
     if (format == kTextFormat || format == kFileListFormat || format == kFileCutMarkFormat)
         return QString();
     for (const auto& [mime, id] : ids_)
         if (id == format)
             return mime;
     return std::nullopt;
+}
+
+std::optional<QString> QtClipboard::TypeWhileOpen(FormatId format) const
+{
+    {
+        const std::lock_guard lock(mutex_);
+        if (!open_)
+            return std::nullopt;
+    }
+    return TypeOf(format);
 }
 
 bool QtClipboard::Open()
@@ -293,7 +301,7 @@ std::optional<std::string> QtClipboard::GetData(FormatId format)
 
 bool QtClipboard::HasFormat(FormatId format)
 {
-    const std::optional<QString> mime = TypeWhileOpen(format);
+    const std::optional<QString> mime = TypeOf(format);
     if (!mime)
         return false;
     return CallOnGuiThread([format, &mime] {

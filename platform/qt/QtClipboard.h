@@ -53,8 +53,9 @@ private:
     };
 
     // The MIME type a registered format is kept under, empty for the text and
-    // file-list formats; nothing while the clipboard is closed or for a
-    // format never registered.
+    // file-list formats; nothing for a format never registered, and from
+    // TypeWhileOpen also nothing while the clipboard is closed.
+    std::optional<QString> TypeOf(FormatId format) const;
     std::optional<QString> TypeWhileOpen(FormatId format) const;
 
     mutable std::mutex mutex_;

@@ -26,12 +26,15 @@ display="$(cd "$(dirname "$0")" && pwd)/JourneyDisplay.sh"
 # (xvfb-run -a), and one journey's end then took the other's display away.
 # The server keeps its state while no program is connected (-noreset): a
 # journey that ends and starts the program again keeps its keyboard map.
+# The server repeats no key (-r): on a loaded machine xdotool's release of
+# a key can come later than the repeat delay, and the program then got the
+# key twice ("1000" typed became "11000").
 # The program's test log stays with the artefacts (<journey>-events.log),
 # to tell afterwards what the program saw of a failed journey. The screen
 # is 1280x1024 unless "screen_size" names another (e.g. 1024x768x24).
 run_on_display() {
     rm -f "$work/display-number"
-    Xvfb -displayfd 3 -screen 0 "${screen_size:-1280x1024x24}" -nolisten tcp -noreset 3>"$work/display-number" \
+    Xvfb -displayfd 3 -screen 0 "${screen_size:-1280x1024x24}" -nolisten tcp -noreset -r 3>"$work/display-number" \
         2>"$work/xvfb.txt" &
     xvfb=$!
     for _ in $(seq 1 300); do

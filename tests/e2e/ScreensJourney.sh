@@ -74,7 +74,8 @@ shown HAIKAN
 xdotool key Return Return Return Return
 xdotool type --delay 80 1000
 xdotool key Return
-shown 3000
+# The amount as a word of its own: "3000" alone is also part of "33000".
+shown " 3000 "
 step 2-standard
 # The submitted estimate screen: the adjust rate of HAIKAN's row, its
 # third cell.

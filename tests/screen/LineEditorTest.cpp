@@ -5,6 +5,7 @@
 #include "screen/WindowMessages.h"
 #include "common/text/SjisLiteral.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -386,6 +387,7 @@ TEST_F(LineEditor, RecordsPushedWhileTheReaderIsBusyAllArriveInOrder)
     std::mutex gate;
     std::unique_lock held(gate);
     std::vector<int> read;
+    std::atomic<std::size_t> readCount{0};
     thread = std::make_unique<QzAppThread>(
         [&](WinManager* s) {
             {
@@ -396,25 +398,36 @@ TEST_F(LineEditor, RecordsPushedWhileTheReaderIsBusyAllArriveInOrder)
                 if (key == ScreenKeyCode::Command)
                     return 0;
                 read.push_back(key);
+                readCount.store(read.size());
             }
         },
         screen.get());
+    // Until the thread has read count records. A wake-up left pending while
+    // the thread was busy lets it pass one input wait more without reading,
+    // so one wait passed does not mean the records have arrived.
+    const auto readUpTo = [&](std::size_t count) {
+        for (;;) {
+            const int before = screen->InputWaits.Count();
+            if (readCount.load() >= count)
+                return true;
+            if (!screen->InputWaits.WaitBeyond(before, Patience))
+                return false;
+        }
+    };
     thread->Resume();
     for (int i = 0; i < 200; ++i)
         input->QueueKey(Mapped(1000 + i));
     // The screen's ring holds 128; the rest wait in the window's ring.
     EXPECT_EQ(screen->KeyRing.Fill(), 128);
     EXPECT_EQ(input->FormKeyRing.Fill(), 72);
-    int before = screen->InputWaits.Count();
     held.unlock();
-    ASSERT_TRUE(screen->InputWaits.WaitBeyond(before, Patience));
-    ASSERT_EQ(read.size(), 128u);
+    ASSERT_TRUE(readUpTo(128));
+    EXPECT_EQ(input->FormKeyRing.Fill(), 72);
     // The retry timer's next tick hands the others over.
-    before = screen->InputWaits.Count();
     input->Timer2Timer();
-    ASSERT_TRUE(screen->InputWaits.WaitBeyond(before, Patience));
+    ASSERT_TRUE(readUpTo(200));
     EXPECT_TRUE(input->FormKeyRing.Empty());
-    ASSERT_EQ(read.size(), 200u);
+    ASSERT_EQ(readCount.load(), 200u);
     for (int i = 0; i < 200; ++i)
         ASSERT_EQ(read[static_cast<std::size_t>(i)], 1000 + i);
 }

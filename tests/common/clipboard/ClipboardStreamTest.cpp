@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 
 using sorvi::io::MemoryStream;
@@ -158,10 +159,60 @@ TEST_F(ClipboardStreamTest, SecondAttemptCoversAShortHoldOnly)
     MemoryStream got;
     EXPECT_FALSE(ClipboardGetStream(got, sorvi::clip::kEstimDataFormat));
     EXPECT_EQ(got.Size(), 0u);
+    // A format check does not open the clipboard: it answers while it is
+    // held.
     clipboard_.HoldOpenByOtherProgram(1);
-    EXPECT_FALSE(ClipboardHasFormat(sorvi::clip::kEstimDataFormat));
-    EXPECT_EQ(clipboard_.OpenCalls(), 7);
+    EXPECT_TRUE(ClipboardHasFormat(sorvi::clip::kEstimDataFormat));
+    EXPECT_EQ(clipboard_.OpenCalls(), 6);
 
     ASSERT_TRUE(ClipboardGetStream(got, sorvi::clip::kEstimDataFormat));
     EXPECT_EQ(got.View(), "rows");
+}
+
+namespace {
+
+// The in-memory clipboard whose format check waits until the test lets it
+// go on: a check that a thread is in the middle of.
+class SlowCheckClipboard final : public Clipboard {
+public:
+    bool Open() override { return inner.Open(); }
+    void Close() override { inner.Close(); }
+    FormatId RegisterFormat(std::string_view name) override { return inner.RegisterFormat(name); }
+    bool BeginCopy() override { return inner.BeginCopy(); }
+    bool SetData(FormatId format, std::string_view bytes) override { return inner.SetData(format, bytes); }
+    std::optional<std::string> GetData(FormatId format) override { return inner.GetData(format); }
+    bool HasFormat(FormatId format) override
+    {
+        checking.set_value();
+        goOn.get_future().wait();
+        return inner.HasFormat(format);
+    }
+
+    MemoryClipboard inner;
+    std::promise<void> checking;
+    std::promise<void> goOn;
+};
+
+} // namespace
+
+// The main window checks the formats on every idle turn while a document
+// thread copies rows: a check in progress never makes the copy, nor the
+// paste after it, fail.
+TEST_F(ClipboardStreamTest, ACopyAndPasteSucceedWhileAnotherThreadChecksTheFormats)
+{
+    SlowCheckClipboard slow;
+    sorvi::platform::SetClipboard(&slow);
+    ASSERT_TRUE(ClipboardPutStream(StreamOf("first"), sorvi::clip::kEstimDataFormat));
+    std::future<bool> check =
+        std::async(std::launch::async, [] { return ClipboardHasFormat(sorvi::clip::kEstimDataFormat); });
+    slow.checking.get_future().wait();
+
+    EXPECT_TRUE(ClipboardPutStream(StreamOf("rows"), sorvi::clip::kEstimDataFormat));
+    MemoryStream got;
+    EXPECT_TRUE(ClipboardGetStream(got, sorvi::clip::kEstimDataFormat));
+    EXPECT_EQ(got.View(), "rows");
+
+    slow.goOn.set_value();
+    EXPECT_TRUE(check.get());
+    sorvi::platform::SetClipboard(&clipboard_);
 }
