@@ -37,6 +37,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -199,8 +200,21 @@ private:
     std::unique_ptr<QzAppThread> thread_;
 };
 
+// CPU time of the whole process in microseconds: while a key is handled the
+// feeding thread sleeps, so the time that passes is the document thread's
+// work on the key (and the kernel's work of waking it), without the time
+// it waits for a core on a loaded machine.
+double ProcessCpuMicros()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 // The times of the timed keys of a run; the counters give their median and
-// 99th percentile, the slow keys a mean hides.
+// 99th percentile, the slow keys a mean hides: from handing the keys over
+// to the editor's next wait (p50_us, p99_us), and the CPU time spent in
+// that span (cpu_p50_us, cpu_p99_us).
 class KeyTimes {
 public:
     explicit KeyTimes(benchmark::State& state) : state_(state) {}
@@ -208,26 +222,35 @@ public:
     KeyTimes& operator=(const KeyTimes&) = delete;
     ~KeyTimes()
     {
-        if (micros_.empty())
-            return;
-        std::sort(micros_.begin(), micros_.end());
-        const auto at = [this](double share) {
-            return micros_[std::min(micros_.size() - 1, static_cast<std::size_t>(share * micros_.size()))];
-        };
-        state_.counters["p50_us"] = at(0.5);
-        state_.counters["p99_us"] = at(0.99);
+        Percentiles(micros_, "p50_us", "p99_us");
+        Percentiles(cpuMicros_, "cpu_p50_us", "cpu_p99_us");
     }
     // Feeds the keys and keeps the time until the editor waits again.
     void Feed(Editor& editor, const std::vector<GETKEY>& keys)
     {
+        const double cpuStart = ProcessCpuMicros();
         const auto start = std::chrono::steady_clock::now();
         editor.Feed(keys);
         micros_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        cpuMicros_.push_back(ProcessCpuMicros() - cpuStart);
     }
 
 private:
+    void Percentiles(std::vector<double>& times, const char* median, const char* p99)
+    {
+        if (times.empty())
+            return;
+        std::sort(times.begin(), times.end());
+        const auto at = [&times](double share) {
+            return times[std::min(times.size() - 1, static_cast<std::size_t>(share * times.size()))];
+        };
+        state_.counters[median] = at(0.5);
+        state_.counters[p99] = at(0.99);
+    }
+
     benchmark::State& state_;
     std::vector<double> micros_;
+    std::vector<double> cpuMicros_;
 };
 
 void BM_CursorDownTheLevel(benchmark::State& state)

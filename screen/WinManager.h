@@ -28,6 +28,7 @@
 #include "screen/ScreenHost.h"
 #include "screen/ScreenRecords.h"
 #include "screen/ScreenSurface.h"
+#include "screen/WakeSemaphore.h"
 
 #include <array>
 #include <atomic>
@@ -36,7 +37,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <semaphore>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -344,7 +344,7 @@ public:
     std::string MutexName;           // labels of the two primitives
     std::string SemaphoreName;
     std::timed_mutex ScreenMutex;
-    std::binary_semaphore ScreenSemaphore{0};
+    sorvi::screen::WakeSemaphore ScreenSemaphore;
     std::atomic<int> PickListOpen{0};
     sorvi::screen::ScrollBarRequest ScrollRequest{};
 

@@ -43,6 +43,12 @@ public:
             InsertPos = Used;
             return -1;
         }
+        // Keys that arrive in order go after the last record: one comparison
+        // instead of a search, with the position the search would find.
+        if (Compare(key, RecordAt(Used - 1)) > 0) {
+            InsertPos = Used;
+            return -1;
+        }
         int lo = 0;
         int hi = Used - 1;
         int mid = 0;

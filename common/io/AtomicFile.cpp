@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <utility>
 
@@ -246,6 +247,43 @@ bool AtomicFile::Write(const void* data, std::size_t size)
         }
         p += n;
         size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool AtomicFile::Write(std::span<const std::string_view> pieces)
+{
+    if (!fd_ || failed_)
+        return false;
+    constexpr std::size_t kPiecesPerCall = 1024; // what every system takes
+    iovec vectors[kPiecesPerCall];
+    std::size_t next = 0; // the first piece not yet in vectors
+    std::size_t skip = 0; // bytes of that piece already written
+    while (next < pieces.size()) {
+        std::size_t count = 0;
+        std::size_t bytes = 0;
+        for (std::size_t i = next; i < pieces.size() && count < kPiecesPerCall; ++i, ++count) {
+            const std::size_t from = i == next ? skip : 0;
+            vectors[count].iov_base = const_cast<char*>(pieces[i].data() + from);
+            vectors[count].iov_len = pieces[i].size() - from;
+            bytes += vectors[count].iov_len;
+        }
+        const ssize_t n = ::writev(fd_.Get(), vectors, static_cast<int>(count));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return Fail(errno);
+        }
+        if (n == 0 && bytes > 0)
+            return Fail(EIO); // no progress
+        // Past the pieces written whole, into the one written in part.
+        auto written = static_cast<std::size_t>(n);
+        while (next < pieces.size() && written >= pieces[next].size() - skip) {
+            written -= pieces[next].size() - skip;
+            skip = 0;
+            ++next;
+        }
+        skip += written;
     }
     return true;
 }

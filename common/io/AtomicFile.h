@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,8 @@ public:
     // Appends bytes; false (and the file is doomed) when a write fails.
     bool Write(std::string_view bytes);
     bool Write(const void* data, std::size_t size);
+    // Appends the pieces in order, many to a system call.
+    bool Write(std::span<const std::string_view> pieces);
     // Flushes, closes and renames over the target. False leaves the target as it was.
     bool Commit();
     // Drops the temporary file; the target is untouched.

@@ -31,6 +31,23 @@ std::uint64_t Magnitude(std::int64_t value)
     return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
 }
 
+// value / 10^e, cut toward zero; the steps the amounts are rounded to most
+// (1 to 1,000 yen, 0.1 to 0.001) divide by a constant, which needs no
+// division instruction.
+std::int64_t QuotientByPowerOfTen(std::int64_t value, int e)
+{
+    switch (e) {
+    case 1: return value / 10;
+    case 2: return value / 100;
+    case 3: return value / 1000;
+    case 4: return value / 10000;
+    case 5: return value / 100000;
+    case 6: return value / 1000000;
+    case 7: return value / 10000000;
+    default: return value / PowerOfTen(e);
+    }
+}
+
 } // namespace
 
 Amount RoundFixedMode(Amount amount, int kind, int n)
@@ -39,18 +56,19 @@ Amount RoundFixedMode(Amount amount, int kind, int n)
         return amount;
     const std::int64_t value = amount.Raw();
     const std::int64_t step = PowerOfTen(n + 1);
-    if (value / step == 0)
+    const std::int64_t quotient = QuotientByPowerOfTen(value, n + 1);
+    if (quotient == 0)
         return amount;
-    const std::int64_t remainder = value % step;
-    const std::int64_t base = value - remainder;
+    const std::int64_t base = quotient * step;
+    const std::int64_t remainder = value - base;
 
     bool awayFromZero = false;
     if (kind == sorvi::money::kRoundCut)
         awayFromZero = false;
     else if (kind == sorvi::money::kRoundUp)
         awayFromZero = remainder != 0;
-    else
-        awayFromZero = DigitAt(amount, n) >= 5;
+    else // the digit at n (the first one the rounding drops) is 5 or more
+        awayFromZero = Magnitude(remainder) >= 5 * kPowersOfTen[static_cast<std::size_t>(n)];
     if (!awayFromZero)
         return Amount(base);
 

@@ -40,7 +40,7 @@ fixed TaxOf(fixed total, int taxRate)
 
 } // namespace
 
-void KojiEstim::CalculateGroupRows(int parentId, const std::vector<int>& children)
+void KojiEstim::CalculateGroupRows(int parentId, std::span<const int> children)
 {
     if (children.empty() || parentId < -1 || parentId >= rows.Count)
         return;
@@ -170,17 +170,17 @@ void KojiEstim::CalculateTree(int parentId, int recursive)
     // parent links that run in a circle.
     siblingGroups_.Build(*this);
     std::vector<char> entered(static_cast<std::size_t>(rows.Count) + 1, 0);
+    // The groups stay as built for the whole walk: a frame refers to its
+    // group where it lies.
     struct Frame {
         int parent;
-        std::vector<int> children;
+        std::span<const int> children;
         std::size_t next = 0;
     };
     std::vector<Frame> stack;
     auto enter = [&](int id) {
         entered[id == -1 ? static_cast<std::size_t>(rows.Count) : static_cast<std::size_t>(id)] = 1;
-        const std::span<const int> children = siblingGroups_.ChildrenOf(id);
-        Frame frame{id, std::vector<int>(children.begin(), children.end())};
-        stack.push_back(std::move(frame));
+        stack.push_back(Frame{id, siblingGroups_.ChildrenOf(id)});
     };
     enter(parentId);
     while (!stack.empty()) {

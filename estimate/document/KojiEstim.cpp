@@ -70,9 +70,12 @@ int KojiEstim::GrowPool(int n)
     // their labour-rate blocks, side by side.
     const int add = std::max(std::min(n, maxRows - rows.Count), 0);
     const int before = rows.Count;
+    const int madeBefore = rows.Capacity;
     BugakariArray::Global().Reserve(add);
     rows.Reserve(add);
-    for (int id = before; id < rows.Count; ++id)
+    // Rows of the blocks made just now were cleared as they were made; rows
+    // of an earlier block were cleared under the settings of then.
+    for (int id = before; id < std::min(rows.Count, madeBefore); ++id)
         Row(id)->Clear();
     SyncIdRange();
     NoteRowEdit();

@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <span>
 #include <vector>
 
 class KojiEstim : public IndexIterator {
@@ -166,7 +167,7 @@ public:
     // root) get their amounts, rate rows, subtotals, totals and tax; the
     // parent gets the group total, and for -1 the grand totals are set.
     // Nothing happens for an empty list.
-    void CalculateGroupRows(int parentId, const std::vector<int>& children);
+    void CalculateGroupRows(int parentId, std::span<const int> children);
     // The group of the parent's live, visible children in sequence order;
     // with recursive 1 every child with a non-zero child count first gets its
     // own subtree computed.

@@ -176,47 +176,80 @@ int KojiEstim_Tag::ParseLine(std::string_view line)
 std::string KojiEstim_Tag::FormatLine() const
 {
     std::string out;
-    out.reserve(512);
     AppendLine(out);
     return out;
 }
 
 void KojiEstim_Tag::AppendLine(std::string& out) const
 {
-    sorvi::estimate::TabFieldWriter fields(out);
-    fields.Int(level);
-    fields.Int(childCount);
-    fields.Int(kind);
-    fields.Text(name, sizeof name);
-    fields.Text(name2, sizeof name2);
-    fields.Text(remark, sizeof remark);
-    fields.Text(unit, sizeof unit);
-    fields.Fixed(budgetQuantity);
-    fields.Fixed(budgetUnitPrice);
-    fields.Fixed(budgetAmount);
-    fields.Fixed(costRate);
-    fields.Fixed(standardQuantity);
-    fields.Fixed(standardUnitPrice);
-    fields.Fixed(standardAmount);
-    fields.Fixed(adjustRate);
-    fields.Fixed(submittedQuantity);
-    fields.Fixed(submittedUnitPrice);
-    fields.Fixed(submittedAmount);
-    fields.Int(isBreakdownSheet);
-    fields.Fixed(breakdownQuantity);
-    fields.Text(itemPathCode, sizeof itemPathCode);
-    fields.Text(itemCode, sizeof itemCode);
-    fields.Text(bunruiCode, sizeof bunruiCode);
-    fields.Text(dnKoshuCode, sizeof dnKoshuCode);
-    fields.Fixed(auxValue);
+    const std::size_t start = out.size();
+    out.resize(start + MaxLineBytes());
+    char* const end = WriteLine(out.data() + start);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+std::size_t KojiEstim_Tag::MaxLineBytes()
+{
+    // Every field with the TAB before it: 25 numbers and the labour-rate
+    // values at their longest, and the eight texts at their widths.
+    constexpr std::size_t kNumbers = 25;
+    constexpr std::size_t kTexts = sizeof name + sizeof name2 + sizeof remark + sizeof unit + sizeof itemPathCode +
+                                   sizeof itemCode + sizeof bunruiCode + sizeof dnKoshuCode + 8;
+    const auto columns = static_cast<std::size_t>(std::max(LabourColumns(), 0));
+    return (kNumbers + columns) * (sorvi::estimate::kMaxNumberText + 1) + kTexts;
+}
+
+char* KojiEstim_Tag::WriteLine(char* at) const
+{
+    using sorvi::estimate::WriteFixed;
+    using sorvi::estimate::WriteInt;
+    using sorvi::estimate::WriteTextField;
+    // Fields after the first follow a TAB; none ends the line.
+    const auto number = [&at](fixed value) {
+        *at++ = '\t';
+        at = WriteFixed(at, value);
+    };
+    const auto integer = [&at](long long value) {
+        *at++ = '\t';
+        at = WriteInt(at, value);
+    };
+    const auto text = [&at](const char* field, std::size_t width) {
+        *at++ = '\t';
+        at = WriteTextField(at, field, width);
+    };
+    at = WriteInt(at, level);
+    integer(childCount);
+    integer(kind);
+    text(name, sizeof name);
+    text(name2, sizeof name2);
+    text(remark, sizeof remark);
+    text(unit, sizeof unit);
+    number(budgetQuantity);
+    number(budgetUnitPrice);
+    number(budgetAmount);
+    number(costRate);
+    number(standardQuantity);
+    number(standardUnitPrice);
+    number(standardAmount);
+    number(adjustRate);
+    number(submittedQuantity);
+    number(submittedUnitPrice);
+    number(submittedAmount);
+    integer(isBreakdownSheet);
+    number(breakdownQuantity);
+    text(itemPathCode, sizeof itemPathCode);
+    text(itemCode, sizeof itemCode);
+    text(bunruiCode, sizeof bunruiCode);
+    text(dnKoshuCode, sizeof dnKoshuCode);
+    number(auxValue);
     for (int e = 0; e < 4; ++e) {
-        fields.Fixed(elementQuantity[e]);
-        fields.Fixed(elementUnitPrice[e]);
+        number(elementQuantity[e]);
+        number(elementUnitPrice[e]);
     }
     const int columns = LabourColumns();
     for (int c = 0; c < columns; ++c)
-        fields.Fixed(labourAmounts != nullptr ? labourAmounts[c] : fixed());
-    fields.Finish();
+        number(labourAmounts != nullptr ? labourAmounts[c] : fixed());
+    return at;
 }
 
 int KojiEstim_Tag::FormatLine(char* buffer, std::size_t size) const

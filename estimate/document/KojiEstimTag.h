@@ -41,17 +41,20 @@ enum RowKind : std::int32_t {
 inline constexpr std::int32_t kNoSavedSequence = INT32_MIN;
 
 // The plain fields of a row, in their order; the labour-rate block is held
-// by KojiEstim_Tag itself, so that a copy of these never shares it.
+// by KojiEstim_Tag itself, so that a copy of these never shares it. The
+// flags that no file stores (inUse, changed, marked, hidden, pathCodeLent,
+// and the print's mark) are single bytes, 0 or 1: a document holds up to
+// 30000 rows, and every byte of a row is 30 KB of it.
 struct KojiEstimRowFields {
     std::int32_t parentId = -1;     // -1 at level 0; not stored in files
     std::int32_t sequence = 0;      // order among siblings
     std::int32_t savedSequence = 0; // sequence kept while a vendor filter is on; kNoSavedSequence for none
-    std::int32_t inUse = 0;         // 1 live row, 0 free pool slot
+    std::int8_t inUse = 0;          // 1 live row, 0 free pool slot
     std::int32_t isBreakdownSheet = 0;
-    std::int32_t changed = 0;
-    std::int32_t marked = 0;
-    std::int32_t hidden = 0;
-    std::int32_t pathCodeLent = 0;
+    std::int8_t changed = 0;
+    std::int8_t marked = 0;
+    std::int8_t hidden = 0;
+    std::int8_t pathCodeLent = 0;
     std::int32_t kind = 0; // RowKind
     std::int32_t childCount = 0;
     fixed auxValue{};       // carried through files and copies only
@@ -85,7 +88,7 @@ struct KojiEstim_Tag : KojiEstimRowFields {
     char bunruiCode[7] = {};        // vendor code
     // The estimate print's mark: 1 while the row prints, 0 otherwise. Set
     // and cleared by the print; not stored in files.
-    std::int32_t printMark = 0;
+    std::int8_t printMark = 0;
 
     // A cleared row with its own labour-rate block.
     KojiEstim_Tag();
@@ -121,6 +124,10 @@ struct KojiEstim_Tag : KojiEstimRowFields {
     std::string FormatLine() const;
     // The row line appended to out (the text of FormatLine).
     void AppendLine(std::string& out) const;
+    // Bytes a row line takes at most with the labour-rate columns in force.
+    static std::size_t MaxLineBytes();
+    // The row line written at `at` (MaxLineBytes of room); its end.
+    char* WriteLine(char* at) const;
     // The row line into a buffer of `size` bytes: 1 when it fits, else 0 and
     // an empty text.
     [[nodiscard]] int FormatLine(char* buffer, std::size_t size) const;

@@ -83,6 +83,17 @@ public:
     {
         line_.clear();
         overLong = false;
+        // A whole line within the block is taken where it lies.
+        if (pos_ < size_) {
+            const char* start = block_.get() + pos_;
+            const std::size_t available = std::min(size_ - pos_, KojiEstim::kMaxFileLine + 1);
+            if (const void* lf = std::memchr(start, '\n', available)) {
+                const auto take = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+                pos_ += take + 1;
+                line = sorvi::estimate::CutAtLineEnd(std::string_view(start, take));
+                return true;
+            }
+        }
         bool any = false;
         for (;;) {
             if (pos_ == size_ && !Refill())
@@ -308,40 +319,57 @@ int ReadRowLines(KojiEstim& doc, Lines& lines, int baseLevel, int parentId, int 
 // Writes through an atomic file in large pieces.
 class BufferedWriter {
 public:
-    // The buffer is taken once at its full size: grown line by line it
-    // would be copied and first touched again at each step.
-    explicit BufferedWriter(sorvi::io::AtomicFile& file) : file_(file) { buffer_.reserve(kFlushAt + kFlushAt / 8); }
+    // The buffer is taken once at its full size: a piece to flush and room
+    // for one more row line, written straight into it.
+    explicit BufferedWriter(sorvi::io::AtomicFile& file)
+        : file_(file), size_(kFlushAt + KojiEstim_Tag::MaxLineBytes() + kLineEndBytes),
+          buffer_(std::make_unique_for_overwrite<char[]>(size_))
+    {
+    }
 
     void Line(std::string_view text)
     {
-        buffer_.append(text);
+        if (text.size() + kLineEndBytes > size_ - used_)
+            Flush();
+        if (text.size() + kLineEndBytes > size_) {
+            if (!file_.Failed())
+                file_.Write(text);
+        } else {
+            std::memcpy(buffer_.get() + used_, text.data(), text.size());
+            used_ += text.size();
+        }
         EndLine();
     }
-    // A row line, formatted straight into the buffer.
+    // A row line, formatted straight into the buffer (room for one is
+    // always left by the flush at the end of the line before).
     void Line(const KojiEstim_Tag& row)
     {
-        row.AppendLine(buffer_);
+        used_ = static_cast<std::size_t>(row.WriteLine(buffer_.get() + used_) - buffer_.get());
         EndLine();
     }
     bool Flush()
     {
-        if (!buffer_.empty() && !file_.Failed())
-            file_.Write(buffer_);
-        buffer_.clear();
+        if (used_ > 0 && !file_.Failed())
+            file_.Write(buffer_.get(), used_);
+        used_ = 0;
         return !file_.Failed();
     }
 
 private:
     void EndLine()
     {
-        buffer_.append(kLineEnd);
-        if (buffer_.size() >= kFlushAt)
+        std::memcpy(buffer_.get() + used_, kLineEnd, kLineEndBytes);
+        used_ += kLineEndBytes;
+        if (used_ >= kFlushAt)
             Flush();
     }
 
     static constexpr std::size_t kFlushAt = 1 << 18;
+    static constexpr std::size_t kLineEndBytes = 2;
     sorvi::io::AtomicFile& file_;
-    std::string buffer_;
+    const std::size_t size_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0; // bytes of the buffer not yet written
 };
 
 } // namespace

@@ -38,18 +38,99 @@ std::string_view TabFieldReader::Next()
     return field;
 }
 
+namespace {
+
+bool IsDigit(char c);
+
+// The value x 10000 of a number with at most 13 whole digits, given its
+// whole part and the first five decimals of its fraction (padded with
+// zeros): rounded to the nearest, halves away from zero.
+std::int64_t ScaledFixed(std::uint64_t whole, unsigned fraction5, bool negative)
+{
+    const auto scaled = static_cast<std::int64_t>((whole * 100000 + fraction5 + 5) / 10);
+    return negative ? -scaled : scaled;
+}
+
+} // namespace
+
+bool TabFieldReader::TakeField(std::size_t length)
+{
+    if (length == rest_.size()) {
+        rest_ = {};
+        done_ = true;
+        return true;
+    }
+    if (rest_[length] != '\t')
+        return false;
+    rest_.remove_prefix(length + 1);
+    return true;
+}
+
 int TabFieldReader::NextInt()
 {
+    // Most fields are a few plain digits right up to the TAB: read in the
+    // same pass that finds the field's end. Anything else is read as a
+    // whole field.
+    if (!done_) {
+        std::size_t k = 0;
+        int value = 0;
+        for (; k < rest_.size() && k < 9 && IsDigit(rest_[k]); ++k)
+            value = value * 10 + (rest_[k] - '0');
+        if (k > 0 && TakeField(k))
+            return value;
+    }
     return ParseLeadingInt(Next());
 }
 
-sorvi::money::Amount TabFieldReader::NextFixed()
+sorvi::money::Amount TabFieldReader::NextFixedField()
 {
+    // A field of an optional minus, at most 13 digits and an optional point
+    // with at most five decimals, right up to the TAB, is read in the pass
+    // that finds its end; anything else is read as a whole field.
+    if (!done_) {
+        std::size_t k = 0;
+        const bool negative = k < rest_.size() && rest_[k] == '-';
+        if (negative)
+            ++k;
+        const std::size_t wholeStart = k;
+        std::uint64_t whole = 0;
+        for (; k < rest_.size() && k - wholeStart < 13 && IsDigit(rest_[k]); ++k)
+            whole = whole * 10 + static_cast<std::uint64_t>(rest_[k] - '0');
+        bool anyDigit = k > wholeStart;
+        unsigned fraction = 0;
+        int taken = 0;
+        if (k < rest_.size() && rest_[k] == '.') {
+            ++k;
+            for (; k < rest_.size() && taken < 5 && IsDigit(rest_[k]); ++k, ++taken)
+                fraction = fraction * 10 + static_cast<unsigned>(rest_[k] - '0');
+            anyDigit = anyDigit || taken > 0;
+        }
+        if (anyDigit && TakeField(k)) {
+            static constexpr unsigned kToFiveDecimals[] = {100000, 10000, 1000, 100, 10, 1};
+            return sorvi::money::Amount(ScaledFixed(whole, fraction * kToFiveDecimals[taken], negative));
+        }
+    }
     return ParseFixed(Next());
 }
 
 void TabFieldReader::NextText(char* field, std::size_t width)
 {
+    // A field of single-byte characters shorter than its room is copied in
+    // the pass that finds its end; anything else is cut as CopyField cuts.
+    if (!done_ && width > 0) {
+        std::size_t k = 0;
+        for (; k < rest_.size() && k + 1 < width; ++k) {
+            const auto c = static_cast<unsigned char>(rest_[k]);
+            if (c == '\t' || c == '\0' || c >= 0x80)
+                break;
+        }
+        if (k == rest_.size() || rest_[k] == '\t') {
+            std::memcpy(field, rest_.data(), k);
+            field[k] = '\0';
+            TakeField(k);
+            return;
+        }
+    }
     CopyField(field, width, Next());
 }
 
@@ -131,11 +212,8 @@ sorvi::money::Amount ParseFixed(std::string_view text)
         return {};
     // Up to 13 whole digits the value x 100000 stays below 10^18: 64 bits
     // hold every step, and the result is the same as in 128 bits.
-    if (wholeDigits <= 13) {
-        const auto scaled =
-            static_cast<std::int64_t>((whole64 * 100000 + static_cast<std::uint64_t>(fraction) + 5) / 10);
-        return sorvi::money::Amount(negative ? -scaled : scaled);
-    }
+    if (wholeDigits <= 13)
+        return sorvi::money::Amount(ScaledFixed(whole64, static_cast<unsigned>(fraction), negative));
     // The magnitude in units of 1/100000, capped well above the 64-bit range
     // so that long digit strings cannot overflow the intermediate.
     constexpr Wide kCap = static_cast<Wide>(1) << 100;
@@ -197,51 +275,18 @@ void AppendTextField(std::string& out, const char* field, std::size_t width)
             out[i] = ' ';
 }
 
-char* TabFieldWriter::Field(std::size_t bytes)
+char* WriteInt(char* at, long long value)
 {
-    if (static_cast<std::size_t>(buffer_ + sizeof buffer_ - end_) < bytes + 1) {
-        out_.append(buffer_, end_);
-        end_ = buffer_;
+    return std::to_chars(at, at + kMaxNumberText, value).ptr;
+}
+
+char* WriteTextField(char* at, const char* field, std::size_t width)
+{
+    for (std::size_t i = 0; i < width && field[i] != '\0'; ++i) {
+        const char c = field[i];
+        *at++ = c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
     }
-    if (!first_)
-        *end_++ = '\t';
-    first_ = false;
-    return end_;
-}
-
-void TabFieldWriter::Int(long long value)
-{
-    char* at = Field(kMaxNumberText);
-    end_ = std::to_chars(at, at + kMaxNumberText, value).ptr;
-}
-
-void TabFieldWriter::Fixed(sorvi::money::Amount value)
-{
-    end_ = WriteFixed(Field(kMaxNumberText), value);
-}
-
-void TabFieldWriter::Text(const char* field, std::size_t width)
-{
-    const std::size_t length = strnlen(field, width);
-    if (length + 1 >= sizeof buffer_) {
-        Field(0);
-        out_.append(buffer_, end_);
-        end_ = buffer_;
-        AppendTextField(out_, field, width);
-        return;
-    }
-    char* at = Field(length);
-    std::memcpy(at, field, length);
-    for (std::size_t i = 0; i < length; ++i)
-        if (at[i] == '\t' || at[i] == '\r' || at[i] == '\n')
-            at[i] = ' ';
-    end_ = at + length;
-}
-
-void TabFieldWriter::Finish()
-{
-    out_.append(buffer_, end_);
-    end_ = buffer_;
+    return at;
 }
 
 void CopyField(char* field, std::size_t width, std::string_view text)

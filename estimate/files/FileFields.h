@@ -5,6 +5,7 @@
 #include "common/money/Amount.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,11 +46,25 @@ public:
     // sign); 0 when there is none or it does not fit an int.
     int NextInt();
     // Next field as a fixed-point amount (see ParseFixed).
-    sorvi::money::Amount NextFixed();
+    sorvi::money::Amount NextFixed()
+    {
+        // Most amount fields of a file are one digit, "0" above all.
+        if (rest_.size() >= 2 && rest_[1] == '\t' && rest_[0] >= '0' && rest_[0] <= '9') {
+            const auto digit = static_cast<std::int64_t>(rest_[0] - '0');
+            rest_.remove_prefix(2);
+            return sorvi::money::Amount(digit * sorvi::money::Amount::kScale);
+        }
+        return NextFixedField();
+    }
     // Next field copied into a text field of `width` bytes (see CopyField).
     void NextText(char* field, std::size_t width);
 
 private:
+    sorvi::money::Amount NextFixedField();
+    // Passes over a field of `length` bytes when a TAB or the end of the
+    // line follows it; false, nothing passed, otherwise.
+    bool TakeField(std::size_t length);
+
     std::string_view rest_;
     bool done_ = false;
 };
@@ -77,32 +92,12 @@ void AppendInt(std::string& out, long long value);
 // (none of the three can be the second byte of a double-byte character).
 void AppendTextField(std::string& out, const char* field, std::size_t width);
 
-// Writes the TAB-separated fields of one line at the end of a text: a TAB
-// between two fields, none after the last. The fields are gathered in a
-// buffer of the writer and appended a piece at a time; Finish appends the
-// rest.
-class TabFieldWriter {
-public:
-    explicit TabFieldWriter(std::string& out) : out_(out) {}
-    TabFieldWriter(const TabFieldWriter&) = delete;
-    TabFieldWriter& operator=(const TabFieldWriter&) = delete;
-
-    void Int(long long value);
-    // A fixed-point amount as AppendFixed writes it.
-    void Fixed(sorvi::money::Amount value);
-    // A text field of `width` bytes as AppendTextField writes it.
-    void Text(const char* field, std::size_t width);
-    void Finish();
-
-private:
-    // Room for the separator and `bytes` more; the place of the field.
-    char* Field(std::size_t bytes);
-
-    std::string& out_;
-    char buffer_[512];
-    char* end_ = buffer_;
-    bool first_ = true;
-};
+// The text of an integer written at `at` (kMaxNumberText bytes of room); its
+// end.
+char* WriteInt(char* at, long long value);
+// A text field of `width` bytes (up to its NUL) written at `at` (width bytes
+// of room) as AppendTextField writes it; its end.
+char* WriteTextField(char* at, const char* field, std::size_t width);
 
 // Copies text into a NUL-terminated field of `width` bytes: at most
 // width - 1 bytes, never ending on a lone lead byte.

@@ -7,7 +7,9 @@
 #include "printing/pdf/PdfPageStore.h"
 #include "printing/pdf/PdfStrings.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 using sorvi::pdf::AppendColourFraction;
 using sorvi::pdf::AppendInt;
@@ -24,6 +26,68 @@ constexpr double kBaseline = 0.8;
 constexpr double kUnderline = 0.9;
 constexpr double kUnderlineWidth = 0.1;
 
+// The text of one drawing operation, gathered on the stack and appended to
+// the page's buffer in one piece: a path of many numbers costs one append.
+class OperatorText {
+public:
+    explicit OperatorText(double pageHeight) : height_(pageHeight) {}
+
+    OperatorText& operator<<(std::string_view text)
+    {
+        std::memcpy(end_, text.data(), text.size());
+        end_ += text.size();
+        return *this;
+    }
+    // A length in points.
+    void Length(double millimetres)
+    {
+        end_ = sorvi::pdf::WriteHundredths(end_, sorvi::pdf::PointsHundredths(millimetres));
+    }
+    // x and the flipped y in points, separated by a blank.
+    void Point(double x, double y)
+    {
+        Length(x);
+        *end_++ = ' ';
+        Length(height_ - y);
+    }
+    void MoveTo(double x, double y)
+    {
+        Point(x, y);
+        *this << " m\n";
+    }
+    void LineTo(double x, double y)
+    {
+        Point(x, y);
+        *this << " l\n";
+    }
+    void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3)
+    {
+        Point(x1, y1);
+        *end_++ = ' ';
+        Point(x2, y2);
+        *end_++ = ' ';
+        Point(x3, y3);
+        *this << " c\n";
+    }
+    // The shown text when it fits in the room left; false when it does not.
+    bool ByteString(std::string_view text)
+    {
+        if (sorvi::pdf::ByteStringSize(text.size()) + kTail > static_cast<std::size_t>(text_ + sizeof text_ - end_))
+            return false;
+        end_ = sorvi::pdf::FormatByteString(end_, text);
+        return true;
+    }
+    void AppendTo(std::string& out) const { out.append(text_, static_cast<std::size_t>(end_ - text_)); }
+
+private:
+    static constexpr std::size_t kTail = 8; // what follows a text: its operators
+    double height_;
+    // Room for the longest operation, a rounded rectangle: 17 points of at
+    // most 2 x 23 characters and a blank, and its operators.
+    char text_[1024];
+    char* end_ = text_;
+};
+
 template <typename T>
 bool Changed(const std::optional<T>& written, const T& requested)
 {
@@ -33,7 +97,9 @@ bool Changed(const std::optional<T>& written, const T& requested)
 } // namespace
 
 TagPDFContents::TagPDFContents(TagPDFDocument& document)
-    : document_(document), node_(document.PageTreeNode()), page_(std::make_unique<TagPDFPage>())
+    : document_(document), node_(document.PageTreeNode()), page_(std::make_unique<TagPDFPage>()),
+      // Room for every font of the document: a list grows in steps of 4 KB.
+      fontsUsed_(std::max(1, document.FontCount()))
 {
     page_->Contents = this;
     page_->Parent = node_;
@@ -95,34 +161,9 @@ void TagPDFContents::SetUnderline(bool on)
     underline_ = on;
 }
 
-void TagPDFContents::Point(double x, double y)
+double TagPDFContents::Height() const
 {
-    const double height = node_ != nullptr ? node_->Height : document_.PageHeight;
-    AppendPoints(buffer_, x);
-    buffer_ += ' ';
-    AppendPoints(buffer_, height - y);
-}
-
-void TagPDFContents::MoveTo(double x, double y)
-{
-    Point(x, y);
-    buffer_ += " m\n";
-}
-
-void TagPDFContents::LineTo(double x, double y)
-{
-    Point(x, y);
-    buffer_ += " l\n";
-}
-
-void TagPDFContents::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3)
-{
-    Point(x1, y1);
-    buffer_ += ' ';
-    Point(x2, y2);
-    buffer_ += ' ';
-    Point(x3, y3);
-    buffer_ += " c\n";
+    return node_ != nullptr ? node_->Height : document_.PageHeight;
 }
 
 void TagPDFContents::AppendColour(std::uint32_t colour)
@@ -204,9 +245,11 @@ void TagPDFContents::DrawLine(double x1, double y1, double x2, double y2)
     ApplyStrokeColour();
     ApplyLineWidth();
     ApplyDash();
-    MoveTo(x1, y1);
-    LineTo(x2, y2);
-    buffer_ += "S\nn\n";
+    OperatorText op(Height());
+    op.MoveTo(x1, y1);
+    op.LineTo(x2, y2);
+    op << "S\nn\n";
+    op.AppendTo(buffer_);
 }
 
 void TagPDFContents::DrawRect(double x1, double y1, double x2, double y2)
@@ -217,11 +260,13 @@ void TagPDFContents::DrawRect(double x1, double y1, double x2, double y2)
     if (filled)
         ApplyFillColour();
     ApplyStrokeColour();
-    MoveTo(x1, y1);
-    LineTo(x1, y2);
-    LineTo(x2, y2);
-    LineTo(x2, y1);
-    buffer_ += filled ? "b\n" : "s\n";
+    OperatorText op(Height());
+    op.MoveTo(x1, y1);
+    op.LineTo(x1, y2);
+    op.LineTo(x2, y2);
+    op.LineTo(x2, y1);
+    op << (filled ? "b\n" : "s\n");
+    op.AppendTo(buffer_);
 }
 
 void TagPDFContents::DrawRoundRect(double x1, double y1, double x2, double y2, double rx, double ry)
@@ -232,33 +277,34 @@ void TagPDFContents::DrawRoundRect(double x1, double y1, double x2, double y2, d
     if (filled)
         ApplyFillColour();
     ApplyLineWidth();
-    MoveTo(x1 + rx, y1);
-    LineTo(x2 - rx, y1);
-    CurveTo(x2 - kCurve * rx, y1, x2, y1 + kCurve * ry, x2, y1 + ry);
-    LineTo(x2, y2 - ry);
-    CurveTo(x2, y2 - kCurve * ry, x2 - kCurve * rx, y2, x2 - rx, y2);
-    LineTo(x1 + rx, y2);
-    CurveTo(x1 + kCurve * rx, y2, x1, y2 - kCurve * ry, x1, y2 - ry);
-    LineTo(x1, y1 + ry);
-    CurveTo(x1, y1 + kCurve * ry, x1 + kCurve * rx, y1, x1 + rx, y1);
-    buffer_ += filled ? "b\n" : "s\n";
+    OperatorText op(Height());
+    op.MoveTo(x1 + rx, y1);
+    op.LineTo(x2 - rx, y1);
+    op.CurveTo(x2 - kCurve * rx, y1, x2, y1 + kCurve * ry, x2, y1 + ry);
+    op.LineTo(x2, y2 - ry);
+    op.CurveTo(x2, y2 - kCurve * ry, x2 - kCurve * rx, y2, x2 - rx, y2);
+    op.LineTo(x1 + rx, y2);
+    op.CurveTo(x1 + kCurve * rx, y2, x1, y2 - kCurve * ry, x1, y2 - ry);
+    op.LineTo(x1, y1 + ry);
+    op.CurveTo(x1, y1 + kCurve * ry, x1 + kCurve * rx, y1, x1 + rx, y1);
+    op << (filled ? "b\n" : "s\n");
+    op.AppendTo(buffer_);
 }
 
 void TagPDFContents::DrawImage(double x, double y, double width, double height, int imageIndex)
 {
     if (imageIndex < 0 || imageIndex >= document_.ImageCount())
         return; // not an image of this document
-    buffer_ += "q\n";
-    AppendPoints(buffer_, width);
-    buffer_ += " 0 0 ";
-    AppendPoints(buffer_, height);
-    buffer_ += ' ';
-    Point(x, y + height);
-    buffer_ += " cm\n";
     UseOnce(imagesUsed_, imageIndex);
-    buffer_ += '/';
-    buffer_ += document_.Image(imageIndex)->Name;
-    buffer_ += " Do\nQ\n";
+    OperatorText op(Height());
+    op << "q\n";
+    op.Length(width);
+    op << " 0 0 ";
+    op.Length(height);
+    op << " ";
+    op.Point(x, y + height);
+    op << " cm\n/" << document_.Image(imageIndex)->Name << " Do\nQ\n";
+    op.AppendTo(buffer_);
 }
 
 void TagPDFContents::DrawBitmap(double x, double y, double width, double height, sorvi::pdf::PdfImageData image)
@@ -271,11 +317,18 @@ void TagPDFContents::DrawText(double x, double y, std::string_view text)
     ApplyFont();
     ApplyFillColour(); // glyphs are painted in the fill colour
     ApplyTextLeading();
-    buffer_ += "BT\n";
-    Point(x, y + kBaseline * fontSize_);
-    buffer_ += " Td\n";
-    sorvi::pdf::AppendByteString(buffer_, text);
-    buffer_ += "Tj\nET\n";
+    OperatorText op(Height());
+    op << "BT\n";
+    op.Point(x, y + kBaseline * fontSize_);
+    op << " Td\n";
+    if (op.ByteString(text)) {
+        op << "Tj\nET\n";
+        op.AppendTo(buffer_);
+    } else { // longer than the operation's room
+        op.AppendTo(buffer_);
+        sorvi::pdf::AppendByteString(buffer_, text);
+        buffer_ += "Tj\nET\n";
+    }
     if (underline_) {
         const double width = lineWidth_;
         lineWidth_ = kUnderlineWidth;
@@ -295,6 +348,12 @@ bool TagPDFContents::DrawBitmap(double x, double y, double width, double height,
     return true;
 }
 
+void TagPDFContents::TakeBufferRoom(TagPDFContents& finished)
+{
+    if (buffer_.empty() && finished.buffer_.empty())
+        buffer_.swap(finished.buffer_);
+}
+
 int TagPDFContents::AddOutline(std::string_view key, std::string_view title)
 {
     return document_.AddOutline(key, title, page_.get());
@@ -309,18 +368,18 @@ bool TagPDFContents::Flush()
         return false;
     offset_ = offset;
     length_ = buffer_.size();
-    buffer_.clear();
-    buffer_.shrink_to_fit();
+    buffer_.clear(); // the next page takes its room (TakeBufferRoom)
     return true;
 }
 
 void TagPDFContents::Write(sorvi::pdf::PdfOutput& out)
 {
     // A page with nothing drawn still gets a (zero-length) stream.
-    std::string s = "<<\n/Length ";
+    std::string& s = out.Buffer();
+    s += "<<\n/Length ";
     AppendInt(s, static_cast<std::int64_t>(length_));
     s += "\n/Filter []\n>>\nstream\n";
-    out.Write(s);
+    out.Written();
     if (length_ > 0 && !document_.PageStore().CopyTo(out, offset_, length_))
         document_.NoteFailure();
     out.Write("\nendstream\n");

@@ -45,9 +45,12 @@ public:
     // A bookmark to the top of this page; 1 added, 0 not (a key without digits).
     int AddOutline(std::string_view key, std::string_view title);
 
-    // Moves the page's content to the document's scratch file. False when
-    // that write failed.
+    // Moves the page's content to the document's page store. False when
+    // that failed.
     bool Flush();
+    // Takes over the memory of a flushed page's buffer, so that pages do
+    // not each grow a buffer of their own.
+    void TakeBufferRoom(TagPDFContents& finished);
     // The content stream object.
     void Write(sorvi::pdf::PdfOutput& out) override;
 
@@ -59,10 +62,7 @@ public:
     const std::string& Buffer() const { return buffer_; }
 
 private:
-    void Point(double x, double y);
-    void MoveTo(double x, double y);
-    void LineTo(double x, double y);
-    void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+    double Height() const;
     void AppendColour(std::uint32_t colour);
     void UseOnce(List<int>& list, int index);
 

@@ -117,13 +117,16 @@ TagPDFPages* TagPDFDocument::SetPaper(int paperCode, int orientation)
 
 TagPDFContents* TagPDFDocument::NewPage()
 {
-    if (CurrentContents != nullptr && !CurrentContents->Flush())
+    TagPDFContents* finished = CurrentContents;
+    if (finished != nullptr && !finished->Flush())
         NoteFailure(pageStore_->Error());
     const int index = contents_.New();
     if (index < 0)
         throw std::bad_alloc();
     *contents_.Item(index) = std::make_unique<TagPDFContents>(*this);
     CurrentContents = contents_.Item(index)->get();
+    if (finished != nullptr)
+        CurrentContents->TakeBufferRoom(*finished);
     RegisterObject(CurrentContents->Page());
     RegisterObject(CurrentContents);
     return CurrentContents;
@@ -252,14 +255,11 @@ bool TagPDFDocument::WriteFile(PdfOutput& out)
     out.Write("%PDF-1.3\n");
     std::vector<std::uint64_t> offsets;
     offsets.reserve(static_cast<std::size_t>(objects_.Count));
-    std::string head;
     for (int i = 0; i < objects_.Count; ++i) {
         TagPDFObject* object = objects_[i];
         offsets.push_back(out.Position());
-        head.clear();
-        AppendInt(head, object->Number);
-        head += " 0 obj\n";
-        out.Write(head);
+        AppendInt(out.Buffer(), object->Number);
+        out.Buffer() += " 0 obj\n";
         object->Write(out);
         out.Write("endobj\n");
     }
@@ -268,10 +268,18 @@ bool TagPDFDocument::WriteFile(PdfOutput& out)
     AppendInt(s, objects_.Count + 1);
     s += "\n0000000000 65535 f \n";
     out.Write(s);
-    for (const std::uint64_t offset : offsets) {
-        char entry[32];
-        std::snprintf(entry, sizeof entry, "%010llu 00000 n \n", static_cast<unsigned long long>(offset));
-        out.Write(entry);
+    for (std::uint64_t offset : offsets) {
+        if (offset >= 10000000000u) { // past what ten digits hold: the entry grows
+            char wide[32];
+            std::snprintf(wide, sizeof wide, "%010llu 00000 n \n", static_cast<unsigned long long>(offset));
+            out.Write(wide);
+            continue;
+        }
+        // Ten digits, zero-padded: every entry is 20 bytes.
+        char entry[] = "0000000000 00000 n \n";
+        for (int digit = 9; digit >= 0 && offset != 0; --digit, offset /= 10)
+            entry[digit] = static_cast<char>('0' + offset % 10);
+        out.Write(std::string_view(entry, sizeof entry - 1));
     }
     s = "trailer\n<<\n/Size ";
     AppendInt(s, objects_.Count + 1);

@@ -3,8 +3,9 @@
 // without embedded fonts. Japanese text is set in two Type 0 fonts, "Mincyo"
 // and "Gothic", over the CMap "90ms-RKSJ-H", so page contents carry the
 // program's Shift-JIS bytes unchanged. The object graph stays in memory;
-// finished pages wait in a private scratch file; EndDocument writes header,
-// objects, cross-reference table and trailer in one pass.
+// finished pages wait in the page store (memory up to a bound, then a
+// private scratch file); EndDocument writes header, objects, cross-reference
+// table and trailer in one pass.
 //
 // The output is a sorvi::io::AtomicFile: the PDF appears under its name only
 // when it was written completely, and a document deleted before that leaves

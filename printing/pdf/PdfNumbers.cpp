@@ -9,8 +9,6 @@ namespace {
 
 __extension__ using UInt128 = unsigned __int128;
 
-constexpr double kLargestMillimetres = 1e9;
-
 // The double nearest to 2.835 is kScaleMantissa x 2^-51 (it lies in [2, 4)).
 constexpr std::uint64_t ScaleMantissa()
 {
@@ -19,7 +17,7 @@ constexpr std::uint64_t ScaleMantissa()
 
 } // namespace
 
-std::int64_t PointsHundredths(double millimetres)
+std::int64_t PointsHundredthsExact(double millimetres)
 {
     if (!std::isfinite(millimetres) || millimetres == 0.0)
         return 0;
@@ -54,15 +52,9 @@ void AppendInt(std::string& out, std::int64_t value)
 
 void AppendHundredths(std::string& out, std::int64_t hundredths)
 {
-    if (hundredths < 0) {
-        out += '-';
-        hundredths = -hundredths;
-    }
-    AppendInt(out, hundredths / 100);
-    const auto cents = static_cast<int>(hundredths % 100);
-    out += '.';
-    out += static_cast<char>('0' + cents / 10);
-    out += static_cast<char>('0' + cents % 10);
+    char buf[kHundredthsChars];
+    char* end = buf + sizeof buf;
+    out.append(FormatHundredths(end, hundredths), end);
 }
 
 void AppendPoints(std::string& out, double millimetres)

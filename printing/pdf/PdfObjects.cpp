@@ -58,7 +58,8 @@ void TagPDFObject::Write(PdfOutput&)
 
 void TagPDFCatalog::Write(PdfOutput& out)
 {
-    std::string s = "<<\n/Type /Catalog\n/Outlines ";
+    std::string& s = out.Buffer();
+    s += "<<\n/Type /Catalog\n/Outlines ";
     AppendRef(s, Outlines);
     s += "\n/Pages ";
     AppendRef(s, Pages);
@@ -66,13 +67,14 @@ void TagPDFCatalog::Write(PdfOutput& out)
     if (Outlines != nullptr && Outlines->EntryCount() > 0)
         s += "/PageMode /UseOutlines\n";
     s += ">>\n";
-    out.Write(s);
+    out.Written();
 }
 
 void TagPDFInfo::Write(PdfOutput& out)
 {
     const std::string date = PdfDateNow();
-    std::string s = "<<\n/CreationDate (D:" + date + ")\n/ModDate (D:" + date + ")\n/Creator ";
+    std::string& s = out.Buffer();
+    s += "<<\n/CreationDate (D:" + date + ")\n/ModDate (D:" + date + ")\n/Creator ";
     AppendTextString(s, TextOf(Creator));
     s += "\n/Producer ";
     AppendTextString(s, TextOf(Producer));
@@ -85,12 +87,13 @@ void TagPDFInfo::Write(PdfOutput& out)
     s += "\n/Subject ";
     AppendTextString(s, TextOf(Subject));
     s += "\n>>\n";
-    out.Write(s);
+    out.Written();
 }
 
 void TagPDFOutLines::Write(PdfOutput& out)
 {
-    std::string s = "<<\n/Type /Outlines\n";
+    std::string& s = out.Buffer();
+    s += "<<\n/Type /Outlines\n";
     if (First != nullptr) {
         s += "/First ";
         AppendRef(s, First);
@@ -101,7 +104,7 @@ void TagPDFOutLines::Write(PdfOutput& out)
     s += "/Count ";
     AppendInt(s, EntryCount());
     s += "\n>>\n";
-    out.Write(s);
+    out.Written();
 }
 
 TagPDFOutLines::TagPDFOutLines()
@@ -173,7 +176,8 @@ void TagPDFOutLines::BuildTree()
 
 void TagPDFOutLineEntry::Write(PdfOutput& out)
 {
-    std::string s = "<<\n/Parent ";
+    std::string& s = out.Buffer();
+    s += "<<\n/Parent ";
     AppendRef(s, Parent);
     s += "\n/Title ";
     AppendTextString(s, Title);
@@ -206,12 +210,13 @@ void TagPDFOutLineEntry::Write(PdfOutput& out)
         s += "\n";
     }
     s += ">>\n";
-    out.Write(s);
+    out.Written();
 }
 
 void TagPDFPages::Write(PdfOutput& out)
 {
-    std::string s = "<<\n/Type /Pages\n";
+    std::string& s = out.Buffer();
+    s += "<<\n/Type /Pages\n";
     if (Parent != nullptr) {
         s += "/Parent ";
         AppendRef(s, Parent);
@@ -227,19 +232,22 @@ void TagPDFPages::Write(PdfOutput& out)
     s += "]\n/Count ";
     AppendInt(s, Kids.Count);
     s += "\n>>\n";
-    out.Write(s);
+    out.Written();
 }
 
 void TagPDFPage::Write(PdfOutput& out)
 {
-    std::string s = "<<\n/Type /Page\n/Parent ";
+    std::string& s = out.Buffer();
+    s += "<<\n/Type /Page\n/Parent ";
     AppendRef(s, Parent);
     s += "\n/Resources <<\n/Font <<\n";
     const TagPDFDocument& document = Contents->Document();
     const List<int>& fontsUsed = Contents->FontsUsed();
     for (int i = 0; i < fontsUsed.Count; ++i) {
         const TagPDFFont* font = document.Font(fontsUsed[i]);
-        s += "/" + font->ResourceName + " ";
+        s += '/';
+        s += font->ResourceName;
+        s += ' ';
         AppendRef(s, font);
         s += "\n";
     }
@@ -250,7 +258,9 @@ void TagPDFPage::Write(PdfOutput& out)
         s += "/XObject <<\n";
         for (int i = 0; i < imagesUsed.Count; ++i) {
             const TagPDFXObject* image = document.Image(imagesUsed[i]);
-            s += "/" + image->Name + " ";
+            s += '/';
+            s += image->Name;
+            s += ' ';
             AppendRef(s, image);
             s += "\n";
         }
@@ -262,43 +272,47 @@ void TagPDFPage::Write(PdfOutput& out)
     s += "]\n>>\n/Contents ";
     AppendRef(s, Contents);
     s += "\n>>\n";
-    out.Write(s);
+    out.Written();
 }
 
 void TagPDFFont::Write(PdfOutput& out)
 {
-    std::string s = "<<\n/Type /Font\n/Subtype /Type0\n/BaseFont /" + BaseFontName + "\n/Name /" + ResourceName +
-                    "\n/DescendantFonts [";
+    std::string& s = out.Buffer();
+    s += "<<\n/Type /Font\n/Subtype /Type0\n/BaseFont /" + BaseFontName + "\n/Name /" + ResourceName +
+         "\n/DescendantFonts [";
     AppendRef(s, Descendant.get());
     s += "]\n/Encoding /90ms-RKSJ-H\n>>\n";
-    out.Write(s);
+    out.Written();
 }
 
 void TagPDFDescendantFont::Write(PdfOutput& out)
 {
-    std::string s = "<<\n/Type /Font\n/Subtype /CIDFontType2\n/WinCharSet /128\n/BaseFont /";
+    std::string& s = out.Buffer();
+    s += "<<\n/Type /Font\n/Subtype /CIDFontType2\n/WinCharSet /128\n/BaseFont /";
     s += TextOf(BaseFontName);
     s += "\n/CIDSystemInfo <<\n/Registry (Adobe)\n/Ordering (Japan1)\n/Supplement 2\n>>\n/DW 1000\n"
          "/W [231 631 500 ]\n/FontDescriptor ";
     AppendRef(s, Descriptor.get());
     s += "\n>>\n";
-    out.Write(s);
+    out.Written();
 }
 
 void TagPDFFontDescriptor::Write(PdfOutput& out)
 {
-    std::string s = "<<\n/Type /FontDescriptor\n/BaseFont /";
+    std::string& s = out.Buffer();
+    s += "<<\n/Type /FontDescriptor\n/BaseFont /";
     s += TextOf(BaseFontName);
     s += "\n/Ascent 859\n/CapHeight 859\n/Descent -141\n/MissingWidth 500\n/Flags ";
     AppendInt(s, Flags);
     s += "\n/ItalicAngle 0\n/StemV 78\n/FontBBox [0 -141 1000 859 ]\n>>\n";
-    out.Write(s);
+    out.Written();
 }
 
 void TagPDFBitmap::Write(PdfOutput& out)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string s = "<<\n/Type /XObject\n/Subtype /Image\n/Name /" + Name + "\n";
+    std::string& s = out.Buffer();
+    s += "<<\n/Type /XObject\n/Subtype /Image\n/Name /" + Name + "\n";
     if (Image.Indexed) {
         s += "/ColorSpace [/Indexed /DeviceRGB 255 <";
         for (std::size_t i = 0; i < 256; ++i) {
@@ -321,7 +335,7 @@ void TagPDFBitmap::Write(PdfOutput& out)
     s += "\n/BitsPerComponent 8\n/Length ";
     AppendInt(s, static_cast<std::int64_t>(Image.Pixels.size()));
     s += "\n>>\nstream\n";
-    out.Write(s);
+    out.Written();
     out.Write(Image.Pixels.data(), Image.Pixels.size());
     out.Write("\nendstream\n");
 }

@@ -3,6 +3,7 @@
 #include "common/text/Sjis.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace sorvi::pdf {
 
@@ -107,18 +108,36 @@ std::string PdfTextString(std::string_view sjis)
     return s;
 }
 
-void AppendByteString(std::string& out, std::string_view sjis)
+char* FormatByteString(char* out, std::string_view sjis)
 {
     if (!NeedsHex(sjis)) {
-        out += '(';
-        out += sjis;
-        out += ')';
+        *out++ = '(';
+        std::memcpy(out, sjis.data(), sjis.size());
+        out += sjis.size();
+        *out++ = ')';
+        return out;
+    }
+    *out++ = '<';
+    for (const char c : sjis) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = kHexDigits[b >> 4];
+        *out++ = kHexDigits[b & 0x0F];
+    }
+    *out++ = '>';
+    return out;
+}
+
+void AppendByteString(std::string& out, std::string_view sjis)
+{
+    constexpr std::size_t kOnStack = 256;
+    if (sjis.size() > kOnStack) {
+        std::string text(ByteStringSize(sjis.size()), '\0');
+        text.resize(static_cast<std::size_t>(FormatByteString(text.data(), sjis) - text.data()));
+        out += text;
         return;
     }
-    out += '<';
-    for (const char c : sjis)
-        AppendHexByte(out, static_cast<unsigned char>(c));
-    out += '>';
+    char text[ByteStringSize(kOnStack)];
+    out.append(text, FormatByteString(text, sjis));
 }
 
 std::string PdfByteString(std::string_view sjis)

@@ -21,5 +21,12 @@ std::string PdfTextString(std::string_view sjis);
 // between "<" and ">".
 void AppendByteString(std::string& out, std::string_view sjis);
 std::string PdfByteString(std::string_view sjis);
+// The same written at out, which has room for ByteStringSize(sjis.size())
+// characters; returns the end of what was written.
+constexpr std::size_t ByteStringSize(std::size_t bytes)
+{
+    return 2 * bytes + 2;
+}
+char* FormatByteString(char* out, std::string_view sjis);
 
 } // namespace sorvi::pdf

@@ -161,7 +161,9 @@ void BunruiSyukeiData::AggregateVendor(int vendor, std::vector<BunruiNode>& node
         node.rowId = id;
         node.sequence = insertionCounter++;
         node.level = row.level;
-        std::strncpy(node.vendorCode, valid ? code : kNoVendorCode, sizeof node.vendorCode - 1);
+        // At most six bytes: the field's last byte stays the zero it starts as.
+        const char* from = valid ? code : kNoVendorCode;
+        std::memcpy(node.vendorCode, from, strnlen(from, sizeof node.vendorCode - 1));
         node.unitPrice = row.budgetUnitPrice.Raw();
         node.amount = row.budgetAmount.Raw();
         nodes.push_back(node);

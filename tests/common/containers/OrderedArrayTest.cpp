@@ -91,6 +91,29 @@ TEST(OrderedArray, WithoutMergeAnEqualKeyGoesRightAfterTheOneFound)
     EXPECT_EQ(Order(materials), (std::vector<std::pair<int, int>>{{3, 1}, {5, 0}, {5, 3}, {9, 2}}));
 }
 
+// Keys that arrive in order are placed after the last record without a
+// search; a key equal to the last one still goes where the search meets an
+// equal record, not necessarily after the last.
+TEST(OrderedArray, KeysInOrderGoAfterTheLastRecord)
+{
+    Materials materials(ByCode, nullptr);
+    int arrival = 0;
+    for (const auto& [code, pos] : {std::pair{1, 0}, {2, 1}, {4, 2}, {4, 3}, {4, 3}, {4, 3}, {4, 3}}) {
+        Material m{code, 1, arrival++};
+        EXPECT_EQ(materials.Insert(&m), pos) << arrival;
+    }
+    Material equal{4, 1, arrival++};
+    EXPECT_EQ(materials.Search(&equal), 3);
+    EXPECT_EQ(materials.InsertPos, 4);
+    Material last{9, 1, arrival++};
+    EXPECT_EQ(materials.Search(&last), -1);
+    EXPECT_EQ(materials.InsertPos, 7);
+    EXPECT_EQ(materials.Insert(&equal), 4);
+    EXPECT_EQ(materials.Insert(&last), 8);
+    EXPECT_EQ(Order(materials), (std::vector<std::pair<int, int>>{
+                                    {1, 0}, {2, 1}, {4, 2}, {4, 6}, {4, 7}, {4, 5}, {4, 4}, {4, 3}, {9, 8}}));
+}
+
 TEST(OrderedArray, WithoutCompareEveryRecordIsAppended)
 {
     Materials materials(nullptr, AddCount);

@@ -116,6 +116,26 @@ TEST_F(AtomicFileTest, ReplacesTheTargetOnlyAtCommit)
     EXPECT_EQ(EntryCount(), 1u);
 }
 
+// Pieces are written in order, more of them than one system call takes,
+// empty ones among them.
+TEST_F(AtomicFileTest, PiecesLandInOrder)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < 2500; ++i)
+        texts.push_back(i % 7 == 0 ? std::string() : std::to_string(i) + ",");
+    std::vector<std::string_view> pieces(texts.begin(), texts.end());
+    std::string expected;
+    for (const std::string& text : texts)
+        expected += text;
+    const fs::path target = dir_ / "pieces.txt";
+    AtomicFile file(target);
+    ASSERT_TRUE(file.Open());
+    ASSERT_TRUE(file.Write(std::string_view("head:")));
+    ASSERT_TRUE(file.Write(pieces));
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(Read(target), "head:" + expected);
+}
+
 TEST_F(AtomicFileTest, DiscardedOrDestroyedWritesLeaveTheOldFileAndNoTemporary)
 {
     const auto target = dir_ / "a.txt";

@@ -126,6 +126,46 @@ TEST_F(RowTest, LongTextsAreCutToTheirFieldWithoutSplittingACharacter)
     EXPECT_EQ(std::string(row.unit), std::string("単位で"_sj)); // 6 of 7 bytes
 }
 
+// Every text column of the row line, by its 0-based place in the line, and
+// the most bytes the file holds there: a text of that length comes back
+// whole, one byte more is cut to it, and the line written keeps it so.
+TEST_F(RowTest, EveryTextColumnKeepsItsLimitAndCutsOneByteMore)
+{
+    struct Column {
+        std::size_t index;
+        std::size_t limit;
+    };
+    const Column columns[] = {{3, 60}, {4, 60}, {5, 30}, {6, 7}, {20, 31}, {21, 7}, {22, 6}, {23, 8}};
+    for (const Column& column : columns) {
+        for (const std::size_t length : {column.limit, column.limit + 1}) {
+            std::vector<std::string> fields(33, "0");
+            for (const Column& text : columns)
+                fields[text.index] = "";
+            // Digits and letters in turn, so that a cut at the wrong byte
+            // shows in the text.
+            std::string text;
+            for (std::size_t k = 0; k < length; ++k)
+                text +=
+                    static_cast<char>(k % 2 == 0 ? '0' + static_cast<char>(k % 10) : 'a' + static_cast<char>(k % 26));
+            fields[column.index] = text;
+            std::string line;
+            for (const std::string& field : fields)
+                line += (line.empty() ? "" : "\t") + field;
+            KojiEstim_Tag row;
+            ASSERT_EQ(row.ParseLine(line), 1) << column.index;
+            const std::vector<std::string> written = SplitTabs(row.FormatLine());
+            ASSERT_GT(written.size(), column.index);
+            EXPECT_EQ(written[column.index], text.substr(0, column.limit))
+                << "column " << column.index << ", " << length << " bytes";
+            for (const Column& other : columns) {
+                if (other.index != column.index) {
+                    EXPECT_EQ(written[other.index], "") << "column " << other.index;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(RowTest, NumbersAreReadRoundedAndWrittenShortest)
 {
     KojiEstim_Tag row;

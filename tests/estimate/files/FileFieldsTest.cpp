@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,92 @@ TEST(FileFields, AmountsAreWrittenInTheirShortestDecimalText)
         std::string text;
         sorvi::estimate::AppendFixed(text, Amount(c.raw));
         EXPECT_EQ(text, c.text) << c.raw;
+    }
+}
+
+// The reader takes plain fields in the pass that finds their end and any
+// other field whole; both must read a field as the field-wise functions do,
+// and leave the reader at the next field.
+TEST(FileFields, TheLineReaderReadsEachFieldAsTheFieldFunctionsDo)
+{
+    using namespace std::string_view_literals;
+    const std::string_view fields[] = {
+        "",
+        "0",
+        "7",
+        "123456789",
+        "1234567890",
+        "2147483647",
+        "2147483648",
+        "-5",
+        "+3",
+        " 5",
+        "5x",
+        "007",
+        "3.5",
+        "-3.25",
+        "5.",
+        ".5",
+        "-.5",
+        ".",
+        "-",
+        "0.00005",
+        "-0.00005",
+        "1.234567",
+        "1.23456",
+        "1.23455",
+        "9999999999999",
+        "99999999999999",
+        "-1234567890123.4567",
+        "1e5",
+        "12.3.4",
+        "A",
+        "ABCDEFGHIJKLMN",
+        "\x82\xa0\x82\xa2",
+        "\xb1\xb2",
+        "abc\x81",
+        "ab\x82\xa0"
+        "c",
+        "x\0y"sv,
+    };
+    for (const std::string_view field : fields) {
+        const std::string line = "1\t" + std::string(field) + "\t42";
+        const auto after = [&](sorvi::estimate::TabFieldReader& reader) {
+            EXPECT_EQ(reader.NextInt(), 42) << '"' << field << '"';
+            EXPECT_EQ(reader.Next(), "") << '"' << field << '"';
+        };
+        // Alone at the end of the line, too.
+        for (const std::string& text : {line, "1\t" + std::string(field)}) {
+            const bool last = text.size() == 2 + field.size();
+            {
+                sorvi::estimate::TabFieldReader reader(text);
+                reader.Next();
+                EXPECT_EQ(reader.NextInt(), sorvi::estimate::ParseLeadingInt(field)) << '"' << field << '"';
+                if (!last)
+                    after(reader);
+            }
+            {
+                sorvi::estimate::TabFieldReader reader(text);
+                reader.Next();
+                EXPECT_EQ(reader.NextFixed().Raw(), sorvi::estimate::ParseFixed(field).Raw()) << '"' << field << '"';
+                if (!last)
+                    after(reader);
+            }
+            for (const std::size_t width : {std::size_t{1}, std::size_t{3}, std::size_t{4}, std::size_t{8}}) {
+                char read[8];
+                char expected[8];
+                std::memset(read, 'z', sizeof read);
+                std::memset(expected, 'z', sizeof expected);
+                sorvi::estimate::TabFieldReader reader(text);
+                reader.Next();
+                reader.NextText(read, width);
+                sorvi::estimate::CopyField(expected, width, field);
+                EXPECT_EQ(std::string_view(read, sizeof read), std::string_view(expected, sizeof expected))
+                    << '"' << field << "\" width " << width;
+                if (!last)
+                    after(reader);
+            }
+        }
     }
 }
 

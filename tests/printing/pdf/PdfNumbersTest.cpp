@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 using sorvi::pdf::AppendColourFraction;
 using sorvi::pdf::Points;
@@ -22,6 +25,52 @@ TEST(PdfNumbersTest, MillimetresBecomePointsWithTwoDecimals)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Points(c.mm), c.points) << c.mm;
+}
+
+// The quick rounding must give the exact path's result everywhere, above
+// all next to the halves where the double nearest 2.835 decides.
+TEST(PdfNumbersTest, QuickRoundingAgreesWithTheExactProduct)
+{
+    using sorvi::pdf::PointsHundredths;
+    using sorvi::pdf::PointsHundredthsExact;
+    std::vector<double> values;
+    for (int i = -200000; i <= 200000; ++i) {
+        values.push_back(i / 100.0); // every hundredth of a millimetre to 2 m
+        values.push_back(i / 10.0 + 0.05);
+    }
+    for (int i = 1; i <= 1000; ++i) { // the layout's 0.1 mm units through the print's arithmetic
+        values.push_back(210 - i * 0.1 - 0.8 * (100 * 25.4 / 720));
+        values.push_back(i * 0.1 * 0.447);
+        values.push_back(std::nextafter(i * 10 / 283.5, 0.0));
+        values.push_back(std::nextafter(i * 10 / 283.5, 1e9));
+    }
+    std::mt19937_64 random(54);
+    std::uniform_real_distribution<double> anywhere(-1.1e9, 1.1e9);
+    for (int i = 0; i < 100000; ++i)
+        values.push_back(anywhere(random));
+    int mismatches = 0;
+    for (const double mm : values) {
+        if (PointsHundredths(mm) != PointsHundredthsExact(mm) && ++mismatches <= 5)
+            ADD_FAILURE() << std::hexfloat << mm;
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(PdfNumbersTest, HundredthsAreWrittenForwardsAsAppended)
+{
+    for (const std::int64_t h :
+         {0LL,      5LL,       -5LL,       99LL,        100LL,           -100LL,          999LL,
+          1000LL,   9999LL,    10000LL,    10001LL,     99999LL,         100000LL,        123456LL,
+          999999LL, 1000000LL, -1000000LL, -98765432LL, 2835000000000LL, -2835000000000LL}) {
+        std::string appended;
+        sorvi::pdf::AppendHundredths(appended, h);
+        char text[sorvi::pdf::kHundredthsChars];
+        const char* end = sorvi::pdf::WriteHundredths(text, h);
+        EXPECT_EQ(std::string(text, static_cast<std::size_t>(end - text)), appended) << h;
+    }
+    std::string s;
+    sorvi::pdf::AppendHundredths(s, -123456);
+    EXPECT_EQ(s, "-1234.56");
 }
 
 TEST(PdfNumbersTest, ValuesOutsideTheRangeStayFinite)

@@ -44,6 +44,22 @@ protected:
         Recalculate();
         return Lines(ToClipboard(PrintMaterialsReport));
     }
+    // The report shown in the preview: its first page as drawn.
+    sorvi::canvas::DisplayList PreviewFirstPage()
+    {
+        tree.Finish();
+        Recalculate();
+        engine_->Conditions.OutputTarget = 1;
+        Answer(0);
+        sorvi::canvas::DisplayList page;
+        ui_->OnPreview([&page](PrinterManager& job) {
+            const auto bytes = sorvi::test::ReadWholeFile(job.PreviewPagePath(0));
+            sorvi::canvas::DeserialiseDisplayList({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                                                  page);
+        });
+        PrintMaterialsReport(*engine_, doc_);
+        return page;
+    }
     static bool Has(const std::vector<std::string>& lines, const std::string& line)
     {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -133,17 +149,7 @@ TEST_F(MaterialsReportTest, ThePreviewShowsTheCodeRightAlignedAndTheSiteHeadersI
 {
     Material(Site(-1, "一階"_sj), "A-1", 2);
     Material(Site(-1, "二階"_sj), "A-1", 3);
-    tree.Finish();
-    Recalculate();
-    engine_->Conditions.OutputTarget = 1;
-    Answer(0);
-    sorvi::canvas::DisplayList page;
-    ui_->OnPreview([&page](PrinterManager& job) {
-        const auto bytes = sorvi::test::ReadWholeFile(job.PreviewPagePath(0));
-        sorvi::canvas::DeserialiseDisplayList({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
-                                              page);
-    });
-    PrintMaterialsReport(*engine_, doc_);
+    const sorvi::canvas::DisplayList page = PreviewFirstPage();
     ASSERT_EQ(ui_->Previews(), 1);
     const std::vector<sorvi::canvas::TextItem> texts = Texts(page);
     std::string all;
@@ -225,17 +231,7 @@ TEST_F(MaterialsReportTest, ACodedLevelZeroRowHasABlankSiteHeaderAndADepthOfZero
 
     // A level-0 material's site has no name; the site beside it has its own.
     Material(Site(-1, "一階"_sj), "A-1", 3);
-    tree.Finish();
-    Recalculate();
-    engine_->Conditions.OutputTarget = 1;
-    Answer(0);
-    sorvi::canvas::DisplayList page;
-    ui_->OnPreview([&page](PrinterManager& job) {
-        const auto bytes = sorvi::test::ReadWholeFile(job.PreviewPagePath(0));
-        sorvi::canvas::DeserialiseDisplayList({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
-                                              page);
-    });
-    PrintMaterialsReport(*engine_, doc_);
+    const sorvi::canvas::DisplayList page = PreviewFirstPage();
     ASSERT_EQ(ui_->Previews(), 1);
     const int pitch = 4680 / 210;
     const std::vector<sorvi::canvas::TextItem> texts = Texts(page);
