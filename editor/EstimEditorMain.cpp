@@ -54,7 +54,7 @@ private:
     std::function<void()> call_;
 };
 
-void Load(KojiEstim& document, const std::filesystem::path& file)
+void Load(KojiEstim& document, const std::filesystem::path& file, const ShownGate& shown)
 {
     if (file.empty()) {
         document.Clear();
@@ -64,7 +64,9 @@ void Load(KojiEstim& document, const std::filesystem::path& file)
         return;
     // A file that is there but is no estimate, or cannot be read: the
     // window gets a new estimate without a name, so that a save asks for
-    // one and never writes over that file.
+    // one and never writes over that file. A window read out of sight says
+    // so only once it is shown.
+    shown.WaitUntilOpen();
     ErrorMessage(sorvi::sjis::PathToSjis(file).value_or(file.string()) + " の読み込みに失敗しました."_sj,
                  "Sorvi 見積書の読み込み"_sj);
     document.Clear();
@@ -127,9 +129,10 @@ DocumentRoutine EstimEditorMain(std::shared_ptr<EstimateDocumentSlot> slot, std:
             slot->estim.reset();
         });
 
-        Load(document, file);
+        Load(document, file, slot->shown);
         screen->LayoutFuncKeys();
-        DumpScreenAtInputWaits(*screen);
+        DumpScreenAtInputWaits(
+            *screen, [slot = slot.get()](std::function<void()> ready) { slot->shown.WhenOpen(std::move(ready)); });
         document.restartEditor = 0;
         {
             const LentMutex lent(*screen, slot->mutex);

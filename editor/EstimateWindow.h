@@ -13,6 +13,7 @@
 #include "screen/program/CommandIds.h"
 #include "editor/WindowCaption.h"
 #include "screen/program/ExchangeMailbox.h"
+#include "editor/ShownGate.h"
 
 #include <atomic>
 #include <filesystem>
@@ -45,6 +46,8 @@ struct EstimateDocumentSlot {
     // holds the document: a routine that merely handles a key (a Ctrl or
     // Shift pressed before the letter of a shortcut) still takes commands.
     std::atomic<int> commandRunning{0};
+    // Held while the window is made out of sight (see ShownGate).
+    ShownGate shown;
 };
 
 // The document handed to the user-interface thread: held while the object

@@ -38,7 +38,7 @@ void LogScreen(const char* state, const WinManager& screen)
 
 } // namespace
 
-void DumpScreenAtInputWaits(WinManager& screen)
+void DumpScreenAtInputWaits(WinManager& screen, std::function<void(std::function<void()>)> announce)
 {
     const char* folder = std::getenv("SORVIMAX_SCREEN_DUMP");
     const char* log = std::getenv("SORVIMAX_TEST_LOG");
@@ -48,17 +48,23 @@ void DumpScreenAtInputWaits(WinManager& screen)
         return;
     // The line comes after the dump: a journey that waited for it reads the
     // screen as it stands in this wait.
-    screen.BeforeInputWait = [file = dump ? ScreenDumpFile(folder, screen) : std::filesystem::path(),
-                              logged](WinManager& s) {
+    screen.BeforeInputWait = [file = dump ? ScreenDumpFile(folder, screen) : std::filesystem::path(), logged,
+                              announce = std::move(announce)](WinManager& s) {
         // A dump that cannot be written is left out, as the line is.
         if (!file.empty())
             (void)sorvi::io::WriteFileAtomically(file, ScreenText(s));
-        if (logged) {
+        if (!logged)
+            return;
+        auto ready = [&s] {
             LogScreen("ready", s);
             // Behind everything the thread drew, so the window's next paint
             // shows the screen as it stands in this wait.
             s.PostToForm(UM_PAINT_WITNESS, 0, 0);
-        }
+        };
+        if (announce)
+            announce(ready);
+        else
+            ready();
     };
     // Woken by input: the screen is busy until its next "screen ready".
     if (logged)

@@ -10,6 +10,7 @@
 // <n>" once the screen's routine is over).
 // Without the variables nothing is written.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 class WinManager;
@@ -24,8 +25,11 @@ std::filesystem::path ScreenDumpFile(const std::filesystem::path& folder, const 
 
 // Makes the screen write its dump into the folder of SORVIMAX_SCREEN_DUMP
 // and its lines into the file of SORVIMAX_TEST_LOG each time it waits for
-// input and is woken; nothing when neither variable is set.
-void DumpScreenAtInputWaits(WinManager& screen);
+// input and is woken; nothing when neither variable is set. The "ready"
+// line and the window's paint after it go through announce, when given,
+// which runs them now or later (a window not shown yet announces nothing
+// until it is); the dump is always written at once.
+void DumpScreenAtInputWaits(WinManager& screen, std::function<void(std::function<void()>)> announce = {});
 
 // Ends the dump and the lines when the screen's routine has ended, writing
 // "screen ended <n>" when SORVIMAX_TEST_LOG is set.

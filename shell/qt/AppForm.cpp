@@ -120,13 +120,30 @@ TAppForm::TAppForm(QWidget* owner, DocumentRoutine routine, int columns, int row
     }
 
     resize(sizeHint());
-    if (auto* area = qobject_cast<QMdiArea*>(owner)) {
-        QMdiSubWindow* sub = area->addSubWindow(this);
-        sub->adjustSize();
+    if (auto* area = qobject_cast<QMdiArea*>(owner))
+        PlaceInArea(*area, true);
+}
+
+void TAppForm::PlaceInArea(QMdiArea& area, bool show)
+{
+    QMdiSubWindow* sub = area.addSubWindow(this);
+    sub->setWindowTitle(windowTitle());
+    sub->setWindowIcon(windowIcon());
+    sub->adjustSize();
+    if (show) {
         sub->show();
-        activeInArea_ = area->activeSubWindow() == sub;
-        connect(area, &QMdiArea::subWindowActivated, this, &TAppForm::SubWindowActivated);
+        outOfSight_ = false;
+    } else {
+        sub->hide();
     }
+    activeInArea_ = area.activeSubWindow() == sub;
+    connect(&area, &QMdiArea::subWindowActivated, this, &TAppForm::SubWindowActivated, Qt::UniqueConnection);
+}
+
+void TAppForm::StartOutOfSight()
+{
+    outOfSight_ = true;
+    logic_->FirstPaint();
 }
 
 TAppForm::~TAppForm()
@@ -253,9 +270,10 @@ void TAppForm::PostedRequest(int message, std::uintptr_t wParam, std::intptr_t l
         break;
     case UM_PAINT_WITNESS:
         // A window that is not on the display paints nothing: it has
-        // nothing to wait for.
+        // nothing to wait for, unless it was started out of sight and is
+        // yet to be shown.
         if (const auto* sub = qobject_cast<const QMdiSubWindow*>(parentWidget());
-            isVisible() && !window()->isMinimized() && (sub == nullptr || !sub->isMinimized())) {
+            outOfSight_ || (isVisible() && !window()->isMinimized() && (sub == nullptr || !sub->isMinimized()))) {
             witnessNextPaint_ = true;
             update();
         } else {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 
+class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QPushButton;
@@ -69,6 +70,14 @@ public:
     bool RoutineFinished() const;
     // The sub-window that holds this window, or null.
     QMdiSubWindow* SubWindow() const;
+    // A window made without owner goes into a new sub-window of the area,
+    // shown or not.
+    void PlaceInArea(QMdiArea& area, bool show);
+    // A window made out of sight starts as its first paint would start it:
+    // the routine runs from 500 ms on, and reads and draws its document
+    // before the window is shown. The test log's paint line waits for a
+    // paint on the display.
+    void StartOutOfSight();
     // The screen font.
     QFont ScreenFont() const;
 
@@ -182,6 +191,7 @@ private:
     QString preedit_;               // the input method's text being composed
     QRect shownCaret_;              // where the caret was painted last
     bool witnessNextPaint_ = false; // the next paint writes its test-log line
+    bool outOfSight_ = false;       // started before it was ever shown
     bool activeInArea_ = false;     // the last sub-window the MDI area activated is this window's
     bool askOnClose_ = true;        // a close asks the document (the save question)
 };

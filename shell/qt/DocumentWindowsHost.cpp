@@ -11,6 +11,7 @@
 #include "shell/qt/AppForm.h"
 #include "shell/qt/SaveDialog.h"
 #include "shell/startup/Placement.h"
+#include "common/io/PathNames.h"
 #include "common/io/TestWitness.h"
 
 #include <QAction>
@@ -206,6 +207,9 @@ void DocumentWindowsHost::AttachWindowMenu(QMenu* menu)
 
 bool DocumentWindowsHost::CloseAll(std::function<void()> closed, bool askDocuments)
 {
+    // A window still out of sight closes with the others.
+    if (!prepared_.isNull())
+        TakePrepared(false)->Core().Slot()->shown.Open();
     if (!askDocuments)
         for (QMdiSubWindow* sub : area_.subWindowList())
             if (auto* form = qobject_cast<TAppForm*>(sub->widget()))
@@ -255,24 +259,77 @@ std::optional<sorvi::commands::DocumentWords> DocumentWindowsHost::DocumentWords
     return window != nullptr ? window->Words() : std::nullopt;
 }
 
-DocumentWindow* DocumentWindowsHost::CreateDocumentWindow(const std::filesystem::path& path)
+TMDICEstim* DocumentWindowsHost::MakeForm(QWidget* owner, const std::filesystem::path& path)
 {
     // 100 columns, the rows and the font size of the settings.
     const INFORM inform = sorvi::settings::CurrentInform();
     const int rows = inform.screenRows >= 17 && inform.screenRows <= 38 ? inform.screenRows : 23;
     const int fontSize = inform.fontSize >= 6 && inform.fontSize <= 14 ? inform.fontSize : 8;
-    auto* form = new TMDICEstim(&area_, path, rows, fontSize, factory_);
+    auto* form = new TMDICEstim(owner, path, rows, fontSize, factory_);
     form->SetMainWindowRequests(requests_);
     form->SetRecentFileSink([this](const std::filesystem::path& saved) { list_.AddRecentFile(saved.string()); });
     windows_.push_back(std::make_unique<AppFormDocumentWindow>(area_, form));
     connect(form, &TAppForm::closing, this, [this, form] { Forget(WindowOf(form)); });
     connect(form, &QObject::destroyed, this, [this, form] { Forget(WindowOf(form)); });
+    return form;
+}
+
+DocumentWindow* DocumentWindowsHost::CreateDocumentWindow(const std::filesystem::path& path)
+{
+    TMDICEstim* form = nullptr;
+    const bool prepared = !prepared_.isNull() && sorvi::commands::SameFile(preparedPath_, path);
+    if (prepared)
+        form = TakePrepared(true);
+    else
+        form = MakeForm(&area_, path);
     if (QMdiSubWindow* sub = form->SubWindow()) {
         // The area placed the window before it took its full size.
         FitIntoArea(area_, *sub);
         area_.setActiveSubWindow(sub);
     }
-    return windows_.back().get();
+    // The routine read and drew while out of sight; what it held back
+    // follows the window now.
+    if (prepared)
+        form->Core().Slot()->shown.Open();
+    return WindowOf(form);
+}
+
+void DocumentWindowsHost::PrepareWindow(const std::filesystem::path& path)
+{
+    if (!prepared_.isNull() || !ReadHeader(path))
+        return;
+    // Named as the opening names it.
+    std::filesystem::path exact;
+    GetExactPathName(path, exact);
+    TMDICEstim* form = MakeForm(nullptr, exact);
+    form->Core().Slot()->shown.Hold();
+    form->StartOutOfSight();
+    prepared_ = form;
+    preparedPath_ = exact;
+}
+
+TMDICEstim* DocumentWindowsHost::TakePrepared(bool show)
+{
+    TMDICEstim* form = std::exchange(prepared_, nullptr);
+    form->PlaceInArea(area_, show);
+    return form;
+}
+
+void DocumentWindowsHost::AreaClosing()
+{
+    if (!prepared_.isNull())
+        TakePrepared(false)->Core().Slot()->shown.Open();
+    areaClosing_ = true;
+}
+
+void DocumentWindowsHost::DropPreparedWindow()
+{
+    if (prepared_.isNull())
+        return;
+    // Its document was only read: nothing to ask.
+    TMDICEstim* form = TakePrepared(false);
+    form->Core().Slot()->shown.Open();
+    form->RequestClose(false);
 }
 
 void DocumentWindowsHost::Forget(AppFormDocumentWindow* window)

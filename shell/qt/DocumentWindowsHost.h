@@ -50,7 +50,8 @@ public:
     // The main window is being destroyed: the document area, and the
     // windows in it, go next. From here on no window is active, so that the
     // windows' ends ask nothing of the area while it is taken apart.
-    void AreaClosing() { areaClosing_ = true; }
+    // A window still out of sight goes with them.
+    void AreaClosing();
 
     // The routine of each new window; the estimate editor unless set.
     void SetRoutineFactory(DocumentRoutineFactory factory) { factory_ = std::move(factory); }
@@ -68,6 +69,14 @@ public:
     // The window menu: its own items (「すべて閉じる(&L)」, a separator) come
     // first; the window list follows them.
     void AttachWindowMenu(QMenu* menu);
+
+    // While the splash shows: a window on the estimate at path (it has a
+    // readable header) is made out of sight and its routine started, so
+    // that the opening of the same file after the splash only shows it.
+    // Nothing for a file without a readable header: its opening warns.
+    void PrepareWindow(const std::filesystem::path& path);
+    // The window made out of sight, when no opening took it, is closed.
+    void DropPreparedWindow();
 
     // The main window's close: every window is asked to close. True when
     // none is left; otherwise the windows whose routines are still ending
@@ -105,6 +114,10 @@ private:
         int position = 0;
         std::vector<QPointer<QAction>> items;
     };
+    TMDICEstim* MakeForm(QWidget* owner, const std::filesystem::path& path);
+    // The prepared window goes into the area, shown or not; the caller
+    // then opens its gate, so that its routine shows what it held back.
+    TMDICEstim* TakePrepared(bool show);
     void Forget(AppFormDocumentWindow* window);
     void OpeningTick();
     void CloseTick();
@@ -122,6 +135,8 @@ private:
     QTimer closeTimer_;
     std::function<void()> closed_;
     bool areaClosing_ = false;
+    QPointer<TMDICEstim> prepared_;
+    std::filesystem::path preparedPath_;
 };
 
 } // namespace sorvi::shellqt

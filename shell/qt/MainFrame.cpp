@@ -363,10 +363,18 @@ void TQzMainFrame::OpenFile(const std::string& path, std::function<void()> notOp
     if (!isVisible())
         show();
     documents_->List().OpenFiles({std::filesystem::path(path)}, sorvi::commands::OpenFailure::WarnForPath,
-                                 [notOpened = std::move(notOpened)](bool opened) {
+                                 [this, notOpened = std::move(notOpened)](bool opened) {
+                                     // The window read behind the splash
+                                     // is shown now, or was not wanted.
+                                     documents_->DropPreparedWindow();
                                      if (!opened && notOpened)
                                          notOpened();
                                  });
+}
+
+void TQzMainFrame::PrepareFile(const std::string& path)
+{
+    documents_->PrepareWindow(std::filesystem::path(path));
 }
 
 void TQzMainFrame::PopupStartMenu()

@@ -169,6 +169,7 @@ private:
     void RunTool(const sorvi::startup::ToolRun& tool) override;
     void CloseSplash() override;
     void OpenFile(const std::string& path, std::function<void()> notOpened) override;
+    void PrepareFile(const std::string& path) override;
     void PopupStartMenu() override;
     void RequestQuit() override;
 

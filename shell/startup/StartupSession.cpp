@@ -12,6 +12,7 @@
 #include "common/text/NumberParse.h"
 #include "common/text/SjisLiteral.h"
 
+#include <filesystem>
 #include <system_error>
 
 namespace sorvi::startup {
@@ -77,8 +78,16 @@ bool StartupSession::Tick(std::uint32_t now, bool painted)
         initialising_ = true;
         InitialiseOnce();
         initialising_ = false;
-        if (static_cast<std::uint32_t>(now - startTick_) < kSplashMilliseconds)
+        if (static_cast<std::uint32_t>(now - startTick_) < kSplashMilliseconds) {
+            // The file is read while the splash has time left; it opens in
+            // its window only after the splash all the same.
+            if (!prepared_) {
+                prepared_ = true;
+                if (const std::string file = FileToOpen(); !file.empty())
+                    host_.PrepareFile(file);
+            }
             return true;
+        }
         splashShown_ = false;
         host_.CloseSplash();
     }
@@ -92,9 +101,7 @@ void StartupSession::AfterSplash()
 {
     // Printing reads the option whichever way the start-up ends.
     ItemName1Len = settings::ReadItemName1Len(ProgramFolderFile(settings::kProgramIniName));
-    const std::string first = arguments_.empty() ? std::string() : arguments_[0];
-    std::error_code ec;
-    if (!first.empty() && std::filesystem::exists(first, ec)) {
+    if (const std::string first = FileToOpen(); !first.empty()) {
         // A file that cannot be opened (no estimate, empty, a folder, a
         // FIFO) has been warned about; the start-up then goes on as without
         // it.
@@ -102,6 +109,13 @@ void StartupSession::AfterSplash()
         return;
     }
     WarnAndOfferStart();
+}
+
+std::string StartupSession::FileToOpen() const
+{
+    const std::string first = arguments_.empty() ? std::string() : arguments_[0];
+    std::error_code ec;
+    return !first.empty() && std::filesystem::exists(first, ec) ? first : std::string();
 }
 
 void StartupSession::WarnAndOfferStart()

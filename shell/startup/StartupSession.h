@@ -39,6 +39,12 @@ public:
     // warned about as a recent file is; notOpened runs after that warning
     // (at once, or once the window being opened meanwhile is ready).
     virtual void OpenFile(const std::string& path, std::function<void()> notOpened) = 0;
+    // While the splash still shows: the file named on the command line (it
+    // exists) is read into a window kept out of sight, so that its rows are
+    // ready when the splash closes and OpenFile shows that window. Nothing
+    // the user sees may come of it before OpenFile: a file that cannot be
+    // read is left to OpenFile's warning.
+    virtual void PrepareFile(const std::string& path) = 0;
     // Pops up the start menu (new, open, the recent files).
     virtual void PopupStartMenu() = 0;
     // Ends the program once its event loop runs, before the start-up timer
@@ -89,6 +95,8 @@ public:
 
 private:
     void AfterSplash();
+    // The existing file or folder of the command line, or empty.
+    std::string FileToOpen() const;
     // The start-up warnings, then the start menu.
     void WarnAndOfferStart();
 
@@ -102,6 +110,7 @@ private:
     bool splashShown_ = true;
     bool initialising_ = false;
     bool afterSplash_ = false;
+    bool prepared_ = false;
     bool complete_ = false;
     bool closed_ = false;
 };

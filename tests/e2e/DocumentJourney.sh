@@ -64,4 +64,15 @@ grep -q "^OpendFileName  2=s:$work/data/first.qzDat" "$settings" || {
     cat "$settings"
     exit 1
 }
+# The estimate of the command line is read while the splash shows, but the
+# user sees the splash close first and only then its window and rows.
+first_line() { grep -n -m 1 -E "$1" "$work/events.log" | cut -d: -f1; }
+splash=$(first_line '^splash closed$')
+ready=$(first_line '^screen ready ')
+painted=$(first_line '^screen painted ')
+[ -n "$splash" ] && [ -n "$ready" ] && [ -n "$painted" ] && [ "$splash" -lt "$ready" ] && [ "$ready" -lt "$painted" ] || {
+    echo "FAIL: the estimate's window showed before the splash closed"
+    cat "$work/events.log"
+    exit 1
+}
 echo "PASSED: document journey (screenshots in $artefacts)"

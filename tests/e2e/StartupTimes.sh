@@ -11,8 +11,14 @@
 #
 # The programs default to the build folder's sorvimax; give a second one
 # (another checkout's) to compare two builds in one run.
+#
+# With STARTUP_TIMES_ESTIMATE naming an estimate file, each program is
+# started with it on its command line and timed until its window shows the
+# estimate's rows (the first "screen painted" line of its test log), the
+# splash included; the bare window is timed as before.
 set -euo pipefail
 rounds=${1:?rounds}
+[ -z "${STARTUP_TIMES_ESTIMATE:-}" ] || STARTUP_TIMES_ESTIMATE=$(realpath "$STARTUP_TIMES_ESTIMATE")
 build=$(cd "${2:?build folder}" && pwd)
 shift 2
 programs=("$@")
@@ -29,10 +35,15 @@ trap 'rm -rf "$scratch"' EXIT
 export XDG_RUNTIME_DIR="$scratch/run" XDG_CACHE_HOME="$scratch/cache" QT_QPA_PLATFORM=xcb
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# run <label> <window name> <program>: one timed start, its time noted.
+# run <label> <window name> <program> [timer options]: one timed start, its
+# time noted.
 run() {
     home=$(mktemp -d "$scratch/home.XXXX")
-    ms=$("$build/tests/startup_timer" "$2" "$home" "$3")
+    if [ -n "${STARTUP_TIMES_ESTIMATE:-}" ] && [ "$2" = Sorvimax ]; then
+        ms=$("$build/tests/startup_timer" --until-log "screen painted" "$2" "$home" "$3" "$STARTUP_TIMES_ESTIMATE")
+    else
+        ms=$("$build/tests/startup_timer" "$2" "$home" "$3")
+    fi
     echo "$1 $ms" | tee -a "$scratch/times"
     rm -rf "$home"
 }

@@ -262,6 +262,55 @@ TEST_F(EditorRoutine, WithTheTestLogSetTheScreenLogsItsWaitsWakeUpsAndEnd)
     }
 }
 
+// A window made out of sight (the file of the command line, read while the
+// splash shows) reads and draws its document at once, but its journeys'
+// "ready" line and the box of a file it could not read wait until the window
+// is shown.
+TEST_F(EditorRoutine, AWindowReadOutOfSightHoldsItsReadyLineAndItsBoxUntilShown)
+{
+    const fs::path log = temp.Path() / "events.log";
+    const ScopedEnv logged("SORVIMAX_TEST_LOG", log.c_str());
+    const ScopedEnv dump("SORVIMAX_SCREEN_DUMP", nullptr);
+    const fs::path good = WriteEstimate("good.qzDat", [](KojiEstim&, TreeBuilder& tree) { tree.Item(-1, 1); });
+    const fs::path bad = temp.Path() / "bad.qzDat";
+    sorvi::test::WriteWholeFile(bad, "this is no estimate\r\n");
+
+    auto start = [&](const fs::path& path) {
+        window = std::make_unique<EstimateWindow>(site, path);
+        window->Slot()->shown.Hold();
+        thread = std::make_unique<QzAppThread>(
+            EstimEditorMain(window->Slot(), path,
+                            [](WinManager& w, KojiEstimControlWindow& level, int id) {
+                                return std::unique_ptr<KojiEstimClass>(std::make_unique<TwoCellScreen>(w, level, id));
+                            }),
+            screen.get());
+        thread->Resume();
+    };
+
+    int before = screen->InputWaits.Count();
+    start(good);
+    ASSERT_TRUE(screen->InputWaits.WaitBeyond(before, Patience)); // read and drawn out of sight
+    EXPECT_EQ(Document().fileName, good.string());
+    EXPECT_FALSE(fs::exists(log));
+    window->Slot()->shown.Open();
+    const std::string n = std::to_string(screen->ScreenNumber);
+    EXPECT_EQ(sorvi::test::ReadWholeFile(log), "screen ready " + n + "\n");
+    Feed(Key(VK_RIGHT)); // once shown, every wait logs at once
+    EXPECT_EQ(sorvi::test::ReadWholeFile(log),
+              "screen ready " + n + "\nscreen busy " + n + "\nscreen ready " + n + "\n");
+    FeedLast({CommandRecord(CMD_CLOSE_REQUEST)});
+    thread.reset();
+
+    before = screen->InputWaits.Count();
+    start(bad);
+    EXPECT_FALSE(screen->InputWaits.WaitBeyond(before, std::chrono::milliseconds(200)));
+    EXPECT_TRUE(Boxes().empty());
+    window->Slot()->shown.Open();
+    ASSERT_TRUE(screen->InputWaits.WaitBeyond(before, Patience));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, bad.string() + " の読み込みに失敗しました."_sj);
+}
+
 TEST_F(EditorRoutine, WithoutTheDumpFolderNothingIsWritten)
 {
     const ScopedEnv dump("SORVIMAX_SCREEN_DUMP", nullptr);

@@ -16,7 +16,7 @@
 namespace sorvi::editor::test {
 namespace {
 
-constexpr int kTitleLine = 4;
+constexpr int kLabourTitleLine = 4;
 
 class LabourScreenTest : public InputScreenTest {
 protected:
@@ -72,8 +72,8 @@ TEST_F(EightColumnLabourScreenTest, TheWindowsHorizontalBarScrollsTheLabourColum
     EXPECT_EQ(shown.right, 99 * cw + cw / 2);
     EXPECT_EQ(shown.top, (kTotalLine - 1) * screen->LineHeight);
     EXPECT_EQ(shown.bottom, kTotalLine * screen->LineHeight - 1);
-    EXPECT_EQ(LabourCell(kTitleLine, 0), "列1   "_sj);
-    EXPECT_EQ(LabourCell(kTitleLine, 4), "列5   "_sj);
+    EXPECT_EQ(LabourCell(kLabourTitleLine, 0), "列1   "_sj);
+    EXPECT_EQ(LabourCell(kLabourTitleLine, 4), "列5   "_sj);
     EXPECT_EQ(LabourCell(kFirstLine, 0), "     1");
     EXPECT_EQ(LabourCell(kFirstLine, 4), "     5");
 
@@ -81,7 +81,7 @@ TEST_F(EightColumnLabourScreenTest, TheWindowsHorizontalBarScrollsTheLabourColum
     Feed(CommandRecord(CMD_HSCROLL, 3, 0));
     EXPECT_EQ(editing->labourColumnOffset, 3);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(LabourCell(kTitleLine, i), "列"_sj + std::to_string(i + 4) + "   ") << i;
+        EXPECT_EQ(LabourCell(kLabourTitleLine, i), "列"_sj + std::to_string(i + 4) + "   ") << i;
         EXPECT_EQ(LabourCell(kFirstLine, i), "     " + std::to_string(i + 4)) << i;
     }
     ToCell(4);
@@ -111,7 +111,7 @@ TEST_F(LabourScreenTest, FiveColumnsNeedNoBarAndTheRowKindColumnNamesEveryKind)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(Row(kFirstLine + i, 59, 64), texts[i]) << i;
     EXPECT_EQ(Row(kFirstLine + 8, 59, 64), std::string(6, ' '));
-    EXPECT_EQ(Row(kTitleLine, 59, 64), "行属性"_sj);
+    EXPECT_EQ(Row(kLabourTitleLine, 59, 64), "行属性"_sj);
 }
 
 TEST_F(LabourScreenTest, ALabourRateRowKeepsNoAmountsAfterAnEdit)

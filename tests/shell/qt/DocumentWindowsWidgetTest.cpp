@@ -269,6 +269,53 @@ TEST_F(DocumentWindowsWidget, ARecentFileThatWasDeletedWarnsAndStays)
     EXPECT_EQ(Windows(), 0);
 }
 
+// The estimate of the command line is read while the splash shows, into a
+// window nobody sees yet: the opening after the splash shows that window,
+// read once; a window no opening took, and one still out of sight when the
+// program closes, end their routines.
+TEST_F(DocumentWindowsWidget, AFileReadOutOfSightIsShownByItsOpeningAndOtherwiseClosed)
+{
+    const fs::path a = Estimate("a.qzDat");
+    // The document of the n-th routine, once its thread waits for input.
+    auto waiting = [this](std::size_t n) {
+        const std::lock_guard lock(mutex_);
+        const auto slot = slots_.size() > n ? slots_[n].lock() : nullptr;
+        return slot != nullptr && sorvi::editor::DocumentAccess(*slot).Document() != nullptr;
+    };
+    auto ended = [this](std::size_t n) {
+        const std::lock_guard lock(mutex_);
+        return slots_.size() > n && slots_[n].expired();
+    };
+
+    frame_->Documents().PrepareWindow(a);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return waiting(0); }, Wait));
+    EXPECT_EQ(Windows(), 0);
+    EXPECT_TRUE(WindowItems().empty());
+    frame_->OpenFiles({a});
+    Settle();
+    ASSERT_EQ(Windows(), 1);
+    EXPECT_TRUE(Area().subWindowList()[0]->isVisible());
+    EXPECT_EQ(Routines(), std::vector<fs::path>{a});
+    EXPECT_EQ(WindowItems().size(), 1u);
+    frame_->Documents().DropPreparedWindow(); // taken: nothing to drop
+    EXPECT_EQ(Windows(), 1);
+    frame_->MenuW1Click();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return ended(0) && Windows() == 0; }, Wait));
+
+    // Not taken: dropped.
+    frame_->Documents().PrepareWindow(a);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return waiting(1); }, Wait));
+    frame_->Documents().DropPreparedWindow();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return ended(1) && Windows() == 0; }, Wait));
+
+    // Still out of sight when the main window closes.
+    frame_->Documents().PrepareWindow(a);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return waiting(2); }, Wait));
+    frame_->close();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return ended(2); }, Wait));
+    EXPECT_TRUE(services_.boxes->Shown().empty());
+}
+
 TEST_F(DocumentWindowsWidget, ClosingTheSecondOfThreeWindowsLeavesTagsZeroAndOne)
 {
     New();

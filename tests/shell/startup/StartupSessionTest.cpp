@@ -73,6 +73,49 @@ TEST_F(StartupTest, AFileOnTheCommandLineIsOpenedAndTheIniOptionIsReadAllTheSame
     EXPECT_EQ(ItemName1Len.load(), 60);
 }
 
+TEST_F(StartupTest, AFileOnTheCommandLineIsReadBehindTheSplashAndOpenedOnlyAfterIt)
+{
+    const auto estimate = root_ / "a.qzDat";
+    WriteWholeFile(estimate, "");
+    const auto missing = root_ / "missing.qzDat";
+    struct Case {
+        std::string argument;
+        std::uint32_t firstPaintedTick; // ms after the creation
+        Calls behindSplash;             // what the ticks before 2000 ms did
+    };
+    const Case cases[] = {
+        // Read once, after the initialisation, while the splash has time.
+        {estimate.native(), 200, {"CreateSharedResources", "PrepareFile " + estimate.native()}},
+        // Nothing to read.
+        {missing.native(), 200, {"CreateSharedResources"}},
+        {"", 200, {"CreateSharedResources"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        host_.calls.clear();
+        auto session = Session(c.argument.empty() ? std::vector<std::string>{} : std::vector{c.argument}, 1024, 0);
+        ASSERT_TRUE(session.Begin());
+        EXPECT_TRUE(session.Tick(100, false)); // not painted: nothing yet
+        EXPECT_TRUE(host_.calls.empty());
+        EXPECT_TRUE(session.Tick(c.firstPaintedTick, true));
+        EXPECT_TRUE(session.Tick(1800, true));
+        EXPECT_EQ(host_.calls, c.behindSplash);
+        // The user sees the splash close first, then the file opened.
+        ASSERT_FALSE(session.Tick(2000, true));
+        Calls after(host_.calls.begin() + static_cast<std::ptrdiff_t>(c.behindSplash.size()), host_.calls.end());
+        const Calls opened{"CloseSplash", "OpenFile " + estimate.native()};
+        const Calls offered{"CloseSplash", "PopupStartMenu"};
+        EXPECT_EQ(after, c.argument == estimate.native() ? opened : offered);
+    }
+    // A first paint that comes when the splash's time is up reads nothing
+    // ahead: the file is opened at once.
+    host_.calls.clear();
+    auto late = Session({estimate.native()}, 1024, 0);
+    ASSERT_TRUE(late.Begin());
+    ASSERT_FALSE(late.Tick(2100, true));
+    EXPECT_EQ(host_.calls, (Calls{"CreateSharedResources", "CloseSplash", "OpenFile " + estimate.native()}));
+}
+
 TEST_F(StartupTest, AFileOnTheCommandLineThatCannotBeOpenedIsFollowedByTheWarningsAndTheStartMenu)
 {
     // The window has warned about the file; the start-up then goes on as

@@ -36,6 +36,7 @@ public:
         if (!opens)
             notOpened();
     }
+    void PrepareFile(const std::string& path) override { calls.push_back("PrepareFile " + path); }
     void PopupStartMenu() override { calls.push_back("PopupStartMenu"); }
     void RequestQuit() override { calls.push_back("RequestQuit"); }
 
