@@ -47,22 +47,24 @@ void DumpScreenAtInputWaits(WinManager& screen, std::function<void(std::function
     if (!dump && !logged)
         return;
     // The line comes after the dump: a journey that waited for it reads the
-    // screen as it stands in this wait.
+    // screen as it stands in this wait. A window not shown yet writes
+    // neither until it is, so that a journey never acts on a screen the
+    // user cannot see; the text is taken here, on the screen's own thread.
     screen.BeforeInputWait = [file = dump ? ScreenDumpFile(folder, screen) : std::filesystem::path(), logged,
                               announce = std::move(announce)](WinManager& s) {
-        // A dump that cannot be written is left out, as the line is.
-        if (!file.empty())
-            (void)sorvi::io::WriteFileAtomically(file, ScreenText(s));
-        if (!logged)
-            return;
-        auto ready = [&s] {
+        auto ready = [&s, file, logged, text = file.empty() ? std::string() : ScreenText(s)] {
+            // A dump that cannot be written is left out, as the line is.
+            if (!file.empty())
+                (void)sorvi::io::WriteFileAtomically(file, text);
+            if (!logged)
+                return;
             LogScreen("ready", s);
             // Behind everything the thread drew, so the window's next paint
             // shows the screen as it stands in this wait.
             s.PostToForm(UM_PAINT_WITNESS, 0, 0);
         };
         if (announce)
-            announce(ready);
+            announce(std::move(ready));
         else
             ready();
     };

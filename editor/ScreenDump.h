@@ -25,10 +25,10 @@ std::filesystem::path ScreenDumpFile(const std::filesystem::path& folder, const 
 
 // Makes the screen write its dump into the folder of SORVIMAX_SCREEN_DUMP
 // and its lines into the file of SORVIMAX_TEST_LOG each time it waits for
-// input and is woken; nothing when neither variable is set. The "ready"
-// line and the window's paint after it go through announce, when given,
-// which runs them now or later (a window not shown yet announces nothing
-// until it is); the dump is always written at once.
+// input and is woken; nothing when neither variable is set. The dump, the
+// "ready" line and the window's paint after it go through announce, when
+// given, which runs them now or later (a window not shown yet writes and
+// announces nothing until it is).
 void DumpScreenAtInputWaits(WinManager& screen, std::function<void(std::function<void()>)> announce = {});
 
 // Ends the dump and the lines when the screen's routine has ended, writing

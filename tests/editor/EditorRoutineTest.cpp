@@ -264,13 +264,15 @@ TEST_F(EditorRoutine, WithTheTestLogSetTheScreenLogsItsWaitsWakeUpsAndEnd)
 
 // A window made out of sight (the file of the command line, read while the
 // splash shows) reads and draws its document at once, but its journeys'
-// "ready" line and the box of a file it could not read wait until the window
-// is shown.
-TEST_F(EditorRoutine, AWindowReadOutOfSightHoldsItsReadyLineAndItsBoxUntilShown)
+// screen dump and "ready" line and the box of a file it could not read wait
+// until the window is shown.
+TEST_F(EditorRoutine, AWindowReadOutOfSightHoldsItsDumpItsReadyLineAndItsBoxUntilShown)
 {
     const fs::path log = temp.Path() / "events.log";
     const ScopedEnv logged("SORVIMAX_TEST_LOG", log.c_str());
-    const ScopedEnv dump("SORVIMAX_SCREEN_DUMP", nullptr);
+    const fs::path dumps = temp.Path() / "dump";
+    fs::create_directories(dumps);
+    const ScopedEnv dump("SORVIMAX_SCREEN_DUMP", dumps.c_str());
     const fs::path good = WriteEstimate("good.qzDat", [](KojiEstim&, TreeBuilder& tree) { tree.Item(-1, 1); });
     const fs::path bad = temp.Path() / "bad.qzDat";
     sorvi::test::WriteWholeFile(bad, "this is no estimate\r\n");
@@ -292,7 +294,10 @@ TEST_F(EditorRoutine, AWindowReadOutOfSightHoldsItsReadyLineAndItsBoxUntilShown)
     ASSERT_TRUE(screen->InputWaits.WaitBeyond(before, Patience)); // read and drawn out of sight
     EXPECT_EQ(Document().fileName, good.string());
     EXPECT_FALSE(fs::exists(log));
+    const fs::path dumpFile = ScreenDumpFile(dumps, *screen);
+    EXPECT_FALSE(fs::exists(dumpFile));
     window->Slot()->shown.Open();
+    EXPECT_EQ(sorvi::test::ReadWholeFile(dumpFile), ScreenText(*screen));
     const std::string n = std::to_string(screen->ScreenNumber);
     EXPECT_EQ(sorvi::test::ReadWholeFile(log), "screen ready " + n + "\n");
     Feed(Key(VK_RIGHT)); // once shown, every wait logs at once
