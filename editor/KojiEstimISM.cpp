@@ -111,6 +111,8 @@ void KojiEstimISM::DrawRows(int first, int firstSlot, int count)
 {
     if (screen->level->replaying != 0 || state.leaveAll != 0)
         return;
+    // The rows' fields are drawn together when the last row is written.
+    const WinManager::TextHold hold(*Screen);
     for (int slot = firstSlot; slot < firstSlot + count && slot < windowRecords; ++slot) {
         const int line = RowOfSlot(slot);
         const int index = first + slot;

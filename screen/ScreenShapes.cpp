@@ -103,12 +103,14 @@ int WinManager::PaintPolyline(const PixelPoint* points, int count, int colour, i
     const sorvi::screen::ScreenPen& pen = ScreenPens[static_cast<std::size_t>(IsPaletteIndex(colour) ? colour : 0)];
     if (!pen.live)
         return 0; // no pens made (before start-up or after close): nothing to draw with
+    Flush();
     Surface->DrawPolyline(points, count, sorvi::screen::FromColourValue(pen.colour), ToWindow());
     return 1;
 }
 
 int WinManager::FillBox(int left, int top, int right, int bottom, int colour)
 {
+    Flush();
     CoverCells(left, top, right, bottom);
     Surface->FillRectangle(left, top, right, bottom,
                            ScreenPalette[static_cast<std::size_t>(IsPaletteIndex(colour) ? colour : 0)], ToWindow());
@@ -239,6 +241,7 @@ void WinManager::ReplayLines()
 
 void WinManager::RefreshLines()
 {
+    Flush();
     // While a pop-up is saved its pixels stand over the cells: the blanking
     // waits until the last one is restored.
     if (AreaSaved == 0 && (BlankClearedCells() || LinesStale != 0))

@@ -13,6 +13,7 @@
 #include "common/text/SjisLiteral.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -52,24 +53,29 @@ bool ContainsSjis(std::string_view text, std::string_view pattern)
     return false;
 }
 
-// text padded with blanks to |width| bytes: on the left for a positive
-// width, on the right for a negative one ("%*s").
-std::string PadField(std::string_view text, int width)
+// text padded with blanks to |width| bytes into out: on the left for a
+// positive width, on the right for a negative one ("%*s").
+void PadField(std::string_view text, int width, std::string& out)
 {
     const std::size_t w =
         width < 0 ? static_cast<std::size_t>(-static_cast<long long>(width)) : static_cast<std::size_t>(width);
-    std::string out;
-    if (text.size() >= w)
-        return std::string(text);
-    if (width < 0) {
+    if (text.size() >= w) {
+        out.assign(text);
+    } else if (width < 0) {
         out.assign(text);
         out.append(w - text.size(), ' ');
     } else {
         out.assign(w - text.size(), ' ');
         out.append(text);
     }
-    return out;
 }
+
+// Blanks for BlankField and ClearToEnd, written without making a string.
+constexpr auto BlankCells = [] {
+    std::array<char, 256> blanks{};
+    blanks.fill(' ');
+    return blanks;
+}();
 
 } // namespace
 
@@ -161,18 +167,24 @@ void WinManager::WriteCells(int column, int row, std::string_view text)
     const auto back = static_cast<unsigned char>(BackColor);
     std::size_t cell = CellIndex(run.begin, row - 1);
     bool changed = false;
-    for (int c = run.begin; c < run.end; ++c, ++cell) {
-        const auto i = static_cast<std::size_t>(c - written.begin);
-        const char byte = c >= written.begin && c < written.end && i < whole ? text[i] : ' ';
+    const auto put = [&](char byte) {
         unsigned char* attr = &CellAttrs[cell * 2];
         // A cell whose pixels were painted over is drawn again even when
         // its text and colours stay the same.
-        if (CellChars[cell] != byte || attr[0] != fore || attr[1] != back || CellPaint[cell] != 0)
-            changed = true;
+        changed = changed || CellChars[cell] != byte || attr[0] != fore || attr[1] != back || CellPaint[cell] != 0;
         CellChars[cell] = byte;
         attr[0] = fore;
         attr[1] = back;
-    }
+        ++cell;
+    };
+    // The other half of a cut character, the text, then the other half at
+    // the far end.
+    for (int c = run.begin; c < written.begin; ++c)
+        put(' ');
+    for (std::size_t i = 0; i < length; ++i)
+        put(i < whole ? text[i] : ' ');
+    for (int c = written.end; c < run.end; ++c)
+        put(' ');
     if (!changed)
         return;
     // Cleared cells still show what they held, above and below the band the
@@ -191,14 +203,14 @@ void WinManager::PutText(int column, int row, const char* text)
 {
     if (text != nullptr)
         WriteCells(column, row, text);
-    Flush();
+    FlushUnlessHeld();
 }
 
 void WinManager::PutField(int column, int row, int width, const char* text)
 {
-    const std::string field = PadField(text != nullptr ? text : "", width);
-    WriteCells(column, row, field);
-    Flush();
+    PadField(text != nullptr ? text : "", width, fieldScratch_);
+    WriteCells(column, row, fieldScratch_);
+    FlushUnlessHeld();
 }
 
 void WinManager::PutRightAligned(int column, int row, int width, const char* text)
@@ -221,18 +233,18 @@ void WinManager::BlankField(int column, int row, int width)
 {
     const int count = std::min(width, MaxBlankField);
     if (count > 0)
-        PutText(column, row, std::string(static_cast<std::size_t>(count), ' ').c_str());
-    else
-        Flush();
+        WriteCells(column, row, std::string_view(BlankCells.data(), static_cast<std::size_t>(count)));
+    FlushUnlessHeld();
 }
 
 void WinManager::ClearToEnd(int column, int row)
 {
     const int count = TextXLength - column + 1;
-    if (count > 0)
-        PutText(column, row, std::string(static_cast<std::size_t>(count), ' ').c_str());
-    else
-        Flush();
+    if (count > 0 && static_cast<std::size_t>(count) <= BlankCells.size())
+        WriteCells(column, row, std::string_view(BlankCells.data(), static_cast<std::size_t>(count)));
+    else if (count > 0)
+        WriteCells(column, row, std::string(static_cast<std::size_t>(count), ' '));
+    FlushUnlessHeld();
 }
 
 int WinManager::Flush()
@@ -258,18 +270,22 @@ int WinManager::Flush()
         // a cell that takes the background map's colour shows that of its
         // own place (a number right-aligned into a filled tab has its
         // leading blanks outside it).
-        const auto colours = [&](std::size_t at) {
+        // Cells of the same palette indices have the same colours; others
+        // are told apart by the colours the indices give.
+        const auto indices = [&](std::size_t at) {
             const std::size_t c = cell + at;
             const unsigned char backByte = CellAttrs[c * 2 + 1];
-            return std::pair{PaletteColour(CellAttrs[c * 2]), PaletteColour(backByte == 0xFF ? BackMap[c] : backByte)};
+            return std::pair<unsigned char, unsigned char>{CellAttrs[c * 2], backByte == 0xFF ? BackMap[c] : backByte};
         };
         std::size_t begin = 0;
         while (begin < length) {
-            const auto [fore, back] = colours(begin);
+            const auto pieceIndices = indices(begin);
+            const Rgb fore = PaletteColour(pieceIndices.first);
+            const Rgb back = PaletteColour(pieceIndices.second);
             std::size_t end = begin;
             while (end < length) {
-                const auto [nextFore, nextBack] = colours(end);
-                if (nextFore != fore || nextBack != back)
+                const auto next = indices(end);
+                if (next != pieceIndices && (PaletteColour(next.first) != fore || PaletteColour(next.second) != back))
                     break;
                 end += sorvi::sjis::IsLeadByte(bytes[end]) && end + 1 < length ? 2 : 1;
             }
@@ -290,6 +306,7 @@ int WinManager::Flush()
 
 void WinManager::ClearScreen()
 {
+    Flush();
     Surface->FillRectangle(0, 0, PixelWidth, PixelHeight, PaletteColour(ScreenColor), ToWindow());
     LineHistory.Count = 0;
     std::fill(CellChars.begin(), CellChars.end(), ' ');
@@ -497,6 +514,7 @@ PixelRect WinManager::GetClientRect()
 
 void WinManager::CopyToWindow(int left, int top, int right, int bottom)
 {
+    Flush();
     Surface->CopyToWindow(left, top, right, bottom);
 }
 

@@ -80,6 +80,26 @@ public:
     void ClearToEnd(int column, int row);
     // Draws every queued run; 0 when none was queued, else 1.
     int Flush();
+    // While a TextHold lives, the text writers above queue their runs
+    // instead of drawing each at once; the runs are drawn in one pass when
+    // the last hold ends, the queue is full, or before anything else is
+    // drawn (a shape, a filled box, a blanking, a copy to the window, the
+    // wait for a key). Each run is drawn from what its cells hold then, so
+    // the window ends up showing the same pixels as with a flush per write.
+    class TextHold {
+    public:
+        explicit TextHold(WinManager& screen) : screen_(screen) { ++screen_.TextHolds; }
+        ~TextHold()
+        {
+            if (--screen_.TextHolds == 0)
+                screen_.Flush();
+        }
+        TextHold(const TextHold&) = delete;
+        TextHold& operator=(const TextHold&) = delete;
+
+    private:
+        WinManager& screen_;
+    };
     // Fills the back buffer with the screen colour, forgets the lines, blanks
     // every cell with attributes (0, 0) and refills the background map.
     void ClearScreen();
@@ -273,6 +293,7 @@ public:
     enum : unsigned char { CellPaintedOver = 1, CellCleared = 2 };
     std::vector<unsigned char> CellPaint;
     int ClearedCells = 0; // some cell is CellCleared
+    int TextHolds = 0;    // TextHold objects alive (document thread only)
     int LineHeight2 = 0;
     int CaretOn = 0;
     int PickValue = 0;
@@ -359,6 +380,13 @@ private:
                static_cast<std::size_t>(column0);
     }
     bool ToWindow() const { return Deferred == 0; }
+    std::string fieldScratch_; // PutField's padded text, kept for its room
+    // Flush, unless a TextHold keeps the runs queued.
+    void FlushUnlessHeld()
+    {
+        if (TextHolds == 0)
+            Flush();
+    }
     // The 0-based columns [begin, end) of a row widened to whole characters:
     // a double-byte character cut by either end adds its other half.
     sorvi::screen::CellSpan WholeCharacters(int row0, sorvi::screen::CellSpan span) const;

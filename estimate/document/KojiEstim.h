@@ -16,6 +16,7 @@
 #include "estimate/document/SortIndex.h"
 
 #include <atomic>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -400,6 +401,27 @@ private:
     // list unchanged, otherwise.
     bool PlaceBySequence();
     std::vector<int> sequenceSlots_;
+    // The view slots (list and spare ids) BuildChildOrder built for a
+    // parent, with the edit count and pool size they were built at: while
+    // both stay (the same rows are listed) and the listed rows' sequences
+    // still rise along it, the same parent's order is copied back instead
+    // of being built again. Entering and leaving a level build the same
+    // few orders many times over.
+    struct KeptChildOrder {
+        int parent = -2; // -2: nothing kept
+        int rows = -1;
+        std::uint64_t edits = 0;
+        int used = 0;
+        std::vector<int> ids; // the view slots: list, then spare ids
+    };
+    std::array<KeptChildOrder, 4> keptChildOrders_{};
+    std::size_t nextKeptChildOrder_ = 0;
+    // Copies the kept order of parentId into the view; false when none is
+    // kept for the document as it is now.
+    bool ReplayChildOrder(int parentId);
+    // The listed ids ordered by sequence (ties in the sort's order).
+    void OrderBySequence();
+    void KeepChildOrder(int parentId);
 
     std::uint64_t rowEdits_ = 0;
     // The groups of KeepChildGroups: the rows of parent p are

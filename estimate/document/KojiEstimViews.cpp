@@ -134,6 +134,8 @@ void KojiEstim::BuildChildOrder(int parentId, int force)
         // What the scan of the pool below would list and push as free, in
         // the same order, from the kept groups.
         KeepChildGroups();
+        if (ReplayChildOrder(parentId))
+            return;
         IndexIterator::Clear();
         SyncIdRange();
         for (const int id : freeIds_)
@@ -141,12 +143,61 @@ void KojiEstim::BuildChildOrder(int parentId, int force)
         const auto group = static_cast<std::size_t>(parentId) + 1;
         for (int k = childStart_[group]; k < childStart_[group + 1]; ++k)
             Append(childIds_[static_cast<std::size_t>(k)]);
-    } else {
-        BuildView(true, [parentId](int, const KojiEstim_Tag* row) { return row->parentId == parentId; });
+        OrderBySequence();
+        KeepChildOrder(parentId);
+        return;
     }
+    BuildView(true, [parentId](int, const KojiEstim_Tag* row) { return row->parentId == parentId; });
+    OrderBySequence();
+}
+
+void KojiEstim::OrderBySequence()
+{
     PrepareSort();
     if (!PlaceBySequence())
         SortPrepared([this](const int* a, const int* b) { return CompareRowSequence(a, b); });
+}
+
+bool KojiEstim::ReplayChildOrder(int parentId)
+{
+    const auto kept = std::find_if(keptChildOrders_.begin(), keptChildOrders_.end(), [&](const KeptChildOrder& k) {
+        return k.parent == parentId && k.rows == rows.Count && k.edits == rowEdits_;
+    });
+    if (kept == keptChildOrders_.end())
+        return false;
+    // The same rows are listed; a sequence written without counting as an
+    // edit is still seen: the kept order stands only while the sequences
+    // along it rise, which leaves a sort by sequence no other order.
+    for (int pos = 1; pos < kept->used; ++pos)
+        if (Row(kept->ids[static_cast<std::size_t>(pos - 1)])->sequence >=
+            Row(kept->ids[static_cast<std::size_t>(pos)])->sequence)
+            return false;
+    const int slots = static_cast<int>(kept->ids.size());
+    IndexIterator::Clear();
+    SyncIdRange();
+    // The build pushes the free ids first, which makes room for every id
+    // the pool handed out.
+    if (!Reserve(freeIds_.empty() ? slots : std::max(slots, IdRange)))
+        return false;
+    std::copy(kept->ids.begin(), kept->ids.end(), Items);
+    Used = kept->used;
+    Assigned = slots;
+    // Where the free ids stood before they joined the spare ids, the build
+    // leaves empty slots.
+    const int stacked = Assigned - Used;
+    std::fill(Items + std::max(Assigned, Size - stacked), Items + Size, -1);
+    return true;
+}
+
+void KojiEstim::KeepChildOrder(int parentId)
+{
+    KeptChildOrder& kept = keptChildOrders_[nextKeptChildOrder_];
+    nextKeptChildOrder_ = (nextKeptChildOrder_ + 1) % keptChildOrders_.size();
+    kept.parent = parentId;
+    kept.rows = rows.Count;
+    kept.edits = rowEdits_;
+    kept.used = Used;
+    kept.ids.assign(Items, Items + Assigned);
 }
 
 bool KojiEstim::PlaceBySequence()

@@ -24,6 +24,7 @@ using sorvi::estimate::test::EstimateTest;
 using sorvi::estimate::test::ExpectChildOrdersOfEveryParent;
 using sorvi::estimate::test::ExpectEditShowsInChildOrders;
 using sorvi::estimate::test::ExpectEditShowsInFullOrder;
+using sorvi::estimate::test::ReferenceChildOrder;
 using sorvi::estimate::test::ReferenceFullOrder;
 using sorvi::estimate::test::ReferenceMarkedOrder;
 using sorvi::estimate::test::ReferenceSubtreeOrder;
@@ -163,6 +164,52 @@ TEST_F(ViewTest, ChildOrderOfAWideLevelWithDeletedAndMovedRows)
     ExpectChildOrdersOfEveryParent(doc);
     doc.BuildChildOrder(other, 1);
     EXPECT_NE(std::find(doc.Items, doc.Items + doc.Used, added), doc.Items + doc.Used);
+}
+
+// The orders built last are given back while nothing changed, the same as
+// built from scratch, spare ids and all; sequences written directly, with or
+// without counting the edit, and a row deleted show at once.
+TEST_F(ViewTest, ChildOrdersBuiltAgainBetweenEditsAreTheOnesBuiltFromScratch)
+{
+    const int a = Item(0, -1, 0);
+    const int b = Item(0, -1, 1);
+    std::vector<int> under;
+    for (int k = 0; k < 30; ++k)
+        under.push_back(Item(1, k % 2 == 0 ? a : b, 29 - k));
+    for (int round = 0; round < 3; ++round)
+        ExpectChildOrdersOfEveryParent(doc);
+    for (const int parent : {a, b, -1, a, b}) {
+        doc.BuildChildOrder(parent, 1);
+        ASSERT_EQ(SlotsOf(doc), ReferenceChildOrder(doc, parent)) << "rows of " << parent;
+    }
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } edits[] = {
+        {"two siblings swapped without counting the edit",
+         [&] { std::swap(doc.Row(under[0])->sequence, doc.Row(under[2])->sequence); }},
+        {"a sequence made equal to its neighbour's",
+         [&] { doc.Row(under[4])->sequence = doc.Row(under[6])->sequence; }},
+        {"a sequence moved and counted",
+         [&] {
+             doc.Row(under[1])->sequence = 100;
+             doc.NoteRowEdit();
+         }},
+        {"a row deleted",
+         [&] {
+             doc.Row(under[3])->Clear();
+             doc.NoteRowEdit();
+         }},
+    };
+    for (const auto& e : edits) {
+        for (const int parent : {a, b})
+            doc.BuildChildOrder(parent, 1);
+        e.edit();
+        for (const int parent : {a, b, a}) {
+            doc.BuildChildOrder(parent, 1);
+            ASSERT_EQ(SlotsOf(doc), ReferenceChildOrder(doc, parent)) << e.what << ", rows of " << parent;
+        }
+    }
 }
 
 // Siblings of distinct sequences go straight to their places; sequences with
