@@ -76,6 +76,7 @@ constexpr auto BlankCells = [] {
     blanks.fill(' ');
     return blanks;
 }();
+static_assert(MaxBlankField <= static_cast<int>(BlankCells.size()), "BlankField writes from BlankCells");
 
 } // namespace
 
