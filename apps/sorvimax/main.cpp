@@ -11,6 +11,7 @@
 #include "shell/startup/DataFolderDefaults.h"
 #include "shell/startup/FatalError.h"
 #include "platform/DataFolder.h"
+#include "platform/qt/FontConfigWarmUp.h"
 #include "platform/qt/GuiThread.h"
 #include "platform/qt/QtPrintDevice.h"
 #include "platform/qt/QtServices.h"
@@ -77,6 +78,9 @@ std::filesystem::path ProgramFile()
 
 int main(int argc, char** argv)
 {
+    // The font configuration loads while the application object connects to
+    // the display; the splash's text is the first to need it.
+    sorvi::platform::qt::FontConfigWarmUp fonts;
     TSorviApplication app(argc, argv);
     // Qt's own texts (buttons, file dialogs) in Japanese; without the
     // translation they stay in English.
@@ -99,6 +103,7 @@ int main(int argc, char** argv)
     // The journeys' log of the dialogs and menus shown (only with
     // SORVIMAX_TEST_LOG).
     sorvi::shellqt::WitnessDialogsShown();
+    fonts.Wait();
     // An exception that ends a document routine is shown and ends the
     // program as one that escapes an event of the windows does. Once the
     // event loop has ended (a routine let go from its wait) nothing is left
