@@ -5,6 +5,7 @@
 #include "shell/qt/MenuMarkStyle.h"
 #include "common/io/TestWitness.h"
 #include "common/text/SjisLiteral.h"
+#include "platform/qt/DeferredIcon.h"
 #include "platform/qt/QtText.h"
 
 #include <QAction>
@@ -72,31 +73,37 @@ void DrawChart(QPainter& p, Action action)
     }
 }
 
+QPixmap DrawIcon(const IconSpec& spec)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (spec.glyph == nullptr) {
+        DrawChart(p, spec.action);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgb(spec.colour));
+        p.drawRoundedRect(0, 0, 16, 16, 3, 3);
+        QFont font = p.font();
+        font.setPixelSize(12);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, Text(spec.glyph));
+    }
+    return pixmap;
+}
+
 } // namespace
 
 QIcon ActionIcon(Action action)
 {
     for (const IconSpec& spec : kIcons) {
-        if (spec.action != action)
-            continue;
-        QPixmap pixmap(16, 16);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (spec.glyph == nullptr) {
-            DrawChart(p, action);
-        } else {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor::fromRgb(spec.colour));
-            p.drawRoundedRect(0, 0, 16, 16, 3, 3);
-            QFont font = p.font();
-            font.setPixelSize(12);
-            font.setBold(true);
-            p.setFont(font);
-            p.setPen(Qt::white);
-            p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, Text(spec.glyph));
-        }
-        return QIcon(pixmap);
+        if (spec.action == action)
+            // Drawn when a toolbar button or menu item first shows it, after
+            // the main window has appeared.
+            return sorvi::platform::qt::DeferredIcon([spec] { return DrawIcon(spec); });
     }
     return {};
 }

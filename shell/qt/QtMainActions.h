@@ -92,8 +92,8 @@ private:
     commands::ActionStates states_;
 };
 
-// The icon of an action on the toolbars, drawn here; a null icon for the
-// actions shown by their captions only.
+// The icon of an action on the toolbars, drawn here when first shown; a null
+// icon for the actions shown by their captions only.
 QIcon ActionIcon(commands::Action action);
 
 } // namespace sorvi::shellqt
