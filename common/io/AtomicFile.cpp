@@ -177,16 +177,14 @@ std::optional<std::filesystem::path> ResolveLinks(const std::filesystem::path& p
     }
 }
 
-// Flushes the folder's entries, so that a rename in it survives a power
-// loss. Some file systems cannot flush a folder; the rename stands anyway.
-void SyncFolder(const std::filesystem::path& folder)
+} // namespace
+
+void FlushFolder(const std::filesystem::path& folder)
 {
     const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd)
         (void)::fsync(fd.Get());
 }
-
-} // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path target, Durability durability)
     : target_(std::move(target)), durability_(durability)
@@ -219,7 +217,7 @@ bool AtomicFile::Open()
     const bool exists = ::stat(file_.c_str(), &st) == 0;
     if (exists && S_ISREG(st.st_mode) && WriteForbidden(file_, st))
         return Fail(EACCES);
-    if (durability_ == Durability::Durable)
+    if (durability_ != Durability::Scratch)
         RemoveStaleTemps(file_);
     std::string path;
     fd_ = CreateLockedTemp(file_, path);
@@ -303,7 +301,7 @@ bool AtomicFile::Commit()
     // the lock after the close, until the rename is done.
     lockFd_.Reset(::fcntl(fd_.Get(), F_DUPFD_CLOEXEC, 0));
     bool ok = lockFd_ || Fail(errno);
-    const bool durable = durability_ == Durability::Durable;
+    const bool durable = durability_ != Durability::Scratch;
     if (ok && durable && ::fsync(fd_.Get()) != 0)
         ok = Fail(errno);
     // The close can be the first to report a failed write.
@@ -313,8 +311,8 @@ bool AtomicFile::Commit()
         ok = Fail(errno);
     if (ok) {
         tempPath_.clear();
-        if (durable)
-            SyncFolder(FolderOf(file_));
+        if (durability_ == Durability::Durable)
+            FlushFolder(FolderOf(file_));
     }
     Discard();
     return ok;

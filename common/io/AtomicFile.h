@@ -36,10 +36,17 @@ namespace sorvi::io {
 inline constexpr std::size_t kTempNameExtra = 14;
 
 // How far a commit goes. Durable: the file and its folder are flushed to
-// disk, and temporaries of killed saves are removed. Scratch: for the
-// throw-away files of a private folder of this process (preview pages),
-// which need neither.
-enum class Durability { Durable, Scratch };
+// disk, and temporaries of killed saves are removed. FileOnly: as Durable,
+// but the folder is left for the caller to flush once (FlushFolder) after
+// it has written several files into it; until then a power loss can take
+// back the new names, never a file's bytes. Scratch: for the throw-away
+// files of a private folder of this process (preview pages), which need
+// neither.
+enum class Durability { Durable, FileOnly, Scratch };
+
+// Flushes a folder's entries, so that the renames in it survive a power
+// loss. Some file systems cannot flush a folder; the renames stand anyway.
+void FlushFolder(const std::filesystem::path& folder);
 
 class AtomicFile {
 public:

@@ -6,11 +6,13 @@
 #include "common/system/LastError.h"
 #include "common/text/SjisLiteral.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace sorvi::startup {
 
@@ -19,7 +21,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Copies one default through a temporary file in the target's folder; 0, or
-// the errno of the failure.
+// the errno of the failure. The file is on disk when it has its name; the
+// caller flushes the folder once after all copies. A name lost before that
+// flush is a default missing, which the next start copies again.
 int CopyDefault(const fs::path& source, const fs::path& target)
 {
     std::error_code ec;
@@ -32,7 +36,7 @@ int CopyDefault(const fs::path& source, const fs::path& target)
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         return EIO;
-    io::AtomicFile out(target);
+    io::AtomicFile out(target, io::Durability::FileOnly);
     if (!out.Open() || !out.Write(bytes) || !out.Commit())
         return out.Error() != 0 ? out.Error() : EIO;
     return 0;
@@ -51,6 +55,7 @@ std::filesystem::path ShippedDefaultsFolder(const std::filesystem::path& program
 DefaultsCopy FillDataFolder(const std::filesystem::path& defaults, const std::filesystem::path& dataFolder)
 {
     DefaultsCopy result;
+    std::vector<fs::path> copiedInto; // the folders to flush once at the end
     std::error_code ec;
     if (!fs::is_directory(defaults, ec))
         return result;
@@ -71,11 +76,16 @@ DefaultsCopy FillDataFolder(const std::filesystem::path& defaults, const std::fi
         }
         if (present)
             continue;
-        if (const int error = CopyDefault(it->path(), target); error != 0)
+        if (const int error = CopyDefault(it->path(), target); error != 0) {
             result.failed.push_back({relative, error});
-        else
+        } else {
             ++result.copied;
+            if (std::find(copiedInto.begin(), copiedInto.end(), target.parent_path()) == copiedInto.end())
+                copiedInto.push_back(target.parent_path());
+        }
     }
+    for (const fs::path& folder : copiedInto)
+        io::FlushFolder(folder);
     return result;
 }
 

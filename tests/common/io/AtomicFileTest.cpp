@@ -231,6 +231,35 @@ TEST_F(AtomicFileTest, TheFolderIsFlushedAfterTheRename)
     EXPECT_EQ(atFolderFlush, std::vector<std::string>{"new"});
 }
 
+TEST_F(AtomicFileTest, AFileOnlyCommitFlushesTheFileAndLeavesTheFolderToOneFlushByTheCaller)
+{
+    struct stat folder {};
+    ASSERT_EQ(::stat(dir_.c_str(), &folder), 0);
+    // The temporary file of a save that was killed, which the commit removes.
+    sorvi::test::WriteWholeFile(dir_ / ".a.txt.sorvi-Xy12Zw", "half");
+    int folderFlushes = 0;
+    std::vector<std::string> flushedFiles; // the size of each other file at its flush
+    const FsyncWatch watch([&](int fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            return;
+        if (st.st_dev == folder.st_dev && st.st_ino == folder.st_ino)
+            ++folderFlushes;
+        else
+            flushedFiles.push_back(std::to_string(st.st_size));
+    });
+    ASSERT_TRUE(WriteFileAtomically(dir_ / "a.txt", "one", sorvi::io::Durability::FileOnly));
+    ASSERT_TRUE(WriteFileAtomically(dir_ / "b.txt", "three", sorvi::io::Durability::FileOnly));
+    // Each file was on disk, whole, before it took its name.
+    EXPECT_EQ(flushedFiles, (std::vector<std::string>{"3", "5"}));
+    EXPECT_EQ(folderFlushes, 0);
+    sorvi::io::FlushFolder(dir_);
+    EXPECT_EQ(folderFlushes, 1);
+    EXPECT_EQ(Read(dir_ / "a.txt"), "one");
+    EXPECT_EQ(Read(dir_ / "b.txt"), "three");
+    EXPECT_EQ(EntryCount(), 2u);
+}
+
 TEST_F(AtomicFileTest, ATargetMarkedReadOnlyIsNotReplaced)
 {
     // The rename needs only the folder's permission; the save must still
