@@ -31,8 +31,8 @@ TEST(ModuleHttpClientTest, AMissingModuleFailsEachRequestAfterOneMessage)
     EXPECT_FALSE(http.Head("https://127.0.0.1:9/setup.bin").ok);
     ASSERT_EQ(services.boxes->Count(), 1u);
     EXPECT_EQ(services.boxes->Shown()[0].text,
-              std::string("ネットワーク機能のモジュール (libsorvi_missing_network.so) を読み込めませんでした.\n"
-                          "プログラムを入れ直してください."_sj));
+              std::string("ネットワーク機能のモジュール (libsorvi_missing_network.so) を読み込めませんでした.\n"_sj) +
+                  "プログラムを入れ直してください."_sj);
 }
 
 TEST(ModuleHttpClientTest, TheProgramsModuleRefusesWhatIsNoWebAddress)
