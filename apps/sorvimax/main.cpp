@@ -12,7 +12,7 @@
 #include "shell/startup/FatalError.h"
 #include "platform/DataFolder.h"
 #include "platform/qt/GuiThread.h"
-#include "platform/qt/QtPrintDevice.h"
+#include "platform/qt/ModulePrinter.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/QtTranslation.h"
 #include "platform/Services.h"
