@@ -3,7 +3,8 @@
 // at its high resolution, as the designer prints (under 1 s for both pages).
 #include "bench/LayoutBenchPage.h"
 #include "layout/designer-core/LayoutPrinting.h"
-#include "platform/qt/QtPrintDevice.h"
+#include "platform/qt/print/QtPrintDevice.h"
+#include "platform/qt/ModulePrinter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,7 +29,7 @@ void BM_PrintTwoPagesToPdf(benchmark::State& state)
         printer->setFullPage(true);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(file);
-        sorvi::platform::qt::QtPrintDevice device(std::move(printer));
+        sorvi::platform::qt::QtPrintDevice device(std::move(printer), sorvi::platform::qt::PainterPrintHost());
         device.SetPaperCode(sorvi::canvas::kPaperB5);
         device.SetOrientation(sorvi::canvas::kLandscape);
         const LayoutPrintResult result = PrintLayoutPages(doc, device, 0, 1);

@@ -13,7 +13,7 @@
 #include "platform/DataFolder.h"
 #include "platform/qt/FontConfigWarmUp.h"
 #include "platform/qt/GuiThread.h"
-#include "platform/qt/QtPrintDevice.h"
+#include "platform/qt/ModulePrinter.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/QtTranslation.h"
 #include "platform/Services.h"

@@ -23,7 +23,8 @@
 #include "platform/qt/DialogControls.h"
 #include "platform/qt/ExComboBox.h"
 #include "platform/qt/QPainterCanvas.h"
-#include "platform/qt/QtPrintDevice.h"
+#include "platform/qt/print/QtPrintDevice.h"
+#include "platform/qt/ModulePrinter.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/ToolBarPlacement.h"
 #include "platform/qt/WindowPlacementOf.h"
@@ -1019,7 +1020,8 @@ sorvi::canvas::PrintDevice& TQzLayoutMainForm::Printer()
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(QString::fromLocal8Bit(file));
         }
-        printer_ = std::make_unique<sorvi::platform::qt::QtPrintDevice>(std::move(printer));
+        printer_ = std::make_unique<sorvi::platform::qt::QtPrintDevice>(std::move(printer),
+                                                                        sorvi::platform::qt::PainterPrintHost());
     }
     return *printer_;
 }

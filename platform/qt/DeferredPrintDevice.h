@@ -30,9 +30,11 @@ public:
     canvas::Canvas* NewPage() override;
     bool EndDocument() override;
 
-private:
+    // The device made (made now when it was not yet): what the printer
+    // dialogs work on.
     canvas::PrintDevice& Device() const;
 
+private:
     Maker make_;
     mutable std::mutex mutex_;
     mutable std::shared_ptr<canvas::PrintDevice> device_; // set on the GUI thread only

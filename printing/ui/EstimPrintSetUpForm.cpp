@@ -3,7 +3,7 @@
 #include "common/system/Help.h"
 #include "platform/Help.h"
 #include "platform/qt/DialogControls.h"
-#include "platform/qt/QtPrintDevice.h"
+#include "platform/qt/ModulePrinter.h"
 #include "platform/qt/QtText.h"
 #include "printing/ui/NamedButton.h"
 
@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -249,12 +248,12 @@ void TEstimPrintSetUpForm::reject()
 
 void TEstimPrintSetUpForm::RunPrinterDialog()
 {
-    auto* device = dynamic_cast<sorvi::platform::qt::QtPrintDevice*>(device_);
-    if (device == nullptr)
+    if (device_ == nullptr)
         return;
     try {
-        QPrintDialog dialog(&device->Printer(), this);
-        if (dialog.exec() == QDialog::Accepted && model_.PrinterChanged())
+        const std::optional<bool> accepted =
+            sorvi::platform::qt::RunPrinterDialog(*device_, this, sorvi::platform::qt::PrinterDialog::Printer);
+        if (accepted.value_or(false) && model_.PrinterChanged())
             LabelPrinterName->setText(NativeToQString(model_.PrinterName()).value_or(QString()));
     } catch (const std::exception&) {
         // The printer dialog's failures leave the printer as it was.

@@ -3,7 +3,7 @@
 #include "common/system/Help.h"
 #include "common/text/SjisLiteral.h"
 #include "platform/Help.h"
-#include "platform/qt/QtPrintDevice.h"
+#include "platform/qt/ModulePrinter.h"
 #include "platform/qt/QtText.h"
 #include "printing/ui/NamedButton.h"
 #include "printing/engine/PrinterManager.h"
@@ -13,8 +13,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -144,19 +142,13 @@ void TPrintSetUp::ShowLabels()
 
 void TPrintSetUp::RunPrinterDialog(bool paper)
 {
-    auto* device = job_ != nullptr ? dynamic_cast<sorvi::platform::qt::QtPrintDevice*>(&job_->Device()) : nullptr;
-    if (device == nullptr)
+    if (job_ == nullptr)
         return;
     try {
-        int answer = QDialog::Rejected;
-        if (paper) {
-            QPageSetupDialog dialog(&device->Printer(), this);
-            answer = dialog.exec();
-        } else {
-            QPrintDialog dialog(&device->Printer(), this);
-            answer = dialog.exec();
-        }
-        if (answer == QDialog::Accepted && model_.UpdateLabels() == 1)
+        using sorvi::platform::qt::PrinterDialog;
+        const std::optional<bool> accepted = sorvi::platform::qt::RunPrinterDialog(
+            job_->Device(), this, paper ? PrinterDialog::PageSetup : PrinterDialog::Printer);
+        if (accepted.value_or(false) && model_.UpdateLabels() == 1)
             ShowLabels();
     } catch (const std::exception&) {
         model_.PrinterSetUpFailed();

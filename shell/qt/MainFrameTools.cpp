@@ -8,7 +8,7 @@
 #include "shell/qt/ExchangeForms.h"
 #include "shell/qt/KojiInformationForm.h"
 #include "shell/qt/MainFrame.h"
-#include "shell/qt/SorviChartForm.h"
+#include "shell/qt/ChartWindowHosting.h"
 #include "shell/qt/SystemInformationForm.h"
 #include "editor/EstimateWindow.h"
 #include "estimate/document/KojiEstim.h"
@@ -79,11 +79,13 @@ TSendPeltoForm& MainFrameTools::SendPeltoForm()
     return *peltoForm_;
 }
 
-TSorviChart& MainFrameTools::ChartForm()
+ChartWindow* MainFrameTools::ChartForm()
 {
+    if (!chartHost_)
+        chartHost_ = MakeChartWindowHost(tools_.Charts());
     if (!chartForm_)
-        chartForm_ = std::make_unique<TSorviChart>(tools_.Charts(), &frame_);
-    return *chartForm_;
+        chartForm_ = OpenChartWindow(*chartHost_, &frame_);
+    return chartForm_.get();
 }
 
 void MainFrameTools::Run(sorvi::commands::Action tool)
@@ -143,10 +145,12 @@ void MainFrameTools::ShowPeltoTransfer(sorvi::dialogs::PeltoTransferModel&,
     SendPeltoForm().SetTransfer({});
 }
 
-void MainFrameTools::ShowChart(sorvi::dialogs::ChartModel&)
+void MainFrameTools::ShowChart(sorvi::dialogs::ChartModel& model)
 {
-    ChartForm().Refresh();
-    ChartForm().exec();
+    if (ChartWindow* form = ChartForm())
+        form->ShowModal();
+    else
+        model.Close(); // as the window's close would: nothing is left filled
 }
 
 void MainFrameTools::OpenDocument(const std::filesystem::path& file)

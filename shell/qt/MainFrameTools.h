@@ -14,11 +14,12 @@ class TKojiInformationForm;
 class TQzMainFrame;
 class TSelectBCSTypeForm;
 class TSendPeltoForm;
-class TSorviChart;
 class TSystemInformationForm;
 
 namespace sorvi::shellqt {
 
+class ChartWindow;
+class ChartWindowHost;
 class SlotToolDocument;
 
 class MainFrameTools final : public sorvi::dialogs::ToolHost {
@@ -35,7 +36,9 @@ public:
     TSystemInformationForm& SystemInformationForm();
     TSelectBCSTypeForm& SelectBCSTypeForm();
     TSendPeltoForm& SendPeltoForm();
-    TSorviChart& ChartForm();
+    // The chart window of the charts module, opened at the first chart;
+    // null while the module cannot be opened.
+    ChartWindow* ChartForm();
 
     // ToolHost
     sorvi::dialogs::ToolDocument* ActiveDocument() override;
@@ -56,7 +59,8 @@ private:
     std::unique_ptr<TSystemInformationForm> systemForm_;
     std::unique_ptr<TSelectBCSTypeForm> bcsForm_;
     std::unique_ptr<TSendPeltoForm> peltoForm_;
-    std::unique_ptr<TSorviChart> chartForm_;
+    std::unique_ptr<ChartWindowHost> chartHost_;
+    std::unique_ptr<ChartWindow> chartForm_;
 };
 
 } // namespace sorvi::shellqt

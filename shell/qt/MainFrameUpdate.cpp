@@ -11,7 +11,7 @@
 #include "shell/startup/Maintenance.h"
 #include "shell/startup/WebLinks.h"
 #include "platform/DataFolder.h"
-#include "platform/qt/QtHttpClient.h"
+#include "platform/qt/ModuleHttpClient.h"
 
 #include <QPointer>
 
@@ -44,7 +44,7 @@ public:
 
 private:
     QPointer<TQzMainFrame> frame_;
-    sorvi::platform::qt::QtHttpClient http_;
+    sorvi::platform::qt::ModuleHttpClient http_;
 };
 
 } // namespace

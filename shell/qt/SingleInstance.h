@@ -5,12 +5,17 @@
 // socket to bring its main window to the front, and ends. The lock of a
 // program that crashed is taken over: the lock file names its process,
 // which no longer runs.
-#include <QLocalServer>
+#include "platform/UniqueFd.h"
+
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <string>
+
+class QSocketNotifier;
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -35,7 +40,19 @@ signals:
     void RaiseRequested();
 
 private:
+    // A second start connected: what it sent so far.
+    struct Client {
+        sorvi::platform::UniqueFd fd;
+        std::string received;
+        QSocketNotifier* notifier = nullptr;
+    };
+
+    void AcceptClients();
+    void ReadFrom(int fd);
+
     QString folder_;
     QLockFile lock_;
-    std::unique_ptr<QLocalServer> server_;
+    sorvi::platform::UniqueFd listening_;
+    QSocketNotifier* listener_ = nullptr;
+    std::map<int, std::unique_ptr<Client>> clients_;
 };

@@ -11,7 +11,8 @@
 #include "common/text/SjisLiteral.h"
 #include "platform/Services.h"
 #include "platform/qt/GuiThread.h"
-#include "platform/qt/QtPrintDevice.h"
+#include "platform/qt/print/QtPrintDevice.h"
+#include "platform/qt/ModulePrinter.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrintJobGuard.h"
 #include "printing/engine/PrinterManager.h"
@@ -224,7 +225,8 @@ TEST_F(ExplorerListPrintWindowTest, TheListOnAPdfPrinterIsAValidDocumentWithItsT
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(QString::fromStdString(pdf.string()));
-    auto device = std::make_shared<sorvi::platform::qt::QtPrintDevice>(std::move(printer));
+    auto device = std::make_shared<sorvi::platform::qt::QtPrintDevice>(std::move(printer),
+                                                                       sorvi::platform::qt::PainterPrintHost());
     auto ui = std::make_shared<sorvi::test::ScriptedPrintUi>();
     PrinterManager engine(ui, device);
     engine.Conditions.OutputTarget = 0;

@@ -21,7 +21,8 @@
 #include "platform/Help.h"
 #include "platform/Services.h"
 #include "platform/qt/QPainterCanvas.h"
-#include "platform/qt/QtPrintDevice.h"
+#include "platform/qt/print/QtPrintDevice.h"
+#include "platform/qt/ModulePrinter.h"
 #include "platform/qt/QtText.h"
 #include "sorvi/Version.h"
 #include "tests/support/ExternalTool.h"
@@ -245,7 +246,7 @@ TEST(DesignerDialogs, AB5LandscapeLayoutPrintsOnePdfPageWithItsText)
     printer->setFullPage(true);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(QString::fromStdString(pdf.string()));
-    sorvi::platform::qt::QtPrintDevice device(std::move(printer));
+    sorvi::platform::qt::QtPrintDevice device(std::move(printer), sorvi::platform::qt::PainterPrintHost());
 
     QImage measure(1, 1, QImage::Format_RGB32);
     QPainter measurePainter(&measure);

@@ -7,6 +7,7 @@
 #include "platform/qt/ExComboBox.h"
 #include "shell/qt/MainFrame.h"
 #include "shell/qt/SingleInstance.h"
+#include "platform/LocalSocket.h"
 #include "platform/qt/SorviApplication.h"
 #include "shell/qt/StartupWindows.h"
 #include "shell/startup/FatalError.h"
@@ -31,9 +32,12 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 using namespace sorvi::startup;
@@ -277,6 +281,34 @@ TEST(SingleInstanceTest, ASecondStartRaisesTheFirstAndAStaleLockIsTakenOver)
         SingleInstance after(path);
         EXPECT_TRUE(after.Acquire());
     }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(SingleInstanceTest, AConnectionThatAsksSomethingElseIsClosedUnanswered)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("sw" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    SingleInstance first(QString::fromStdString(folder.native()));
+    ASSERT_TRUE(first.Acquire());
+    QSignalSpy raised(&first, &SingleInstance::RaiseRequested);
+    const auto socket = folder / "Sorvi.1Mutex.socket";
+    for (const std::string& request : {std::string("hello\n"), std::string("raise"), std::string(100, 'r')}) {
+        std::atomic<bool> done{false};
+        std::optional<std::string> answer;
+        std::thread asking([&] {
+            const auto fd = sorvi::platform::ConnectToLocalSocket(socket);
+            if (fd && sorvi::platform::WriteWithin(fd.Get(), request, 1000)) {
+                if (request == "raise")
+                    ::shutdown(fd.Get(), SHUT_WR); // ends before its line does
+                answer = sorvi::platform::ReadLineWithin(fd.Get(), 5000);
+            }
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 6000));
+        asking.join();
+        EXPECT_EQ(answer, std::nullopt) << request;
+    }
+    EXPECT_EQ(raised.count(), 0);
     std::filesystem::remove_all(folder);
 }
 

@@ -1,11 +1,11 @@
-// The update command over HTTP with the Qt client, against a server of the
+// The update command over HTTP with the client of the network module, against a server of the
 // test's own on the loopback address; and the two windows of the command.
 #include "tests/shell/startup/UpdateTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/qt/ModalWidgets.h"
 #include "shell/qt/UpdateForms.h"
 #include "common/text/SjisLiteral.h"
-#include "platform/qt/QtHttpClient.h"
+#include "platform/qt/ModuleHttpClient.h"
 #include "platform/qt/QtText.h"
 
 #include <QCheckBox>
@@ -66,7 +66,7 @@ protected:
     }
 
     LoopbackHttpServer server_;
-    platform::qt::QtHttpClient http_;
+    platform::qt::ModuleHttpClient http_;
     test::RecordingUpdateHost host_{http_, dataFolder_};
     const std::string content_ = std::string(5000, 'S') + "update";
 };

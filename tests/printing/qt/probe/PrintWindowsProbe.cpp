@@ -2,7 +2,10 @@
 // display: the rows job of an estimate runs on a job thread of its own
 // through the main window's print requests and windows (output target,
 // progress window, preview and its page choice), on the printer the program
-// would use (SORVIMAX_PRINTER_PDF makes it write a PDF file).
+// would use (SORVIMAX_PRINTER_PDF makes it write a PDF file). Its journey
+// runs a copy of it away from the build folder, where the program's print
+// module does not lie beside it: the printer is the print library linked
+// into the probe, made on first use as the program's is.
 //
 //   print_windows_probe FILE.qzDat
 //
@@ -14,7 +17,9 @@
 #include "common/io/TestWitness.h"
 #include "estimate/document/KojiEstim.h"
 #include "platform/qt/GuiThread.h"
-#include "platform/qt/QtPrintDevice.h"
+#include "platform/qt/DeferredPrintDevice.h"
+#include "platform/qt/ModulePrinter.h"
+#include "platform/qt/print/QtPrintDevice.h"
 #include "platform/qt/QtServices.h"
 #include "printing/engine/PrinterManager.h"
 #include "printing/ui/PreviewForm.h"
@@ -28,13 +33,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -70,6 +78,23 @@ protected:
     }
 };
 
+// The printer of the program, from the linked print library: the PDF file
+// SORVIMAX_PRINTER_PDF names, or the printer-less page without it.
+std::shared_ptr<sorvi::canvas::PrintDevice> ProbePrinter()
+{
+    return std::make_shared<sorvi::platform::qt::DeferredPrintDevice>(
+        []() -> std::shared_ptr<sorvi::canvas::PrintDevice> {
+            const char* pdf = std::getenv("SORVIMAX_PRINTER_PDF");
+            if (pdf == nullptr || *pdf == '\0')
+                return std::make_shared<sorvi::canvas::PaperPageDevice>();
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(QFile::decodeName(pdf));
+            return std::make_shared<sorvi::platform::qt::QtPrintDevice>(std::move(printer),
+                                                                        sorvi::platform::qt::PainterPrintHost());
+        });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -100,7 +125,7 @@ int main(int argc, char** argv)
     sorvi::commands::SerializedRequests requests(windows, sorvi::platform::qt::OnGuiThread);
     auto ui = std::make_shared<sorvi::shellqt::MainWindowPrintUi>();
     ui->Attach(&requests, &windows);
-    PrinterManager engine(ui, sorvi::platform::qt::MakeSystemPrintDevice());
+    PrinterManager engine(ui, ProbePrinter());
 
     TPreviewForm& preview = windows.PreviewForm();
     QObject::connect(preview.ZoomUpBtn, &QPushButton::clicked, &preview, [&preview] {

@@ -1,6 +1,4 @@
-#include "platform/qt/QtHttpClient.h"
-
-#include "platform/Shell.h"
+#include "platform/qt/network/QtHttpClient.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -31,7 +29,7 @@ HttpResult QtHttpClient::Run(const std::string& address, bool head, std::size_t 
 {
     HttpResult result;
     const QUrl url(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())), QUrl::StrictMode);
-    if (!IsWebAddress(address) || !url.isValid())
+    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https"))
         return result;
     QNetworkRequest request(url);
     request.setTransferTimeout(kStallMilliseconds);

@@ -1,6 +1,7 @@
 // The print device over a QPrinter writing PDF: no printer of the system is
 // needed.
-#include "platform/qt/QtPrintDevice.h"
+#include "platform/qt/print/QtPrintDevice.h"
+#include "platform/qt/ModulePrinter.h"
 
 #include "common/text/SjisLiteral.h"
 #include "printing/engine/PrinterManager.h"
@@ -35,7 +36,7 @@ std::unique_ptr<QPrinter> PdfPrinter(const std::filesystem::path& file)
 TEST(QtPrintDevice, MetricsFollowThePageLayoutAndTheResolution)
 {
     sorvi::test::TempFolder dir("print-device");
-    QtPrintDevice device(PdfPrinter(dir / "a.pdf"));
+    QtPrintDevice device(PdfPrinter(dir / "a.pdf"), sorvi::platform::qt::PainterPrintHost());
     device.SetPaperCode(sorvi::canvas::kPaperA4);
     device.SetOrientation(sorvi::canvas::kLandscape);
     const QPageLayout layout = device.Printer().pageLayout();
@@ -78,7 +79,7 @@ TEST(QtPrintDevice, APrinterJobWritesItsPagesThroughTheEngine)
 {
     sorvi::test::TempFolder dir("print-device");
     const std::filesystem::path file = dir / "job.pdf";
-    auto device = std::make_shared<QtPrintDevice>(PdfPrinter(file));
+    auto device = std::make_shared<QtPrintDevice>(PdfPrinter(file), sorvi::platform::qt::PainterPrintHost());
     auto ui = std::make_shared<sorvi::test::ScriptedPrintUi>();
     PrinterManager engine(ui, device);
     engine.Conditions.OutputTarget = 0;

@@ -2,7 +2,8 @@
 // their bars, lines and pie in the series' colours and Japanese captions,
 // the toolbar and the paging buttons working on the model, the close that
 // empties it and the placement kept for the next start.
-#include "shell/qt/SorviChartForm.h"
+#include "shell/qt/charts/SorviChartForm.h"
+#include "shell/qt/ChartWindowHosting.h"
 
 #include "shell/dialogs/ChartModel.h"
 #include "shell/startup/Placement.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 using namespace sorvi::dialogs;
@@ -87,6 +89,7 @@ protected:
     static std::pair<double, double> Range(QValueAxis* axis) { return {axis->min(), axis->max()}; }
 
     ChartModel model_;
+    std::unique_ptr<sorvi::shellqt::ChartWindowHost> host_ = sorvi::shellqt::MakeChartWindowHost(model_);
 };
 
 } // namespace
@@ -95,7 +98,7 @@ TEST_F(SorviChartWidgetTest, PagesShowTheirSeriesCaptionsAndControls)
 {
     const ChartSource source = TwelveChartRows();
     model_.FillCompareChart(&source);
-    TSorviChart form(model_);
+    TSorviChart form(*host_);
     form.Refresh();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -175,7 +178,7 @@ TEST_F(SorviChartWidgetTest, EscapeClosesEmptiesTheModelAndKeepsThePlacement)
     const ChartSource source = TwelveChartRows();
     {
         model_.FillProfitChart(&source);
-        TSorviChart form(model_);
+        TSorviChart form(*host_);
         form.Refresh();
         form.setGeometry(40, 50, 700, 480);
         form.show();
@@ -196,14 +199,14 @@ TEST_F(SorviChartWidgetTest, EscapeClosesEmptiesTheModelAndKeepsThePlacement)
     // The next window opens where the last one was, and a maximised one
     // opens maximised.
     {
-        TSorviChart form(model_);
+        TSorviChart form(*host_);
         EXPECT_EQ(form.geometry(), QRect(stored->left, stored->top, 700, 480));
         EXPECT_FALSE(form.windowState() & Qt::WindowMaximized);
     }
     WindowPlacement maximised = *stored;
     maximised.showState = WindowPlacement::kShowMaximised;
     ASSERT_TRUE(sorvi::startup::SaveWindowPlacement("SorviChart", maximised));
-    TSorviChart form(model_);
+    TSorviChart form(*host_);
     EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
     model_.FillCompareChart(&source);
     form.Refresh();

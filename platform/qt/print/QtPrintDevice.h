@@ -1,8 +1,10 @@
 #pragma once
 // The printer of the desktop as a print device: a QPrinter, its metrics
-// from its page layout and resolution, its pages drawn through a QPainter
-// canvas. Qt lets a job's own thread paint on a QPrinter.
-#include "common/canvas/PrintDevice.h"
+// from its page layout and resolution, its pages drawn through the canvas
+// the host makes on their QPainter. Qt lets a job's own thread paint on a
+// QPrinter. The program makes it through the print module (PrintModule.h);
+// the layout designer, which always shows a printer, links it directly.
+#include "platform/qt/print/PrintModule.h"
 
 #include <memory>
 
@@ -11,11 +13,10 @@ class QPrinter;
 
 namespace sorvi::platform::qt {
 
-class QPainterCanvas;
-
 class QtPrintDevice final : public canvas::PrintDevice {
 public:
-    explicit QtPrintDevice(std::unique_ptr<QPrinter> printer);
+    // The host must outlive the device.
+    QtPrintDevice(std::unique_ptr<QPrinter> printer, const PrintDeviceHost& host);
     ~QtPrintDevice() override;
 
     bool HasPrinter() const override { return true; }
@@ -38,15 +39,9 @@ public:
 
 private:
     std::unique_ptr<QPrinter> printer_;
+    const PrintDeviceHost& host_;
     std::unique_ptr<QPainter> painter_;
-    std::unique_ptr<QPainterCanvas> canvas_;
+    std::unique_ptr<canvas::Canvas> canvas_;
 };
-
-// The device the program prints on: the desktop's default printer at high
-// resolution, or the printer-less A4 page device when no printer is
-// installed. With SORVIMAX_PRINTER_PDF set (the journeys), a printer that
-// writes the PDF file the variable names. The printers are looked up when
-// the device is first used, not when it is made.
-std::shared_ptr<canvas::PrintDevice> MakeSystemPrintDevice();
 
 } // namespace sorvi::platform::qt

@@ -1,18 +1,11 @@
-#include "platform/qt/QtPrintDevice.h"
+#include "platform/qt/print/QtPrintDevice.h"
 
-#include "platform/qt/DeferredPrintDevice.h"
-#include "platform/qt/QPainterCanvas.h"
-#include "platform/qt/QtText.h"
-
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <array>
-#include <cstdlib>
 #include <utility>
 
 namespace sorvi::platform::qt {
@@ -34,7 +27,8 @@ constexpr std::array<PaperId, 5> kPapers = {{
 
 } // namespace
 
-QtPrintDevice::QtPrintDevice(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer))
+QtPrintDevice::QtPrintDevice(std::unique_ptr<QPrinter> printer, const PrintDeviceHost& host)
+    : printer_(std::move(printer)), host_(host)
 {
 }
 
@@ -103,7 +97,7 @@ void QtPrintDevice::SetOrientation(int orientation)
 
 void QtPrintDevice::SetDocumentTitle(std::string_view cp932)
 {
-    printer_->setDocName(ToQString(cp932));
+    printer_->setDocName(host_.Text(cp932));
 }
 
 canvas::Canvas* QtPrintDevice::BeginDocument()
@@ -114,7 +108,7 @@ canvas::Canvas* QtPrintDevice::BeginDocument()
         painter_.reset();
         return nullptr;
     }
-    canvas_ = std::make_unique<QPainterCanvas>(*painter_);
+    canvas_ = host_.MakeCanvas(*painter_);
     return canvas_.get();
 }
 
@@ -133,30 +127,6 @@ bool QtPrintDevice::EndDocument()
     const bool ended = painter_->end();
     painter_.reset();
     return ended;
-}
-
-namespace {
-
-std::shared_ptr<canvas::PrintDevice> MakeSystemPrintDeviceNow()
-{
-    // The journeys print to "the printer" without a print system: with
-    // SORVIMAX_PRINTER_PDF set, the printer writes the PDF file it names.
-    if (const char* pdf = std::getenv("SORVIMAX_PRINTER_PDF"); pdf != nullptr && *pdf != '\0') {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QFile::decodeName(pdf));
-        return std::make_shared<QtPrintDevice>(std::move(printer));
-    }
-    if (QPrinterInfo::availablePrinters().isEmpty())
-        return std::make_shared<canvas::PaperPageDevice>();
-    return std::make_shared<QtPrintDevice>(std::make_unique<QPrinter>(QPrinter::HighResolution));
-}
-
-} // namespace
-
-std::shared_ptr<canvas::PrintDevice> MakeSystemPrintDevice()
-{
-    return std::make_shared<DeferredPrintDevice>(MakeSystemPrintDeviceNow);
 }
 
 } // namespace sorvi::platform::qt

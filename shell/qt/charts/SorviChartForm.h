@@ -6,6 +6,7 @@
 // paging buttons go to the model and the window redraws from it. Shown
 // modally; its placement is kept as "SorviChartPlacement", and its close
 // empties the model.
+#include "shell/qt/charts/ChartWindow.h"
 #include "shell/startup/Placement.h"
 
 #include <QDialog>
@@ -31,15 +32,18 @@ class ChartModel;
 enum class ChartPage;
 } // namespace sorvi::dialogs
 
-class TSorviChart : public QDialog {
+class TSorviChart : public QDialog, public sorvi::shellqt::ChartWindow {
     Q_OBJECT
 
 public:
     // The setting name of the window's placement is its name + "Placement".
     static constexpr const char* kName = "SorviChart";
 
-    explicit TSorviChart(sorvi::dialogs::ChartModel& model, QWidget* parent = nullptr);
+    explicit TSorviChart(sorvi::shellqt::ChartWindowHost& host, QWidget* parent = nullptr);
     ~TSorviChart() override;
+
+    // Refresh, then shown modally.
+    void ShowModal() override;
 
     // Shows what the model holds: caption, page, series (redrawn only when
     // the model refilled them), axes, check marks and paging buttons.
@@ -93,7 +97,8 @@ private:
     void ShowSeries();
     void ShowAxes();
 
-    sorvi::dialogs::ChartModel& model_;
+    sorvi::shellqt::ChartWindowHost& host_;
+    const sorvi::dialogs::ChartModel& model_;
     QBarSeries* compareBars_ = nullptr;
     QBarSeries* profitBars_ = nullptr;
     QCategoryAxis* compareAxis_ = nullptr;

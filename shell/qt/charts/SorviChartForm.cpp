@@ -1,11 +1,7 @@
-#include "shell/qt/SorviChartForm.h"
+#include "shell/qt/charts/SorviChartForm.h"
 
-#include "shell/qt/QtMainActions.h"
 #include "shell/dialogs/ChartModel.h"
-#include "platform/qt/QtText.h"
-#include "common/canvas/FontSubstitution.h"
 #include "common/text/SjisLiteral.h"
-#include "platform/qt/WindowPlacementOf.h"
 
 #include <QAction>
 #include <QBarSeries>
@@ -35,7 +31,7 @@
 using sorvi::dialogs::ChartAxis;
 using sorvi::dialogs::ChartPage;
 using sorvi::dialogs::ChartSeries;
-using sorvi::platform::qt::ToQString;
+using sorvi::shellqt::ChartWindowHost;
 using sorvi::startup::WindowPlacement;
 
 namespace {
@@ -50,26 +46,26 @@ const QColor kProfitRatio(0, 128, 255);
 const QColor kRatioGrid(255, 128, 128);
 const QColor kTeal(0, 128, 128);
 
-QString Text(const char* cp932)
+QString Text(const ChartWindowHost& host, const char* cp932)
 {
-    return ToQString(cp932);
+    return host.Text(cp932);
 }
 
 // The charts' texts are Japanese: the proportional gothic of the Japanese
 // desktop, not whatever font the theme picks with a fallback per character.
-QFont ChartFont(int pointSize = 9)
+QFont ChartFont(const ChartWindowHost& host, int pointSize = 9)
 {
-    QFont font(QString::fromStdString(sorvi::canvas::FontFamilyFor("ＭＳ Ｐゴシック"_sj)));
+    QFont font(host.FontFamily("ＭＳ Ｐゴシック"_sj));
     font.setPointSize(pointSize);
     return font;
 }
 
-void UseChartFonts(QChart* chart)
+void UseChartFonts(const ChartWindowHost& host, QChart* chart)
 {
-    chart->setTitleFont(ChartFont(11));
-    chart->legend()->setFont(ChartFont());
+    chart->setTitleFont(ChartFont(host, 11));
+    chart->legend()->setFont(ChartFont(host));
     for (QAbstractAxis* axis : chart->axes())
-        axis->setLabelsFont(ChartFont());
+        axis->setLabelsFont(ChartFont(host));
 }
 
 // The icon of the close action: a tile as the main window's toolbars have.
@@ -88,12 +84,13 @@ QIcon CloseIcon()
     return QIcon(pixmap);
 }
 
-QAction* MakeAction(QObject* parent, const char* name, const char* caption, const char* hint, const QIcon& icon)
+QAction* MakeAction(const ChartWindowHost& host, QObject* parent, const char* name, const char* caption,
+                    const char* hint, const QIcon& icon)
 {
-    auto* action = new QAction(icon, Text(caption), parent);
+    auto* action = new QAction(icon, Text(host, caption), parent);
     action->setObjectName(name);
-    action->setToolTip(Text(hint));
-    action->setStatusTip(Text(hint));
+    action->setToolTip(Text(host, hint));
+    action->setStatusTip(Text(host, hint));
     return action;
 }
 
@@ -113,21 +110,21 @@ QChart* MakeChart()
     return chart;
 }
 
-QBarSet* MakeBarSet(const char* title, const QColor& colour, bool marks)
+QBarSet* MakeBarSet(const ChartWindowHost& host, const char* title, const QColor& colour, bool marks)
 {
-    auto* set = new QBarSet(Text(title));
+    auto* set = new QBarSet(Text(host, title));
     set->setColor(colour);
     set->setBorderColor(colour.darker(130));
-    set->setLabelFont(ChartFont(8));
+    set->setLabelFont(ChartFont(host, 8));
     // Only the sets with marks show their values above the bars.
     set->setLabelColor(marks ? QColor(Qt::black) : QColor(Qt::transparent));
     return set;
 }
 
-QLineSeries* MakeLine(const char* title, const QColor& colour)
+QLineSeries* MakeLine(const ChartWindowHost& host, const char* title, const QColor& colour)
 {
     auto* line = new QLineSeries;
-    line->setName(Text(title));
+    line->setName(Text(host, title));
     line->setPen(QPen(colour, 2));
     return line;
 }
@@ -135,9 +132,9 @@ QLineSeries* MakeLine(const char* title, const QColor& colour)
 // Labels of the bottom axis must differ from one another: a row's label
 // gets its index in invisible characters, so that rows of the same name keep
 // a place each.
-QString UniqueLabel(const std::string& cp932, int index)
+QString UniqueLabel(const ChartWindowHost& host, const std::string& cp932, int index)
 {
-    QString label = ToQString(cp932);
+    QString label = host.Text(cp932);
     do {
         label += QChar(index % 2 == 0 ? 0x200B : 0x200C);
         index /= 2;
@@ -191,7 +188,7 @@ void FillLine(QLineSeries* line, const ChartSeries& series)
 
 } // namespace
 
-TSorviChart::TSorviChart(sorvi::dialogs::ChartModel& model, QWidget* parent) : QDialog(parent), model_(model)
+TSorviChart::TSorviChart(ChartWindowHost& host, QWidget* parent) : QDialog(parent), host_(host), model_(host.Model())
 {
     setObjectName(kName);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
@@ -199,25 +196,25 @@ TSorviChart::TSorviChart(sorvi::dialogs::ChartModel& model, QWidget* parent) : Q
     setModal(true);
     resize(800, 560);
 
-    Action1 = MakeAction(this, "Action1", "構成比グラフの表示"_sj, "構成比グラフを表示する"_sj,
-                         sorvi::shellqt::ActionIcon(sorvi::commands::Action::ShowPieChart));
-    Action2 = MakeAction(this, "Action2", "予算/見積比較グラフの表示"_sj, "予算/見積比較グラフを表示する"_sj,
-                         sorvi::shellqt::ActionIcon(sorvi::commands::Action::ShowBarChart));
-    Action3 = MakeAction(this, "Action3", "利益金額グラフの表示"_sj, "利益金額グラフを表示する"_sj,
-                         sorvi::shellqt::ActionIcon(sorvi::commands::Action::ShowBarChart2));
-    ActionCancel = MakeAction(this, "ActionCancel", "終了"_sj, "終了する"_sj, CloseIcon());
+    Action1 = MakeAction(host_, this, "Action1", "構成比グラフの表示"_sj, "構成比グラフを表示する"_sj,
+                         host_.PageIcon(ChartPage::Pie));
+    Action2 = MakeAction(host_, this, "Action2", "予算/見積比較グラフの表示"_sj, "予算/見積比較グラフを表示する"_sj,
+                         host_.PageIcon(ChartPage::Compare));
+    Action3 = MakeAction(host_, this, "Action3", "利益金額グラフの表示"_sj, "利益金額グラフを表示する"_sj,
+                         host_.PageIcon(ChartPage::Profit));
+    ActionCancel = MakeAction(host_, this, "ActionCancel", "終了"_sj, "終了する"_sj, CloseIcon());
     for (QAction* action : {Action1, Action2, Action3})
         action->setCheckable(true);
     connect(Action1, &QAction::triggered, this, [this] {
-        model_.PieChartClick();
+        host_.ShowPage(ChartPage::Pie);
         Refresh();
     });
     connect(Action2, &QAction::triggered, this, [this] {
-        model_.BarChartClick();
+        host_.ShowPage(ChartPage::Compare);
         Refresh();
     });
     connect(Action3, &QAction::triggered, this, [this] {
-        model_.BarChart2Click();
+        host_.ShowPage(ChartPage::Profit);
         Refresh();
     });
     connect(ActionCancel, &QAction::triggered, this, &QDialog::reject);
@@ -252,15 +249,15 @@ TSorviChart::TSorviChart(sorvi::dialogs::ChartModel& model, QWidget* parent) : Q
     Notebook1->widget(1)->setObjectName("RiekiBar");
 
     compareBars_ = new QBarSeries;
-    Series1 = MakeBarSet("実行予算"_sj, kBudget, false);
-    Series2 = MakeBarSet("基準見積"_sj, kStandard, false);
-    Series3 = MakeBarSet("提出見積"_sj, kSubmitted, true);
+    Series1 = MakeBarSet(host_, "実行予算"_sj, kBudget, false);
+    Series2 = MakeBarSet(host_, "基準見積"_sj, kStandard, false);
+    Series3 = MakeBarSet(host_, "提出見積"_sj, kSubmitted, true);
     compareBars_->append({Series1, Series2, Series3});
-    Series6 = MakeLine("原価率"_sj, kCostRatio);
+    Series6 = MakeLine(host_, "原価率"_sj, kCostRatio);
     profitBars_ = new QBarSeries;
-    Series4 = MakeBarSet("利益金額"_sj, kProfit, true);
+    Series4 = MakeBarSet(host_, "利益金額"_sj, kProfit, true);
     profitBars_->append(Series4);
-    Series5 = MakeLine("利益率"_sj, kProfitRatio);
+    Series5 = MakeLine(host_, "利益率"_sj, kProfitRatio);
     for (QBarSeries* bars : {compareBars_, profitBars_}) {
         bars->setLabelsVisible(true);
         bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
@@ -300,14 +297,14 @@ TSorviChart::TSorviChart(sorvi::dialogs::ChartModel& model, QWidget* parent) : Q
         page.bars->attachAxis(left);
         page.line->attachAxis(page.bottom);
         page.line->attachAxis(right);
-        UseChartFonts(page.chart);
+        UseChartFonts(host_, page.chart);
     }
 
     Chart3 = MakeChart();
     Chart3->legend()->setAlignment(Qt::AlignLeft);
     Chart3->legend()->setLabelColor(Qt::black);
     Chart3->setTitleBrush(QColor(0, 0, 255));
-    UseChartFonts(Chart3);
+    UseChartFonts(host_, Chart3);
     PieSeries1 = new QPieSeries;
     PieSeries1->setPieSize(0.7);
     Chart3->addSeries(PieSeries1);
@@ -329,7 +326,7 @@ TSorviChart::TSorviChart(sorvi::dialogs::ChartModel& model, QWidget* parent) : Q
 
     // The placement stored by the last close: a maximised window opens
     // maximised again, a minimised one normal.
-    if (const std::optional<WindowPlacement> stored = sorvi::startup::LoadWindowPlacement(kName)) {
+    if (const std::optional<WindowPlacement> stored = host_.LoadPlacement(kName)) {
         const int width = stored->right - stored->left;
         const int height = stored->bottom - stored->top;
         if (width > 0 && height > 0)
@@ -354,16 +351,16 @@ QWidget* TSorviChart::MakeBarPage(QChart*& chart, QChartView*& view, QToolButton
     const QString prefix = page == ChartPage::Compare ? "Chart1" : "Chart2";
     left = new QToolButton(widget);
     left->setObjectName(prefix + "LeftScrollBtn");
-    left->setText(Text("≪"_sj));
+    left->setText(Text(host_, "≪"_sj));
     right = new QToolButton(widget);
     right->setObjectName(prefix + "RightScrollBtn");
-    right->setText(Text("≫"_sj));
+    right->setText(Text(host_, "≫"_sj));
     connect(left, &QToolButton::clicked, this, [this, page] {
-        model_.LeftScrollClick(page);
+        host_.Scroll(page, true);
         Refresh();
     });
     connect(right, &QToolButton::clicked, this, [this, page] {
-        model_.RightScrollClick(page);
+        host_.Scroll(page, false);
         Refresh();
     });
     for (QToolButton* button : {left, right})
@@ -390,7 +387,7 @@ QValueAxis* TSorviChart::BottomAxis(ChartPage page) const
 
 void TSorviChart::Refresh()
 {
-    setWindowTitle(ToQString(model_.Caption()));
+    setWindowTitle(host_.Text(model_.Caption()));
     if (shownRevision_ != model_.Revision()) {
         ShowSeries();
         shownRevision_ = model_.Revision();
@@ -400,10 +397,10 @@ void TSorviChart::Refresh()
     Action1->setChecked(model_.Checked(ChartPage::Pie));
     Action2->setChecked(model_.Checked(ChartPage::Compare));
     Action3->setChecked(model_.Checked(ChartPage::Profit));
-    Chart1LeftScrollBtn->setEnabled(model_.LeftScrollEnabled(ChartPage::Compare));
-    Chart1RightScrollBtn->setEnabled(model_.RightScrollEnabled(ChartPage::Compare));
-    Chart2LeftScrollBtn->setEnabled(model_.LeftScrollEnabled(ChartPage::Profit));
-    Chart2RightScrollBtn->setEnabled(model_.RightScrollEnabled(ChartPage::Profit));
+    Chart1LeftScrollBtn->setEnabled(host_.LeftScrollEnabled(ChartPage::Compare));
+    Chart1RightScrollBtn->setEnabled(host_.RightScrollEnabled(ChartPage::Compare));
+    Chart2LeftScrollBtn->setEnabled(host_.LeftScrollEnabled(ChartPage::Profit));
+    Chart2RightScrollBtn->setEnabled(host_.RightScrollEnabled(ChartPage::Profit));
 }
 
 void TSorviChart::ShowSeries()
@@ -426,15 +423,15 @@ void TSorviChart::ShowSeries()
             axis->remove(label);
         axis->setStartValue(-0.5);
         for (std::size_t i = 0; i < series->size(); ++i)
-            axis->append(UniqueLabel((*series)[i].label, static_cast<int>(i)), static_cast<double>(i) + 0.5);
+            axis->append(UniqueLabel(host_, (*series)[i].label, static_cast<int>(i)), static_cast<double>(i) + 0.5);
     }
 
     // The pie: each slice with its name and share, the legend with the
     // amounts.
     PieSeries1->clear();
-    Chart3->setTitle(model_.Page() == ChartPage::Pie ? ToQString(model_.Caption()) : QString());
+    Chart3->setTitle(model_.Page() == ChartPage::Pie ? host_.Text(model_.Caption()) : QString());
     for (const auto& point : model_.PieSeries())
-        PieSeries1->append(ToQString(point.label), point.value);
+        PieSeries1->append(host_.Text(point.label), point.value);
     const QLocale numbers(QLocale::Japanese, QLocale::Japan);
     const QList<QLegendMarker*> markers = Chart3->legend()->markers(PieSeries1);
     const QList<QPieSlice*> slices = PieSeries1->slices();
@@ -443,7 +440,7 @@ void TSorviChart::ShowSeries()
         const QString name = slice->label();
         slice->setLabel(QStringLiteral("%1 %2%").arg(name, numbers.toString(slice->percentage() * 100, 'f', 1)));
         slice->setLabelVisible(true);
-        slice->setLabelFont(ChartFont());
+        slice->setLabelFont(ChartFont(host_));
         if (i < markers.size())
             markers[i]->setLabel(QStringLiteral("%1  %2").arg(name, numbers.toString(slice->value(), 'f', 0)));
     }
@@ -452,21 +449,27 @@ void TSorviChart::ShowSeries()
 void TSorviChart::ShowAxes()
 {
     for (ChartPage page : {ChartPage::Compare, ChartPage::Profit}) {
-        const auto [low, high] = ShownRange(model_.BottomAxis(page));
+        const auto [low, high] = ShownRange(host_.BottomAxis(page));
         BottomAxis(page)->setRange(low, high);
     }
 }
 
 WindowPlacement TSorviChart::CurrentPlacement() const
 {
-    return WindowPlacementOf(*this);
+    return host_.PlacementOf(*this);
 }
 
 void TSorviChart::done(int result)
 {
     // A placement that cannot be stored is lost without a message.
-    (void)sorvi::startup::SaveWindowPlacement(kName, CurrentPlacement());
-    model_.Close();
+    (void)host_.SavePlacement(kName, CurrentPlacement());
+    host_.Close();
     Refresh();
     QDialog::done(result);
+}
+
+void TSorviChart::ShowModal()
+{
+    Refresh();
+    exec();
 }

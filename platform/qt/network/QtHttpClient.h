@@ -1,9 +1,11 @@
 #pragma once
-// The HTTP client of the Qt programs: QNetworkAccessManager, each request
+// The HTTP client on Qt's networking: QNetworkAccessManager, each request
 // run in a local event loop on the GUI thread, so the windows keep
-// repainting and their buttons answer while it waits. Only http and https
-// addresses are requested. A request that makes no progress for
-// kStallMilliseconds fails.
+// repainting and their buttons answer while it waits. Only valid addresses
+// are requested (the program's side lets only http and https ones through).
+// A request that makes no progress for kStallMilliseconds fails. It lives in
+// the network module (NetworkModule.h), which the program opens when the
+// first request is made.
 #include "platform/HttpClient.h"
 
 #include <memory>
