@@ -8,8 +8,11 @@
 // 10000; rates are percentages held the same way, 80 % is 800000). Texts are
 // Shift-JIS, NUL-terminated, the width including the NUL. The document, the
 // calculation, the editor, printing and the exchange formats read and write
-// the fields directly.
+// the fields directly; the names, the remark and the item path code, mostly
+// far shorter than their widths, are row texts (RowText.h) that keep a short
+// text in the row and a longer one on the heap, and are written with Set.
 #include "common/money/Amount.h"
+#include "estimate/document/RowText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,8 +62,8 @@ struct KojiEstimRowFields {
     std::int32_t childCount = 0;
     fixed auxValue{};       // carried through files and copies only
     std::int32_t level = 0; // 0..6; the root row has -1
-    char name[61] = {};
-    char name2[61] = {}; // for kind 3 also the rate or labour-rate reference
+    sorvi::estimate::RowText<61, 24> name;
+    sorvi::estimate::RowText<61, 16> name2; // for kind 3 also the rate or labour-rate reference
     char unit[8] = {};
     fixed budgetQuantity{};
     fixed budgetUnitPrice{};
@@ -77,8 +80,8 @@ struct KojiEstimRowFields {
     fixed submittedAmount{};
     char dnKoshuCode[9] = {};
     char itemCode[8] = {};
-    char itemPathCode[32] = {};
-    char remark[31] = {};
+    sorvi::estimate::RowText<32, 16> itemPathCode;
+    sorvi::estimate::RowText<31, 16> remark;
     fixed breakdownQuantity{};
 };
 
