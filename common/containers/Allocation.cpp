@@ -34,14 +34,15 @@ void* AllocateRegion(std::size_t bytes)
     if (end > aligned + length)
         ::munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
     // Advice only: where the system offers no large pages, the region is
-    // made of small ones, as any other memory. A region of less than one
-    // large page gets no advice: a large page would make all 2 MiB of it
+    // made of small ones, as any other memory. Only the large pages the
+    // bytes fill whole get the advice: a large page makes all 2 MiB of it
     // resident at the first touch, where small pages cost only what is
-    // touched. A larger one has it throughout, its tail too, since filling
-    // that tail in small pages costs a fresh pool more time than the
-    // memory it leaves out.
-    if (bytes >= kLargePage)
-        ::madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+    // touched, so a region's tail (and a region of less than one large page)
+    // stays in small pages. The tail's page faults cost a fresh pool well
+    // under a millisecond; its large page would hold up to 2 MiB unused.
+    const std::size_t whole = bytes / kLargePage * kLargePage;
+    if (whole > 0)
+        ::madvise(reinterpret_cast<void*>(aligned), whole, MADV_HUGEPAGE);
     return reinterpret_cast<void*>(aligned);
 }
 
