@@ -56,7 +56,7 @@ int PricedLeaf(KojiEstim& doc, int level, int parent, int sequence)
 {
     const int id = doc.NewRow(level, parent, RowItem, sequence);
     KojiEstim_Tag* row = doc.Row(id);
-    std::snprintf(row->name, sizeof row->name, "ITEM %d", id);
+    row->name.SetCut("ITEM " + std::to_string(id));
     std::strcpy(row->unit, "m");
     row->budgetQuantity = row->standardQuantity = row->submittedQuantity = fixed::FromUnits(1 + id % 7);
     row->budgetUnitPrice = fixed::FromUnits(800 + id % 300);
@@ -67,7 +67,7 @@ int PricedLeaf(KojiEstim& doc, int level, int parent, int sequence)
 int Parent(KojiEstim& doc, int level, int parent, int sequence)
 {
     const int id = doc.NewRow(level, parent, RowItem, sequence);
-    std::snprintf(doc.Row(id)->name, sizeof doc.Row(id)->name, "GROUP %d", id);
+    doc.Row(id)->name.SetCut("GROUP " + std::to_string(id));
     return id;
 }
 

@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,7 +44,9 @@ std::filesystem::path Scratch(const char* name)
 
 void SetText(char* field, std::size_t width, const std::string& text)
 {
-    std::snprintf(field, width, "%s", text.c_str());
+    const std::size_t length = std::min(text.size(), width - 1);
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
 }
 
 // The file named by SORVI_BENCH_ESTIMATE, or empty.
@@ -70,20 +73,20 @@ const std::filesystem::path& EstimateFile()
         int sequence = 0;
         for (int t = 0; t < kTopRows; ++t) {
             const int top = doc.NewRow(0, -1, RowItem, sequence++);
-            SetText(doc.Row(top)->name, sizeof doc.Row(top)->name, std::string("工事区分"_sj) + std::to_string(t));
+            doc.Row(top)->name.SetCut(std::string("工事区分"_sj) + std::to_string(t));
             ItemParent_Tag record;
             SetText(record.code, sizeof record.code, "T" + std::to_string(t));
             SetText(record.name, sizeof record.name, std::string("区分名"_sj) + std::to_string(t));
             doc.itemParents.Add(record);
             for (int g = 0; g < kGroupsPerTop; ++g) {
                 const int group = doc.NewRow(1, top, RowItem, g);
-                SetText(doc.Row(group)->name, sizeof doc.Row(group)->name, std::string("工種"_sj) + std::to_string(g));
+                doc.Row(group)->name.SetCut(std::string("工種"_sj) + std::to_string(g));
                 int child = 0;
                 for (int i = 0; i < kItemsPerGroup; ++i) {
                     const int id = doc.NewRow(2, group, RowItem, child++);
                     KojiEstim_Tag* row = doc.Row(id);
-                    SetText(row->name, sizeof row->name, std::string("コンクリート打設"_sj) + std::to_string(i));
-                    SetText(row->name2, sizeof row->name2, "Fc" + std::to_string(18 + i % 12));
+                    row->name.SetCut(std::string("コンクリート打設"_sj) + std::to_string(i));
+                    row->name2.SetCut("Fc" + std::to_string(18 + i % 12));
                     SetText(row->unit, sizeof row->unit, "m3");
                     row->budgetQuantity = row->standardQuantity = row->submittedQuantity = fixed((i + 1) * 12500);
                     row->standardUnitPrice = fixed::FromUnits(1000 + 37 * i);
@@ -94,11 +97,11 @@ const std::filesystem::path& EstimateFile()
                     if (i % 5 == 0)
                         row->labourAmounts[1] = fixed(250);
                     if (i % 10 == 0)
-                        SetText(row->itemPathCode, sizeof row->itemPathCode, "T" + std::to_string(t));
+                        row->itemPathCode.SetCut("T" + std::to_string(t));
                 }
                 const int rate = doc.NewRow(2, group, RowExpense, child++);
-                SetText(doc.Row(rate)->name, sizeof doc.Row(rate)->name, "諸経費"_sj);
-                SetText(doc.Row(rate)->name2, sizeof doc.Row(rate)->name2, "5%");
+                doc.Row(rate)->name.SetCut("諸経費"_sj);
+                doc.Row(rate)->name2.SetCut("5%");
                 doc.NewRow(2, group, RowSubtotal, child++);
             }
         }

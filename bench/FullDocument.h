@@ -30,7 +30,7 @@ inline KojiEstim& FullDocument()
                 for (int i = 0; i < kItemsPerGroup; ++i) {
                     const int item = d->NewRow(2, group, RowItem, i);
                     std::snprintf(d->Row(item)->itemCode, sizeof d->Row(item)->itemCode, "I%d", i);
-                    std::strcpy(d->Row(item)->name, "品名"_sj);
+                    d->Row(item)->name.SetCut("品名"_sj);
                 }
             }
         }

@@ -30,7 +30,7 @@ void FillItemMaster(KojiEstim& doc)
             std::snprintf(doc.Row(group)->itemCode, sizeof doc.Row(group)->itemCode, "G%d", g);
             for (int i = 0; i < kItemsPerGroup; ++i) {
                 KojiEstim_Tag* item = doc.Row(doc.NewRow(2, group, RowItem, i));
-                std::snprintf(item->name, sizeof item->name, "item %d", i);
+                item->name.SetCut("item " + std::to_string(i));
                 item->standardQuantity = fixed::FromUnits(3);
                 item->standardUnitPrice = fixed::FromUnits(1200);
             }

@@ -34,13 +34,13 @@ void FillDocument(KojiEstim& doc)
     doc.BuildFullOrder();
     for (int t = 0; t < kTopRows; ++t) {
         const int top = doc.NewRow(0, -1, RowItem, t);
-        std::snprintf(doc.Row(top)->name, sizeof doc.Row(top)->name, "T%d", t);
+        doc.Row(top)->name.SetCut("T" + std::to_string(t));
         for (int g = 0; g < kGroupsPerTop; ++g) {
             const int group = doc.NewRow(1, top, RowItem, g);
             std::snprintf(doc.Row(group)->itemCode, sizeof doc.Row(group)->itemCode, "G%d", g);
             for (int i = 0; i < kItemsPerGroup; ++i) {
                 KojiEstim_Tag* item = doc.Row(doc.NewRow(2, group, RowItem, i));
-                std::strcpy(item->name, "品名"_sj);
+                item->name.SetCut("品名"_sj);
                 item->budgetQuantity = item->standardQuantity = item->submittedQuantity = fixed::FromUnits(3);
                 item->budgetUnitPrice = item->standardUnitPrice = item->submittedUnitPrice = fixed::FromUnits(1200);
             }

@@ -75,12 +75,12 @@ std::string LineText(const KojiEstim& document, const KojiEstim_Tag& row, int am
     const bool inSheet =
         row.parentId >= 0 && row.parentId < document.RowCount() && document.Row(row.parentId)->isBreakdownSheet != 0;
     std::string text = inSheet ? "+" : "|";
-    std::string name(row.name, ::strnlen(row.name, sizeof row.name));
+    std::string name(row.name, ::strnlen(row.name, decltype(row.name)::kLimit));
     PadTo(name, 60);
     text += name;
     CutTo(text, 28);
     text.append(6, ' ');
-    std::string name2(row.name2, ::strnlen(row.name2, sizeof row.name2));
+    std::string name2(row.name2, ::strnlen(row.name2, decltype(row.name2)::kLimit));
     PadTo(name2, 40);
     text.resize(30, ' ');
     text += name2;
@@ -244,7 +244,7 @@ int DispTreeManager::FindHits()
         const KojiEstim_Tag* row = document->Row(*document->At(position));
         if (row == nullptr)
             continue;
-        const std::string_view name(row->name, ::strnlen(row->name, sizeof row->name));
+        const std::string_view name(row->name, ::strnlen(row->name, decltype(row->name)::kLimit));
         for (std::size_t at = 0; at + find.size() <= name.size(); at += sorvi::sjis::CharLength(name, at)) {
             if (name.compare(at, find.size(), find) == 0) {
                 hits.push_back(position);

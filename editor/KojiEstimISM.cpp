@@ -126,12 +126,14 @@ void KojiEstimISM::DrawRows(int first, int firstSlot, int count)
             if (state.rangeActive == 0 && Screen->GetForeColor() == 0)
                 Screen->SetColors(RowKindColour(row->kind), -1);
             // The name is cut to the screen's column for the display only.
-            char name[sizeof row->name];
-            std::memcpy(name, row->name, sizeof name);
-            CutSjis(row->name, screen->nameWidth);
+            const auto name = row->name;
+            char shown[decltype(row->name)::kLimit];
+            std::memcpy(shown, name.c_str(), name.Length() + 1);
+            CutSjis(shown, screen->nameWidth);
+            row->name.SetCut(shown);
             DisplayRecordAt(row, line);
             screen->DrawRow(true, row, line, index);
-            std::memcpy(row->name, name, sizeof name);
+            row->name = name;
         } else {
             ClearRow(line);
             screen->DrawRow(false, row, line, index);

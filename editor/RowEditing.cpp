@@ -235,7 +235,7 @@ bool KojiEstimClass::SetRowKind(int kind)
     }
     row->kind = kind;
     if (const char* name = sorvi::editor::DefaultRowName(kind); name != nullptr && row->name[0] == '\0')
-        std::strncpy(row->name, name, sizeof row->name - 1);
+        row->name.SetCut(name);
     if (row->inUse == 0) {
         grid->InsertRecord();
         if (row->inUse == 0)

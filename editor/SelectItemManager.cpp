@@ -161,9 +161,9 @@ std::string SelectItemManager::BreadcrumbLine(int rowId, int column)
     std::string line(static_cast<std::size_t>(2 * column), ' ');
     line += Right(Field(row.itemCode, sizeof row.itemCode), 6);
     line += ' ';
-    line += Field(row.name, sizeof row.name);
+    line += Field(row.name, decltype(row.name)::kLimit);
     PlaceAt(line, 2 * column + 35);
-    line += Field(row.name2, sizeof row.name2);
+    line += Field(row.name2, decltype(row.name2)::kLimit);
     PlaceAt(line, 100);
     if (row.breakdownQuantity.Raw() != 0) {
         PlaceAt(line, 50);
@@ -229,9 +229,9 @@ const char* SelectItemManager::FormatLine(int i)
     std::string line = marked ? "* " : "  ";
     line += Right(Field(row.itemCode, sizeof row.itemCode), 6);
     line += ' ';
-    line += Field(row.name, sizeof row.name);
+    line += Field(row.name, decltype(row.name)::kLimit);
     PlaceAt(line, 35);
-    line += Field(row.name2, sizeof row.name2);
+    line += Field(row.name2, decltype(row.name2)::kLimit);
     PlaceAt(line, 57);
     PlaceAt(line, quantityColumn);
     line += Right(FormatQuantityPadded(row.standardQuantity), 9);

@@ -64,8 +64,10 @@ void Check(KojiEstim& doc, const std::vector<char>& wasLive, int stored, int ins
             if (up != holder)
                 __builtin_trap();
         }
-        if (!WholeCharacters(row->name, sizeof row->name) || !WholeCharacters(row->name2, sizeof row->name2) ||
-            !WholeCharacters(row->unit, sizeof row->unit) || !WholeCharacters(row->remark, sizeof row->remark))
+        if (!WholeCharacters(row->name, decltype(row->name)::kLimit) ||
+            !WholeCharacters(row->name2, decltype(row->name2)::kLimit) ||
+            !WholeCharacters(row->unit, sizeof row->unit) ||
+            !WholeCharacters(row->remark, decltype(row->remark)::kLimit))
             __builtin_trap();
     }
     // Stored rows minus the lone total rows dropped afterwards.

@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (row->parentId != -1 &&
             (row->parentId < 0 || row->parentId >= doc.RowCount() || doc.Row(row->parentId)->level != row->level - 1))
             __builtin_trap();
-        if (!WholeCharacters(row->name, sizeof row->name) || !WholeCharacters(row->unit, sizeof row->unit) ||
-            !WholeCharacters(row->remark, sizeof row->remark))
+        if (!WholeCharacters(row->name, decltype(row->name)::kLimit) || !WholeCharacters(row->unit, sizeof row->unit) ||
+            !WholeCharacters(row->remark, decltype(row->remark)::kLimit))
             __builtin_trap();
         (void)row->FormatLine();
     }

@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         if (row->parentId != -1 && doc.Row(row->parentId)->level != row->level - 1)
             __builtin_trap();
-        if (!WholeCharacters(row->name, sizeof row->name) || !WholeCharacters(row->name2, sizeof row->name2) ||
+        if (!WholeCharacters(row->name, decltype(row->name)::kLimit) ||
+            !WholeCharacters(row->name2, decltype(row->name2)::kLimit) ||
             !WholeCharacters(row->unit, sizeof row->unit) || !WholeCharacters(row->itemCode, sizeof row->itemCode))
             __builtin_trap();
         if (row->budgetUnitPrice != row->standardUnitPrice || row->budgetUnitPrice != row->submittedUnitPrice)

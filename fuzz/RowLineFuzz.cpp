@@ -17,9 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view line(reinterpret_cast<const char*>(data), size);
     if (row.ParseLine(line) == 0)
         return 0;
-    if (!WholeCharacters(row.name, sizeof row.name) || !WholeCharacters(row.name2, sizeof row.name2) ||
-        !WholeCharacters(row.unit, sizeof row.unit) || !WholeCharacters(row.remark, sizeof row.remark) ||
-        !WholeCharacters(row.itemPathCode, sizeof row.itemPathCode) ||
+    if (!WholeCharacters(row.name, decltype(row.name)::kLimit) ||
+        !WholeCharacters(row.name2, decltype(row.name2)::kLimit) || !WholeCharacters(row.unit, sizeof row.unit) ||
+        !WholeCharacters(row.remark, decltype(row.remark)::kLimit) ||
+        !WholeCharacters(row.itemPathCode, decltype(row.itemPathCode)::kLimit) ||
         !WholeCharacters(row.bunruiCode, sizeof row.bunruiCode))
         __builtin_trap();
     const std::string written = row.FormatLine();

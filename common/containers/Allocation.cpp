@@ -7,6 +7,8 @@ namespace sorvi::containers {
 
 namespace {
 
+constexpr std::size_t kSmallPage = 4096;
+
 constexpr std::size_t RoundUp(std::size_t bytes, std::size_t step)
 {
     return (bytes + step - 1) / step * step;
@@ -34,14 +36,23 @@ void* AllocateRegion(std::size_t bytes)
     if (end > aligned + length)
         ::munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
     // Advice only: where the system offers no large pages, the region is
-    // made of small ones, as any other memory. A region of less than one
-    // large page gets no advice: a large page would make all 2 MiB of it
+    // made of small ones, as any other memory. Only the large pages the
+    // bytes fill whole get the advice: a large page makes all 2 MiB of it
     // resident at the first touch, where small pages cost only what is
-    // touched. A larger one has it throughout, its tail too, since filling
-    // that tail in small pages costs a fresh pool more time than the
-    // memory it leaves out.
-    if (bytes >= kLargePage)
-        ::madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+    // touched, so a region's tail (and a region of less than one large page)
+    // stays in small pages. The tail of a large region is made resident at
+    // once, in one call rather than a page fault per small page, since the
+    // pool fills the whole region right away; where the system cannot, its
+    // pages come at first touch.
+    const std::size_t whole = bytes / kLargePage * kLargePage;
+    if (whole > 0) {
+        ::madvise(reinterpret_cast<void*>(aligned), whole, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+        const std::size_t tail = RoundUp(bytes, kSmallPage) - whole;
+        if (tail > 0)
+            ::madvise(reinterpret_cast<void*>(aligned + whole), tail, MADV_POPULATE_WRITE);
+#endif
+    }
     return reinterpret_cast<void*>(aligned);
 }
 

@@ -68,11 +68,11 @@ inline void Release(void* block)
 inline constexpr std::size_t kLargePage = std::size_t{2} << 20;
 
 // Zeroed memory for many blocks at once, given back whole by ReleaseRegion
-// with the same size. It starts on a large page and, when it fills at least
-// one, asks the system for large pages, so that first use takes one page
-// fault per 2 MB rather than one per 4 KB where the system has them; a
-// smaller region, and any region elsewhere, is made of small pages, as any
-// memory, resident only where touched. Null on failure.
+// with the same size. It starts on a large page and asks the system for
+// large pages for the ones it fills whole, so that first use takes one page
+// fault per 2 MB rather than one per 4 KB where the system has them; the
+// rest of it, a smaller region and any region elsewhere are made of small
+// pages, as any memory, resident only where touched. Null on failure.
 void* AllocateRegion(std::size_t bytes);
 void ReleaseRegion(void* region, std::size_t bytes);
 

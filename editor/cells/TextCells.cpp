@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -103,9 +104,19 @@ int InpStructItemString::Input(int row)
     screen->ShowPrompt(prompt);
     const EditMode mode = ime != 0 ? EditMode::TextWithIme : EditMode::Text;
     int key = 0;
+    // A text kept in the row's own storage is edited in a copy of its own,
+    // written back when the edit ends.
+    void* const edited = record;
+    std::vector<char> copy;
+    char* editing = text;
+    if (textField.Copies()) {
+        copy.assign(text, text + textField.Capacity());
+        editing = copy.data();
+    }
     do {
-        key = screen->EditLine(column, line, width, mode, text, nullptr);
+        key = screen->EditLine(column, line, width, mode, editing, nullptr);
     } while (!KeyInList(exitKeys, key));
+    textField.Store(edited, editing);
     screen->FieldChanged = screen->TextChanged;
 
     if (lengthBefore >= memoryBefore || screen->Caret > memoryBefore)
@@ -126,7 +137,7 @@ int InpStructItemString::Input(int row)
         const int labourColumn = row_->LabourColumn();
         const char* name =
             columns != nullptr ? columns->LongName(labourColumn) : BUGAKARI::DefaultLongName(labourColumn);
-        sorvi::estimate::CopyField(row_->name, sizeof row_->name, name);
+        row_->name.Set(name);
     }
     return key;
 }

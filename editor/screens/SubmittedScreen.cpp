@@ -91,7 +91,7 @@ std::string Question(const KojiEstim_Tag& row, const char* whole, const char* of
     if (row.kind == RowTotal) {
         text = whole;
     } else {
-        const std::string_view name(row.name, strnlen(row.name, sizeof row.name));
+        const std::string_view name(row.name, strnlen(row.name, decltype(row.name)::kLimit));
         text = sorvi::sjis::SafeCut(name, kQuestionNameBytes);
         text += ofRow;
     }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -65,6 +66,36 @@ private:
     std::uint64_t lanes_[4] = {1, 2, 3, 4};
 };
 
+// The plain fields of a row. A text on the heap counts by its content (its
+// room, which holds its address, counts as zero bytes), so that equal rows
+// give equal fingerprints and a text rewritten in place is seen.
+void RowFields(Fingerprint& print, const KojiEstimRowFields& fields)
+{
+    const bool spilled =
+        fields.name.Spilled() || fields.name2.Spilled() || fields.remark.Spilled() || fields.itemPathCode.Spilled();
+    if (!spilled) {
+        print.Bytes(&fields, sizeof fields);
+        return;
+    }
+    unsigned char copy[sizeof(KojiEstimRowFields)];
+    std::memcpy(copy, static_cast<const void*>(&fields), sizeof copy);
+    const auto text = [&](const auto& field) {
+        if (!field.Spilled())
+            return;
+        const auto offset = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&field) -
+                                                     reinterpret_cast<const unsigned char*>(&fields));
+        std::memset(copy + offset, 0, sizeof field);
+        const std::string_view content = field.View();
+        print.Value(content.size());
+        print.Bytes(content.data(), content.size());
+    };
+    text(fields.name);
+    text(fields.name2);
+    text(fields.remark);
+    text(fields.itemPathCode);
+    print.Bytes(copy, sizeof copy);
+}
+
 } // namespace
 
 std::uint64_t KojiEstim::CalculationFingerprint() const
@@ -85,7 +116,7 @@ std::uint64_t KojiEstim::CalculationFingerprint() const
             print.Value(table->EstimateUnitPrice(j));
         }
     const auto row = [&](const KojiEstim_Tag& r) {
-        print.Bytes(static_cast<const KojiEstimRowFields*>(&r), sizeof(KojiEstimRowFields));
+        RowFields(print, r);
         if (r.labourAmounts != nullptr)
             print.Bytes(r.labourAmounts, sizeof(fixed) * static_cast<std::size_t>(columns));
     };

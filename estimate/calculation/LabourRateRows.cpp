@@ -130,7 +130,7 @@ int KojiEstim::CalculateLabourRates(std::vector<int>& group)
                 ++nextSequence;
                 KojiEstim_Tag* created = Row(id);
                 const char* longName = table != nullptr ? table->LongName(j) : BUGAKARI::DefaultLongName(j);
-                sorvi::estimate::CopyField(created->name, sizeof created->name, longName);
+                created->name.Set(longName);
                 created->SetLabourColumn(j);
                 fresh[c] = 1;
                 group.push_back(id);

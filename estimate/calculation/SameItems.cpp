@@ -100,7 +100,7 @@ const ItemCodeKey* KojiEstim::ItemPathCode(int rowId)
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
         const KojiEstim_Tag* row = Row(*it);
         if (row->itemPathCode[0] != '\0') {
-            text.append(FieldText(row->itemPathCode, sizeof row->itemPathCode));
+            text.append(FieldText(row->itemPathCode, decltype(row->itemPathCode)::kLimit));
             text.push_back('-');
         }
         if (*it != rowId) {
@@ -131,7 +131,7 @@ char* KojiEstim::ItemPathNames(int rowId)
             }
         }
         if (*it != rowId) {
-            text.append(FieldText(row->name, sizeof row->name));
+            text.append(FieldText(row->name, decltype(row->name)::kLimit));
             text.push_back('-');
         }
     }

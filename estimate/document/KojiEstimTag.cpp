@@ -49,6 +49,16 @@ int LabourReference(const char* name2)
     return static_cast<int>(n);
 }
 
+// The next field of a row line into a row text, cut as a text field of the
+// text's limit is.
+template <std::size_t Limit, std::size_t Room>
+void NextText(sorvi::estimate::TabFieldReader& fields, sorvi::estimate::RowText<Limit, Room>& text)
+{
+    char field[Limit];
+    fields.NextText(field, Limit);
+    text.SetCut(field);
+}
+
 } // namespace
 
 int KojiEstim_Tag::LabourColumns()
@@ -139,9 +149,9 @@ int KojiEstim_Tag::ParseLine(std::string_view line)
     level = fields.NextInt();
     childCount = fields.NextInt();
     kind = fields.NextInt();
-    fields.NextText(name, sizeof name);
-    fields.NextText(name2, sizeof name2);
-    fields.NextText(remark, sizeof remark);
+    NextText(fields, name);
+    NextText(fields, name2);
+    NextText(fields, remark);
     fields.NextText(unit, sizeof unit);
     budgetQuantity = fields.NextFixed();
     budgetUnitPrice = fields.NextFixed();
@@ -156,7 +166,7 @@ int KojiEstim_Tag::ParseLine(std::string_view line)
     submittedAmount = fields.NextFixed();
     isBreakdownSheet = fields.NextInt();
     breakdownQuantity = fields.NextFixed();
-    fields.NextText(itemPathCode, sizeof itemPathCode);
+    NextText(fields, itemPathCode);
     fields.NextText(itemCode, sizeof itemCode);
     fields.NextText(bunruiCode, sizeof bunruiCode);
     fields.NextText(dnKoshuCode, sizeof dnKoshuCode);
@@ -193,8 +203,9 @@ std::size_t KojiEstim_Tag::MaxLineBytes()
     // Every field with the TAB before it: 25 numbers and the labour-rate
     // values at their longest, and the eight texts at their widths.
     constexpr std::size_t kNumbers = 25;
-    constexpr std::size_t kTexts = sizeof name + sizeof name2 + sizeof remark + sizeof unit + sizeof itemPathCode +
-                                   sizeof itemCode + sizeof bunruiCode + sizeof dnKoshuCode + 8;
+    constexpr std::size_t kTexts = decltype(name)::kLimit + decltype(name2)::kLimit + decltype(remark)::kLimit +
+                                   sizeof unit + decltype(itemPathCode)::kLimit + sizeof itemCode + sizeof bunruiCode +
+                                   sizeof dnKoshuCode + 8;
     const auto columns = static_cast<std::size_t>(std::max(LabourColumns(), 0));
     return (kNumbers + columns) * (sorvi::estimate::kMaxNumberText + 1) + kTexts;
 }
@@ -220,9 +231,9 @@ char* KojiEstim_Tag::WriteLine(char* at) const
     at = WriteInt(at, level);
     integer(childCount);
     integer(kind);
-    text(name, sizeof name);
-    text(name2, sizeof name2);
-    text(remark, sizeof remark);
+    text(name, decltype(name)::kLimit);
+    text(name2, decltype(name2)::kLimit);
+    text(remark, decltype(remark)::kLimit);
     text(unit, sizeof unit);
     number(budgetQuantity);
     number(budgetUnitPrice);
@@ -237,7 +248,7 @@ char* KojiEstim_Tag::WriteLine(char* at) const
     number(submittedAmount);
     integer(isBreakdownSheet);
     number(breakdownQuantity);
-    text(itemPathCode, sizeof itemPathCode);
+    text(itemPathCode, decltype(itemPathCode)::kLimit);
     text(itemCode, sizeof itemCode);
     text(bunruiCode, sizeof bunruiCode);
     text(dnKoshuCode, sizeof dnKoshuCode);
@@ -276,14 +287,16 @@ int KojiEstim_Tag::LabourColumn() const
 
 void KojiEstim_Tag::SetLabourColumn(int column)
 {
-    std::snprintf(name2, sizeof name2, "B%d", column + 1);
+    char reference[decltype(name2)::kLimit];
+    std::snprintf(reference, sizeof reference, "B%d", column + 1);
+    name2.Set(reference);
 }
 
 fixed KojiEstim_Tag::ExpenseRate() const
 {
     if (kind != RowExpense || name2[0] < '0' || name2[0] > '9')
         return fixed();
-    const std::string_view text(name2, strnlen(name2, sizeof name2));
+    const std::string_view text = name2.View();
     fixed value = sorvi::estimate::ParseFixed(text);
     if (text.find('%') != std::string_view::npos)
         value = value / 100; // a percentage as a fraction

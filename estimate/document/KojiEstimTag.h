@@ -8,8 +8,11 @@
 // 10000; rates are percentages held the same way, 80 % is 800000). Texts are
 // Shift-JIS, NUL-terminated, the width including the NUL. The document, the
 // calculation, the editor, printing and the exchange formats read and write
-// the fields directly.
+// the fields directly; the names, the remark and the item path code, mostly
+// far shorter than their widths, are row texts (RowText.h) that keep a short
+// text in the row and a longer one on the heap, and are written with Set.
 #include "common/money/Amount.h"
+#include "estimate/document/RowText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,22 +49,9 @@ inline constexpr std::int32_t kNoSavedSequence = INT32_MIN;
 // and the print's mark) are single bytes, 0 or 1: a document holds up to
 // 30000 rows, and every byte of a row is 30 KB of it.
 struct KojiEstimRowFields {
-    std::int32_t parentId = -1;     // -1 at level 0; not stored in files
-    std::int32_t sequence = 0;      // order among siblings
-    std::int32_t savedSequence = 0; // sequence kept while a vendor filter is on; kNoSavedSequence for none
-    std::int8_t inUse = 0;          // 1 live row, 0 free pool slot
-    std::int32_t isBreakdownSheet = 0;
-    std::int8_t changed = 0;
-    std::int8_t marked = 0;
-    std::int8_t hidden = 0;
-    std::int8_t pathCodeLent = 0;
-    std::int32_t kind = 0; // RowKind
-    std::int32_t childCount = 0;
-    fixed auxValue{};       // carried through files and copies only
-    std::int32_t level = 0; // 0..6; the root row has -1
-    char name[61] = {};
-    char name2[61] = {}; // for kind 3 also the rate or labour-rate reference
-    char unit[8] = {};
+    // The amounts first, then the integers, the flags and the texts, so
+    // that no padding lies between them.
+    fixed auxValue{}; // carried through files and copies only
     fixed budgetQuantity{};
     fixed budgetUnitPrice{};
     fixed budgetAmount{};
@@ -75,11 +65,26 @@ struct KojiEstimRowFields {
     fixed submittedQuantity{};
     fixed submittedUnitPrice{};
     fixed submittedAmount{};
+    fixed breakdownQuantity{};
+    std::int32_t parentId = -1;     // -1 at level 0; not stored in files
+    std::int32_t sequence = 0;      // order among siblings
+    std::int32_t savedSequence = 0; // sequence kept while a vendor filter is on; kNoSavedSequence for none
+    std::int32_t isBreakdownSheet = 0;
+    std::int32_t kind = 0; // RowKind
+    std::int32_t childCount = 0;
+    std::int32_t level = 0; // 0..6; the root row has -1
+    std::int8_t inUse = 0;  // 1 live row, 0 free pool slot
+    std::int8_t changed = 0;
+    std::int8_t marked = 0;
+    std::int8_t hidden = 0;
+    std::int8_t pathCodeLent = 0;
+    sorvi::estimate::RowText<61, 24> name;
+    sorvi::estimate::RowText<61, 16> name2; // for kind 3 also the rate or labour-rate reference
+    char unit[8] = {};
     char dnKoshuCode[9] = {};
     char itemCode[8] = {};
-    char itemPathCode[32] = {};
-    char remark[31] = {};
-    fixed breakdownQuantity{};
+    sorvi::estimate::RowText<32, 16> itemPathCode;
+    sorvi::estimate::RowText<31, 16> remark;
 };
 
 struct KojiEstim_Tag : KojiEstimRowFields {

@@ -268,7 +268,7 @@ std::string RecordRow(const tagBCSControl& record, const MArray<KojiEstim_Tag>& 
         row.kind = RowItem;
     } else {
         row = *rows.Item(record.rowId);
-        name = FieldText(row.name, sizeof row.name);
+        name = FieldText(row.name, decltype(row.name)::kLimit);
         if (record.letter == 'T' && row.kind != RowTotal)
             name += kTotalSuffix;
     }
@@ -332,7 +332,7 @@ private:
 void AppendRowFields(std::string& line, char letter, const std::string& name, KojiEstim_Tag& row, int amountKind)
 {
     AppendCsvText(line, Cut(name, kNameBytes));
-    AppendCsvText(line, Cut(FieldText(row.name2, sizeof row.name2), kName2Bytes));
+    AppendCsvText(line, Cut(FieldText(row.name2, decltype(row.name2)::kLimit), kName2Bytes));
 
     row.budgetUnitPrice = RoundFixed(row.budgetUnitPrice, 3);
     row.submittedUnitPrice = RoundFixed(row.submittedUnitPrice, 3);
@@ -359,7 +359,7 @@ void AppendRowFields(std::string& line, char letter, const std::string& name, Ko
             break;
         }
     }
-    AppendCsvText(line, FieldText(row.remark, sizeof row.remark));
+    AppendCsvText(line, FieldText(row.remark, decltype(row.remark)::kLimit));
     line.append(",,,");
     if (letter == 'A')
         line.append(",,,");
@@ -571,19 +571,19 @@ int KojiEstim::ReadBcsCsv(std::FILE* file, int level, int parent, int sequence, 
         const unsigned char first = static_cast<unsigned char>(*ReadCsvFieldEscaped(cursor));
         const char letter =
             (first >= 'a' && first <= 'z') ? static_cast<char>(first - 'a' + 'A') : static_cast<char>(first);
-        CopyField(scratch.name, sizeof scratch.name, ReadCsvFieldEscaped(cursor));
-        CopyField(scratch.name2, sizeof scratch.name2, ReadCsvFieldEscaped(cursor));
+        scratch.name.Set(ReadCsvFieldEscaped(cursor));
+        scratch.name2.Set(ReadCsvFieldEscaped(cursor));
         const fixed quantity = sorvi::text::ParseLeadingFixed(ReadCsvFieldEscaped(cursor));
         CopyField(scratch.unit, sizeof scratch.unit, ReadCsvFieldEscaped(cursor));
         const fixed unitPrice = sorvi::text::ParseLeadingFixed(ReadCsvFieldEscaped(cursor));
-        CopyField(scratch.remark, sizeof scratch.remark, ReadCsvFieldEscaped(cursor));
+        scratch.remark.Set(ReadCsvFieldEscaped(cursor));
 
         int kind = KindOfLetter(letter);
         if ((letter == 'T' || letter == 'N') && lineLevel == -1 && running == 1)
             lineLevel = 0;
         if (letter == 'P' && firstProject) {
             if (header.projectName[0] == '\0')
-                CopyField(header.projectName, sizeof header.projectName, FieldText(scratch.name, sizeof scratch.name));
+                CopyField(header.projectName, sizeof header.projectName, scratch.name.View());
             lineLevel = 0;
             kind = RowComment;
             firstProject = false;

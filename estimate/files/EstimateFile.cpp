@@ -488,9 +488,8 @@ int KojiEstim::LoadOpenFile(std::FILE* file, const std::filesystem::path& path, 
     }
     for (int id = 0; id < rows.Count; ++id) {
         KojiEstim_Tag* row = Row(id);
-        if (row->inUse && row->itemPathCode[0] != '\0' &&
-            codes.count(CodeOf(row->itemPathCode, sizeof row->itemPathCode)) == 0)
-            std::memset(row->itemPathCode, 0, sizeof row->itemPathCode);
+        if (row->inUse && row->itemPathCode[0] != '\0' && codes.count(std::string(row->itemPathCode.View())) == 0)
+            row->itemPathCode.Clear();
     }
 
     if (!read.whole) {

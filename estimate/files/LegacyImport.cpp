@@ -23,6 +23,13 @@ void CopyText(char (&field)[N], const std::uint8_t* block, std::size_t offset, s
     sorvi::estimate::CopyField(field, N, legacy::TextAt(block, offset, size));
 }
 
+template <std::size_t Limit, std::size_t Room>
+void CopyText(sorvi::estimate::RowText<Limit, Room>& field, const std::uint8_t* block, std::size_t offset,
+              std::size_t size)
+{
+    field.Set(legacy::TextAt(block, offset, size));
+}
+
 sorvi::date::PackedDate DateAt(const std::uint8_t* block, std::size_t offset)
 {
     return sorvi::date::PackedDate::FromWord(static_cast<std::uint32_t>(legacy::Int32At(block, offset)));

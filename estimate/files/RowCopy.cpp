@@ -109,7 +109,7 @@ int KojiEstim::CopyViewToClipboard(const std::filesystem::path& copyFile)
             for (std::size_t k = ancestors.size(); k-- > a;) {
                 const KojiEstim_Tag* step = Row(ancestors[k]);
                 if (step->itemPathCode[0] != '\0') {
-                    code.append(FieldText(step->itemPathCode, sizeof step->itemPathCode));
+                    code.append(step->itemPathCode.View());
                     code.push_back('-');
                     needed.AddChain(step->itemPathCode);
                 }
@@ -125,11 +125,11 @@ int KojiEstim::CopyViewToClipboard(const std::filesystem::path& copyFile)
             const KojiEstim_Tag* ancestor = Row(ancestors[a]);
             ItemParent_Tag record;
             sorvi::estimate::CopyField(record.code, sizeof record.code, code);
-            std::memcpy(record.name, ancestor->name, sizeof record.name);
-            std::memcpy(record.name2, ancestor->name2, sizeof record.name2);
+            sorvi::estimate::CopyField(record.name, sizeof record.name, ancestor->name.View());
+            sorvi::estimate::CopyField(record.name2, sizeof record.name2, ancestor->name2.View());
             needed.Add(record);
             if (a == 0) {
-                std::memcpy(row->itemPathCode, record.code, sizeof row->itemPathCode);
+                row->itemPathCode.SetCut(record.code);
                 row->pathCodeLent = 1;
             }
         }
@@ -141,7 +141,7 @@ int KojiEstim::CopyViewToClipboard(const std::filesystem::path& copyFile)
         row->AppendLine(text);
         text.push_back('\n');
         if (row->pathCodeLent)
-            std::memset(row->itemPathCode, 0, sizeof row->itemPathCode);
+            row->itemPathCode.Clear();
     }
     for (const ItemParent_Tag& record : needed.Records()) {
         if (record.code[0] == '\0')

@@ -79,9 +79,9 @@ int KojiEstim::CopyViewAsSimpleText()
         text.push_back('\t');
         // A TAB, CR or LF in a text goes out as a blank, so that it cannot
         // shift the fields or split the line.
-        AppendTextField(text, row->name, sizeof row->name);
+        AppendTextField(text, row->name, decltype(row->name)::kLimit);
         text.push_back('\t');
-        AppendTextField(text, row->name2, sizeof row->name2);
+        AppendTextField(text, row->name2, decltype(row->name2)::kLimit);
         text.push_back('\t');
         AppendFixed(text, row->standardQuantity);
         text.push_back('\t');
@@ -173,8 +173,8 @@ int KojiEstim::PasteSimpleText(int level, int parentId, int afterSequence)
         parsed.inUse = 1;
         const char* field = line;
         int rowLevel = ReadTabInt(field);
-        CopyField(parsed.name, sizeof parsed.name, ReadTabField(field));
-        CopyField(parsed.name2, sizeof parsed.name2, ReadTabField(field));
+        parsed.name.Set(ReadTabField(field));
+        parsed.name2.Set(ReadTabField(field));
         const fixed quantity = ReadTabFixed(field);
         CopyField(parsed.unit, sizeof parsed.unit, ReadTabField(field));
         parsed.budgetUnitPrice = ReadTabFixed(field);

@@ -173,7 +173,7 @@ int KojiEstim::TransferToPelto(int level)
         if (!row->inUse || row->kind != RowItem || row->level != level)
             continue;
         line.clear();
-        AppendTab(line, FieldText(row->name, sizeof row->name));
+        AppendTab(line, FieldText(row->name, decltype(row->name)::kLimit));
         const int parent = row->parentId;
         if (parent >= 0 && parent < rows.Count)
             AppendTab(line, FieldText(Row(parent)->name, sizeof Row(parent)->name));

@@ -42,6 +42,12 @@ void CopyText(char (&field)[N], std::string_view text)
     sorvi::estimate::CopyField(field, N, text);
 }
 
+template <std::size_t Limit, std::size_t Room>
+void CopyText(sorvi::estimate::RowText<Limit, Room>& field, std::string_view text)
+{
+    field.Set(text);
+}
+
 // The unit text of a record: cut to 4 bytes, a double-byte character the cut
 // would split becoming a blank.
 template <std::size_t N>

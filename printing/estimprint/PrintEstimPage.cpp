@@ -46,6 +46,12 @@ std::string_view PageFieldView(const char (&field)[N])
     return {field, strnlen(field, N)};
 }
 
+template <std::size_t Limit, std::size_t Room>
+std::string_view PageFieldView(const sorvi::estimate::RowText<Limit, Room>& field)
+{
+    return field.View();
+}
+
 // The text cut to len bytes; a double-byte character the cut would split
 // becomes a blank, so the result is exactly len bytes long.
 std::string PageCutBlank(std::string_view text, int len)

@@ -211,8 +211,8 @@ private:
         char text[64];
         std::snprintf(text, sizeof text, "     %7s", code);
         line_.code = MaterialField(text, 51);
-        line_.name = MaterialField(row.name, 41);
-        line_.itemDetail = MaterialField(row.name2, 41);
+        line_.name = MaterialField(row.name.View(), 41);
+        line_.itemDetail = MaterialField(row.name2.View(), 41);
         line_.unit = MaterialField(row.unit, 10);
         char vendorCode[sizeof row.bunruiCode + 1] = {};
         std::memcpy(vendorCode, row.bunruiCode, sizeof row.bunruiCode);

@@ -96,7 +96,7 @@ void YosanSyoData2::NextPair()
 std::string YosanSyoData2::IndentedName(int rowId) const
 {
     const KojiEstim_Tag& row = *estimate_.Row(rowId);
-    std::string text = " " + std::string(static_cast<std::size_t>(4 * std::max(row.level, 0)), ' ') + row.name;
+    std::string text = " " + std::string(static_cast<std::size_t>(4 * std::max(row.level, 0)), ' ') + row.name.c_str();
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back('\0');
     if (static_cast<int>(text.size()) > kSummaryNameBytes)

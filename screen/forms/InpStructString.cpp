@@ -3,6 +3,7 @@
 #include "screen/WinManager.h"
 
 #include <algorithm>
+#include <vector>
 
 InpStructString::InpStructString(int column_, int rowOffset_, int length_, const int* exitKeys_, RecordText textField_,
                                  const char* prompt_, int displayWidth_)
@@ -39,7 +40,16 @@ int InpStructString::EditText(int row, int ime)
     const bool wide = length != displayWidth;
     if (wide)
         screen->WideEdit = 1;
-    const int key = screen->InputText(column, row + rowOffset, length, exitKeys, text, prompt, ime, nullptr);
+    int key = 0;
+    if (text != nullptr && textField.Copies()) {
+        // The edit works on a copy of its own, written back when it ends.
+        void* const edited = record;
+        std::vector<char> copy(text, text + textField.Capacity());
+        key = screen->InputText(column, row + rowOffset, length, exitKeys, copy.data(), prompt, ime, nullptr);
+        textField.Store(edited, copy.data());
+    } else {
+        key = screen->InputText(column, row + rowOffset, length, exitKeys, text, prompt, ime, nullptr);
+    }
     screen->WideEdit = 0;
     return key;
 }

@@ -26,7 +26,7 @@ protected:
         return WriteEstimate("two.qzDat", [](KojiEstim& document, TreeBuilder& tree) {
             for (long long yen : {100, 200}) {
                 const int id = tree.Item(-1, yen);
-                std::strcpy(document.Row(id)->name, yen == 100 ? "First" : "Second");
+                document.Row(id)->name.SetCut(yen == 100 ? "First" : "Second");
                 document.Row(id)->submittedUnitPrice = Yen(yen + 7);
             }
         });
@@ -39,8 +39,8 @@ protected:
         KojiEstim source;
         TreeBuilder tree(source);
         std::strcpy(source.header.projectName, "Project");
-        std::strcpy(source.Row(tree.Item(-1, 30))->name, "Loaded A");
-        std::strcpy(source.Row(tree.Item(-1, 40))->name, "Loaded B");
+        source.Row(tree.Item(-1, 30))->name.SetCut("Loaded A");
+        source.Row(tree.Item(-1, 40))->name.SetCut("Loaded B");
         tree.Finish();
         source.RecalculateAll();
         const fs::path file = folder / "BCS.CSV";

@@ -44,7 +44,7 @@ protected:
     {
         const int id = tree->Add(-1, RowItem, quantity, unitPrice);
         sorvi::estimate::CopyField(document->Row(id)->unit, sizeof document->Row(id)->unit, "m");
-        sorvi::estimate::CopyField(document->Row(id)->name, sizeof document->Row(id)->name, name);
+        document->Row(id)->name.Set(name);
         return id;
     }
     // From the first cell of the cursor row to cell k with Enter.
@@ -311,7 +311,7 @@ TEST_F(CellsTest, ALabourRateReferenceNamesTheRowAfterItsColumn)
 {
     const int b2 = tree->Add(-1, RowExpense);
     const int b9 = tree->Add(-1, RowExpense);
-    sorvi::estimate::CopyField(document->Row(b9)->name, sizeof document->Row(b9)->name, "Y");
+    document->Row(b9)->name.Set("Y");
     ASSERT_EQ(KojiEstim_Tag::LabourColumns(), 5);
     StartEditor();
     EnterTo(kName2);

@@ -89,8 +89,8 @@ protected:
     int Named(int id, const char* name, const char* name2 = "")
     {
         KojiEstim_Tag* row = document.Row(id);
-        std::strncpy(row->name, name, sizeof row->name - 1);
-        std::strncpy(row->name2, name2, sizeof row->name2 - 1);
+        row->name.SetCut(name);
+        row->name2.SetCut(name2);
         return id;
     }
     // Level-0 items named "Row 1", "Row 2", ...
@@ -461,7 +461,7 @@ TEST_F(OutlineInTheEditorTest, EnterOnASearchHitThreeLevelsDownOpensTheEditorAtT
         c = tree.Add(b, RowItem);
         tree.Item(c, 10);
         target = tree.Item(c, 11);
-        std::strcpy(doc.Row(target)->name, "Target row");
+        doc.Row(target)->name.SetCut("Target row");
         tree.Item(-1, 2);
     });
     OpenEditor(path);

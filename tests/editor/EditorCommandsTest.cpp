@@ -339,8 +339,8 @@ TEST_F(PickerTest, StoredRowsArePastedAtTheCursorWithTheirQuantities)
     const int second = tree->Item(-1, 20);
     const int a = masterTree->Add(-1, RowItem, Yen(3), Yen(100));
     const int b = masterTree->Add(-1, RowItem, Yen(5), Yen(7));
-    std::strcpy(master->Row(a)->name, "Picked A");
-    std::strcpy(master->Row(b)->name, "Picked B");
+    master->Row(a)->name.SetCut("Picked A");
+    master->Row(b)->name.SetCut("Picked B");
     masterTree->Finish();
     ChooseItemMaster();
     StartWithPicker();

@@ -84,7 +84,7 @@ TEST_F(EditorRoutine, ARestartWalksDownToTheRememberedRowWithoutLoadingAgain)
     OpenEditor(path);
     // What a jump leaves behind: the chain's memories and the flags.
     KojiEstim& document = Document();
-    std::strcpy(document.Row(parent)->name, "in memory");
+    document.Row(parent)->name.SetCut("in memory");
     document.header.restartDepth = 1;
     document.header.restartParent[0] = -1;
     document.header.restartTop[0] = 0;

@@ -70,7 +70,7 @@ TEST_F(GridTest, RowsAreColouredByKindAndNamesCutToTheColumn)
                           {RowExpense, 0}, {RowComment, 12}, {RowDiscount, 2}};
     for (const Case& c : cases) {
         const int id = tree->Add(-1, c.kind);
-        std::strcpy(document->Row(id)->name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        document->Row(id)->name.SetCut("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     }
     StartEditor();
     for (std::size_t i = 0; i < std::size(cases); ++i) {

@@ -103,7 +103,7 @@ TEST_F(LevelTest, PriorityCaptionTextIsPaintedOverItsRedrawnBox)
 // that did not change.
 TEST_F(LevelTest, WindowShowsTheCellsAfterEnteringAndLeavingABreakdown)
 {
-    std::strcpy(document->Row(tree->Item(-1, 1000))->name, "KISO");
+    document->Row(tree->Item(-1, 1000))->name.SetCut("KISO");
     document->header.lastInputScreen = 0;
     screens = MakeInputScreen;
     StartEditor();
@@ -132,7 +132,7 @@ TEST_F(LevelTest, WindowShowsTheCellsAfterEnteringAndLeavingABreakdown)
 TEST_F(LevelTest, TheColumnTitlesBoxKeepsItsTopEdgeOnEveryScreen)
 {
     const int item = tree->Item(-1, 1000);
-    std::strcpy(document->Row(item)->name, "KISO");
+    document->Row(item)->name.SetCut("KISO");
     tree->Item(item, 500);
     document->header.lastInputScreen = 0;
     screens = MakeInputScreen;
@@ -173,7 +173,7 @@ TEST_F(LevelTest, NoTextIsDrawnInTheColourOfItsBackground)
     int parent = -1;
     for (int level = 0; level < 3; ++level) {
         parent = tree->Item(parent, 1000);
-        std::strcpy(document->Row(parent)->name, "KISO");
+        document->Row(parent)->name.SetCut("KISO");
     }
     document->header.lastInputScreen = 0;
     screens = MakeInputScreen;
@@ -370,8 +370,8 @@ TEST_F(LevelTest, NextBreakdownMovesTheLevelToTheNextItemRow)
     const Family first = MakeFamily(*tree);
     tree->Add(-1, RowComment);
     const Family second = MakeFamily(*tree);
-    std::strcpy(document->Row(second.parent)->name, "Second");
-    std::strcpy(document->Row(second.children[0])->name, "Child");
+    document->Row(second.parent)->name.SetCut("Second");
+    document->Row(second.children[0])->name.SetCut("Child");
     StartEditor();
     Feed(F(1));
     Feed(Chars("x"));

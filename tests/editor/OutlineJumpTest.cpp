@@ -107,7 +107,7 @@ TEST_F(OutlineJumpTest, ARowThreeLevelsDownIsReachedByRestartingWithoutLoadingAg
     Feed(F(1)); // into A, to show that every level ends
     ASSERT_EQ(Innermost().depth, 1);
     KojiEstim* const document = &Document();
-    std::strcpy(document->Row(leaves[0])->name, "in memory");
+    document->Row(leaves[0])->name.SetCut("in memory");
     outline->answer = leaves[1];
     Command(1039);
 

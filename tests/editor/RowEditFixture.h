@@ -39,7 +39,7 @@ protected:
     int Named(int parent, const char* name, long long yen)
     {
         const int id = tree->Item(parent, yen);
-        std::strcpy(document->Row(id)->name, name);
+        document->Row(id)->name.SetCut(name);
         return id;
     }
 

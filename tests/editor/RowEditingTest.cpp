@@ -23,10 +23,10 @@ void CopyFourRows()
     KojiEstim source;
     TreeBuilder tree(source);
     const int p = tree.Add(-1, RowItem, Yen(2), Yen(100));
-    std::strcpy(source.Row(p)->name, "P");
-    std::strcpy(source.Row(tree.Item(p, 30))->name, "P1");
-    std::strcpy(source.Row(tree.Item(p, 70))->name, "P2");
-    std::strcpy(source.Row(tree.Add(-1, RowItem, Yen(3), Yen(5)))->name, "L");
+    source.Row(p)->name.SetCut("P");
+    source.Row(tree.Item(p, 30))->name.SetCut("P1");
+    source.Row(tree.Item(p, 70))->name.SetCut("P2");
+    source.Row(tree.Add(-1, RowItem, Yen(3), Yen(5)))->name.SetCut("L");
     tree.Finish();
     source.RecalculateAll();
     TIndexIterator all(100);

@@ -74,8 +74,8 @@ protected:
         const auto set = [&](int id, const char* code, const std::string& caption, const char* name2 = "") {
             KojiEstim_Tag* row = document.Row(id);
             std::strncpy(row->itemCode, code, sizeof row->itemCode - 1);
-            std::strncpy(row->name, caption.c_str(), sizeof row->name - 1);
-            std::strncpy(row->name2, name2, sizeof row->name2 - 1);
+            row->name.SetCut(caption.c_str());
+            row->name2.SetCut(name2);
             return id;
         };
         const int work = set(tree.Add(-1, RowItem), "101", kWork);

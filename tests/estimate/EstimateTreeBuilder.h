@@ -33,7 +33,7 @@ public:
         KojiEstim_Tag* row = doc_.Row(id);
         row->budgetQuantity = row->standardQuantity = row->submittedQuantity = quantity;
         row->budgetUnitPrice = row->standardUnitPrice = row->submittedUnitPrice = unitPrice;
-        std::strncpy(row->name2, name2, sizeof row->name2 - 1);
+        row->name2.SetCut(name2);
         return id;
     }
     int Item(int parent, long long yen) { return Add(parent, RowItem, Yen(1), Yen(yen)); }

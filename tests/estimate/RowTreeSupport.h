@@ -43,7 +43,7 @@ protected:
         const int level = parent < 0 ? 0 : doc.Row(parent)->level + 1;
         const int id = doc.NewRow(level, parent, kind, sequence);
         EXPECT_GE(id, 0);
-        std::strcpy(doc.Row(id)->name, name);
+        doc.Row(id)->name.SetCut(name);
         if (parent >= 0)
             ++doc.Row(parent)->childCount;
         return id;

@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     document.BuildTreeOrder(1, 0);
     for (int pos = 0; pos < document.Used; ++pos) {
         const KojiEstim_Tag* r = document.Row(document.Items[pos]);
-        std::printf("row\t%d\t%s\t%lld\t%lld\t%lld\t%lld\t%lld\t%lld\t%lld\t%lld\t%lld\n", r->level, r->name,
+        std::printf("row\t%d\t%s\t%lld\t%lld\t%lld\t%lld\t%lld\t%lld\t%lld\t%lld\t%lld\n", r->level, r->name.c_str(),
                     static_cast<long long>(r->budgetQuantity.Raw()), static_cast<long long>(r->budgetUnitPrice.Raw()),
                     static_cast<long long>(r->budgetAmount.Raw()), static_cast<long long>(r->standardQuantity.Raw()),
                     static_cast<long long>(r->standardUnitPrice.Raw()), static_cast<long long>(r->standardAmount.Raw()),

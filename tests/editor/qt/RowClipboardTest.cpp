@@ -34,8 +34,8 @@ TEST(RowClipboard, RowsCopiedOnADocumentThreadGoThroughTheGuiThreadAndPasteBack)
     KojiEstim source;
     TreeBuilder tree(source);
     const int parent = tree.Add(-1, RowItem, Yen(2), Yen(100));
-    std::strcpy(source.Row(parent)->name, "Parent");
-    std::strcpy(source.Row(tree.Item(parent, 30))->name, "Child");
+    source.Row(parent)->name.SetCut("Parent");
+    source.Row(tree.Item(parent, 30))->name.SetCut("Child");
     tree.Finish();
     source.RecalculateAll();
     TIndexIterator rows(10);

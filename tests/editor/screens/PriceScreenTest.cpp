@@ -40,7 +40,7 @@ TEST_F(PriceScreenTest, BudgetQuantityTimesUnitPriceIsShownInTheRowTheTotalsAndT
 TEST_F(PriceScreenTest, ANewRowInABreakdownIsCountedInTheTotalsUpToTheTitleLine)
 {
     const int parent = tree->Add(-1, RowItem);
-    std::strcpy(document->Row(parent)->name, "KISO");
+    document->Row(parent)->name.SetCut("KISO");
     StartOn(0, 1);
     Feed(F(1));
     ASSERT_EQ(Level()->depth, 1);
@@ -168,8 +168,8 @@ TEST_F(PriceScreenTest, NewUnitPriceReachesTheLiveRowsOfTheSameItemAndPathOnly)
         std::strcpy(document->Row(id)->itemCode, "A");
     std::strcpy(document->Row(otherCode)->itemCode, "B");
     for (int id : {a, sameItem, otherCode})
-        std::strcpy(document->Row(id)->itemPathCode, "P");
-    std::strcpy(document->Row(otherPath)->itemPathCode, "Q");
+        document->Row(id)->itemPathCode.SetCut("P");
+    document->Row(otherPath)->itemPathCode.SetCut("Q");
     StartOn(0, 1);
     ToCell(4);
     Enter("250");

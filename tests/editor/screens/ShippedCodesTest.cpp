@@ -45,7 +45,7 @@ protected:
     {
         for (int i = 0; i < count; ++i) {
             const int id = tree->Item(-1, 100);
-            std::snprintf(document->Row(id)->name, sizeof document->Row(id)->name, "ROW%d", i);
+            document->Row(id)->name.SetCut("ROW" + std::to_string(i));
             std::strcpy(document->Row(id)->unit, "x");
         }
     }

@@ -92,7 +92,7 @@ TEST_F(SubmittedScreenTest, AdjustRatePricesAnItemFromItsStandardPriceAndWarnsWh
 TEST_F(SubmittedScreenTest, RateOnATotalOrParentRowIsAskedForAndPassedDownOrRestored)
 {
     const int parent = tree->Add(-1, RowItem);
-    std::strcpy(document->Row(parent)->name, kLongName.c_str());
+    document->Row(parent)->name.SetCut(kLongName.c_str());
     const int a = tree->Add(parent, RowItem, Yen(1), Yen(1000));
     const int b = tree->Add(parent, RowItem, Yen(2), Yen(1000));
     const int total = tree->Add(-1, RowTotal);
@@ -131,7 +131,7 @@ TEST_F(SubmittedScreenTest, RateOnATotalOrParentRowIsAskedForAndPassedDownOrRest
 TEST_F(SubmittedScreenTest, TargetAmountIsMetByTheClosestWholePercentAfterAQuestionWithTheYenSign)
 {
     const int parent = tree->Add(-1, RowItem);
-    std::strcpy(document->Row(parent)->name, "KISO");
+    document->Row(parent)->name.SetCut("KISO");
     const int a = tree->Add(parent, RowItem, Yen(1), Yen(1000));
     tree->Add(parent, RowItem, Yen(1), Yen(1000));
     const int empty = tree->Add(-1, RowItem);

@@ -114,7 +114,7 @@ TEST_F(VendorScreenTest, TitlesAndColumnsStandWhereEachScreenHasThem)
     KojiEstim_Tag& r = *document->Row(row);
     std::strcpy(r.bunruiCode, "V2");
     std::strcpy(r.dnKoshuCode, "102");
-    std::strcpy(r.remark, "REMARK");
+    r.remark.SetCut("REMARK");
     std::strcpy(r.itemCode, "C7");
     StartOn(5, 1);
     ExpectTitles(titles);
@@ -182,7 +182,7 @@ TEST_F(VendorScreenTest, BudgetQuantityAndUnitPriceOfTheVendorScreenPriceTheRowA
     const int uncoded = tree->Add(-1, RowItem, Yen(1), Yen(100));
     for (int id : {row, same}) {
         std::strcpy(document->Row(id)->itemCode, "A");
-        std::strcpy(document->Row(id)->itemPathCode, "P");
+        document->Row(id)->itemPathCode.SetCut("P");
     }
     StartOn(5, 1);
     TypeQuantityAndUnitPrice("3", "1000");
@@ -298,8 +298,8 @@ TEST_F(VendorScreenTest, VendorGoesToTheRowsOfTheSameItemButNotBelowThem)
     for (int id : {leaf, sameLeaf})
         std::strcpy(document->Row(id)->itemCode, "B");
     for (int id : {item, same, leaf, sameLeaf})
-        std::strcpy(document->Row(id)->itemPathCode, "P");
-    std::strcpy(document->Row(otherPath)->itemPathCode, "Q");
+        document->Row(id)->itemPathCode.SetCut("P");
+    document->Row(otherPath)->itemPathCode.SetCut("Q");
     StartOn(5, 1);
 
     struct Case {

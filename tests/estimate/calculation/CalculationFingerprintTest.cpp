@@ -129,7 +129,7 @@ TEST_F(CalculationFingerprintTest, EveryChangeOfWhatTheCalculationReadsMakesItRu
         {"the tax rate", [](KojiEstim& d, int, int) { d.header.taxRate = 8; }},
         {"the rounding of the settings",
          [](KojiEstim&, int, int) { SetSettings([](INFORM& record) { record.amountUnit = 2; }); }},
-        {"the rate of a rate row", [](KojiEstim& d, int, int r) { std::strcpy(d.Row(r)->name2, "5%"); }},
+        {"the rate of a rate row", [](KojiEstim& d, int, int r) { d.Row(r)->name2.SetCut("5%"); }},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -143,6 +143,28 @@ TEST_F(CalculationFingerprintTest, EveryChangeOfWhatTheCalculationReadsMakesItRu
         ForcedCalculation();
         EXPECT_EQ(FirstDifference(State(), skippedOrNot), "") << c.what;
     }
+}
+
+// A text longer than the row's own room lies on the heap: its content counts,
+// not where it lies, so a rewrite of the same length is seen and equal rows
+// give equal fingerprints.
+TEST_F(CalculationFingerprintTest, ALongTextCountsByItsContent)
+{
+    BuildMixedTree();
+    doc.Row(rate)->name2.Set("7.5% of the works above");
+    WholeCalculation();
+    const std::vector<std::string> before = State();
+    const std::uint64_t print = doc.CalculationFingerprint();
+
+    doc.Row(rate)->name2.Set("5.0% of the works above");
+    EXPECT_NE(doc.CalculationFingerprint(), print);
+    WholeCalculation();
+    EXPECT_NE(FirstDifference(State(), before), "");
+
+    doc.Row(rate)->name2.Set("7.5% of the works above");
+    WholeCalculation();
+    EXPECT_EQ(FirstDifference(State(), before), "");
+    EXPECT_EQ(doc.CalculationFingerprint(), print);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ protected:
     {
         const int id = Add(parent, sequence, RowItem, name);
         std::strcpy(doc.Row(id)->itemCode, itemCode);
-        std::strcpy(doc.Row(id)->itemPathCode, pathCode);
+        doc.Row(id)->itemPathCode.SetCut(pathCode);
         return id;
     }
     std::string PathCode(int id) { return doc.ItemPathCode(id)->code; }
@@ -96,9 +96,9 @@ TEST_F(SameItemsTest, ItemPathNames)
     for (int k = 0; k < 30; ++k)
         wide += "名"_sj;
     const int bigTop = Coded(-1, 2, "", "", "");
-    std::strcpy(doc.Row(bigTop)->name, ("a" + wide.substr(0, 58)).c_str());
+    doc.Row(bigTop)->name.SetCut(("a" + wide.substr(0, 58)).c_str());
     const int bigMid = Coded(bigTop, 0, "", "", "");
-    std::strcpy(doc.Row(bigMid)->name, wide.c_str());
+    doc.Row(bigMid)->name.SetCut(wide.c_str());
     const int bigRow = Coded(bigMid, 0, "", "", "");
     EXPECT_EQ(std::string(doc.ItemPathNames(bigRow)), "a" + wide.substr(0, 58) + "-" + wide.substr(0, 20) + " ");
 }
@@ -176,7 +176,7 @@ protected:
     int Child(int parent, int sequence, const char* name, long long price)
     {
         const int id = Priced(parent, sequence, 1, price);
-        std::strcpy(doc.Row(id)->name, name);
+        doc.Row(id)->name.SetCut(name);
         return id;
     }
 };
@@ -249,7 +249,7 @@ TEST_F(UpdateSameItemsTest, TheWholeBreakdownIsCopiedIntoNewRows)
         while (!stack.empty()) {
             auto [id, depth] = stack.back();
             stack.pop_back();
-            lines.push_back(std::to_string(depth) + ":" + doc.Row(id)->name + ":" +
+            lines.push_back(std::to_string(depth) + ":" + doc.Row(id)->name.c_str() + ":" +
                             std::to_string(doc.Row(id)->childCount));
             const std::vector<int> children = Children(id);
             for (auto it = children.rbegin(); it != children.rend(); ++it)

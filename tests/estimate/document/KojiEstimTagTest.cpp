@@ -50,9 +50,9 @@ TEST_F(RowTest, EveryWrittenFieldSurvivesFormatThenParse)
     row.level = 3;
     row.childCount = 2;
     row.kind = RowExpense;
-    std::strcpy(row.name, "配管工事"_sj);
-    std::strcpy(row.name2, "B2");
-    std::strcpy(row.remark, "remark");
+    row.name.SetCut("配管工事"_sj);
+    row.name2.SetCut("B2");
+    row.remark.SetCut("remark");
     std::strcpy(row.unit, "式"_sj);
     fixed v(1);
     for (fixed* f : {&row.budgetQuantity, &row.budgetUnitPrice, &row.budgetAmount, &row.costRate, &row.standardQuantity,
@@ -64,7 +64,7 @@ TEST_F(RowTest, EveryWrittenFieldSurvivesFormatThenParse)
     row.budgetAmount = fixed(INT64_MIN);
     row.standardAmount = fixed(INT64_MAX);
     row.isBreakdownSheet = 1;
-    std::strcpy(row.itemPathCode, "A-01-23");
+    row.itemPathCode.SetCut("A-01-23");
     std::strcpy(row.itemCode, "1234567");
     std::strcpy(row.bunruiCode, "V01");
     std::strcpy(row.dnKoshuCode, "K0001");
@@ -95,7 +95,7 @@ TEST_F(RowTest, EveryWrittenFieldSurvivesFormatThenParse)
 TEST_F(RowTest, ParseLineRejectsNonDigitAndFillsMissingColumns)
 {
     KojiEstim_Tag row;
-    std::strcpy(row.name, "keep");
+    row.name.SetCut("keep");
     EXPECT_EQ(row.ParseLine("ItemName\tX"), 0);
     EXPECT_EQ(row.ParseLine(""), 0);
     EXPECT_STREQ(row.name, "keep");
@@ -247,7 +247,7 @@ TEST_F(RowTest, ExpenseRowKindsAndRates)
         {"B0", -1, -1, fixed(0)},     {"", -1, -1, fixed(0)},
     };
     for (const Case& c : cases) {
-        std::strcpy(row.name2, c.name2);
+        row.name2.SetCut(c.name2);
         EXPECT_EQ(row.ExpenseRowKind(), c.kind) << c.name2;
         EXPECT_EQ(row.LabourColumn(), c.column) << c.name2;
         EXPECT_EQ(row.ExpenseRate(), c.rate) << c.name2;
@@ -257,7 +257,7 @@ TEST_F(RowTest, ExpenseRowKindsAndRates)
     row.kind = RowItem;
     EXPECT_EQ(row.ExpenseRowKind(), -1);
     EXPECT_EQ(row.LabourColumn(), -1);
-    std::strcpy(row.name2, "10");
+    row.name2.SetCut("10");
     EXPECT_EQ(row.ExpenseRate(), fixed(0));
 }
 

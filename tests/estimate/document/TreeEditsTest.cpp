@@ -269,12 +269,12 @@ TEST_F(VendorFilterEditTest, SavingUnderTheFilterWritesNewRowsInTheirPlace)
     const int b = Vendor(p, 1, "V2");
     const int c = Vendor(p, 2, "V1");
     for (auto [id, name] : {std::pair{p, "P"}, {a, "a"}, {b, "b"}, {c, "c"}})
-        std::strcpy(doc.Row(id)->name, name);
+        doc.Row(id)->name.SetCut(name);
     doc.SetVendorFilter("V1");
     doc.FilterViewByVendor("V1");
     doc.BuildChildOrder(p, 1);
     const int n = doc.InsertRow(1, 1, p);
-    std::strcpy(doc.Row(n)->name, "n");
+    doc.Row(n)->name.SetCut("n");
     doc.RenumberChildren(p);
 
     ASSERT_EQ(doc.Save(vendors.Path() / "filtered.qzDat"), 1);

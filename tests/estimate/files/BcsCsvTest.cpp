@@ -56,7 +56,7 @@ protected:
     int Row(int level, int parent, int kind, int sequence, const char* name)
     {
         const int id = doc.NewRow(level, parent, kind, sequence);
-        std::strcpy(doc.Row(id)->name, name);
+        doc.Row(id)->name.SetCut(name);
         return id;
     }
     // An item with budget and submitted prices (whole units x 10000).
@@ -86,14 +86,14 @@ protected:
         Row(1, g1, RowSubtotal, 2, "小計"_sj);
         const int g2 = Item(0, -1, 2, "躯体工事"_sj, 10000, "式"_sj, 5000000000);
         const int note = Row(1, g2, RowComment, 0, "注記: 別途"_sj);
-        std::strcpy(doc.Row(note)->remark, "要確認"_sj);
+        doc.Row(note)->remark.SetCut("要確認"_sj);
         Item(1, g2, 1, "H形鋼 \"SS400\""_sj, 25000, "t", 980000000);
         const int sg = Item(1, g2, 2, "型枠"_sj, 10000, "", 400000000);
-        std::strcpy(doc.Row(sg)->name2, "在来工法"_sj);
+        doc.Row(sg)->name2.SetCut("在来工法"_sj);
         Item(2, sg, 0, "合板"_sj, 300000, "m2", 8000000);
         Item(2, sg, 1, "桟木"_sj, 300000, "m2", 5333333);
         const int l2 = Item(1, g2, 3, "鉄筋"_sj, 12500, "t", 910000000);
-        std::strcpy(doc.Row(l2)->remark, "SD295");
+        doc.Row(l2)->remark.SetCut("SD295");
         const int tax = Row(0, -1, RowTax, 3, "消費税"_sj);
         doc.Row(tax)->budgetAmount = fixed(612345000);
         doc.Row(tax)->submittedAmount = fixed(750000000);
@@ -108,9 +108,9 @@ protected:
         std::vector<RowShape> shapes;
         for (int pos = 0; pos < d.Used; ++pos) {
             const KojiEstim_Tag* row = d.Row(d.Items[pos]);
-            const std::string parent = row->parentId >= 0 ? d.Row(row->parentId)->name : "";
-            shapes.push_back(
-                {row->level, row->kind, row->name, parent, row->budgetQuantity.Raw(), row->budgetUnitPrice.Raw()});
+            const std::string parent = row->parentId >= 0 ? d.Row(row->parentId)->name.c_str() : "";
+            shapes.push_back({row->level, row->kind, row->name.c_str(), parent, row->budgetQuantity.Raw(),
+                              row->budgetUnitPrice.Raw()});
         }
         return shapes;
     }
@@ -243,7 +243,7 @@ TEST_F(BcsCsvTest, LinesOfRecords)
     const std::string longName = std::string(31, 'n') + "漢"_sj;
     const int sheet = Item(1, g, 0, longName.c_str(), 20000, "m", 0, 20000);
     const int note = Row(2, sheet, RowComment, 0, "note");
-    std::strcpy(doc.Row(note)->remark, "r");
+    doc.Row(note)->remark.SetCut("r");
     BCSControl control;
     for (const tagBCSControl& r : std::vector<tagBCSControl>{{-1, -1, 'P'},
                                                              {g, 0, 'P'},
@@ -512,8 +512,8 @@ TEST_F(BcsCsvTest, LineEndsInTextsAreWrittenAsBlanks)
     std::strcpy(doc.header.projectName, "new\nhall");
     const int g = Item(0, -1, 0, "G", 10000, "", 0);
     const int a = Item(1, g, 0, "two\r\nlines", 20000, "m", 1000000);
-    std::strcpy(doc.Row(a)->name2, "cr\rhere");
-    std::strcpy(doc.Row(a)->remark, "lf\nhere");
+    doc.Row(a)->name2.SetCut("cr\rhere");
+    doc.Row(a)->remark.SetCut("lf\nhere");
     Item(1, g, 1, "b\n", 30000, "k\rg", 500000);
     doc.RepairLinks();
     doc.RecalculateSubtree(-1, nullptr, nullptr, 1);

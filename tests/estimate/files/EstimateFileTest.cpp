@@ -79,7 +79,7 @@ protected:
         doc.BuildChildOrder(parent, 1);
         return std::vector<int>(doc.Items, doc.Items + doc.Used);
     }
-    std::string Name(int id) const { return doc.Row(id)->name; }
+    std::string Name(int id) const { return doc.Row(id)->name.c_str(); }
     std::vector<std::string> Names(const std::vector<int>& ids) const
     {
         std::vector<std::string> names;
@@ -231,10 +231,10 @@ TEST_F(EstimateFileTest, ARowWhoseItemPathCodeNamesNoRecordLosesIt)
     std::string orphan = RowLine(0, 0, "orphan");
     KojiEstim_Tag row;
     ASSERT_EQ(row.ParseLine(named), 1);
-    std::strcpy(row.itemPathCode, "A-1");
+    row.itemPathCode.SetCut("A-1");
     named = row.FormatLine();
     ASSERT_EQ(row.ParseLine(orphan), 1);
-    std::strcpy(row.itemPathCode, "B-2");
+    row.itemPathCode.SetCut("B-2");
     orphan = row.FormatLine();
     ASSERT_EQ(doc.Load(WriteEstimate("codes.qzDat", {named, orphan, record.FormatLine()})), 1);
     const std::vector<int> top = Children(-1);
@@ -518,14 +518,14 @@ TEST_F(EstimateFileTest, APasteTellsWhetherRowsWereLeftForWantOfFreeRows)
 TEST_F(EstimateFileTest, TabsAndLineEndsInTextsAreWrittenAsBlanks)
 {
     const int id = tree.Add(-1, RowItem);
-    std::strcpy(doc.Row(id)->name, "a\tb");
-    std::strcpy(doc.Row(id)->remark, "line\r\nend");
+    doc.Row(id)->name.SetCut("a\tb");
+    doc.Row(id)->remark.SetCut("line\r\nend");
     std::strcpy(doc.header.projectName, "x\ty");
     ItemParent_Tag record;
     std::strcpy(record.code, "C");
     std::strcpy(record.name, "n\tm");
     doc.itemParents.Add(record);
-    std::strcpy(doc.Row(id)->itemPathCode, "C");
+    doc.Row(id)->itemPathCode.SetCut("C");
     tree.Finish();
     ASSERT_EQ(doc.Save(Path("blanks.qzDat")), 1);
 
@@ -643,7 +643,7 @@ TEST_F(EstimateFileTest, ASaveThroughASymbolicLinkWritesTheLinkedFileAndKeepsThe
     const fs::path link = Path("estimate.qzDat");
     fs::create_symlink("kept/estimate.qzDat", link);
     ASSERT_EQ(doc.Load(link), 1);
-    std::strcpy(doc.Row(doc.Items[0])->name, "new");
+    doc.Row(doc.Items[0])->name.SetCut("new");
 
     ASSERT_EQ(doc.Save(link), 1);
     EXPECT_TRUE(fs::is_symlink(link));

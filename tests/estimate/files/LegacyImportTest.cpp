@@ -243,7 +243,7 @@ TEST_F(LegacyImportTest, RecordFlagsKindsAndNumbersAreConverted)
         b.Float(rec::kLabourAmounts + 4 * c, 1.5f * static_cast<float>(c + 1));
 
     KojiEstim_Tag row;
-    std::strcpy(row.name2, "stale");
+    row.name2.SetCut("stale");
     std::strcpy(row.itemCode, "stale");
     row.FromLegacy(ToRecord(b));
     EXPECT_EQ(row.parentId, 7);

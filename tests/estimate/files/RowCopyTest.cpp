@@ -27,8 +27,8 @@ protected:
     {
         const int id = Add(parent, sequence, RowItem, name);
         std::strcpy(doc.Row(id)->itemCode, itemCode);
-        std::strcpy(doc.Row(id)->itemPathCode, pathCode);
-        std::strcpy(doc.Row(id)->name2, (std::string(name) + "'").c_str());
+        doc.Row(id)->itemPathCode.SetCut(pathCode);
+        doc.Row(id)->name2.SetCut((std::string(name) + "'").c_str());
         return id;
     }
     void ViewOf(std::vector<int> ids)
@@ -41,7 +41,7 @@ protected:
     std::string LineWithPath(int id, const char* pathCode)
     {
         KojiEstim_Tag copy = *doc.Row(id);
-        std::strcpy(copy.itemPathCode, pathCode);
+        copy.itemPathCode.SetCut(pathCode);
         return copy.FormatLine();
     }
     static std::string NameLine(const char* code, const char* name, const char* name2)
@@ -212,10 +212,10 @@ protected:
             const RowKind kind = canHaveChildren ? RowItem : leafKinds[random() % 6];
             const int id = Add(parent, static_cast<int>(random() % 50), kind);
             KojiEstim_Tag* row = doc.Row(id);
-            std::snprintf(row->name, sizeof row->name, "%s%d", k % 2 ? "\x8d\x80\x96\xda" : "row ", k);
+            row->name.SetCut(std::string(k % 2 ? "\x8d\x80\x96\xda" : "row ") + std::to_string(k));
             std::snprintf(row->itemCode, sizeof row->itemCode, "C%u", static_cast<unsigned>(random() % 40));
             if (level == 0 && random() % 3 == 0)
-                std::strcpy(row->itemPathCode, random() % 2 ? "P1" : "P1-Q");
+                row->itemPathCode.SetCut(random() % 2 ? "P1" : "P1-Q");
             const fixed quantity = static_cast<fixed>(random() % 100000) * 100;
             row->budgetQuantity = row->standardQuantity = row->submittedQuantity = quantity;
             row->standardUnitPrice = static_cast<fixed>(random() % 50000) * 10000;
@@ -258,7 +258,7 @@ protected:
     static std::string LineWithoutPath(const KojiEstim_Tag& row)
     {
         KojiEstim_Tag copy = row;
-        copy.itemPathCode[0] = '\0';
+        copy.itemPathCode.Clear();
         return copy.FormatLine();
     }
 };

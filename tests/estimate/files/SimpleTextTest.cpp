@@ -65,8 +65,8 @@ TEST_F(SimpleTextTest, CopyWritesTheHeaderAndOneLinePerRow)
     std::strcpy(doc.header.projectName, "新庁舎"_sj);
     const int a = Priced(-1, 0, 3, 1500);
     KojiEstim_Tag* row = doc.Row(a);
-    std::strcpy(row->name, "型枠"_sj);
-    std::strcpy(row->name2, "合板"_sj);
+    row->name.SetCut("型枠"_sj);
+    row->name2.SetCut("合板"_sj);
     std::strcpy(row->unit, "m2");
     row->standardQuantity = fixed(32500);
     row->budgetUnitPrice = fixed(12000000);
@@ -100,11 +100,11 @@ TEST_F(SimpleTextTest, TabsAndLineEndsInTextsAreWrittenAsBlanks)
 {
     std::strcpy(doc.header.projectName, "new\n1\tproject");
     const int a = Priced(-1, 0, 2, 300);
-    std::strcpy(doc.Row(a)->name, "tab\there");
-    std::strcpy(doc.Row(a)->name2, "cr\rlf\n");
+    doc.Row(a)->name.SetCut("tab\there");
+    doc.Row(a)->name2.SetCut("cr\rlf\n");
     std::strcpy(doc.Row(a)->unit, "m\t2");
     const int b = Priced(-1, 1, 3, 50);
-    std::strcpy(doc.Row(b)->name, "表\tソ\r\n"_sj);
+    doc.Row(b)->name.SetCut("表\tソ\r\n"_sj);
     doc.BuildTreeOrder(1, 0);
 
     ASSERT_EQ(doc.CopyViewAsSimpleText(), 2);
@@ -296,7 +296,7 @@ TEST_F(SimpleTextTest, PasteReadsOverlongLinesAndTheRowsAfterThem)
     const std::vector<int> live = Live();
     ASSERT_EQ(live.size(), 4u);
     const KojiEstim_Tag* row = doc.Row(live[1]);
-    EXPECT_EQ(std::string(row->name), longName.substr(0, sizeof row->name - 1));
+    EXPECT_EQ(std::string(row->name), longName.substr(0, decltype(row->name)::kLimit - 1));
     EXPECT_STREQ(row->name2, "spec");
     EXPECT_EQ(row->standardQuantity, fixed(20000));
     EXPECT_EQ(row->standardUnitPrice, fixed(3000000));
@@ -349,18 +349,18 @@ TEST_F(SimpleTextTest, PasteMakesRoomForEveryLine)
 TEST_F(SimpleTextTest, CopyThenPasteGivesBackTheRows)
 {
     const int top = Priced(-1, 0, 1, 0);
-    std::strcpy(doc.Row(top)->name, "Top");
+    doc.Row(top)->name.SetCut("Top");
     const int sheet = Priced(top, 0, 2, 5000);
-    std::strcpy(doc.Row(sheet)->name, "Sheet");
+    doc.Row(sheet)->name.SetCut("Sheet");
     doc.Row(sheet)->isBreakdownSheet = 1;
     doc.Row(sheet)->breakdownQuantity = fixed(25000);
     const int part = Priced(sheet, 0, 3, 1000);
-    std::strcpy(doc.Row(part)->name, "Part");
+    doc.Row(part)->name.SetCut("Part");
     doc.Row(part)->budgetUnitPrice = fixed(7000000);
     doc.Row(part)->budgetAmount = fixed(21000000);
     doc.Row(part)->costRate = fixed(700000);
     const int expense = Priced(top, 1, 1, 300, RowExpense);
-    std::strcpy(doc.Row(expense)->name, "Expense");
+    doc.Row(expense)->name.SetCut("Expense");
     const int comment = Add(top, 2, RowComment, "Note");
     (void)comment;
     doc.BuildSubtreeOrder(top, 1);

@@ -86,7 +86,7 @@ protected:
     int Row(int level, int parent, int kind, int sequence, const char* name)
     {
         const int id = doc.NewRow(level, parent, kind, sequence);
-        std::strcpy(doc.Row(id)->name, name);
+        doc.Row(id)->name.SetCut(name);
         return id;
     }
     void Priced(int id, const char* workType, const char* vendor, std::int64_t unitPrice, std::int64_t amount)

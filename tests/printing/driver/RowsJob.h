@@ -44,7 +44,7 @@ inline std::vector<Row> RowsInTreeOrder(const KojiEstim& doc, std::optional<int>
         for (const int id : found->second) {
             const KojiEstim_Tag* row = doc.Row(id);
             if (!maxLevel || row->level <= *maxLevel)
-                rows.push_back({row->level, row->name, static_cast<double>(row->budgetAmount.Raw()) / 10000});
+                rows.push_back({row->level, row->name.c_str(), static_cast<double>(row->budgetAmount.Raw()) / 10000});
             if (id != parent)
                 self(self, id);
         }

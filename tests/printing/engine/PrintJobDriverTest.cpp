@@ -212,9 +212,7 @@ TEST_F(PrintJobDriverTest, AnEstimatePdfHasItsTitleTextsAndBookmarks)
     const std::vector<int> items = tree.AddItems(group, 2);
     tree.AddItems(building, 1);
     KojiEstim& doc = tree.Doc();
-    const auto name = [&doc](int id, const char* text) {
-        std::snprintf(doc.Row(id)->name, sizeof doc.Row(id)->name, "%s", text);
-    };
+    const auto name = [&doc](int id, const char* text) { doc.Row(id)->name.SetCut(text); };
     name(building, "建築工事"_sj);
     name(services, "設備工事"_sj);
     name(group, "給排水衛生設備工事一式"_sj); // 22 bytes

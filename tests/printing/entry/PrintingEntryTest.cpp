@@ -41,9 +41,9 @@ protected:
             WriteEstimate("budget.qzDat", [](KojiEstim& document, sorvi::estimate::test::TreeBuilder& tree) {
                 std::strcpy(document.header.projectName, "市民会館"_sj);
                 const int group = tree.Item(-1, 0);
-                std::strcpy(document.Row(group)->name, "建築工事"_sj);
-                std::strcpy(document.Row(tree.Item(group, 1000))->name, "基礎工事"_sj);
-                std::strcpy(document.Row(tree.Item(-1, 500))->name, "設備工事"_sj);
+                document.Row(group)->name.SetCut("建築工事"_sj);
+                document.Row(tree.Item(group, 1000))->name.SetCut("基礎工事"_sj);
+                document.Row(tree.Item(-1, 500))->name.SetCut("設備工事"_sj);
             });
         OpenEditor(path);
     }

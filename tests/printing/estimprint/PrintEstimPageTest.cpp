@@ -126,7 +126,7 @@ TEST_F(PrintEstimPageTest, HeadingsCarryTheParentsFullNumber)
     const int third = tree.Add(second);
     tree.AddItems(third, 2);
     KojiEstim& doc = tree.Doc();
-    SET_TEXT(doc.Row(third)->name, "基礎工事"_sj);
+    doc.Row(third)->name.SetCut("基礎工事"_sj);
     for (const bool numbered : {true, false}) {
         EstimPrintParam options = Options();
         if (!numbered)
@@ -207,7 +207,7 @@ TEST_F(PrintEstimPageTest, LongValuesAreCutAtTheFieldAndItemName1Len)
     std::string name;
     for (int i = 0; i < 30; ++i)
         name += "あ"_sj;
-    SET_TEXT(doc.Row(row)->name, name.c_str());
+    doc.Row(row)->name.SetCut(name.c_str());
     std::string project(40, 'x');
     SET_TEXT(doc.header.projectName, project.c_str());
     SET_TEXT(doc.header.notes[0], std::string(80, 'n').c_str());
@@ -227,7 +227,7 @@ TEST_F(PrintEstimPageTest, LongValuesAreCutAtTheFieldAndItemName1Len)
     };
     // A cut that would split a character leaves a blank in its place.
     for (const Case& c : {Case{20, name, ten}, Case{21, name, ten + " "}, Case{20, "a" + name, "a" + nine + " "}}) {
-        SET_TEXT(doc.Row(row)->name, c.name.c_str());
+        doc.Row(row)->name.SetCut(c.name.c_str());
         ItemName1Len = c.length;
         PrintEstimManager m(doc, Options(), Layout(3, {kName1, kSubmittedAmount}, {}));
         ASSERT_GT(m.BuildPrintOrder(), 0);
@@ -250,7 +250,7 @@ TEST_F(PrintEstimPageTest, TheUnitPriceBreakdownClosesWithTheSumOfItsRows)
     doc.Row(expense)->submittedAmount = fixed::FromUnits(200);
     doc.Row(discount)->submittedAmount = fixed::FromUnits(-50);
     doc.Row(breakdown)->submittedAmount = fixed::FromUnits(99999);
-    SET_TEXT(doc.Row(breakdown)->remark, "手間"_sj);
+    doc.Row(breakdown)->remark.SetCut("手間"_sj);
     SET_TEXT(doc.Row(breakdown)->unit, "m3");
     EstimPrintParam options = Options();
     options[EstimPrintParam::PrintUnitPrice] = 1;

@@ -30,7 +30,7 @@ protected:
     {
         const int id = tree.Add(parent, RowItem, fixed::FromUnits(1), fixed::FromUnits(material + labour));
         KojiEstim_Tag& row = *doc_.Row(id);
-        std::strcpy(row.name, name.c_str());
+        row.name.SetCut(name.c_str());
         row.elementQuantity[0] = row.elementQuantity[1] = fixed::FromUnits(1);
         row.elementUnitPrice[0] = fixed::FromUnits(material);
         row.elementUnitPrice[1] = fixed::FromUnits(labour);
@@ -86,8 +86,8 @@ TEST_F(BudgetElementTest, ALevelZeroRateRowAfterTheLastItemStartsTheExpenses)
     Row(-1, "Ｂ工事"_sj, 40);
     // A rate row (its second name a rate) with its own amount.
     const int rate = tree.WithAmount(-1, RowExpense, 7);
-    std::strcpy(doc_.Row(rate)->name, "諸経費"_sj);
-    std::strcpy(doc_.Row(rate)->name2, "10");
+    doc_.Row(rate)->name.SetCut("諸経費"_sj);
+    doc_.Row(rate)->name2.SetCut("10");
     ASSERT_EQ(doc_.Row(rate)->ExpenseRowKind(), 7);
     const std::string text = Print();
     const std::vector<std::string> lines = Lines(text);
@@ -121,7 +121,7 @@ TEST_F(BudgetElementTest, TheBreakdownShowsElementUnitPricesAndStartsAPageForEac
     const int a1 = Row(a, "Ａ１"_sj, 0);
     const int item = tree.Add(a1, RowItem, fixed::FromUnits(10), fixed::FromUnits(0));
     KojiEstim_Tag& row = *doc_.Row(item);
-    std::strcpy(row.name, "型枠"_sj);
+    row.name.SetCut("型枠"_sj);
     row.elementQuantity[1] = fixed::FromUnits(10); // labour: the budget quantity
     row.elementUnitPrice[1] = fixed::FromUnits(1200);
     row.elementQuantity[2] = fixed(25000); // subcontract: 2.5 of 10

@@ -27,13 +27,13 @@ protected:
     int Site(int parent, const std::string& name)
     {
         const int id = tree.Add(parent, RowItem, fixed::FromUnits(1));
-        std::strcpy(doc_.Row(id)->name, name.c_str());
+        doc_.Row(id)->name.SetCut(name.c_str());
         return id;
     }
     int Material(int parent, const char* code, long long quantity, const std::string& name = "鉄筋"_sj)
     {
         const int id = tree.Add(parent, RowItem, fixed::FromUnits(quantity), fixed::FromUnits(100), "D13");
-        std::strcpy(doc_.Row(id)->name, name.c_str());
+        doc_.Row(id)->name.SetCut(name.c_str());
         std::strcpy(doc_.Row(id)->itemCode, code);
         std::strcpy(doc_.Row(id)->unit, "t");
         return id;

@@ -72,7 +72,7 @@ protected:
     void EndWithTotalRow()
     {
         doc_.BuildFullOrder();
-        std::strcpy(doc_.Row(doc_.NewRow(0, -1, RowTotal, 1000))->name, "合計"_sj);
+        doc_.Row(doc_.NewRow(0, -1, RowTotal, 1000))->name.SetCut("合計"_sj);
         doc_.RepairLinks();
         Recalculate();
     }

@@ -52,7 +52,7 @@ protected:
     }
     int Named(int id, const std::string& name, const char* vendor)
     {
-        std::strcpy(doc_.Row(id)->name, name.c_str());
+        doc_.Row(id)->name.SetCut(name.c_str());
         std::strcpy(doc_.Row(id)->bunruiCode, vendor);
         return id;
     }

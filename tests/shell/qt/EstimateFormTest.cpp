@@ -189,7 +189,7 @@ TEST_F(EstimateFormWidget, TheTargetAmountQuestionShowsTheYenSignBeforeTheAmount
     KojiEstim estimate;
     sorvi::estimate::test::TreeBuilder tree(estimate);
     const int parent = tree.Add(-1, RowItem);
-    std::strcpy(estimate.Row(parent)->name, "KISO");
+    estimate.Row(parent)->name.SetCut("KISO");
     tree.Item(parent, 1000);
     tree.Item(parent, 1000);
     tree.Finish();

@@ -1,0 +1,171 @@
+#pragma once
+// A text field of a row: a Shift-JIS text of at most Limit - 1 bytes (Limit
+// counts the terminating NUL, as the field's width in the files does), held
+// in Room bytes of the row itself while it fits there and on the heap
+// otherwise. Most texts of real estimates are far shorter than their limit,
+// so a row keeps only the room its usual texts need.
+//
+// The text is read as a NUL-terminated `const char*` and written only
+// through Set, which cuts a longer text as a text field of Limit bytes is
+// cut (never ending on a lone lead byte). A copy always has storage of its
+// own. The bytes of the room after the text are zero while the text lies in
+// it; the last one is the marker of a text on the heap, whose address then
+// takes the room's first bytes.
+#include "common/text/Sjis.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace sorvi::estimate {
+
+// The longest prefix of text, up to an embedded NUL, that a text field of
+// `limit` bytes holds: at most limit - 1 bytes, never ending on a lone lead
+// byte.
+inline std::string_view FieldCut(std::string_view text, std::size_t limit)
+{
+    if (limit == 0)
+        return {};
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string_view::npos)
+        text = text.substr(0, nul);
+    return text.substr(0, sorvi::sjis::SafeCutLength(text, limit - 1));
+}
+
+template <std::size_t Limit, std::size_t Room>
+class RowText {
+    static_assert(Room > sizeof(char*) && Room < Limit,
+                  "the room holds an address and a marker, and less than a field");
+
+public:
+    static constexpr std::size_t kLimit = Limit;
+
+    RowText() = default;
+    RowText(const RowText& other)
+    {
+        if (other.OnHeap())
+            Store(other.View());
+        else
+            std::memcpy(room_, other.room_, Room);
+    }
+    // A move takes the other text's heap storage; the other becomes empty.
+    RowText(RowText&& other) noexcept
+    {
+        std::memcpy(room_, other.room_, Room);
+        std::memset(other.room_, 0, Room);
+    }
+    RowText& operator=(const RowText& other)
+    {
+        if (this == &other)
+            return *this;
+        if (!OnHeap() && !other.OnHeap())
+            std::memcpy(room_, other.room_, Room);
+        else
+            Assign(other.View());
+        return *this;
+    }
+    RowText& operator=(RowText&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            std::memcpy(room_, other.room_, Room);
+            std::memset(other.room_, 0, Room);
+        }
+        return *this;
+    }
+    ~RowText() { Release(); }
+
+    const char* c_str() const { return OnHeap() ? Heap() : room_; }
+    operator const char*() const { return c_str(); }
+    char operator[](std::size_t i) const { return c_str()[i]; }
+    bool Empty() const { return room_[0] == '\0' && !OnHeap(); }
+    std::size_t Length() const { return std::strlen(c_str()); }
+    std::string_view View() const { return std::string_view(c_str()); }
+
+    // The text cut to the field's limit (see FieldCut).
+    void Set(std::string_view text) { Assign(FieldCut(text, Limit)); }
+    void Set(const char* text) { Set(std::string_view(text != nullptr ? text : "")); }
+    // A text already cut to the field's limit (by FieldCut or as a text
+    // field of Limit bytes is filled), stored as it is.
+    void SetCut(std::string_view text) { Assign(text.substr(0, std::min(text.size(), Limit - 1))); }
+    void Clear()
+    {
+        Release();
+        std::memset(room_, 0, Room);
+    }
+
+    // True when the text lies on the heap (it is longer than the room).
+    bool Spilled() const { return OnHeap(); }
+
+    friend bool operator==(const RowText& a, const RowText& b) { return a.View() == b.View(); }
+    friend bool operator==(const RowText& a, const std::string& b) { return a.View() == b; }
+
+private:
+    char room_[Room] = {};
+
+    bool OnHeap() const { return room_[Room - 1] != '\0'; }
+    char* Heap() const
+    {
+        char* at;
+        std::memcpy(&at, room_, sizeof at);
+        return at;
+    }
+
+    // Replaces the text by one already within the limit, which may lie in
+    // this very storage (a part of the text set again).
+    void Assign(std::string_view text)
+    {
+        char copy[Limit];
+        if (Holds(text.data())) {
+            std::memcpy(copy, text.data(), text.size());
+            text = std::string_view(copy, text.size());
+        }
+        Clear();
+        Store(text);
+    }
+
+    bool Holds(const char* at) const
+    {
+        const auto inside = [at](const char* start, std::size_t bytes) {
+            const auto a = reinterpret_cast<std::uintptr_t>(at);
+            const auto s = reinterpret_cast<std::uintptr_t>(start);
+            return a >= s && a < s + bytes;
+        };
+        return inside(room_, Room) || (OnHeap() && inside(Heap(), Limit));
+    }
+
+    // Writes the text into empty storage.
+    void Store(std::string_view text)
+    {
+        if (text.size() < Room) {
+            std::memmove(room_, text.data(), text.size());
+            std::memset(room_ + text.size(), 0, Room - text.size());
+            return;
+        }
+        char* at = static_cast<char*>(std::malloc(text.size() + 1));
+        if (at == nullptr) {
+            // No memory: the text is kept as far as the room holds it.
+            const std::size_t kept = FieldCut(text, Room).size();
+            std::memmove(room_, text.data(), kept);
+            std::memset(room_ + kept, 0, Room - kept);
+            return;
+        }
+        std::memcpy(at, text.data(), text.size());
+        at[text.size()] = '\0';
+        std::memset(room_, 0, Room);
+        std::memcpy(room_, &at, sizeof at);
+        room_[Room - 1] = 1;
+    }
+
+    void Release()
+    {
+        if (OnHeap())
+            std::free(Heap());
+    }
+};
+
+} // namespace sorvi::estimate
