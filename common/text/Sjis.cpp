@@ -24,7 +24,11 @@ bool IsTrailAt(std::string_view text, std::size_t pos)
 std::size_t SafeCutLength(std::string_view text, std::size_t maxBytes)
 {
     const std::size_t limit = maxBytes < text.size() ? maxBytes : text.size();
+    // Bytes below the lowest lead byte are characters of one byte each: a
+    // run of them is passed without looking at pairs.
     std::size_t i = 0;
+    while (i < limit && static_cast<unsigned char>(text[i]) < 0x81)
+        ++i;
     while (i < limit) {
         const std::size_t len = CharLength(text, i);
         if (len == 1 && IsLeadByte(text[i]))
