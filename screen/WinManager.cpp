@@ -203,9 +203,16 @@ void WinManager::WriteCells(int column, int row, std::string_view text)
 
 void WinManager::DropCoveredRuns(int row0, CellSpan span)
 {
-    for (int n = 0, i = TextRuns.ReadIndex; n < TextRuns.Count; ++n, i = i + 1 < TextRuns.Size ? i + 1 : 0) {
-        DISPTEXTCASH& queued = TextRuns.Data[i];
-        if (queued.y == row0 && queued.length > 0 && queued.x >= span.begin && queued.x + queued.length <= span.end)
+    // Only the runs queued last on the same row are looked at: a row's
+    // fields are written one after the other.
+    DISPTEXTCASH* const runs = TextRuns.Data;
+    int i = TextRuns.WriteIndex;
+    for (int n = 0; n < TextRuns.Count; ++n) {
+        i = (i == 0 ? TextRuns.Size : i) - 1;
+        DISPTEXTCASH& queued = runs[i];
+        if (queued.y != row0)
+            return;
+        if (queued.x >= span.begin && queued.x + queued.length <= span.end)
             queued.length = 0;
     }
 }

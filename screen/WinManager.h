@@ -392,9 +392,9 @@ private:
     // a double-byte character cut by either end adds its other half.
     sorvi::screen::CellSpan WholeCharacters(int row0, sorvi::screen::CellSpan span) const;
     void WriteCells(int column, int row, std::string_view text);
-    // Queued runs of the row that lie within span are left undrawn: the run
-    // of span, queued behind them, draws every one of their pixels again
-    // from the same cells.
+    // Runs queued last on the row that lie within span are left undrawn:
+    // the run of span, queued behind them, draws every one of their pixels
+    // again from the same cells.
     void DropCoveredRuns(int row0, sorvi::screen::CellSpan span);
     // text right-aligned in width; a longer text starts further left.
     void PutRightAligned(int column, int row, int width, const char* text);
