@@ -9,6 +9,7 @@
 #include "screen/WinManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -166,7 +167,17 @@ bool WinManager::BlankClearedRun(int row0, int begin, int end)
     const sorvi::screen::Rgb blank = ScreenPalette[static_cast<std::size_t>(ScreenColor)];
     bool blanked = false;
     unsigned char* paint = &CellPaint[CellIndex(0, row0)];
+    // Eight cells at a time are passed while none of them is cleared.
+    constexpr std::uint64_t clearedBits = 0x0101010101010101ULL * CellCleared;
     for (int c = begin; c < end;) {
+        if (c + 8 <= end) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, paint + c, sizeof eight);
+            if ((eight & clearedBits) == 0) {
+                c += 8;
+                continue;
+            }
+        }
         if ((paint[c] & CellCleared) == 0) {
             ++c;
             continue;
