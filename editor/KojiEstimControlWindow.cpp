@@ -91,7 +91,9 @@ void KojiEstimControlWindow::InitLevelTotals()
         document->CalculateTree(parentRow, 1);
         document->GroupTotals(parentRow, &totals.budget, &totals.standard, &totals.submitted);
     } else {
-        document->BuildChildOrder(parentRow, 1);
+        // The renumbering above ends by building the same order.
+        if (replaying != 0)
+            document->BuildChildOrder(parentRow, 1);
         // The view with its empty line: a breakdown begun here counts too.
         if (document->Assigned > 0) {
             // A parent row without a quantity counts its breakdown once.
