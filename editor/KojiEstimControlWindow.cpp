@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -90,7 +91,9 @@ void KojiEstimControlWindow::InitLevelTotals()
         document->CalculateTree(parentRow, 1);
         document->GroupTotals(parentRow, &totals.budget, &totals.standard, &totals.submitted);
     } else {
-        document->BuildChildOrder(parentRow, 1);
+        // The renumbering above ends by building the same order.
+        if (replaying != 0)
+            document->BuildChildOrder(parentRow, 1);
         // The view with its empty line: a breakdown begun here counts too.
         if (document->Assigned > 0) {
             // A parent row without a quantity counts its breakdown once.
@@ -491,9 +494,14 @@ int KojiEstimClass::EnterBreakdown()
     l.others.submitted -= before.submitted;
 
     {
-        auto child = std::make_unique<KojiEstimControlWindow>(*Screen, state, row, &l, l.screenId);
-        l.childLevel = child.get();
-        state.levels.Push(child.get());
+        // The level lives in this frame rather than on the heap: an object
+        // of its size taken from the heap makes the allocator first sort
+        // every small block freed since (the drawing calls of the last
+        // screens), a cost on each entry into a level.
+        std::optional<KojiEstimControlWindow> child;
+        child.emplace(*Screen, state, row, &l, l.screenId);
+        l.childLevel = &*child;
+        state.levels.Push(&*child);
         child->DrawFrame();
         child->Run();
         l.levelActive = 1;

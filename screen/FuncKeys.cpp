@@ -6,7 +6,7 @@
 #include "screen/WinManager.h"
 #include "screen/WindowMessages.h"
 
-#include <cstdio>
+#include <string>
 #include <memory>
 
 DispFuncKeyManager* WinManager::PushFuncKeys(const int* keys, const char* const* labels, const char* const* shiftLabels)
@@ -68,9 +68,11 @@ void WinManager::DrawFuncKeys()
     for (int i = 0; i < FunctionStr::LabelCount; ++i) {
         const auto b = static_cast<std::size_t>(i);
         const bool on = labels.Enabled[b] != 0;
-        char caption[2 + FunctionStr::LabelSize + 8];
-        std::snprintf(caption, sizeof caption, "%c %s", Digits[i], on ? labels.Label(i) : "      ");
-        bar.captions[b] = caption;
+        // The key's digit, a blank and the label.
+        const char* label = on ? labels.Label(i) : "      ";
+        std::string& caption = bar.captions[b];
+        caption.assign({Digits[i], ' '});
+        caption.append(label);
         bar.enabled[b] = on;
     }
     FuncBar.Show(bar);

@@ -9,6 +9,7 @@
 #include "screen/WinManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -130,18 +131,28 @@ void WinManager::CoverCells(int left, int top, int right, int bottom)
         return;
     const int first = cells.c1;
     const int last = cells.c2 - 1;
+    // The old pixels of cleared cells the rectangle leaves partly uncovered
+    // are blanked before it is drawn: every cell of a row it covers only
+    // partly in height, the end cells of the rows it covers in full when it
+    // covers those only partly in width. The blankings cover cells apart in
+    // one colour, so their order does not matter: the end cells are blanked
+    // column by column, consecutive rows in one rectangle.
     bool blanked = false;
+    int fullFrom = 0;
+    int fullTo = 0; // none
     for (int r = cells.r1; r < cells.r2; ++r) {
-        // The old pixels of cleared cells the rectangle leaves partly
-        // uncovered are blanked before it is drawn.
         if (top > r * LineHeight || bottom < (r + 1) * LineHeight) {
             blanked = BlankClearedRun(r, first, last + 1) || blanked;
         } else {
-            if (left > first * CharWidth)
-                blanked = BlankClearedRun(r, first, first + 1) || blanked;
-            if (right < (last + 1) * CharWidth)
-                blanked = BlankClearedRun(r, last, last + 1) || blanked;
+            fullFrom = fullTo > fullFrom ? fullFrom : r;
+            fullTo = r + 1;
         }
+    }
+    if (left > first * CharWidth)
+        blanked = BlankClearedColumn(first, fullFrom, fullTo) || blanked;
+    if (right < (last + 1) * CharWidth)
+        blanked = BlankClearedColumn(last, fullFrom, fullTo) || blanked;
+    for (int r = cells.r1; r < cells.r2; ++r) {
         std::fill_n(CellPaint.begin() + static_cast<std::ptrdiff_t>(CellIndex(first, r)), last - first + 1,
                     CellPaintedOver);
     }
@@ -155,16 +166,46 @@ bool WinManager::BlankClearedRun(int row0, int begin, int end)
 {
     const sorvi::screen::Rgb blank = ScreenPalette[static_cast<std::size_t>(ScreenColor)];
     bool blanked = false;
+    unsigned char* paint = &CellPaint[CellIndex(0, row0)];
+    // Eight cells at a time are passed while none of them is cleared.
+    constexpr std::uint64_t clearedBits = 0x0101010101010101ULL * CellCleared;
     for (int c = begin; c < end;) {
-        if ((CellPaint[CellIndex(c, row0)] & CellCleared) == 0) {
+        if (c + 8 <= end) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, paint + c, sizeof eight);
+            if ((eight & clearedBits) == 0) {
+                c += 8;
+                continue;
+            }
+        }
+        if ((paint[c] & CellCleared) == 0) {
             ++c;
             continue;
         }
         const int first = c;
-        for (; c < end && (CellPaint[CellIndex(c, row0)] & CellCleared) != 0; ++c)
-            CellPaint[CellIndex(c, row0)] = 0;
+        for (; c < end && (paint[c] & CellCleared) != 0; ++c)
+            paint[c] = 0;
         // The whole height of the cells: text covers only the font's band.
         Surface->FillRectangle(first * CharWidth, row0 * LineHeight, c * CharWidth, (row0 + 1) * LineHeight, blank,
+                               ToWindow());
+        blanked = true;
+    }
+    return blanked;
+}
+
+bool WinManager::BlankClearedColumn(int column0, int firstRow0, int endRow0)
+{
+    const sorvi::screen::Rgb blank = ScreenPalette[static_cast<std::size_t>(ScreenColor)];
+    bool blanked = false;
+    for (int r = firstRow0; r < endRow0;) {
+        if ((CellPaint[CellIndex(column0, r)] & CellCleared) == 0) {
+            ++r;
+            continue;
+        }
+        const int from = r;
+        for (; r < endRow0 && (CellPaint[CellIndex(column0, r)] & CellCleared) != 0; ++r)
+            CellPaint[CellIndex(column0, r)] = 0;
+        Surface->FillRectangle(column0 * CharWidth, from * LineHeight, (column0 + 1) * CharWidth, r * LineHeight, blank,
                                ToWindow());
         blanked = true;
     }

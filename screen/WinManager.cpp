@@ -192,12 +192,29 @@ void WinManager::WriteCells(int column, int row, std::string_view text)
     // text covers too.
     BlankClearedRun(row - 1, run.begin, run.end);
     std::fill_n(CellPaint.begin() + static_cast<std::ptrdiff_t>(CellIndex(run.begin, row - 1)), run.end - run.begin, 0);
+    DropCoveredRuns(row - 1, run);
     if (TextRuns.Count >= TextRuns.Size)
         Flush();
     TextRuns.Put({static_cast<std::int16_t>(run.begin), static_cast<std::int16_t>(row - 1),
                   static_cast<std::int16_t>(run.end - run.begin)});
     LinesStale = 1;
     ScreenChanged = 1;
+}
+
+void WinManager::DropCoveredRuns(int row0, CellSpan span)
+{
+    // Only the runs queued last on the same row are looked at: a row's
+    // fields are written one after the other.
+    DISPTEXTCASH* const runs = TextRuns.Data;
+    int i = TextRuns.WriteIndex;
+    for (int n = 0; n < TextRuns.Count; ++n) {
+        i = (i == 0 ? TextRuns.Size : i) - 1;
+        DISPTEXTCASH& queued = runs[i];
+        if (queued.y != row0)
+            return;
+        if (queued.x >= span.begin && queued.x + queued.length <= span.end)
+            queued.length = 0;
+    }
 }
 
 void WinManager::PutText(int column, int row, const char* text)
@@ -256,7 +273,7 @@ int WinManager::Flush()
     Rgb lastFore{};
     Rgb lastBack{};
     DISPTEXTCASH run{};
-    std::string bytes;
+    std::string& bytes = flushScratch_;
     while (TextRuns.Get(run)) {
         if (!InScreen(run.x, run.y) || run.length <= 0)
             continue;
@@ -329,17 +346,17 @@ void WinManager::ClearCells(int x1, int y1, int x2, int y2)
     for (int r = r1; r <= r2; ++r) {
         // Half a double-byte character left at either edge is cleared too.
         const CellSpan cleared = WholeCharacters(r - 1, {c1 - 1, c2});
-        for (int c = cleared.begin + 1; c <= cleared.end; ++c) {
-            const std::size_t cell = CellIndex(c - 1, r - 1);
-            CellChars[cell] = ' ';
-            CellAttrs[cell * 2] = 0;
-            CellAttrs[cell * 2 + 1] = 0;
-            // The pixels still show what the cell held: they are blanked
-            // before the next key wait unless the cell is drawn first.
-            BackMap[cell] = static_cast<unsigned char>(ScreenColor);
-            CellPaint[cell] = CellPaintedOver | CellCleared;
-            ClearedCells = 1;
-        }
+        if (cleared.end <= cleared.begin)
+            continue;
+        const std::size_t cell = CellIndex(cleared.begin, r - 1);
+        const auto count = static_cast<std::size_t>(cleared.end - cleared.begin);
+        std::memset(&CellChars[cell], ' ', count);
+        std::memset(&CellAttrs[cell * 2], 0, count * 2);
+        // The pixels still show what the cells held: they are blanked
+        // before the next key wait unless the cells are drawn first.
+        std::memset(&BackMap[cell], ScreenColor, count);
+        std::memset(&CellPaint[cell], CellPaintedOver | CellCleared, count);
+        ClearedCells = 1;
     }
 }
 

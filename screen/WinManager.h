@@ -381,6 +381,7 @@ private:
     }
     bool ToWindow() const { return Deferred == 0; }
     std::string fieldScratch_; // PutField's padded text, kept for its room
+    std::string flushScratch_; // the bytes of the run Flush draws, kept for their room
     // Flush, unless a TextHold keeps the runs queued.
     void FlushUnlessHeld()
     {
@@ -391,6 +392,10 @@ private:
     // a double-byte character cut by either end adds its other half.
     sorvi::screen::CellSpan WholeCharacters(int row0, sorvi::screen::CellSpan span) const;
     void WriteCells(int column, int row, std::string_view text);
+    // Runs queued last on the row that lie within span are left undrawn:
+    // the run of span, queued behind them, draws every one of their pixels
+    // again from the same cells.
+    void DropCoveredRuns(int row0, sorvi::screen::CellSpan span);
     // text right-aligned in width; a longer text starts further left.
     void PutRightAligned(int column, int row, int width, const char* text);
     // The edit of InputNumber and InputMoney: from a column below 1 the
@@ -413,6 +418,10 @@ private:
     // 0-based columns [begin, end) of a row in the screen colour and marks
     // them drawn; true when there was any.
     bool BlankClearedRun(int row0, int begin, int end);
+    // Blanks the CellCleared cells of a 0-based column among the rows
+    // [firstRow0, endRow0) as BlankClearedRun does, those of consecutive
+    // rows in one rectangle; true when there was any.
+    bool BlankClearedColumn(int column0, int firstRow0, int endRow0);
     // BlankClearedRun of every row, when some cell was cleared.
     bool BlankClearedCells();
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -138,6 +139,29 @@ std::string FixedText(sorvi::money::Amount amount, int decimals)
     const bool negative = value < 0;
     const std::uint64_t magnitude =
         negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    if (decimals <= 4) {
+        // At most the four places the amount holds: rounded in integers
+        // (the largest magnitude plus half a unit still fits).
+        constexpr std::uint64_t tens[5] = {1, 10, 100, 1000, 10000};
+        const std::uint64_t drop = tens[4 - decimals];
+        const std::uint64_t rounded = (magnitude + drop / 2) / drop;
+        const std::uint64_t unit = tens[decimals];
+        char text[32];
+        char* end = text;
+        if (negative && rounded != 0)
+            *end++ = '-';
+        end = std::to_chars(end, text + sizeof text, rounded / unit).ptr;
+        if (decimals > 0) {
+            *end++ = '.';
+            std::uint64_t fraction = rounded % unit;
+            for (int i = decimals - 1; i >= 0; --i) {
+                end[i] = static_cast<char>('0' + fraction % 10);
+                fraction /= 10;
+            }
+            end += decimals;
+        }
+        return std::string(text, end);
+    }
     std::string digits = std::to_string(magnitude / 10000);
     const std::string fraction = std::to_string(magnitude % 10000);
     digits += '.';

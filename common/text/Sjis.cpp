@@ -3,6 +3,8 @@
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace sorvi::sjis {
 
@@ -24,7 +26,16 @@ bool IsTrailAt(std::string_view text, std::size_t pos)
 std::size_t SafeCutLength(std::string_view text, std::size_t maxBytes)
 {
     const std::size_t limit = maxBytes < text.size() ? maxBytes : text.size();
+    // Bytes below the lowest lead byte are characters of one byte each: a
+    // run of them is passed without looking at pairs.
     std::size_t i = 0;
+    for (std::uint64_t eight = 0; i + 8 <= limit; i += 8) {
+        std::memcpy(&eight, text.data() + i, sizeof eight);
+        if ((eight & 0x8080808080808080ULL) != 0)
+            break; // a byte of 0x80 or above among these eight
+    }
+    while (i < limit && static_cast<unsigned char>(text[i]) < 0x81)
+        ++i;
     while (i < limit) {
         const std::size_t len = CharLength(text, i);
         if (len == 1 && IsLeadByte(text[i]))

@@ -120,12 +120,15 @@ void QtScreenSurface::DrawText(int x, int y, std::string_view bytes, bool toWind
     Drawing drawing;
     drawing.kind = Drawing::Kind::Text;
     drawing.bytes.assign(bytes);
-    std::unique_lock lock(mutex_);
-    drawing.rect = QRect(x, y, static_cast<int>(bytes.size()) * cellWidth_, cellHeight_);
-    drawing.colour = text_;
-    drawing.background = background_;
-    lock.unlock();
-    Keep(std::move(drawing), toWindow);
+    bool notify = false;
+    {
+        std::lock_guard lock(mutex_);
+        drawing.rect = QRect(x, y, static_cast<int>(bytes.size()) * cellWidth_, cellHeight_);
+        drawing.colour = text_;
+        drawing.background = background_;
+        notify = KeepLocked(std::move(drawing), toWindow);
+    }
+    Notify(notify);
 }
 
 void QtScreenSurface::DrawPolyline(const sorvi::screen::PixelPoint* points, int count, sorvi::screen::Rgb colour,
@@ -166,16 +169,23 @@ void QtScreenSurface::Keep(Drawing&& drawing, bool toWindow)
     bool notify = false;
     {
         std::lock_guard lock(mutex_);
-        const QRect area = drawing.rect;
-        kept_.push_back(std::move(drawing));
-        if (toWindow)
-            notify = MarkChanged(area);
-        if (!notify && !notified_ && kept_.size() >= kDrawAfter)
-            notify = notified_ = true;
-        if (kept_.size() >= kKeepAtMost)
-            DrawKept();
+        notify = KeepLocked(std::move(drawing), toWindow);
     }
     Notify(notify);
+}
+
+bool QtScreenSurface::KeepLocked(Drawing&& drawing, bool toWindow)
+{
+    const QRect area = drawing.rect;
+    kept_.push_back(std::move(drawing));
+    bool notify = false;
+    if (toWindow)
+        notify = MarkChanged(area);
+    if (!notify && !notified_ && kept_.size() >= kDrawAfter)
+        notify = notified_ = true;
+    if (kept_.size() >= kKeepAtMost)
+        DrawKept();
+    return notify;
 }
 
 std::size_t QtScreenSurface::Waiting() const

@@ -89,6 +89,8 @@ private:
     // Keeps the drawing call; the area it marks changed when toWindow is
     // set; tells the window when it must come.
     void Keep(Drawing&& drawing, bool toWindow);
+    // Keep with the mutex held; true when the window must be told.
+    bool KeepLocked(Drawing&& drawing, bool toWindow);
     // Draws the kept calls on the back buffer (mutex held).
     void DrawKept();
     void DrawTextNow(const Drawing& drawing);

@@ -2,6 +2,7 @@
 // line history and its replay, the background map of filled boxes, and the
 // saving, restoring and placing of pop-up areas.
 #include "tests/screen/PaintedCells.h"
+#include "tests/screen/PaintedPixels.h"
 #include "tests/screen/ScreenFixture.h"
 
 #include "common/text/SjisLiteral.h"
@@ -222,6 +223,42 @@ TEST_F(ScreenTest, ClearedCellsAreBlankedOnTheWindowAtTheNextRefresh)
     surface->Forget();
     screen->RefreshLines();
     EXPECT_EQ(surface->Calls().size(), 0u);
+}
+
+// A tall box over cleared rows blanks the cells it covers only partly: the
+// whole of a row it covers only partly in height, and at its ends one
+// rectangle per column for the rows it covers in full.
+TEST_F(ScreenTest, ATallBoxBlanksItsPartlyCoveredEndColumnsInOneRectangleEach)
+{
+    screen->SetColors(0, 4);
+    for (int r = 3; r <= 9; ++r)
+        screen->PutText(1, r, "0123456789012345678901234567890123456789");
+    screen->ClearArea(1, 3, 40, 8);
+    const std::size_t before = surface->Calls().size();
+    screen->FillBox(84, 50, 235, 160, 6);
+    std::vector<SurfaceCall> fills;
+    std::copy_if(surface->Calls().begin() + static_cast<std::ptrdiff_t>(before), surface->Calls().end(),
+                 std::back_inserter(fills), [](const SurfaceCall& c) { return c.kind == Kind::FillRectangle; });
+    ASSERT_EQ(fills.size(), 4u);
+    const int rects[4][4] = {{80, 40, 240, 60}, {80, 60, 88, 160}, {232, 60, 240, 160}, {84, 50, 235, 160}};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ((std::array{fills[i].x, fills[i].y, fills[i].right, fills[i].bottom}),
+                  (std::array{rects[i][0], rects[i][1], rects[i][2], rects[i][3]}))
+            << i;
+
+    // The pixels of the text drawn before are gone from the end columns of
+    // every cleared row, and only there.
+    screen->RefreshLines();
+    const PaintedPixels painted(*surface, *screen);
+    const Rgb blank = ScreenPalette[static_cast<std::size_t>(screen->ScreenColor)];
+    const Rgb textBack = ScreenPalette[4];
+    for (int y = 42; y < 158; y += 4) {
+        EXPECT_EQ(painted.At(81, y), blank) << y;
+        EXPECT_EQ(painted.At(238, y), blank) << y;
+    }
+    EXPECT_EQ(painted.At(100, 100), ScreenPalette[6]);
+    EXPECT_EQ(painted.At(81, 165), textBack);
+    EXPECT_EQ(painted.At(238, 165), textBack);
 }
 
 // A filled box that covers cleared cells only partly blanks their whole

@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -97,6 +98,27 @@ TEST(FormatFixed, AgreesWithFormatDoubleAwayFromHalves)
             EXPECT_STREQ(FormatFixed(sorvi::money::Amount(v), 8, d),
                          FormatDouble(static_cast<double>(v) / 10000.0, 8, d))
                 << v << " " << d;
+}
+
+// Beyond what a double holds exactly, an amount rounds as its own decimal
+// text does.
+TEST(FormatFixed, AgreesWithItsDecimalTextAtEveryMagnitude)
+{
+    const auto decimalText = [](std::int64_t v) {
+        const std::uint64_t m = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+        std::string fraction = std::to_string(m % 10000);
+        fraction.insert(0, 4 - fraction.size(), '0');
+        return (v < 0 ? "-" : "") + std::to_string(m / 10000) + "." + fraction;
+    };
+    std::vector<std::int64_t> values = {std::numeric_limits<std::int64_t>::max(),
+                                        std::numeric_limits<std::int64_t>::min(), 99999999995000, -99999999995000};
+    for (std::int64_t v = 1; v < std::numeric_limits<std::int64_t>::max() / 7; v = v * 7 + 3)
+        for (const std::int64_t near : {v - 5, v, v + 4995, v + 5000})
+            values.insert(values.end(), {near, -near});
+    for (const std::int64_t v : values)
+        for (int d = 0; d <= 6; ++d)
+            EXPECT_STREQ(FormatFixed(sorvi::money::Amount(v), 12, d), FormatDecimal(decimalText(v), 12, d))
+                << decimalText(v) << " " << d;
 }
 
 // The texts a number field holds read as FormatDouble shows their doubles;

@@ -103,6 +103,12 @@ TEST(SjisCut, NeverSplitsADoubleByteCharacter)
         EXPECT_EQ(SafeCutLength(s, c.max), c.expected) << "max " << c.max;
     }
     EXPECT_EQ(SafeCut(s, 3), "ab");
+
+    // Long single-byte runs before, between and after the characters.
+    const std::string runs = std::string("0123456789") + "表"_sj + "abcdefghijklmnopq" + "見"_sj + "\x80rstuvwxy";
+    for (const Case c : {Case{9, 9}, Case{10, 10}, Case{11, 10}, Case{12, 12}, Case{29, 29}, Case{30, 29}, Case{31, 31},
+                         Case{40, 40}, Case{41, 40}, Case{100, 40}})
+        EXPECT_EQ(SafeCutLength(runs, c.max), c.expected) << "max " << c.max;
 }
 
 TEST(SjisCut, DropsALoneLeadByteAtTheEnd)
