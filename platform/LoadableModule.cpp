@@ -14,11 +14,6 @@ std::vector<std::filesystem::path> ModuleFolders()
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error && program.has_parent_path())
         folders.push_back(program.parent_path());
-#ifdef SORVI_MODULE_INSTALL_DIR
-    const std::filesystem::path installed(SORVI_MODULE_INSTALL_DIR);
-    if (folders.empty() || folders.front() != installed)
-        folders.push_back(installed);
-#endif
     return folders;
 }
 

@@ -2,9 +2,8 @@
 // A shared module of the program's own, opened with dlopen when something
 // first needs it, so that the libraries only it uses (Qt's networking, its
 // charts) are not mapped and linked at every start. The module is looked
-// for only in the program's own folder (the folder of /proc/self/exe) and
-// then in the install's module folder fixed at build time; never through an
-// environment variable or any other outside input. A module once opened
+// for only in the program's own folder (the folder of /proc/self/exe),
+// never through an environment variable or any other outside input. A module once opened
 // stays open to the end of the process: objects it made may live that long.
 //
 // Safe to call from any thread.
