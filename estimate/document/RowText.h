@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -147,13 +148,10 @@ private:
             return;
         }
         char* at = static_cast<char*>(std::malloc(text.size() + 1));
-        if (at == nullptr) {
-            // No memory: the text is kept as far as the room holds it.
-            const std::size_t kept = FieldCut(text, Room).size();
-            std::memmove(room_, text.data(), kept);
-            std::memset(room_ + kept, 0, Room - kept);
-            return;
-        }
+        // Out of memory: fails as any other text of the program would,
+        // rather than keeping a shortened text as if it were whole.
+        if (at == nullptr)
+            throw std::bad_alloc();
         std::memcpy(at, text.data(), text.size());
         at[text.size()] = '\0';
         std::memset(room_, 0, Room);
