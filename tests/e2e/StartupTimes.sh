@@ -16,6 +16,11 @@
 # started with it on its command line and timed until its window shows the
 # estimate's rows (the first "screen painted" line of its test log), the
 # splash included; the bare window is timed as before.
+#
+# With STARTUP_TIMES_SESSION_BUS=1 all runs share a D-Bus session bus of
+# their own (dbus-run-session), as on a user's desktop; without it they have
+# none, and Qt's accessibility looks for one (and tries to start one) in
+# both the program and the bare window.
 set -euo pipefail
 rounds=${1:?rounds}
 [ -z "${STARTUP_TIMES_ESTIMATE:-}" ] || STARTUP_TIMES_ESTIMATE=$(realpath "$STARTUP_TIMES_ESTIMATE")
@@ -25,7 +30,9 @@ programs=("$@")
 [ ${#programs[@]} -gt 0 ] || programs=("$build/apps/sorvimax/sorvimax")
 
 if [ -z "${STARTUP_TIMES_DISPLAY:-}" ]; then
-    exec env STARTUP_TIMES_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$rounds" "$build" "${programs[@]}"
+    bus=()
+    [ "${STARTUP_TIMES_SESSION_BUS:-}" != 1 ] || bus=(dbus-run-session --)
+    exec env STARTUP_TIMES_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24" "${bus[@]}" "$0" "$rounds" "$build" "${programs[@]}"
 fi
 
 scratch=$(mktemp -d)
