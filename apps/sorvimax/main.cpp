@@ -1,18 +1,20 @@
-// The estimating program: one per user. A second start brings the running
-// program's main window to the front and ends with 0. The first copies the
-// shipped defaults its data folder lacks, creates the main window and runs
-// the event loop; an exception that escapes the start-up or the loop is
-// shown and the program ends with a non-zero code.
+// The estimating program: one per user. Every start copies the shipped
+// defaults its data folder lacks. A second start brings the running
+// program's main window to the front and ends with 0. The first creates the
+// main window and runs the event loop; an exception that escapes the
+// start-up or the loop is shown and the program ends with a non-zero code.
 #include "shell/qt/MainFrame.h"
 #include "shell/qt/MainWindowPrintUi.h"
 #include "shell/qt/SingleInstance.h"
 #include "platform/qt/SorviApplication.h"
 #include "platform/qt/TestWitness.h"
 #include "shell/startup/DataFolderDefaults.h"
+#include "shell/startup/DataFolderFill.h"
 #include "shell/startup/FatalError.h"
 #include "platform/DataFolder.h"
 #include "platform/qt/FontConfigWarmUp.h"
 #include "platform/qt/GuiThread.h"
+#include "platform/qt/ImageFormatWarmUp.h"
 #include "platform/qt/ModulePrinter.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/QtTranslation.h"
@@ -31,6 +33,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,13 +68,13 @@ void CloseOnTerminate(TQzMainFrame& window)
     ::sigaction(SIGTERM, &action, nullptr);
 }
 
-std::filesystem::path ProgramFile()
+// The program file as the system names it; empty where it does not (Qt's
+// application file path is asked once the application object is there).
+std::filesystem::path ProgramFileFromSystem()
 {
     std::error_code ec;
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        self = QCoreApplication::applicationFilePath().toStdString();
-    return self;
+    return ec ? std::filesystem::path() : self;
 }
 
 } // namespace
@@ -81,7 +84,17 @@ int main(int argc, char** argv)
     // The font configuration loads while the application object connects to
     // the display; the splash's text is the first to need it.
     sorvi::platform::qt::FontConfigWarmUp fonts;
+    // Every start copies the defaults the data folder lacks; the copy runs
+    // while the application object connects, and is waited for before the
+    // first window reads the data folder.
+    std::filesystem::path program = ProgramFileFromSystem();
+    std::optional<sorvi::startup::DataFolderFill> dataFolder;
+    if (!program.empty())
+        dataFolder.emplace(program);
     TSorviApplication app(argc, argv);
+    // Qt's image-format plugins are looked up beside the start-up; the
+    // toolbars' overflow arrow is the first image read.
+    const sorvi::platform::qt::ImageFormatWarmUp imageFormats;
     // Qt's own texts (buttons, file dialogs) in Japanese; without the
     // translation they stay in English.
     sorvi::platform::qt::InstallQtJapanese(app);
@@ -121,13 +134,14 @@ int main(int argc, char** argv)
             return 0;
         }
 
-        const std::filesystem::path program = ProgramFile();
-        // Every start copies the defaults the data folder lacks, and says
-        // which it could not copy.
-        const std::filesystem::path data = sorvi::platform::EnsureDataFolder();
+        if (program.empty()) {
+            program = QCoreApplication::applicationFilePath().toStdString();
+            dataFolder.emplace(program);
+        }
+        // Says which defaults could not be copied.
+        const std::filesystem::path data = dataFolder->Wait();
         if (!data.empty())
-            sorvi::startup::ReportDefaultsNotCopied(
-                sorvi::startup::FillDataFolder(sorvi::startup::ShippedDefaultsFolder(program), data), data);
+            sorvi::startup::ReportDefaultsNotCopied(dataFolder->Copy(), data);
 
         // The arguments as the bytes of the command line (paths are native).
         std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -1,0 +1,40 @@
+#pragma once
+// The data folder made and the shipped defaults it lacks copied into it on a
+// thread of its own, started before the application object. On a first
+// start every default is written and flushed to disk, which then happens
+// while Qt connects to the display rather than between that and the splash.
+#include "shell/startup/DataFolderDefaults.h"
+
+#include <exception>
+#include <filesystem>
+#include <thread>
+
+namespace sorvi::startup {
+
+class DataFolderFill {
+public:
+    // Starts making the data folder and copying the defaults that lie
+    // beside the program file into it.
+    explicit DataFolderFill(std::filesystem::path programFile);
+    // Waits for the copy when Wait was not called.
+    ~DataFolderFill();
+    DataFolderFill(const DataFolderFill&) = delete;
+    DataFolderFill& operator=(const DataFolderFill&) = delete;
+
+    // Returns once the copy is done: the data folder, empty when it could
+    // not be made (then nothing was copied). Throws what the copy threw.
+    const std::filesystem::path& Wait();
+    // What was copied and what failed; valid after Wait.
+    const DefaultsCopy& Copy() const { return copy_; }
+
+private:
+    void Run();
+
+    std::filesystem::path programFile_;
+    std::filesystem::path dataFolder_;
+    DefaultsCopy copy_;
+    std::exception_ptr escaped_;
+    std::thread thread_;
+};
+
+} // namespace sorvi::startup

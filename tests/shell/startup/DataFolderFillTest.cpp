@@ -1,0 +1,50 @@
+// The data folder made and filled with the shipped defaults on a thread of
+// its own while the program goes on starting.
+#include "tests/shell/startup/StartupTestSupport.h"
+
+#include "tests/support/TempFolder.h"
+#include "shell/startup/DataFolderFill.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using sorvi::startup::DataFolderFill;
+using sorvi::test::ReadWholeFile;
+using sorvi::test::WriteWholeFile;
+
+TEST(DataFolderFill, MakesTheDataFolderAndCopiesTheDefaultsBesideTheProgram)
+{
+    sorvi::test::TempFolder install("sorvi-install");
+    std::filesystem::create_directories(install / "defaults" / "layouts");
+    WriteWholeFile(install / "defaults" / "Sorvimax.ini", "ItemName1Len=100\r\n");
+    WriteWholeFile(install / "defaults" / "layouts" / "cover.qzLay", "layout");
+    sorvi::test::TempFolder home("sorvi-home");
+    const std::filesystem::path data = home / "not" / "yet" / "there";
+    const sorvi::test::ScopedEnv own("SORVIMAX_HOME", data.c_str());
+
+    DataFolderFill fill(install / "sorvimax");
+    EXPECT_EQ(fill.Wait(), data);
+    EXPECT_EQ(fill.Copy().copied, 2);
+    EXPECT_TRUE(fill.Copy().failed.empty());
+    EXPECT_EQ(ReadWholeFile(data / "Sorvimax.ini"), "ItemName1Len=100\r\n");
+    EXPECT_EQ(ReadWholeFile(data / "layouts" / "cover.qzLay"), "layout");
+    // A second wait answers the same without copying again.
+    EXPECT_EQ(fill.Wait(), data);
+}
+
+TEST(DataFolderFill, ADataFolderThatCannotBeMadeCopiesNothing)
+{
+    sorvi::test::TempFolder install("sorvi-install");
+    std::filesystem::create_directories(install / "defaults");
+    WriteWholeFile(install / "defaults" / "Sorvimax.ini", "ItemName1Len=100\r\n");
+    sorvi::test::TempFolder home("sorvi-home");
+    // A file where a folder of the data folder's path belongs.
+    WriteWholeFile(home / "file", "not a folder");
+    const sorvi::test::ScopedEnv own("SORVIMAX_HOME", (home / "file" / "Sorvimax").c_str());
+
+    DataFolderFill fill(install / "sorvimax");
+    EXPECT_TRUE(fill.Wait().empty());
+    EXPECT_EQ(fill.Copy().copied, 0);
+    EXPECT_TRUE(fill.Copy().failed.empty());
+}
