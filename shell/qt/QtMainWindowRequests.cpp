@@ -43,14 +43,22 @@ Form& MadeOnce(std::unique_ptr<Form>& holder, Arguments&&... arguments)
 } // namespace
 
 QtMainWindowRequests::QtMainWindowRequests(QWidget* owner, std::function<QMenu*(Bar)> menus)
-    : owner_(owner), findForm_(std::make_unique<TSetFindStringForm>(owner)),
-      pdfWriteEnd_(std::make_unique<TPDFWriteEndForm>(owner)),
-      menus_(std::make_shared<std::function<QMenu*(Bar)>>(std::move(menus))),
+    : owner_(owner), menus_(std::make_shared<std::function<QMenu*(Bar)>>(std::move(menus))),
       self_(std::make_shared<const QtMainWindowRequests*>(this))
 {
 }
 
 QtMainWindowRequests::~QtMainWindowRequests() = default;
+
+TSetFindStringForm& QtMainWindowRequests::FindStringForm() const
+{
+    return MadeOnce(findForm_, owner_);
+}
+
+TPDFWriteEndForm& QtMainWindowRequests::PdfWriteEndForm() const
+{
+    return MadeOnce(pdfWriteEnd_, owner_);
+}
 
 TSetPrintPageForm& QtMainWindowRequests::SetPrintPageForm() const
 {
@@ -85,7 +93,7 @@ TEstimPrintSetUpForm& QtMainWindowRequests::EstimPrintSetUpForm() const
 int QtMainWindowRequests::FindString(FindStringRecord& record)
 {
     return CallOnGuiThread([&] {
-        TSetFindStringForm& form = *findForm_;
+        TSetFindStringForm& form = FindStringForm();
         form.setWindowTitle(sorvi::platform::qt::ToQString(record.title));
         for (;;) {
             if (form.exec() != QDialog::Accepted)
@@ -193,7 +201,7 @@ int QtMainWindowRequests::PrintConditions(bool pdf, std::string_view title)
 
 int QtMainWindowRequests::PdfWritten(PrinterManager& job)
 {
-    return CallOnGuiThread([&] { return pdfWriteEnd_->ShowNotice(job.PdfPath); });
+    return CallOnGuiThread([&] { return PdfWriteEndForm().ShowNotice(job.PdfPath); });
 }
 
 void QtMainWindowRequests::PopupMenu(Bar menu)

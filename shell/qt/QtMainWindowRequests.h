@@ -66,28 +66,28 @@ public:
     void SetProgressText(sorvi::printing::ProgressText which, std::string_view text);
 
     // The windows, each made once (on the GUI thread only).
-    TSetFindStringForm& FindStringForm() const { return *findForm_; }
+    TSetFindStringForm& FindStringForm() const;
     TPreviewForm& PreviewForm() const;
     TSetPrintPageForm& SetPrintPageForm() const;
     TPrintingInformationForm& ProgressForm() const;
     TPrintSetUp& PrintSetUp() const;
     TPrintSetUp2& PrintSetUp2() const;
     TEstimPrintSetUpForm& EstimPrintSetUpForm() const;
-    TPDFWriteEndForm& PdfWriteEndForm() const { return *pdfWriteEnd_; }
+    TPDFWriteEndForm& PdfWriteEndForm() const;
 
 private:
     // The output-target dialog, with the level choice or without.
     int RunPrintSetUp(bool withLevel, PrinterManager& job, std::string_view title);
 
     QWidget* owner_;
-    std::unique_ptr<TSetFindStringForm> findForm_;
+    mutable std::unique_ptr<TSetFindStringForm> findForm_;
     mutable std::unique_ptr<TSetPrintPageForm> printPageForm_;
     mutable std::unique_ptr<TPreviewForm> previewForm_;
     mutable std::unique_ptr<TPrintingInformationForm> progressForm_;
     mutable std::unique_ptr<TPrintSetUp2> printSetUp2_;
     mutable std::unique_ptr<TPrintSetUp> printSetUp_;
     mutable std::unique_ptr<TEstimPrintSetUpForm> estimPrintSetUp_;
-    std::unique_ptr<TPDFWriteEndForm> pdfWriteEnd_;
+    mutable std::unique_ptr<TPDFWriteEndForm> pdfWriteEnd_;
     // Shared with the pop-ups still posted, which find it gone once this
     // object is.
     std::shared_ptr<std::function<QMenu*(sorvi::commands::Bar)>> menus_;
