@@ -40,7 +40,11 @@ std::filesystem::path DataFolder()
 
 std::filesystem::path EnsureDataFolder()
 {
-    auto folder = DataFolder();
+    return EnsureDataFolder(DataFolder());
+}
+
+std::filesystem::path EnsureDataFolder(const std::filesystem::path& folder)
+{
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder, ec))

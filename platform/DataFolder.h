@@ -12,6 +12,8 @@ std::filesystem::path DataFolder();
 // The folder's path, created (with its parents) when missing. Returns an empty
 // path when it cannot be created.
 std::filesystem::path EnsureDataFolder();
+// The same for the folder given (DataFolder's path taken before).
+std::filesystem::path EnsureDataFolder(const std::filesystem::path& folder);
 
 // The user's data home of the desktop (desktop entries, MIME types):
 // $XDG_DATA_HOME, else ~/.local/share.

@@ -146,7 +146,8 @@ int main(int argc, char** argv)
         // The arguments as the bytes of the command line (paths are native).
         std::vector<std::string> arguments(argv + 1, argv + argc);
         const sorvi::startup::StartupEnvironment environment{program, sorvi::platform::DataHome(), 0,
-                                                             sorvi::startup::DesktopEnvironment::FromProcess()};
+                                                             sorvi::startup::DesktopEnvironment::FromProcess(),
+                                                             dataFolder->Picture()};
         TQzMainFrame frame(std::move(arguments), environment);
         if (frame.QuitRequested())
             return 0;

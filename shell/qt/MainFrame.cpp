@@ -9,6 +9,7 @@
 #include "shell/qt/QtMainWindowRequests.h"
 #include "shell/qt/StartupWindows.h"
 #include "shell/qt/ToolBarRows.h"
+#include "shell/startup/ProgramPicture.h"
 #include "common/io/TestWitness.h"
 #include "screen/ScreenPalette.h"
 #include "common/system/ExeFileVersion.h"
@@ -94,7 +95,11 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
     setWindowTitle(QStringLiteral("Sorvimax"));
     sorvi::platform::CurrentPointer()->SetMainWindowBusy(true);
     busyCursor_ = true;
-    splash_ = std::make_unique<TOpeningSplashForm>(TExeFileVersion());
+    // The picture read ahead while the program started, else now.
+    const auto picture = environment.picture
+                             ? environment.picture
+                             : std::make_shared<const std::optional<sorvi::image::DecodedBitmap>>(ReadProgramPicture());
+    splash_ = std::make_unique<TOpeningSplashForm>(TExeFileVersion(), *picture);
     splash_->show();
     IntelliMouse.Init();
 

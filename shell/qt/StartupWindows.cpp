@@ -25,11 +25,11 @@ const QColor kLinkHover(0, 0, 255);
 // The version dialog's panel, 15658734 in the form's colour notation.
 const QColor kPanelGrey(0xEE, 0xEE, 0xEE);
 
-// The data folder's picture, or an empty label where there is none.
-QLabel* PictureLabel(QWidget* parent)
+// A label of the picture, empty where there is none.
+QLabel* PictureLabel(QWidget* parent, const std::optional<sorvi::image::DecodedBitmap>& picture)
 {
     auto* label = new QLabel(parent);
-    if (const auto picture = sorvi::startup::ReadProgramPicture()) {
+    if (picture) {
         const QImage image(picture->rgba.data(), picture->width, picture->height, picture->width * 4,
                            QImage::Format_RGBA8888);
         label->setPixmap(QPixmap::fromImage(image.copy()));
@@ -90,7 +90,8 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
     QLabel::mouseReleaseEvent(event);
 }
 
-TOpeningSplashForm::TOpeningSplashForm(const TExeFileVersion& version)
+TOpeningSplashForm::TOpeningSplashForm(const TExeFileVersion& version,
+                                       const std::optional<sorvi::image::DecodedBitmap>& picture)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName("OpeningSplashForm");
@@ -113,7 +114,7 @@ TOpeningSplashForm::TOpeningSplashForm(const TExeFileVersion& version)
 
     auto* inner = new QVBoxLayout(frame);
     inner->setContentsMargins(16, 16, 16, 10);
-    inner->addWidget(PictureLabel(frame), 1);
+    inner->addWidget(PictureLabel(frame, picture), 1);
     auto* copyright = new QLabel(StartupText(sorvi::startup::SplashText(version)), frame);
     copyright->setObjectName("Label1");
     copyright->setAlignment(Qt::AlignRight | Qt::AlignBottom);
@@ -135,7 +136,7 @@ TVersionInfoForm::TVersionInfoForm(const TExeFileVersion& version, QWidget* pare
     panel2->setFrameShape(QFrame::Panel);
     panel2->setFrameShadow(QFrame::Sunken);
     auto* row = new QHBoxLayout(panel2);
-    row->addWidget(PictureLabel(panel2));
+    row->addWidget(PictureLabel(panel2, sorvi::startup::ReadProgramPicture()));
 
     auto* panel1 = new QFrame(panel2);
     panel1->setObjectName("Panel1");

@@ -3,11 +3,14 @@
 // shown while the program starts, and the version dialog of the help menu.
 // Both show the data folder's "Sorvimax.bmp" (nothing where it is missing)
 // and texts of the program's version block.
+#include "common/image/Bitmap.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 class TExeFileVersion;
@@ -35,12 +38,13 @@ private:
 };
 
 // No border, on top of the other windows, centred on the screen: the
-// picture on white in a teal frame, the copyright at the bottom right.
+// picture (the data folder's, as read) on white in a teal frame, the
+// copyright at the bottom right.
 class TOpeningSplashForm : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TOpeningSplashForm(const TExeFileVersion& version);
+    TOpeningSplashForm(const TExeFileVersion& version, const std::optional<sorvi::image::DecodedBitmap>& picture);
 };
 
 // "Sorviのバージョン情報": the picture, the product name (its home page),

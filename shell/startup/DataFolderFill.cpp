@@ -1,5 +1,6 @@
 #include "shell/startup/DataFolderFill.h"
 
+#include "shell/startup/ProgramPicture.h"
 #include "platform/DataFolder.h"
 
 #include <utility>
@@ -7,7 +8,7 @@
 namespace sorvi::startup {
 
 DataFolderFill::DataFolderFill(std::filesystem::path programFile)
-    : programFile_(std::move(programFile)), thread_([this] { Run(); })
+    : programFile_(std::move(programFile)), dataFolder_(platform::DataFolder()), thread_([this] { Run(); })
 {
 }
 
@@ -20,9 +21,12 @@ DataFolderFill::~DataFolderFill()
 void DataFolderFill::Run()
 {
     try {
-        dataFolder_ = platform::EnsureDataFolder();
-        if (!dataFolder_.empty())
-            copy_ = FillDataFolder(ShippedDefaultsFolder(programFile_), dataFolder_);
+        dataFolder_ = platform::EnsureDataFolder(dataFolder_);
+        if (dataFolder_.empty())
+            return;
+        copy_ = FillDataFolder(ShippedDefaultsFolder(programFile_), dataFolder_);
+        picture_ = std::make_shared<const std::optional<image::DecodedBitmap>>(
+            ReadPictureFile(dataFolder_ / kProgramPictureName));
     } catch (...) {
         escaped_ = std::current_exception();
     }

@@ -6,10 +6,12 @@
 #include "shell/startup/DesktopShortcuts.h"
 #include "shell/startup/FileTypes.h"
 #include "shell/startup/MasterReload.h"
+#include "common/image/Bitmap.h"
 #include "common/text/SjisLiteral.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,9 @@ struct StartupEnvironment {
     std::filesystem::path dataHome;    // the desktop's data home (desktop entries, MIME types)
     int screenWidth = 0;               // pixels
     DesktopEnvironment desktop;        // HOME and the XDG folders (shortcuts)
+    // The data folder's picture read ahead for the splash (holding nothing
+    // when there is none); null when not read ahead, and the splash reads it.
+    std::shared_ptr<const std::optional<image::DecodedBitmap>> picture = nullptr;
 };
 
 class StartupObjects {
