@@ -43,7 +43,8 @@ Form& MadeOnce(std::unique_ptr<Form>& holder, Arguments&&... arguments)
 } // namespace
 
 QtMainWindowRequests::QtMainWindowRequests(QWidget* owner, std::function<QMenu*(Bar)> menus)
-    : owner_(owner), menus_(std::make_shared<std::function<QMenu*(Bar)>>(std::move(menus))),
+    : owner_(owner), pdfWriteEnd_(std::make_unique<TPDFWriteEndForm>(owner)),
+      menus_(std::make_shared<std::function<QMenu*(Bar)>>(std::move(menus))),
       self_(std::make_shared<const QtMainWindowRequests*>(this))
 {
 }
@@ -53,11 +54,6 @@ QtMainWindowRequests::~QtMainWindowRequests() = default;
 TSetFindStringForm& QtMainWindowRequests::FindStringForm() const
 {
     return MadeOnce(findForm_, owner_);
-}
-
-TPDFWriteEndForm& QtMainWindowRequests::PdfWriteEndForm() const
-{
-    return MadeOnce(pdfWriteEnd_, owner_);
 }
 
 TSetPrintPageForm& QtMainWindowRequests::SetPrintPageForm() const
@@ -201,7 +197,7 @@ int QtMainWindowRequests::PrintConditions(bool pdf, std::string_view title)
 
 int QtMainWindowRequests::PdfWritten(PrinterManager& job)
 {
-    return CallOnGuiThread([&] { return PdfWriteEndForm().ShowNotice(job.PdfPath); });
+    return CallOnGuiThread([&] { return pdfWriteEnd_->ShowNotice(job.PdfPath); });
 }
 
 void QtMainWindowRequests::PopupMenu(Bar menu)

@@ -73,7 +73,9 @@ public:
     TPrintSetUp& PrintSetUp() const;
     TPrintSetUp2& PrintSetUp2() const;
     TEstimPrintSetUpForm& EstimPrintSetUpForm() const;
-    TPDFWriteEndForm& PdfWriteEndForm() const;
+    // The PDF notice is made with the window: its settings are written at
+    // the close even when it was never shown.
+    TPDFWriteEndForm& PdfWriteEndForm() const { return *pdfWriteEnd_; }
 
 private:
     // The output-target dialog, with the level choice or without.
@@ -87,7 +89,7 @@ private:
     mutable std::unique_ptr<TPrintSetUp2> printSetUp2_;
     mutable std::unique_ptr<TPrintSetUp> printSetUp_;
     mutable std::unique_ptr<TEstimPrintSetUpForm> estimPrintSetUp_;
-    mutable std::unique_ptr<TPDFWriteEndForm> pdfWriteEnd_;
+    std::unique_ptr<TPDFWriteEndForm> pdfWriteEnd_;
     // Shared with the pop-ups still posted, which find it gone once this
     // object is.
     std::shared_ptr<std::function<QMenu*(sorvi::commands::Bar)>> menus_;
