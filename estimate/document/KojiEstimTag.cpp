@@ -68,7 +68,7 @@ int KojiEstim_Tag::LabourColumns()
 
 KojiEstim_Tag::KojiEstim_Tag()
 {
-    BugakariArray::Global().Take(*this);
+    BugakariArray::Global().FixColumnCount();
     Clear();
 }
 
@@ -83,17 +83,37 @@ KojiEstim_Tag& KojiEstim_Tag::operator=(const KojiEstim_Tag& other)
         return *this;
     static_cast<KojiEstimRowFields&>(*this) = other;
     std::memcpy(bunruiCode, other.bunruiCode, sizeof bunruiCode);
-    // The row keeps a block of its own; one without a block tries to get one.
-    if (labourSlot == -1)
-        BugakariArray::Global().Take(*this);
-    if (labourAmounts != nullptr) {
-        const int columns = LabourColumns();
-        if (other.labourAmounts != nullptr)
-            std::copy(other.labourAmounts, other.labourAmounts + columns, labourAmounts);
-        else
-            std::fill(labourAmounts, labourAmounts + columns, fixed());
-    }
+    SetLabourAmounts(other.labourAmounts, other.labourAmounts != nullptr ? LabourColumns() : 0);
     return *this;
+}
+
+fixed KojiEstim_Tag::LabourAmount(int column) const
+{
+    if (labourAmounts == nullptr || column < 0 || column >= LabourColumns())
+        return fixed();
+    return labourAmounts[column];
+}
+
+fixed* KojiEstim_Tag::LabourAmountsToWrite()
+{
+    if (labourAmounts == nullptr)
+        BugakariArray::Global().Take(*this);
+    return labourAmounts;
+}
+
+int KojiEstim_Tag::SetLabourAmounts(const fixed* amounts, int count)
+{
+    const int columns = LabourColumns();
+    count = std::clamp(count, 0, columns);
+    if (labourAmounts == nullptr) {
+        if (std::all_of(amounts, amounts + count, [](fixed v) { return v.IsZero(); }))
+            return 1;
+        if (BugakariArray::Global().Take(*this) == 0)
+            return 0;
+    }
+    std::copy(amounts, amounts + count, labourAmounts);
+    std::fill(labourAmounts + count, labourAmounts + columns, fixed());
+    return 1;
 }
 
 KojiEstim_Tag::~KojiEstim_Tag()
@@ -175,11 +195,12 @@ int KojiEstim_Tag::ParseLine(std::string_view line)
         elementQuantity[e] = fields.NextFixed();
         elementUnitPrice[e] = fields.NextFixed();
     }
-    if (labourAmounts != nullptr) {
-        const int columns = LabourColumns();
-        for (int c = 0; c < columns; ++c)
-            labourAmounts[c] = fields.NextFixed();
-    }
+    // Read aside first: a row whose amounts are all 0 needs no block.
+    fixed amounts[kMaxLabourColumns];
+    const int columns = std::min(LabourColumns(), kMaxLabourColumns);
+    for (int c = 0; c < columns; ++c)
+        amounts[c] = fields.NextFixed();
+    SetLabourAmounts(amounts, columns);
     return 1;
 }
 

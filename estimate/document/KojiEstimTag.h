@@ -89,24 +89,35 @@ struct KojiEstimRowFields {
 
 struct KojiEstim_Tag : KojiEstimRowFields {
     std::int32_t labourSlot = -1;   // block id in the labour-rate pool, -1 for none
-    fixed* labourAmounts = nullptr; // one amount per labour-rate column, or null
+    fixed* labourAmounts = nullptr; // one amount per labour-rate column; null reads as all 0
     char bunruiCode[7] = {};        // vendor code
     // The estimate print's mark: 1 while the row prints, 0 otherwise. Set
     // and cleared by the print; not stored in files.
     std::int8_t printMark = 0;
 
-    // A cleared row with its own labour-rate block.
+    // A cleared row without a labour-rate block (its amounts all 0).
     KojiEstim_Tag();
-    // A copy with its own block (never the other row's).
+    // A copy; its labour-rate amounts in a block of its own (never the
+    // other row's), taken only when they are not all 0.
     KojiEstim_Tag(const KojiEstim_Tag& other);
-    // Copies every field and the labour-rate amounts into this row's own
-    // block. A self-assignment changes nothing.
+    // Copies every field and the labour-rate amounts (SetLabourAmounts). A
+    // self-assignment changes nothing.
     KojiEstim_Tag& operator=(const KojiEstim_Tag& other);
     ~KojiEstim_Tag();
 
     // Makes the row a free, empty row with the default rates of the settings
-    // record and no saved sequence; the block stays.
+    // record and no saved sequence; a block the row has stays, all 0.
     void Clear();
+
+    // The amount of a labour-rate column: 0 for a row without a block.
+    fixed LabourAmount(int column) const;
+    // The row's block to write amounts into, taken (all 0) when the row has
+    // none; null when memory runs out.
+    fixed* LabourAmountsToWrite();
+    // The first `count` labour-rate amounts from `amounts`, the others 0. A
+    // row without a block takes one only for a non-zero amount. 0, with the
+    // row unchanged, when memory runs out; else 1.
+    int SetLabourAmounts(const fixed* amounts, int count);
     // The quantities and amounts (and the element quantities) become 0; the
     // row becomes live and changed.
     void ClearQuantities();

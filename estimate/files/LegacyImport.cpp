@@ -3,6 +3,7 @@
 // into pool row i. The caller of LoadLegacy repairs the links and
 // recalculates, as after any load.
 #include "estimate/files/FileFields.h"
+#include "estimate/document/BugakariArray.h"
 #include "estimate/document/KojiEstim.h"
 #include "estimate/document/KojiEstimTag.h"
 #include "estimate/document/KojiInformation.h"
@@ -115,11 +116,11 @@ void KojiEstim_Tag::FromLegacy(const legacy::LegacyRecord& record)
     submittedAmount = legacy::DoubleAt(b, r::kSubmittedAmount);
     breakdownQuantity = legacy::NumberAt(b, r::kBreakdownQuantity);
     CopyText(remark, b, r::kRemark, r::kRemarkSize);
-    if (labourAmounts != nullptr) {
-        const int columns = std::min(LabourColumns(), r::kLabourColumns);
-        for (int c = 0; c < columns; ++c)
-            labourAmounts[c] = legacy::FloatAt(b, r::kLabourAmounts + static_cast<std::size_t>(c) * 4);
-    }
+    fixed amounts[kMaxLabourColumns];
+    const int columns = std::min({LabourColumns(), r::kLabourColumns, kMaxLabourColumns});
+    for (int c = 0; c < columns; ++c)
+        amounts[c] = legacy::FloatAt(b, r::kLabourAmounts + static_cast<std::size_t>(c) * 4);
+    SetLabourAmounts(amounts, columns);
 }
 
 int KojiEstim::LoadLegacy(const std::filesystem::path& name, RowsRead* read)

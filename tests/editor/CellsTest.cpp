@@ -364,12 +364,31 @@ TEST_F(CellsTest, ItemCodesTakeLettersAndDigitsOnly)
 
 // ---- Amounts, rates and labour-rate amounts --------------------------------------------------
 
+// A row without labour-rate amounts is shown without taking a block for
+// them; an edit of one of its amounts gives it one.
+TEST_F(CellsTest, ALabourAmountEditedIntoARowWithoutAmountsIsKept)
+{
+    tree->Add(-1, RowComment);
+    const int item = ItemRow(Yen(1), Yen(1));
+    StartEditor();
+    EXPECT_EQ(CellText(kFirstLine + 1, kLabour, 6), std::string(6, ' '));
+    EXPECT_EQ(document->Row(item)->labourAmounts, nullptr);
+    Feed(Key(VK_DOWN));
+    Feed(Key(VK_RIGHT, false, true)); // Ctrl+Right: the row's last cell
+    ASSERT_EQ(CellIndex(), kLabour);
+    Feed(Chars("3\r"));
+    ASSERT_NE(document->Row(item)->labourAmounts, nullptr);
+    EXPECT_EQ(document->Row(item)->LabourAmount(1), Yen(3));
+    EXPECT_EQ(document->Row(item)->LabourAmount(0), fixed());
+    EXPECT_EQ(CellText(kFirstLine + 1, kLabour, 6), "     3");
+}
+
 TEST_F(CellsTest, AmountRateAndLabourCellsTakeTheirRows)
 {
     const int discount = tree->WithAmount(-1, RowDiscount, 0);
     const int item = ItemRow(Yen(1), Yen(1));
     tree->Add(-1, RowComment);
-    document->Row(item)->labourAmounts[1] = Amount(15000);
+    document->Row(item)->LabourAmountsToWrite()[1] = Amount(15000);
     StartEditor();
     EXPECT_EQ(CellText(kFirstLine + 1, kLabour, 6), " 1.500");
     EXPECT_EQ(CellText(kFirstLine + 2, kRate, 7), std::string(7, ' '));

@@ -73,7 +73,7 @@ TEST_F(RowTest, EveryWrittenFieldSurvivesFormatThenParse)
         row.elementUnitPrice[e] = fixed(-2500 * e);
     }
     for (int c = 0; c < KojiEstim_Tag::LabourColumns(); ++c)
-        row.labourAmounts[c] = fixed(1000 * c + 1);
+        row.LabourAmountsToWrite()[c] = fixed(1000 * c + 1);
 
     KojiEstim_Tag back;
     back.marked = 1;
@@ -101,7 +101,7 @@ TEST_F(RowTest, ParseLineRejectsNonDigitAndFillsMissingColumns)
     EXPECT_STREQ(row.name, "keep");
 
     row.budgetQuantity = fixed(5);
-    row.labourAmounts[0] = fixed(9);
+    row.LabourAmountsToWrite()[0] = fixed(9);
     ASSERT_EQ(row.ParseLine("3\t0\t0\tName"), 1);
     EXPECT_EQ(row.level, 3);
     EXPECT_EQ(row.kind, 0);
@@ -378,18 +378,61 @@ TEST_F(RowTest, BreakdownQuantityAndElementAmounts)
 TEST_F(RowTest, CopiesOwnTheirBlockAndSelfAssignmentKeepsAmounts)
 {
     KojiEstim_Tag a;
-    a.labourAmounts[2] = fixed(77);
+    a.LabourAmountsToWrite()[2] = fixed(77);
     KojiEstim_Tag b(a);
     EXPECT_NE(b.labourSlot, a.labourSlot);
     EXPECT_NE(b.labourAmounts, a.labourAmounts);
     EXPECT_EQ(b.labourAmounts[2], fixed(77));
-    b.labourAmounts[2] = fixed(1);
+    b.LabourAmountsToWrite()[2] = fixed(1);
     EXPECT_EQ(a.labourAmounts[2], fixed(77));
 
     KojiEstim_Tag& same = a;
     a = same;
     EXPECT_EQ(a.labourAmounts[2], fixed(77));
     EXPECT_NE(a.labourSlot, -1);
+}
+
+// Most rows hold no labour-rate amount: such a row has no block and reads
+// as all 0, and it gets one only once an amount that is not 0 comes in.
+TEST_F(RowTest, OnlyRowsWithALabourAmountHoldABlock)
+{
+    std::string zeros = "0\t0\t0";
+    for (int i = 3; i < 33 + KojiEstim_Tag::LabourColumns(); ++i)
+        zeros += "\t0";
+    KojiEstim_Tag row;
+    EXPECT_EQ(row.labourAmounts, nullptr);
+    ASSERT_EQ(row.ParseLine(zeros), 1);
+    EXPECT_EQ(row.labourAmounts, nullptr);
+    EXPECT_EQ(row.LabourAmount(0), fixed(0));
+    EXPECT_EQ(row.LabourAmount(-1), fixed(0));
+    EXPECT_EQ(row.LabourAmount(KojiEstim_Tag::LabourColumns()), fixed(0));
+    EXPECT_EQ(row.HasLabourAmounts(), 0);
+    const std::string zeroLine = row.FormatLine();
+    EXPECT_EQ(zeroLine, zeros);
+
+    // A copy of a row without a block has none; one with amounts gets a
+    // block of its own.
+    KojiEstim_Tag copy(row);
+    EXPECT_EQ(copy.labourAmounts, nullptr);
+    ASSERT_EQ(row.ParseLine(zeros + "\t0"), 1);
+    std::string last = zeros;
+    last.replace(last.rfind('0'), 1, "12.5");
+    ASSERT_EQ(row.ParseLine(last), 1);
+    ASSERT_NE(row.labourAmounts, nullptr);
+    const int column = KojiEstim_Tag::LabourColumns() - 1;
+    EXPECT_EQ(row.LabourAmount(column), fixed(125000));
+    EXPECT_EQ(row.FormatLine(), last);
+    copy = row;
+    ASSERT_NE(copy.labourAmounts, nullptr);
+    EXPECT_NE(copy.labourAmounts, row.labourAmounts);
+    EXPECT_EQ(copy.LabourAmount(column), fixed(125000));
+
+    // A row that has a block keeps it, all 0, when its amounts become 0.
+    ASSERT_EQ(row.ParseLine(zeros), 1);
+    EXPECT_NE(row.labourAmounts, nullptr);
+    EXPECT_EQ(row.FormatLine(), zeroLine);
+    copy = KojiEstim_Tag();
+    EXPECT_EQ(copy.LabourAmount(column), fixed(0));
 }
 
 TEST_F(RowTest, ItemCodeKeyOrder)
