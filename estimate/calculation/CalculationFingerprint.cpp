@@ -77,23 +77,27 @@ constexpr std::size_t kFieldBytes = offsetof(KojiEstimRowFields, remark) + sizeo
 
 // The plain fields of a row. A text on the heap counts by its content (its
 // room, which holds its address, counts as zero bytes), so that equal rows
-// give equal fingerprints and a text rewritten in place is seen.
+// give equal fingerprints and a text rewritten in place is seen; so do the
+// side values, held on the heap only while one of them is not 0.
 void RowFields(Fingerprint& print, const KojiEstimRowFields& fields)
 {
     const bool spilled =
         fields.name.Spilled() || fields.name2.Spilled() || fields.remark.Spilled() || fields.itemPathCode.Spilled();
-    if (!spilled) {
+    const bool side = fields.sideValues.Held();
+    if (!spilled && !side) {
         print.Bytes(&fields, kFieldBytes);
         return;
     }
     unsigned char copy[kFieldBytes];
     std::memcpy(copy, static_cast<const void*>(&fields), sizeof copy);
+    const auto offsetOf = [&fields](const auto& field) {
+        return static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&field) -
+                                        reinterpret_cast<const unsigned char*>(&fields));
+    };
     const auto text = [&](const auto& field) {
         if (!field.Spilled())
             return;
-        const auto offset = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&field) -
-                                                     reinterpret_cast<const unsigned char*>(&fields));
-        std::memset(copy + offset, 0, sizeof field);
+        std::memset(copy + offsetOf(field), 0, sizeof field);
         const std::string_view content = field.View();
         print.Value(content.size());
         print.Bytes(content.data(), content.size());
@@ -102,6 +106,10 @@ void RowFields(Fingerprint& print, const KojiEstimRowFields& fields)
     text(fields.name2);
     text(fields.remark);
     text(fields.itemPathCode);
+    if (side) {
+        std::memset(copy + offsetOf(fields.sideValues), 0, sizeof fields.sideValues);
+        print.Bytes(fields.sideValues.Bytes(), sorvi::estimate::RowSideValues::kBytes);
+    }
     print.Bytes(copy, sizeof copy);
 }
 

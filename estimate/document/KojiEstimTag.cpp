@@ -148,7 +148,7 @@ void KojiEstim_Tag::ClearUnitPrices()
 {
     budgetUnitPrice = standardUnitPrice = submittedUnitPrice = fixed();
     budgetAmount = standardAmount = submittedAmount = fixed();
-    std::fill(std::begin(elementUnitPrice), std::end(elementUnitPrice), fixed());
+    sideValues.ClearElementUnitPrices();
     changed = 1;
     inUse = 1;
 }
@@ -190,10 +190,10 @@ int KojiEstim_Tag::ParseLine(std::string_view line)
     fields.NextText(itemCode, sizeof itemCode);
     fields.NextText(bunruiCode, sizeof bunruiCode);
     fields.NextText(dnKoshuCode, sizeof dnKoshuCode);
-    auxValue = fields.NextFixed();
+    SetAuxValue(fields.NextFixed());
     for (int e = 0; e < 4; ++e) {
         elementQuantity[e] = fields.NextFixed();
-        elementUnitPrice[e] = fields.NextFixed();
+        SetElementUnitPrice(e, fields.NextFixed());
     }
     // Read aside first: a row whose amounts are all 0 needs no block.
     fixed amounts[kMaxLabourColumns];
@@ -273,10 +273,10 @@ char* KojiEstim_Tag::WriteLine(char* at) const
     text(itemCode, sizeof itemCode);
     text(bunruiCode, sizeof bunruiCode);
     text(dnKoshuCode, sizeof dnKoshuCode);
-    number(auxValue);
+    number(AuxValue());
     for (int e = 0; e < 4; ++e) {
         number(elementQuantity[e]);
-        number(elementUnitPrice[e]);
+        number(ElementUnitPrice(e));
     }
     const int columns = LabourColumns();
     for (int c = 0; c < columns; ++c)
@@ -381,7 +381,7 @@ void KojiEstim_Tag::DeriveFromStandard()
     const fixed oldBudgetQuantity = budgetQuantity;
     budgetQuantity = standardQuantity;
     for (int e = 0; e < 4; ++e)
-        if (elementQuantity[e].IsZero() || elementUnitPrice[e].IsZero() || elementQuantity[e] == oldBudgetQuantity)
+        if (elementQuantity[e].IsZero() || ElementUnitPrice(e).IsZero() || elementQuantity[e] == oldBudgetQuantity)
             elementQuantity[e] = budgetQuantity;
     submittedUnitPrice = *AdjustedUnitPrice(&adjustRate, &standardUnitPrice);
     submittedQuantity = standardQuantity;
@@ -445,11 +445,11 @@ void KojiEstim_Tag::SetBreakdownUnitPrices(fixed& budget, fixed& standard, fixed
 fixed KojiEstim_Tag::CostElementAmount(int element)
 {
     if (element >= 0 && element < 4)
-        return MultiplyFixed(elementQuantity[element], elementUnitPrice[element]);
+        return MultiplyFixed(elementQuantity[element], ElementUnitPrice(element));
     // Summed wide and held in range once, at the end.
     Wide sum = 0;
     for (int e = 0; e < 4; ++e)
-        sum += MultiplyFixed(elementQuantity[e], elementUnitPrice[e]).Raw();
+        sum += MultiplyFixed(elementQuantity[e], ElementUnitPrice(e)).Raw();
     budgetAmount = fixed::Saturated(sum);
     return budgetAmount;
 }

@@ -12,6 +12,7 @@
 // far shorter than their widths, are row texts (RowText.h) that keep a short
 // text in the row and a longer one on the heap, and are written with Set.
 #include "common/money/Amount.h"
+#include "estimate/document/RowSideValues.h"
 #include "estimate/document/RowText.h"
 
 #include <cstddef>
@@ -51,13 +52,11 @@ inline constexpr std::int32_t kNoSavedSequence = INT32_MIN;
 struct KojiEstimRowFields {
     // The amounts first, then the integers, the flags and the texts, so
     // that no padding lies between them.
-    fixed auxValue{}; // carried through files and copies only
     fixed budgetQuantity{};
     fixed budgetUnitPrice{};
     fixed budgetAmount{};
     fixed elementQuantity[4] = {}; // 0 material, 1 labour, 2 subcontract, 3 expenses
-    fixed elementUnitPrice[4] = {};
-    fixed costRate{}; // percent
+    fixed costRate{};              // percent
     fixed standardQuantity{};
     fixed standardUnitPrice{};
     fixed standardAmount{};
@@ -66,6 +65,9 @@ struct KojiEstimRowFields {
     fixed submittedUnitPrice{};
     fixed submittedAmount{};
     fixed breakdownQuantity{};
+    // The element unit prices and the carried value, mostly 0: read and
+    // written through the functions below.
+    sorvi::estimate::RowSideValues sideValues;
     std::int32_t parentId = -1;     // -1 at level 0; not stored in files
     std::int32_t sequence = 0;      // order among siblings
     std::int32_t savedSequence = 0; // sequence kept while a vendor filter is on; kNoSavedSequence for none
@@ -85,6 +87,13 @@ struct KojiEstimRowFields {
     char itemCode[8] = {};
     sorvi::estimate::RowText<32, 16> itemPathCode;
     sorvi::estimate::RowText<31, 16> remark;
+
+    // element: 0 material, 1 labour, 2 subcontract, 3 expenses.
+    fixed ElementUnitPrice(int element) const { return sideValues.ElementUnitPrice(element); }
+    void SetElementUnitPrice(int element, fixed value) { sideValues.SetElementUnitPrice(element, value); }
+    // A value carried through files and copies only.
+    fixed AuxValue() const { return sideValues.AuxValue(); }
+    void SetAuxValue(fixed value) { sideValues.SetAuxValue(value); }
 };
 
 struct KojiEstim_Tag : KojiEstimRowFields {

@@ -87,7 +87,7 @@ void KojiEstim_Tag::FromLegacy(const legacy::LegacyRecord& record)
     sequence = legacy::Int32At(b, r::kSequence);
     childCount = legacy::Int32At(b, r::kChildCount);
     kind = legacy::KindOfIndex(static_cast<std::int8_t>(b[r::kKindIndex]));
-    auxValue = fixed::FromUnits(static_cast<std::int8_t>(b[r::kAuxValue]));
+    SetAuxValue(fixed::FromUnits(static_cast<std::int8_t>(b[r::kAuxValue])));
     const std::uint8_t flags = b[r::kFlags];
     level = flags & 0x0F;
     inUse = (flags >> 4) & 1;
@@ -104,7 +104,7 @@ void KojiEstim_Tag::FromLegacy(const legacy::LegacyRecord& record)
     budgetAmount = legacy::DoubleAt(b, r::kBudgetAmount);
     for (std::size_t e = 0; e < 4; ++e) {
         elementQuantity[e] = legacy::NumberAt(b, r::kElementQuantities + e * r::kNumberSize);
-        elementUnitPrice[e] = legacy::NumberAt(b, r::kElementUnitPrices + e * r::kNumberSize);
+        SetElementUnitPrice(e, legacy::NumberAt(b, r::kElementUnitPrices + e * r::kNumberSize));
     }
     costRate = legacy::RateAt(b, r::kCostRate);
     standardQuantity = legacy::NumberAt(b, r::kStandardQuantity);

@@ -181,7 +181,7 @@ TEST_F(CellsTest, ElementCellTakesAPriceOrQuantityTimesPrice)
         Feed(Char(25)); // Ctrl+Y empties the text
         Feed(Chars(std::string(c.typed) + "\r"));
         EXPECT_EQ(row.elementQuantity[0], c.quantity);
-        EXPECT_EQ(row.elementUnitPrice[0], c.unitPrice);
+        EXPECT_EQ(row.ElementUnitPrice(0), c.unitPrice);
         EXPECT_EQ(CellIndex(), kElement + 1);
         Feed(Key(VK_LEFT));
         Feed(Key(VK_DOWN));
@@ -200,7 +200,7 @@ TEST_F(CellsTest, ElementCellShowsLevelSumsBeyondTwoToTheThirtyFirstYen)
 {
     const int id = ItemRow(Yen(1), Yen(1));
     document->Row(id)->elementQuantity[0] = Yen(1);
-    document->Row(id)->elementUnitPrice[0] = Yen(3000000000);
+    document->Row(id)->SetElementUnitPrice(0, Yen(3000000000));
     StartEditor();
     EXPECT_STREQ(static_cast<InpStructNumTanka&>(Cell(kElement)).Text(), "3000000000");
 }
@@ -232,7 +232,7 @@ TEST_F(CellsTest, RepeatedStarsKeepTheElementTextWithinTheEditWidth)
     Feed(Chars("*123456789"));
     Feed(Char(13));
     EXPECT_EQ(document->Row(id)->elementQuantity[0], Amount());
-    EXPECT_EQ(document->Row(id)->elementUnitPrice[0], Yen(12345678));
+    EXPECT_EQ(document->Row(id)->ElementUnitPrice(0), Yen(12345678));
 }
 
 // ---- Inactive cells --------------------------------------------------------------------------

@@ -161,6 +161,24 @@ TEST_F(CalculationFingerprintTest, ALabourBlockOfZerosCountsAsNone)
     EXPECT_EQ(doc.CalculationFingerprint(), print);
 }
 
+// An element unit price lies on the heap: its value counts, not where it
+// lies.
+TEST_F(CalculationFingerprintTest, AnElementUnitPriceCountsByItsValue)
+{
+    BuildMixedTree();
+    WholeCalculation();
+    const std::uint64_t print = doc.CalculationFingerprint();
+    doc.Row(item)->SetElementUnitPrice(3, Yen(40));
+    const std::uint64_t priced = doc.CalculationFingerprint();
+    EXPECT_NE(priced, print);
+    doc.Row(item)->SetElementUnitPrice(3, Yen(41));
+    EXPECT_NE(doc.CalculationFingerprint(), priced);
+    doc.Row(item)->SetElementUnitPrice(3, Yen(40));
+    EXPECT_EQ(doc.CalculationFingerprint(), priced);
+    doc.Row(item)->SetElementUnitPrice(3, fixed());
+    EXPECT_EQ(doc.CalculationFingerprint(), print);
+}
+
 // A text longer than the row's own room lies on the heap: its content counts,
 // not where it lies, so a rewrite of the same length is seen and equal rows
 // give equal fingerprints.

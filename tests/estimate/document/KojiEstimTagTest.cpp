@@ -57,10 +57,11 @@ TEST_F(RowTest, EveryWrittenFieldSurvivesFormatThenParse)
     fixed v(1);
     for (fixed* f : {&row.budgetQuantity, &row.budgetUnitPrice, &row.budgetAmount, &row.costRate, &row.standardQuantity,
                      &row.standardUnitPrice, &row.standardAmount, &row.adjustRate, &row.submittedQuantity,
-                     &row.submittedUnitPrice, &row.submittedAmount, &row.breakdownQuantity, &row.auxValue}) {
+                     &row.submittedUnitPrice, &row.submittedAmount, &row.breakdownQuantity}) {
         *f = v * 12345 - fixed(7);
         v = -v * 3;
     }
+    row.SetAuxValue(v * 12345 - fixed(7));
     row.budgetAmount = fixed(INT64_MIN);
     row.standardAmount = fixed(INT64_MAX);
     row.isBreakdownSheet = 1;
@@ -70,7 +71,7 @@ TEST_F(RowTest, EveryWrittenFieldSurvivesFormatThenParse)
     std::strcpy(row.dnKoshuCode, "K0001");
     for (int e = 0; e < 4; ++e) {
         row.elementQuantity[e] = fixed(10000 * e + 5);
-        row.elementUnitPrice[e] = fixed(-2500 * e);
+        row.SetElementUnitPrice(e, fixed(-2500 * e));
     }
     for (int c = 0; c < KojiEstim_Tag::LabourColumns(); ++c)
         row.LabourAmountsToWrite()[c] = fixed(1000 * c + 1);
@@ -341,7 +342,7 @@ TEST_F(RowTest, DerivationsBetweenTheAmountSets)
     s.budgetQuantity = Yen(1);
     s.elementQuantity[0] = Yen(1); // equal to the old budget quantity: follows
     s.elementQuantity[1] = Yen(5);
-    s.elementUnitPrice[1] = Yen(10); // priced and different: stays
+    s.SetElementUnitPrice(1, Yen(10)); // priced and different: stays
     s.DeriveFromStandard();
     EXPECT_EQ(s.budgetUnitPrice, Yen(800));
     EXPECT_EQ(s.budgetQuantity, Yen(3));
@@ -366,9 +367,9 @@ TEST_F(RowTest, BreakdownQuantityAndElementAmounts)
     EXPECT_EQ(t, Yen(1200));
 
     row.elementQuantity[0] = Yen(2);
-    row.elementUnitPrice[0] = Yen(100);
+    row.SetElementUnitPrice(0, Yen(100));
     row.elementQuantity[3] = Yen(1);
-    row.elementUnitPrice[3] = Yen(5);
+    row.SetElementUnitPrice(3, Yen(5));
     EXPECT_EQ(row.CostElementAmount(0), Yen(200));
     EXPECT_EQ(row.budgetAmount, Yen(400));
     EXPECT_EQ(row.CostElementAmount(4), Yen(205));
@@ -433,6 +434,49 @@ TEST_F(RowTest, OnlyRowsWithALabourAmountHoldABlock)
     EXPECT_EQ(row.FormatLine(), zeroLine);
     copy = KojiEstim_Tag();
     EXPECT_EQ(copy.LabourAmount(column), fixed(0));
+}
+
+// The element unit prices and the carried value are 0 in most rows: a row
+// holds storage for them only while one is not 0, and a copy holds its own.
+TEST_F(RowTest, ElementUnitPricesAndTheCarriedValueAreHeldOnlyWhileNotZero)
+{
+    KojiEstim_Tag row;
+    EXPECT_FALSE(row.sideValues.Held());
+    row.SetElementUnitPrice(2, fixed());
+    row.SetAuxValue(fixed());
+    EXPECT_FALSE(row.sideValues.Held());
+
+    row.SetElementUnitPrice(2, Yen(300));
+    row.SetAuxValue(fixed(-10000));
+    ASSERT_TRUE(row.sideValues.Held());
+    KojiEstim_Tag copy(row);
+    row.SetElementUnitPrice(2, fixed());
+    EXPECT_TRUE(row.sideValues.Held());
+    EXPECT_EQ(row.AuxValue(), fixed(-10000));
+    row.SetAuxValue(fixed());
+    EXPECT_FALSE(row.sideValues.Held());
+    EXPECT_EQ(row.ElementUnitPrice(2), fixed());
+    EXPECT_EQ(copy.ElementUnitPrice(2), Yen(300));
+    EXPECT_EQ(copy.AuxValue(), fixed(-10000));
+
+    // Cleared unit prices leave the carried value; a cleared row has none.
+    copy.ClearUnitPrices();
+    EXPECT_EQ(copy.ElementUnitPrice(2), fixed());
+    EXPECT_TRUE(copy.sideValues.Held());
+    copy.Clear();
+    EXPECT_FALSE(copy.sideValues.Held());
+
+    // A row line with them comes back the same; one without holds none.
+    row.elementQuantity[1] = Yen(2);
+    row.SetElementUnitPrice(1, Yen(1500));
+    KojiEstim_Tag back;
+    ASSERT_EQ(back.ParseLine(row.FormatLine()), 1);
+    EXPECT_EQ(back.FormatLine(), row.FormatLine());
+    EXPECT_EQ(back.CostElementAmount(1), Yen(3000));
+    ASSERT_EQ(back.ParseLine(KojiEstim_Tag().FormatLine()), 1);
+    EXPECT_FALSE(back.sideValues.Held());
+    copy = back;
+    EXPECT_FALSE(copy.sideValues.Held());
 }
 
 TEST_F(RowTest, ItemCodeKeyOrder)
