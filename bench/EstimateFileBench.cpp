@@ -93,9 +93,9 @@ const std::filesystem::path& EstimateFile()
                     row->budgetUnitPrice = row->standardUnitPrice / 10 * 8;
                     row->submittedUnitPrice = row->standardUnitPrice / 20 * 19;
                     if (i % 3 == 0)
-                        row->labourAmounts[0] = fixed(500);
+                        row->LabourAmountsToWrite()[0] = fixed(500);
                     if (i % 5 == 0)
-                        row->labourAmounts[1] = fixed(250);
+                        row->LabourAmountsToWrite()[1] = fixed(250);
                     if (i % 10 == 0)
                         row->itemPathCode.SetCut("T" + std::to_string(t));
                 }

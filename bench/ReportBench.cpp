@@ -40,7 +40,7 @@ KojiEstim& PricedDocument()
             row->budgetUnitPrice = fixed::FromUnits(1200);
             for (int e = 0; e < 4; ++e) {
                 row->elementQuantity[e] = fixed::FromUnits(3);
-                row->elementUnitPrice[e] = fixed::FromUnits(300);
+                row->SetElementUnitPrice(e, fixed::FromUnits(300));
             }
         }
         d.BuildFullOrder();

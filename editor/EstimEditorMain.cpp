@@ -13,6 +13,7 @@
 #include "screen/WinManager.h"
 
 #include <functional>
+#include <malloc.h>
 #include <utility>
 
 namespace sorvi::editor {
@@ -60,8 +61,10 @@ void Load(KojiEstim& document, const std::filesystem::path& file, const ShownGat
         document.Clear();
         return;
     }
-    if (document.Load(file) != 0)
+    if (document.Load(file) != 0) {
+        ::malloc_trim(0);
         return;
+    }
     // A file that is there but is no estimate, or cannot be read: the
     // window gets a new estimate without a name, so that a save asks for
     // one and never writes over that file. A window read out of sight says

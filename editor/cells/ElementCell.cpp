@@ -69,7 +69,7 @@ void InpStructNumTanka::BuildText()
         const std::size_t e = static_cast<std::size_t>(element);
         // The price in whole yen from the 64-bit value: level sums go far
         // beyond what an int holds.
-        built = WholeUnits(row_->elementUnitPrice[e]);
+        built = WholeUnits(row_->ElementUnitPrice(e));
         if (row_->elementQuantity[e] != row_->budgetQuantity)
             built = std::string(FormatQuantity(row_->elementQuantity[e])) + "*" + built;
     }
@@ -92,7 +92,7 @@ void InpStructNumTanka::StoreText()
     } else {
         row_->elementQuantity[e] = row_->budgetQuantity;
     }
-    row_->elementUnitPrice[e] = WholePrice(price);
+    row_->SetElementUnitPrice(e, WholePrice(price));
 }
 
 void InpStructNumTanka::Clear(int row)

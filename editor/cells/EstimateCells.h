@@ -209,6 +209,14 @@ public:
 
     int labourColumn;
     const int& scrollPosition;
+
+protected:
+    // Gives the row its labour-rate block before the amount is edited.
+    int Edit(int row) override;
+
+private:
+    bool editing = false;           // binding for an edit: the row's block is taken
+    sorvi::money::Amount shownZero; // what a row without a block shows
 };
 
 // A cost element typed as a unit price ("300": the element quantity is the

@@ -235,13 +235,31 @@ InpStructBugakari::InpStructBugakari(int column_, int rowOffset_, int width_, in
     : RowAmountCell(column_, rowOffset_, width_, decimals_, exitKeys_, RecordAmount([this](void* bound) -> Amount* {
                         KojiEstim_Tag* row = RowOf(bound);
                         const int index = labourColumn + scrollPosition;
-                        if (row == nullptr || row->labourAmounts == nullptr || index < 0 ||
-                            index >= KojiEstim_Tag::LabourColumns())
+                        if (row == nullptr || index < 0 || index >= KojiEstim_Tag::LabourColumns())
                             return nullptr;
+                        // A row without a block shows 0 and gets a block only
+                        // when an edit begins.
+                        if (editing && row->LabourAmountsToWrite() == nullptr)
+                            return nullptr;
+                        if (row->labourAmounts == nullptr) {
+                            shownZero = Amount();
+                            return &shownZero;
+                        }
                         return &row->labourAmounts[index];
                     }),
                     kLabourPrompt, 0, &kinds_),
       labourColumn(labourColumn_), scrollPosition(scrollPosition_)
 {
     blankWhenZero = 1;
+}
+
+int InpStructBugakari::Edit(int row)
+{
+    editing = true;
+    Bind();
+    editing = false;
+    // No block for the amount (memory ran out): the cell cannot be written.
+    if (!Active())
+        return WaitKey(row);
+    return RowAmountCell::Edit(row);
 }

@@ -81,7 +81,7 @@ void TakeSums(KojiEstim_Tag& row, const Sums& sums)
 {
     for (std::size_t i = 0; i < 4; ++i) {
         row.elementQuantity[i] = fixed::FromUnits(1);
-        row.elementUnitPrice[i] = sums[i];
+        row.SetElementUnitPrice(static_cast<int>(i), sums[i]);
     }
 }
 
@@ -259,7 +259,7 @@ void inputMode1::DrawTotalLine()
             // quantity, its quantities as they are.
             const fixed per = parent.breakdownQuantity.IsZero() ? fixed::FromUnits(1) : parent.breakdownQuantity;
             for (std::size_t i = 0; i < 4; ++i)
-                parent.elementUnitPrice[i] = sorvi::money::DivideTruncated(levelSums[i], per);
+                parent.SetElementUnitPrice(static_cast<int>(i), sorvi::money::DivideTruncated(levelSums[i], per));
         } else {
             TakeSums(parent, levelSums);
         }

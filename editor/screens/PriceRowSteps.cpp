@@ -19,7 +19,7 @@ void ElementsFollowBudgetQuantity(KojiEstim_Tag& row, fixed budgetQuantityBefore
 {
     for (int i = 0; i < 4; ++i) {
         fixed& quantity = row.elementQuantity[i];
-        if (quantity.IsZero() || row.elementUnitPrice[i].IsZero() || quantity == budgetQuantityBefore)
+        if (quantity.IsZero() || row.ElementUnitPrice(i).IsZero() || quantity == budgetQuantityBefore)
             quantity = row.budgetQuantity;
     }
 }

@@ -6,13 +6,16 @@
 // unchanged; RecalculateSubtree then leaves it as it is. Any write to a row,
 // however it is made, changes the fingerprint, so nothing has to report
 // its edits for this to hold.
+#include "estimate/document/BugakariArray.h"
 #include "estimate/document/KojiEstim.h"
 #include "estimate/masters/Bugakari.h"
 #include "common/settings/GlobalInform.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -66,25 +69,35 @@ private:
     std::uint64_t lanes_[4] = {1, 2, 3, 4};
 };
 
+// The bytes of the plain fields up to the end of the last one: the tail
+// padding of the struct is where the row keeps its labour-rate block id,
+// which tells only where the amounts lie.
+static_assert(std::is_standard_layout_v<KojiEstimRowFields>);
+constexpr std::size_t kFieldBytes = offsetof(KojiEstimRowFields, remark) + sizeof(KojiEstimRowFields::remark);
+
 // The plain fields of a row. A text on the heap counts by its content (its
 // room, which holds its address, counts as zero bytes), so that equal rows
-// give equal fingerprints and a text rewritten in place is seen.
+// give equal fingerprints and a text rewritten in place is seen; so do the
+// side values, held on the heap only while one of them is not 0.
 void RowFields(Fingerprint& print, const KojiEstimRowFields& fields)
 {
     const bool spilled =
         fields.name.Spilled() || fields.name2.Spilled() || fields.remark.Spilled() || fields.itemPathCode.Spilled();
-    if (!spilled) {
-        print.Bytes(&fields, sizeof fields);
+    const bool side = fields.sideValues.Held();
+    if (!spilled && !side) {
+        print.Bytes(&fields, kFieldBytes);
         return;
     }
-    unsigned char copy[sizeof(KojiEstimRowFields)];
+    unsigned char copy[kFieldBytes];
     std::memcpy(copy, static_cast<const void*>(&fields), sizeof copy);
+    const auto offsetOf = [&fields](const auto& field) {
+        return static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&field) -
+                                        reinterpret_cast<const unsigned char*>(&fields));
+    };
     const auto text = [&](const auto& field) {
         if (!field.Spilled())
             return;
-        const auto offset = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&field) -
-                                                     reinterpret_cast<const unsigned char*>(&fields));
-        std::memset(copy + offset, 0, sizeof field);
+        std::memset(copy + offsetOf(field), 0, sizeof field);
         const std::string_view content = field.View();
         print.Value(content.size());
         print.Bytes(content.data(), content.size());
@@ -93,6 +106,10 @@ void RowFields(Fingerprint& print, const KojiEstimRowFields& fields)
     text(fields.name2);
     text(fields.remark);
     text(fields.itemPathCode);
+    if (side) {
+        std::memset(copy + offsetOf(fields.sideValues), 0, sizeof fields.sideValues);
+        print.Bytes(fields.sideValues.Bytes(), sorvi::estimate::RowSideValues::kBytes);
+    }
     print.Bytes(copy, sizeof copy);
 }
 
@@ -115,10 +132,13 @@ std::uint64_t KojiEstim::CalculationFingerprint() const
             print.Value(table->BudgetUnitPrice(j));
             print.Value(table->EstimateUnitPrice(j));
         }
+    // A row without a labour-rate block prints as one whose amounts are
+    // all 0: which rows hold a block changes nothing of the result.
+    static constexpr fixed kNoAmounts[kMaxLabourColumns] = {};
+    const auto labourBytes = sizeof(fixed) * static_cast<std::size_t>(std::clamp(columns, 0, kMaxLabourColumns));
     const auto row = [&](const KojiEstim_Tag& r) {
         RowFields(print, r);
-        if (r.labourAmounts != nullptr)
-            print.Bytes(r.labourAmounts, sizeof(fixed) * static_cast<std::size_t>(columns));
+        print.Bytes(r.labourAmounts != nullptr ? r.labourAmounts : kNoAmounts, labourBytes);
     };
     row(rootRow);
     for (int id = 0; id < rows.Count; ++id)

@@ -47,13 +47,21 @@ bool BugakariArray::MakePoolLocked()
 {
     if (pool_)
         return true;
-    const int columns = std::clamp(LabourColumnCount.load(), 1, 100);
+    const int columns = std::clamp(LabourColumnCount.load(), 1, kMaxLabourColumns);
     auto* pool = new (std::nothrow) UntypedPool(columns * static_cast<int>(sizeof(fixed)), 0);
     if (pool == nullptr)
         return false;
     pool_.reset(pool);
     columns_.store(columns, std::memory_order_release);
     return true;
+}
+
+void BugakariArray::FixColumnCount()
+{
+    if (columns_.load(std::memory_order_acquire) != 0)
+        return;
+    std::lock_guard lock(mutex_);
+    MakePoolLocked();
 }
 
 void BugakariArray::Reserve(int rows)
@@ -97,9 +105,10 @@ int BugakariArray::Take(KojiEstim_Tag& row)
 
 int BugakariArray::Release(KojiEstim_Tag& row)
 {
-    std::lock_guard lock(mutex_);
+    // The row is the caller's: most rows have no block, and need no lock.
     if (row.labourSlot == -1)
         return 1;
+    std::lock_guard lock(mutex_);
     if (ProgramClosing.load() == 0)
         freeList_.Append(row.labourSlot);
     row.labourSlot = -1;

@@ -1,12 +1,15 @@
 #pragma once
 // The process-wide pool of per-row labour-rate amount blocks.
 //
-// Every row carries one fixed-point amount per labour-rate column; the column
-// count is fixed for the run, so the amounts live in blocks of a paged pool
-// (one block per row, column count x 8 bytes) shared by the rows of every
-// document. A block never moves, so the address a row keeps stays valid
-// while the block is taken. Released blocks are handed out again in release
-// order before the pool grows.
+// A row has one fixed-point amount per labour-rate column; the column count
+// is fixed for the run, so the amounts live in blocks of a paged pool
+// (column count x 8 bytes a block) shared by the rows of every document.
+// Most rows of an estimate hold no labour-rate amount at all: a row takes a
+// block only once a non-zero amount is written into it (or an edit of an
+// amount begins), and a row without one reads as all zeros. A block never
+// moves, so the address a row keeps stays valid while the block is taken.
+// Released blocks are handed out again in release order before the pool
+// grows.
 //
 // Rows are made and destroyed on document threads and the user-interface
 // thread alike: Take and Release are serialised by one mutex.
@@ -18,6 +21,9 @@
 #include <mutex>
 
 struct KojiEstim_Tag;
+
+// Labour-rate columns a block holds at most.
+inline constexpr int kMaxLabourColumns = 100;
 
 class BugakariArray {
 public:
@@ -31,6 +37,11 @@ public:
     // with the labour-rate column count then in force. 0, with the row
     // unchanged, when memory runs out; else 1.
     int Take(KojiEstim_Tag& row);
+
+    // Fixes the column count now, creating the pool without a block, unless
+    // it is fixed already: every row of the run then agrees on it, whether
+    // or not the row ever takes a block.
+    void FixColumnCount();
 
     // Makes the blocks for `rows` more rows than the released ones waiting
     // for reuse can serve, without handing any out: a document that makes

@@ -1,6 +1,5 @@
 #include "estimate/document/KojiEstim.h"
 
-#include "estimate/document/BugakariArray.h"
 #include "estimate/masters/Bunrui.h"
 #include "estimate/files/FileFields.h"
 #include "estimate/document/ProcessFlags.h"
@@ -66,12 +65,11 @@ void KojiEstim::ClearRows()
 
 int KojiEstim::GrowPool(int n)
 {
-    // A load that grows the pool for all its rows at once gets them, and
-    // their labour-rate blocks, side by side.
+    // A load that grows the pool for all its rows at once gets them side by
+    // side; labour-rate blocks are taken only by the rows that hold amounts.
     const int add = std::max(std::min(n, maxRows - rows.Count), 0);
     const int before = rows.Count;
     const int madeBefore = rows.Capacity;
-    BugakariArray::Global().Reserve(add);
     rows.Reserve(add);
     // Rows of the blocks made just now were cleared as they were made; rows
     // of an earlier block were cleared under the settings of then.

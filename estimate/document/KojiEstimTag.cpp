@@ -68,7 +68,7 @@ int KojiEstim_Tag::LabourColumns()
 
 KojiEstim_Tag::KojiEstim_Tag()
 {
-    BugakariArray::Global().Take(*this);
+    BugakariArray::Global().FixColumnCount();
     Clear();
 }
 
@@ -83,17 +83,37 @@ KojiEstim_Tag& KojiEstim_Tag::operator=(const KojiEstim_Tag& other)
         return *this;
     static_cast<KojiEstimRowFields&>(*this) = other;
     std::memcpy(bunruiCode, other.bunruiCode, sizeof bunruiCode);
-    // The row keeps a block of its own; one without a block tries to get one.
-    if (labourSlot == -1)
-        BugakariArray::Global().Take(*this);
-    if (labourAmounts != nullptr) {
-        const int columns = LabourColumns();
-        if (other.labourAmounts != nullptr)
-            std::copy(other.labourAmounts, other.labourAmounts + columns, labourAmounts);
-        else
-            std::fill(labourAmounts, labourAmounts + columns, fixed());
-    }
+    SetLabourAmounts(other.labourAmounts, other.labourAmounts != nullptr ? LabourColumns() : 0);
     return *this;
+}
+
+fixed KojiEstim_Tag::LabourAmount(int column) const
+{
+    if (labourAmounts == nullptr || column < 0 || column >= LabourColumns())
+        return fixed();
+    return labourAmounts[column];
+}
+
+fixed* KojiEstim_Tag::LabourAmountsToWrite()
+{
+    if (labourAmounts == nullptr)
+        BugakariArray::Global().Take(*this);
+    return labourAmounts;
+}
+
+int KojiEstim_Tag::SetLabourAmounts(const fixed* amounts, int count)
+{
+    const int columns = LabourColumns();
+    count = std::clamp(count, 0, columns);
+    if (labourAmounts == nullptr) {
+        if (std::all_of(amounts, amounts + count, [](fixed v) { return v.IsZero(); }))
+            return 1;
+        if (BugakariArray::Global().Take(*this) == 0)
+            return 0;
+    }
+    std::copy(amounts, amounts + count, labourAmounts);
+    std::fill(labourAmounts + count, labourAmounts + columns, fixed());
+    return 1;
 }
 
 KojiEstim_Tag::~KojiEstim_Tag()
@@ -128,7 +148,7 @@ void KojiEstim_Tag::ClearUnitPrices()
 {
     budgetUnitPrice = standardUnitPrice = submittedUnitPrice = fixed();
     budgetAmount = standardAmount = submittedAmount = fixed();
-    std::fill(std::begin(elementUnitPrice), std::end(elementUnitPrice), fixed());
+    sideValues.ClearElementUnitPrices();
     changed = 1;
     inUse = 1;
 }
@@ -170,16 +190,17 @@ int KojiEstim_Tag::ParseLine(std::string_view line)
     fields.NextText(itemCode, sizeof itemCode);
     fields.NextText(bunruiCode, sizeof bunruiCode);
     fields.NextText(dnKoshuCode, sizeof dnKoshuCode);
-    auxValue = fields.NextFixed();
+    SetAuxValue(fields.NextFixed());
     for (int e = 0; e < 4; ++e) {
         elementQuantity[e] = fields.NextFixed();
-        elementUnitPrice[e] = fields.NextFixed();
+        SetElementUnitPrice(e, fields.NextFixed());
     }
-    if (labourAmounts != nullptr) {
-        const int columns = LabourColumns();
-        for (int c = 0; c < columns; ++c)
-            labourAmounts[c] = fields.NextFixed();
-    }
+    // Read aside first: a row whose amounts are all 0 needs no block.
+    fixed amounts[kMaxLabourColumns];
+    const int columns = std::min(LabourColumns(), kMaxLabourColumns);
+    for (int c = 0; c < columns; ++c)
+        amounts[c] = fields.NextFixed();
+    SetLabourAmounts(amounts, columns);
     return 1;
 }
 
@@ -252,10 +273,10 @@ char* KojiEstim_Tag::WriteLine(char* at) const
     text(itemCode, sizeof itemCode);
     text(bunruiCode, sizeof bunruiCode);
     text(dnKoshuCode, sizeof dnKoshuCode);
-    number(auxValue);
+    number(AuxValue());
     for (int e = 0; e < 4; ++e) {
         number(elementQuantity[e]);
-        number(elementUnitPrice[e]);
+        number(ElementUnitPrice(e));
     }
     const int columns = LabourColumns();
     for (int c = 0; c < columns; ++c)
@@ -360,7 +381,7 @@ void KojiEstim_Tag::DeriveFromStandard()
     const fixed oldBudgetQuantity = budgetQuantity;
     budgetQuantity = standardQuantity;
     for (int e = 0; e < 4; ++e)
-        if (elementQuantity[e].IsZero() || elementUnitPrice[e].IsZero() || elementQuantity[e] == oldBudgetQuantity)
+        if (elementQuantity[e].IsZero() || ElementUnitPrice(e).IsZero() || elementQuantity[e] == oldBudgetQuantity)
             elementQuantity[e] = budgetQuantity;
     submittedUnitPrice = *AdjustedUnitPrice(&adjustRate, &standardUnitPrice);
     submittedQuantity = standardQuantity;
@@ -424,11 +445,11 @@ void KojiEstim_Tag::SetBreakdownUnitPrices(fixed& budget, fixed& standard, fixed
 fixed KojiEstim_Tag::CostElementAmount(int element)
 {
     if (element >= 0 && element < 4)
-        return MultiplyFixed(elementQuantity[element], elementUnitPrice[element]);
+        return MultiplyFixed(elementQuantity[element], ElementUnitPrice(element));
     // Summed wide and held in range once, at the end.
     Wide sum = 0;
     for (int e = 0; e < 4; ++e)
-        sum += MultiplyFixed(elementQuantity[e], elementUnitPrice[e]).Raw();
+        sum += MultiplyFixed(elementQuantity[e], ElementUnitPrice(e)).Raw();
     budgetAmount = fixed::Saturated(sum);
     return budgetAmount;
 }

@@ -12,6 +12,7 @@
 // far shorter than their widths, are row texts (RowText.h) that keep a short
 // text in the row and a longer one on the heap, and are written with Set.
 #include "common/money/Amount.h"
+#include "estimate/document/RowSideValues.h"
 #include "estimate/document/RowText.h"
 
 #include <cstddef>
@@ -51,13 +52,11 @@ inline constexpr std::int32_t kNoSavedSequence = INT32_MIN;
 struct KojiEstimRowFields {
     // The amounts first, then the integers, the flags and the texts, so
     // that no padding lies between them.
-    fixed auxValue{}; // carried through files and copies only
     fixed budgetQuantity{};
     fixed budgetUnitPrice{};
     fixed budgetAmount{};
     fixed elementQuantity[4] = {}; // 0 material, 1 labour, 2 subcontract, 3 expenses
-    fixed elementUnitPrice[4] = {};
-    fixed costRate{}; // percent
+    fixed costRate{};              // percent
     fixed standardQuantity{};
     fixed standardUnitPrice{};
     fixed standardAmount{};
@@ -66,6 +65,9 @@ struct KojiEstimRowFields {
     fixed submittedUnitPrice{};
     fixed submittedAmount{};
     fixed breakdownQuantity{};
+    // The element unit prices and the carried value, mostly 0: read and
+    // written through the functions below.
+    sorvi::estimate::RowSideValues sideValues;
     std::int32_t parentId = -1;     // -1 at level 0; not stored in files
     std::int32_t sequence = 0;      // order among siblings
     std::int32_t savedSequence = 0; // sequence kept while a vendor filter is on; kNoSavedSequence for none
@@ -85,28 +87,46 @@ struct KojiEstimRowFields {
     char itemCode[8] = {};
     sorvi::estimate::RowText<32, 16> itemPathCode;
     sorvi::estimate::RowText<31, 16> remark;
+
+    // element: 0 material, 1 labour, 2 subcontract, 3 expenses.
+    fixed ElementUnitPrice(int element) const { return sideValues.ElementUnitPrice(element); }
+    void SetElementUnitPrice(int element, fixed value) { sideValues.SetElementUnitPrice(element, value); }
+    // A value carried through files and copies only.
+    fixed AuxValue() const { return sideValues.AuxValue(); }
+    void SetAuxValue(fixed value) { sideValues.SetAuxValue(value); }
 };
 
 struct KojiEstim_Tag : KojiEstimRowFields {
     std::int32_t labourSlot = -1;   // block id in the labour-rate pool, -1 for none
-    fixed* labourAmounts = nullptr; // one amount per labour-rate column, or null
+    fixed* labourAmounts = nullptr; // one amount per labour-rate column; null reads as all 0
     char bunruiCode[7] = {};        // vendor code
     // The estimate print's mark: 1 while the row prints, 0 otherwise. Set
     // and cleared by the print; not stored in files.
     std::int8_t printMark = 0;
 
-    // A cleared row with its own labour-rate block.
+    // A cleared row without a labour-rate block (its amounts all 0).
     KojiEstim_Tag();
-    // A copy with its own block (never the other row's).
+    // A copy; its labour-rate amounts in a block of its own (never the
+    // other row's), taken only when they are not all 0.
     KojiEstim_Tag(const KojiEstim_Tag& other);
-    // Copies every field and the labour-rate amounts into this row's own
-    // block. A self-assignment changes nothing.
+    // Copies every field and the labour-rate amounts (SetLabourAmounts). A
+    // self-assignment changes nothing.
     KojiEstim_Tag& operator=(const KojiEstim_Tag& other);
     ~KojiEstim_Tag();
 
     // Makes the row a free, empty row with the default rates of the settings
-    // record and no saved sequence; the block stays.
+    // record and no saved sequence; a block the row has stays, all 0.
     void Clear();
+
+    // The amount of a labour-rate column: 0 for a row without a block.
+    fixed LabourAmount(int column) const;
+    // The row's block to write amounts into, taken (all 0) when the row has
+    // none; null when memory runs out.
+    fixed* LabourAmountsToWrite();
+    // The first `count` labour-rate amounts from `amounts`, the others 0. A
+    // row without a block takes one only for a non-zero amount. 0, with the
+    // row unchanged, when memory runs out; else 1.
+    int SetLabourAmounts(const fixed* amounts, int count);
     // The quantities and amounts (and the element quantities) become 0; the
     // row becomes live and changed.
     void ClearQuantities();

@@ -3,6 +3,7 @@
 // into pool row i. The caller of LoadLegacy repairs the links and
 // recalculates, as after any load.
 #include "estimate/files/FileFields.h"
+#include "estimate/document/BugakariArray.h"
 #include "estimate/document/KojiEstim.h"
 #include "estimate/document/KojiEstimTag.h"
 #include "estimate/document/KojiInformation.h"
@@ -86,7 +87,7 @@ void KojiEstim_Tag::FromLegacy(const legacy::LegacyRecord& record)
     sequence = legacy::Int32At(b, r::kSequence);
     childCount = legacy::Int32At(b, r::kChildCount);
     kind = legacy::KindOfIndex(static_cast<std::int8_t>(b[r::kKindIndex]));
-    auxValue = fixed::FromUnits(static_cast<std::int8_t>(b[r::kAuxValue]));
+    SetAuxValue(fixed::FromUnits(static_cast<std::int8_t>(b[r::kAuxValue])));
     const std::uint8_t flags = b[r::kFlags];
     level = flags & 0x0F;
     inUse = (flags >> 4) & 1;
@@ -103,7 +104,7 @@ void KojiEstim_Tag::FromLegacy(const legacy::LegacyRecord& record)
     budgetAmount = legacy::DoubleAt(b, r::kBudgetAmount);
     for (std::size_t e = 0; e < 4; ++e) {
         elementQuantity[e] = legacy::NumberAt(b, r::kElementQuantities + e * r::kNumberSize);
-        elementUnitPrice[e] = legacy::NumberAt(b, r::kElementUnitPrices + e * r::kNumberSize);
+        SetElementUnitPrice(e, legacy::NumberAt(b, r::kElementUnitPrices + e * r::kNumberSize));
     }
     costRate = legacy::RateAt(b, r::kCostRate);
     standardQuantity = legacy::NumberAt(b, r::kStandardQuantity);
@@ -115,11 +116,11 @@ void KojiEstim_Tag::FromLegacy(const legacy::LegacyRecord& record)
     submittedAmount = legacy::DoubleAt(b, r::kSubmittedAmount);
     breakdownQuantity = legacy::NumberAt(b, r::kBreakdownQuantity);
     CopyText(remark, b, r::kRemark, r::kRemarkSize);
-    if (labourAmounts != nullptr) {
-        const int columns = std::min(LabourColumns(), r::kLabourColumns);
-        for (int c = 0; c < columns; ++c)
-            labourAmounts[c] = legacy::FloatAt(b, r::kLabourAmounts + static_cast<std::size_t>(c) * 4);
-    }
+    fixed amounts[kMaxLabourColumns];
+    const int columns = std::min({LabourColumns(), r::kLabourColumns, kMaxLabourColumns});
+    for (int c = 0; c < columns; ++c)
+        amounts[c] = legacy::FloatAt(b, r::kLabourAmounts + static_cast<std::size_t>(c) * 4);
+    SetLabourAmounts(amounts, columns);
 }
 
 int KojiEstim::LoadLegacy(const std::filesystem::path& name, RowsRead* read)

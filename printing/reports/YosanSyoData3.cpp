@@ -43,7 +43,7 @@ int YosanSyoData3::Fetch()
     for (std::size_t i = 0; i < 4; ++i) {
         elements[i] = BreakdownYen(row.CostElementAmount(static_cast<int>(i)));
         elementSum += elements[i];
-        const fixed price = row.elementUnitPrice[i];
+        const fixed price = row.ElementUnitPrice(static_cast<int>(i));
         elementUnitPrices[i].clear();
         if (price.IsZero())
             continue;

@@ -181,7 +181,7 @@ TEST_F(CellsTest, ElementCellTakesAPriceOrQuantityTimesPrice)
         Feed(Char(25)); // Ctrl+Y empties the text
         Feed(Chars(std::string(c.typed) + "\r"));
         EXPECT_EQ(row.elementQuantity[0], c.quantity);
-        EXPECT_EQ(row.elementUnitPrice[0], c.unitPrice);
+        EXPECT_EQ(row.ElementUnitPrice(0), c.unitPrice);
         EXPECT_EQ(CellIndex(), kElement + 1);
         Feed(Key(VK_LEFT));
         Feed(Key(VK_DOWN));
@@ -200,7 +200,7 @@ TEST_F(CellsTest, ElementCellShowsLevelSumsBeyondTwoToTheThirtyFirstYen)
 {
     const int id = ItemRow(Yen(1), Yen(1));
     document->Row(id)->elementQuantity[0] = Yen(1);
-    document->Row(id)->elementUnitPrice[0] = Yen(3000000000);
+    document->Row(id)->SetElementUnitPrice(0, Yen(3000000000));
     StartEditor();
     EXPECT_STREQ(static_cast<InpStructNumTanka&>(Cell(kElement)).Text(), "3000000000");
 }
@@ -232,7 +232,7 @@ TEST_F(CellsTest, RepeatedStarsKeepTheElementTextWithinTheEditWidth)
     Feed(Chars("*123456789"));
     Feed(Char(13));
     EXPECT_EQ(document->Row(id)->elementQuantity[0], Amount());
-    EXPECT_EQ(document->Row(id)->elementUnitPrice[0], Yen(12345678));
+    EXPECT_EQ(document->Row(id)->ElementUnitPrice(0), Yen(12345678));
 }
 
 // ---- Inactive cells --------------------------------------------------------------------------
@@ -364,12 +364,31 @@ TEST_F(CellsTest, ItemCodesTakeLettersAndDigitsOnly)
 
 // ---- Amounts, rates and labour-rate amounts --------------------------------------------------
 
+// A row without labour-rate amounts is shown without taking a block for
+// them; an edit of one of its amounts gives it one.
+TEST_F(CellsTest, ALabourAmountEditedIntoARowWithoutAmountsIsKept)
+{
+    tree->Add(-1, RowComment);
+    const int item = ItemRow(Yen(1), Yen(1));
+    StartEditor();
+    EXPECT_EQ(CellText(kFirstLine + 1, kLabour, 6), std::string(6, ' '));
+    EXPECT_EQ(document->Row(item)->labourAmounts, nullptr);
+    Feed(Key(VK_DOWN));
+    Feed(Key(VK_RIGHT, false, true)); // Ctrl+Right: the row's last cell
+    ASSERT_EQ(CellIndex(), kLabour);
+    Feed(Chars("3\r"));
+    ASSERT_NE(document->Row(item)->labourAmounts, nullptr);
+    EXPECT_EQ(document->Row(item)->LabourAmount(1), Yen(3));
+    EXPECT_EQ(document->Row(item)->LabourAmount(0), fixed());
+    EXPECT_EQ(CellText(kFirstLine + 1, kLabour, 6), "     3");
+}
+
 TEST_F(CellsTest, AmountRateAndLabourCellsTakeTheirRows)
 {
     const int discount = tree->WithAmount(-1, RowDiscount, 0);
     const int item = ItemRow(Yen(1), Yen(1));
     tree->Add(-1, RowComment);
-    document->Row(item)->labourAmounts[1] = Amount(15000);
+    document->Row(item)->LabourAmountsToWrite()[1] = Amount(15000);
     StartEditor();
     EXPECT_EQ(CellText(kFirstLine + 1, kLabour, 6), " 1.500");
     EXPECT_EQ(CellText(kFirstLine + 2, kRate, 7), std::string(7, ' '));

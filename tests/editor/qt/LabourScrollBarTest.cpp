@@ -83,7 +83,7 @@ TEST_F(LabourScrollBarWidget, TheBarStandsOverTheTotalsLineAndMovingItShiftsTheC
         TreeBuilder tree(document);
         const int row = tree.Add(-1, RowItem, Yen(1), Yen(100));
         for (int i = 0; i < kColumns; ++i)
-            document.Row(row)->labourAmounts[i] = Yen(i + 1);
+            document.Row(row)->LabourAmountsToWrite()[i] = Yen(i + 1);
         tree.Finish();
         document.RecalculateAll();
         document.header.lastInputScreen = 4;

@@ -22,14 +22,14 @@ protected:
     {
         KojiEstim_Tag& r = *document->Row(row);
         r.elementQuantity[element] = Yen(quantity);
-        r.elementUnitPrice[element] = Yen(price);
+        r.SetElementUnitPrice(element, Yen(price));
     }
     // The four element unit prices of a row, and whether every element
     // quantity is 1.
     std::array<fixed, 4> Prices(int row) const
     {
         const KojiEstim_Tag& r = *document->Row(row);
-        return {r.elementUnitPrice[0], r.elementUnitPrice[1], r.elementUnitPrice[2], r.elementUnitPrice[3]};
+        return {r.ElementUnitPrice(0), r.ElementUnitPrice(1), r.ElementUnitPrice(2), r.ElementUnitPrice(3)};
     }
     bool QuantitiesOne(int row) const
     {
@@ -51,9 +51,9 @@ TEST_F(ElementScreenTest, ElementsTypedAsUnitPricesShowWithWhatTheyLeaveOfTheBud
     Enter("500");
     const KojiEstim_Tag& r = *document->Row(row);
     EXPECT_EQ(r.elementQuantity[0], Yen(2));
-    EXPECT_EQ(r.elementUnitPrice[0], Yen(1000));
+    EXPECT_EQ(r.ElementUnitPrice(0), Yen(1000));
     EXPECT_EQ(r.elementQuantity[1], Yen(2));
-    EXPECT_EQ(r.elementUnitPrice[1], Yen(500));
+    EXPECT_EQ(r.ElementUnitPrice(1), Yen(500));
     // The cells show the prices on the second line, the budget amount
     // beside them and the 1,000 the elements leave of it above in red.
     EXPECT_EQ(Row(kTop + 1, 51, 59), "     1000");
@@ -178,7 +178,7 @@ TEST_F(ElementScreenTest, ShiftF9MovesTheElementCellsToTheFirstLineAndBackForEve
     ToCell(4);
     Enter("7*20");
     EXPECT_EQ(document->Row(row)->elementQuantity[0], Yen(7));
-    EXPECT_EQ(document->Row(row)->elementUnitPrice[0], Yen(20));
+    EXPECT_EQ(document->Row(row)->ElementUnitPrice(0), Yen(20));
     EXPECT_EQ(Row(first + 1, 51, 59), "      140");
 
     // The level above took the choice along.
@@ -221,7 +221,7 @@ TEST_F(ElementScreenTest, AnElementTypedOnARowWithChildrenIsRefusedAndTheRowRest
     EXPECT_EQ(Boxes()[0].text, "下位のデータを調整してください."_sj);
     const KojiEstim_Tag& r = *document->Row(parent);
     EXPECT_EQ(r.elementQuantity[0], before.elementQuantity[0]);
-    EXPECT_EQ(r.elementUnitPrice[0], before.elementUnitPrice[0]);
+    EXPECT_EQ(r.ElementUnitPrice(0), before.ElementUnitPrice(0));
     EXPECT_EQ(r.budgetAmount, before.budgetAmount);
 }
 

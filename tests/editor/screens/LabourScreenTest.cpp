@@ -55,7 +55,7 @@ TEST_F(EightColumnLabourScreenTest, TheWindowsHorizontalBarScrollsTheLabourColum
 {
     const int row = tree->Add(-1, RowItem, Yen(1), Yen(100));
     for (int i = 0; i < 8; ++i)
-        document->Row(row)->labourAmounts[i] = Yen(i + 1);
+        document->Row(row)->LabourAmountsToWrite()[i] = Yen(i + 1);
     StartOn(4, 0);
     std::vector<sorvi::screen::ScrollBarRequest> bars = BarRequests();
     ASSERT_EQ(bars.size(), 1u);
@@ -119,8 +119,8 @@ TEST_F(LabourScreenTest, ALabourRateRowKeepsNoAmountsAfterAnEdit)
     const int item = tree->Add(-1, RowItem, Yen(1), Yen(100));
     const int labour = tree->Add(-1, RowExpense, {}, {}, "B1");
     KojiEstim_Tag& rate = *document->Row(labour);
-    rate.labourAmounts[1] = Yen(-5);
-    rate.labourAmounts[3] = Yen(7);
+    rate.LabourAmountsToWrite()[1] = Yen(-5);
+    rate.LabourAmountsToWrite()[3] = Yen(7);
     StartOn(4, 0);
     GoTo(1);
     ToCell(4);

@@ -80,9 +80,9 @@ TEST_F(PriceScreenTest, CostElementQuantitiesFollowTheBudgetQuantityUnlessTheyWe
     const int row = tree->Add(-1, RowItem, Yen(2), Yen(100));
     KojiEstim_Tag& r = *document->Row(row);
     r.elementQuantity[0] = Yen(2); // the old budget quantity
-    r.elementUnitPrice[0] = Yen(50);
+    r.SetElementUnitPrice(0, Yen(50));
     r.elementQuantity[1] = Yen(7); // a quantity of its own, priced
-    r.elementUnitPrice[1] = Yen(10);
+    r.SetElementUnitPrice(1, Yen(10));
     r.elementQuantity[2] = Yen(9); // not priced
     StartOn(0, 1);
     ToCell(2);

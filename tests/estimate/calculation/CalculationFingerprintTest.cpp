@@ -42,9 +42,9 @@ protected:
         const int parent = tree.Add(-1, RowItem, Yen(2));
         const int a = item = tree.Add(parent, RowItem, fixed(23456), Yen(1234));
         const int b = tree.Add(parent, RowItem, Yen(3), fixed(77777));
-        doc.Row(a)->labourAmounts[0] = fixed(500);
-        doc.Row(b)->labourAmounts[0] = fixed(1500);
-        doc.Row(b)->labourAmounts[1] = fixed(2500);
+        doc.Row(a)->LabourAmountsToWrite()[0] = fixed(500);
+        doc.Row(b)->LabourAmountsToWrite()[0] = fixed(1500);
+        doc.Row(b)->LabourAmountsToWrite()[1] = fixed(2500);
         rate = tree.Add(parent, RowExpense, {}, {}, "7.5%");
         tree.WithAmount(parent, RowDiscount, -300);
         tree.Add(parent, RowSubtotal);
@@ -125,7 +125,7 @@ TEST_F(CalculationFingerprintTest, EveryChangeOfWhatTheCalculationReadsMakesItRu
     };
     const Case cases[] = {
         {"a quantity written into the row", [](KojiEstim& d, int i, int) { d.Row(i)->budgetQuantity = Yen(7); }},
-        {"a labour value", [](KojiEstim& d, int i, int) { d.Row(i)->labourAmounts[0] = Yen(1); }},
+        {"a labour value", [](KojiEstim& d, int i, int) { d.Row(i)->LabourAmountsToWrite()[0] = Yen(1); }},
         {"the tax rate", [](KojiEstim& d, int, int) { d.header.taxRate = 8; }},
         {"the rounding of the settings",
          [](KojiEstim&, int, int) { SetSettings([](INFORM& record) { record.amountUnit = 2; }); }},
@@ -143,6 +143,40 @@ TEST_F(CalculationFingerprintTest, EveryChangeOfWhatTheCalculationReadsMakesItRu
         ForcedCalculation();
         EXPECT_EQ(FirstDifference(State(), skippedOrNot), "") << c.what;
     }
+}
+
+// Where a row's labour-rate amounts lie does not count: a row whose block
+// holds only 0 prints as a row without a block.
+TEST_F(CalculationFingerprintTest, ALabourBlockOfZerosCountsAsNone)
+{
+    BuildMixedTree();
+    WholeCalculation();
+    ASSERT_EQ(doc.Row(rate)->labourAmounts, nullptr);
+    const std::uint64_t print = doc.CalculationFingerprint();
+    ASSERT_NE(doc.Row(rate)->LabourAmountsToWrite(), nullptr);
+    EXPECT_EQ(doc.CalculationFingerprint(), print);
+    doc.Row(rate)->labourAmounts[1] = fixed(1);
+    EXPECT_NE(doc.CalculationFingerprint(), print);
+    doc.Row(rate)->labourAmounts[1] = fixed(0);
+    EXPECT_EQ(doc.CalculationFingerprint(), print);
+}
+
+// An element unit price lies on the heap: its value counts, not where it
+// lies.
+TEST_F(CalculationFingerprintTest, AnElementUnitPriceCountsByItsValue)
+{
+    BuildMixedTree();
+    WholeCalculation();
+    const std::uint64_t print = doc.CalculationFingerprint();
+    doc.Row(item)->SetElementUnitPrice(3, Yen(40));
+    const std::uint64_t priced = doc.CalculationFingerprint();
+    EXPECT_NE(priced, print);
+    doc.Row(item)->SetElementUnitPrice(3, Yen(41));
+    EXPECT_NE(doc.CalculationFingerprint(), priced);
+    doc.Row(item)->SetElementUnitPrice(3, Yen(40));
+    EXPECT_EQ(doc.CalculationFingerprint(), priced);
+    doc.Row(item)->SetElementUnitPrice(3, fixed());
+    EXPECT_EQ(doc.CalculationFingerprint(), print);
 }
 
 // A text longer than the row's own room lies on the heap: its content counts,

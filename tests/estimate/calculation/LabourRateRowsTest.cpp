@@ -33,7 +33,7 @@ protected:
         table->SetLines(&lines);
         tree.Reset();
     }
-    void SetLabour(int id, int column, fixed value) { doc.Row(id)->labourAmounts[column] = value; }
+    void SetLabour(int id, int column, fixed value) { doc.Row(id)->LabourAmountsToWrite()[column] = value; }
     std::vector<int> Children(int parent)
     {
         doc.BuildChildOrder(parent, 1);

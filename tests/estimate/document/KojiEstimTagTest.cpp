@@ -57,10 +57,11 @@ TEST_F(RowTest, EveryWrittenFieldSurvivesFormatThenParse)
     fixed v(1);
     for (fixed* f : {&row.budgetQuantity, &row.budgetUnitPrice, &row.budgetAmount, &row.costRate, &row.standardQuantity,
                      &row.standardUnitPrice, &row.standardAmount, &row.adjustRate, &row.submittedQuantity,
-                     &row.submittedUnitPrice, &row.submittedAmount, &row.breakdownQuantity, &row.auxValue}) {
+                     &row.submittedUnitPrice, &row.submittedAmount, &row.breakdownQuantity}) {
         *f = v * 12345 - fixed(7);
         v = -v * 3;
     }
+    row.SetAuxValue(v * 12345 - fixed(7));
     row.budgetAmount = fixed(INT64_MIN);
     row.standardAmount = fixed(INT64_MAX);
     row.isBreakdownSheet = 1;
@@ -70,10 +71,10 @@ TEST_F(RowTest, EveryWrittenFieldSurvivesFormatThenParse)
     std::strcpy(row.dnKoshuCode, "K0001");
     for (int e = 0; e < 4; ++e) {
         row.elementQuantity[e] = fixed(10000 * e + 5);
-        row.elementUnitPrice[e] = fixed(-2500 * e);
+        row.SetElementUnitPrice(e, fixed(-2500 * e));
     }
     for (int c = 0; c < KojiEstim_Tag::LabourColumns(); ++c)
-        row.labourAmounts[c] = fixed(1000 * c + 1);
+        row.LabourAmountsToWrite()[c] = fixed(1000 * c + 1);
 
     KojiEstim_Tag back;
     back.marked = 1;
@@ -101,7 +102,7 @@ TEST_F(RowTest, ParseLineRejectsNonDigitAndFillsMissingColumns)
     EXPECT_STREQ(row.name, "keep");
 
     row.budgetQuantity = fixed(5);
-    row.labourAmounts[0] = fixed(9);
+    row.LabourAmountsToWrite()[0] = fixed(9);
     ASSERT_EQ(row.ParseLine("3\t0\t0\tName"), 1);
     EXPECT_EQ(row.level, 3);
     EXPECT_EQ(row.kind, 0);
@@ -341,7 +342,7 @@ TEST_F(RowTest, DerivationsBetweenTheAmountSets)
     s.budgetQuantity = Yen(1);
     s.elementQuantity[0] = Yen(1); // equal to the old budget quantity: follows
     s.elementQuantity[1] = Yen(5);
-    s.elementUnitPrice[1] = Yen(10); // priced and different: stays
+    s.SetElementUnitPrice(1, Yen(10)); // priced and different: stays
     s.DeriveFromStandard();
     EXPECT_EQ(s.budgetUnitPrice, Yen(800));
     EXPECT_EQ(s.budgetQuantity, Yen(3));
@@ -366,9 +367,9 @@ TEST_F(RowTest, BreakdownQuantityAndElementAmounts)
     EXPECT_EQ(t, Yen(1200));
 
     row.elementQuantity[0] = Yen(2);
-    row.elementUnitPrice[0] = Yen(100);
+    row.SetElementUnitPrice(0, Yen(100));
     row.elementQuantity[3] = Yen(1);
-    row.elementUnitPrice[3] = Yen(5);
+    row.SetElementUnitPrice(3, Yen(5));
     EXPECT_EQ(row.CostElementAmount(0), Yen(200));
     EXPECT_EQ(row.budgetAmount, Yen(400));
     EXPECT_EQ(row.CostElementAmount(4), Yen(205));
@@ -378,18 +379,104 @@ TEST_F(RowTest, BreakdownQuantityAndElementAmounts)
 TEST_F(RowTest, CopiesOwnTheirBlockAndSelfAssignmentKeepsAmounts)
 {
     KojiEstim_Tag a;
-    a.labourAmounts[2] = fixed(77);
+    a.LabourAmountsToWrite()[2] = fixed(77);
     KojiEstim_Tag b(a);
     EXPECT_NE(b.labourSlot, a.labourSlot);
     EXPECT_NE(b.labourAmounts, a.labourAmounts);
     EXPECT_EQ(b.labourAmounts[2], fixed(77));
-    b.labourAmounts[2] = fixed(1);
+    b.LabourAmountsToWrite()[2] = fixed(1);
     EXPECT_EQ(a.labourAmounts[2], fixed(77));
 
     KojiEstim_Tag& same = a;
     a = same;
     EXPECT_EQ(a.labourAmounts[2], fixed(77));
     EXPECT_NE(a.labourSlot, -1);
+}
+
+// Most rows hold no labour-rate amount: such a row has no block and reads
+// as all 0, and it gets one only once an amount that is not 0 comes in.
+TEST_F(RowTest, OnlyRowsWithALabourAmountHoldABlock)
+{
+    std::string zeros = "0\t0\t0";
+    for (int i = 3; i < 33 + KojiEstim_Tag::LabourColumns(); ++i)
+        zeros += "\t0";
+    KojiEstim_Tag row;
+    EXPECT_EQ(row.labourAmounts, nullptr);
+    ASSERT_EQ(row.ParseLine(zeros), 1);
+    EXPECT_EQ(row.labourAmounts, nullptr);
+    EXPECT_EQ(row.LabourAmount(0), fixed(0));
+    EXPECT_EQ(row.LabourAmount(-1), fixed(0));
+    EXPECT_EQ(row.LabourAmount(KojiEstim_Tag::LabourColumns()), fixed(0));
+    EXPECT_EQ(row.HasLabourAmounts(), 0);
+    const std::string zeroLine = row.FormatLine();
+    EXPECT_EQ(zeroLine, zeros);
+
+    // A copy of a row without a block has none; one with amounts gets a
+    // block of its own.
+    KojiEstim_Tag copy(row);
+    EXPECT_EQ(copy.labourAmounts, nullptr);
+    ASSERT_EQ(row.ParseLine(zeros + "\t0"), 1);
+    std::string last = zeros;
+    last.replace(last.rfind('0'), 1, "12.5");
+    ASSERT_EQ(row.ParseLine(last), 1);
+    ASSERT_NE(row.labourAmounts, nullptr);
+    const int column = KojiEstim_Tag::LabourColumns() - 1;
+    EXPECT_EQ(row.LabourAmount(column), fixed(125000));
+    EXPECT_EQ(row.FormatLine(), last);
+    copy = row;
+    ASSERT_NE(copy.labourAmounts, nullptr);
+    EXPECT_NE(copy.labourAmounts, row.labourAmounts);
+    EXPECT_EQ(copy.LabourAmount(column), fixed(125000));
+
+    // A row that has a block keeps it, all 0, when its amounts become 0.
+    ASSERT_EQ(row.ParseLine(zeros), 1);
+    EXPECT_NE(row.labourAmounts, nullptr);
+    EXPECT_EQ(row.FormatLine(), zeroLine);
+    copy = KojiEstim_Tag();
+    EXPECT_EQ(copy.LabourAmount(column), fixed(0));
+}
+
+// The element unit prices and the carried value are 0 in most rows: a row
+// holds storage for them only while one is not 0, and a copy holds its own.
+TEST_F(RowTest, ElementUnitPricesAndTheCarriedValueAreHeldOnlyWhileNotZero)
+{
+    KojiEstim_Tag row;
+    EXPECT_FALSE(row.sideValues.Held());
+    row.SetElementUnitPrice(2, fixed());
+    row.SetAuxValue(fixed());
+    EXPECT_FALSE(row.sideValues.Held());
+
+    row.SetElementUnitPrice(2, Yen(300));
+    row.SetAuxValue(fixed(-10000));
+    ASSERT_TRUE(row.sideValues.Held());
+    KojiEstim_Tag copy(row);
+    row.SetElementUnitPrice(2, fixed());
+    EXPECT_TRUE(row.sideValues.Held());
+    EXPECT_EQ(row.AuxValue(), fixed(-10000));
+    row.SetAuxValue(fixed());
+    EXPECT_FALSE(row.sideValues.Held());
+    EXPECT_EQ(row.ElementUnitPrice(2), fixed());
+    EXPECT_EQ(copy.ElementUnitPrice(2), Yen(300));
+    EXPECT_EQ(copy.AuxValue(), fixed(-10000));
+
+    // Cleared unit prices leave the carried value; a cleared row has none.
+    copy.ClearUnitPrices();
+    EXPECT_EQ(copy.ElementUnitPrice(2), fixed());
+    EXPECT_TRUE(copy.sideValues.Held());
+    copy.Clear();
+    EXPECT_FALSE(copy.sideValues.Held());
+
+    // A row line with them comes back the same; one without holds none.
+    row.elementQuantity[1] = Yen(2);
+    row.SetElementUnitPrice(1, Yen(1500));
+    KojiEstim_Tag back;
+    ASSERT_EQ(back.ParseLine(row.FormatLine()), 1);
+    EXPECT_EQ(back.FormatLine(), row.FormatLine());
+    EXPECT_EQ(back.CostElementAmount(1), Yen(3000));
+    ASSERT_EQ(back.ParseLine(KojiEstim_Tag().FormatLine()), 1);
+    EXPECT_FALSE(back.sideValues.Held());
+    copy = back;
+    EXPECT_FALSE(copy.sideValues.Held());
 }
 
 TEST_F(RowTest, ItemCodeKeyOrder)

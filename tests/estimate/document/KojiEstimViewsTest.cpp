@@ -503,7 +503,7 @@ TEST_F(KeptOrderTest, EveryEditShowsInTheNextFullOrder)
              doc.BuildChildOrder(a1, 1);
              doc.UpdateSameItems();
          }},
-        {"RecalculateAll making a labour-rate row", [&] { doc.Row(x)->labourAmounts[0] = fixed(5000); },
+        {"RecalculateAll making a labour-rate row", [&] { doc.Row(x)->LabourAmountsToWrite()[0] = fixed(5000); },
          [&] { doc.RecalculateAll(); }},
     };
     for (const Edit& edit : edits) {

@@ -250,7 +250,7 @@ TEST_F(LegacyImportTest, RecordFlagsKindsAndNumbersAreConverted)
     EXPECT_EQ(row.sequence, 3);
     EXPECT_EQ(row.childCount, 2);
     EXPECT_EQ(row.kind, RowSubtotal);
-    EXPECT_EQ(row.auxValue, fixed(-30000));
+    EXPECT_EQ(row.AuxValue(), fixed(-30000));
     // 0x12: level 2, in use; not a sheet, not changed, not marked.
     EXPECT_EQ(row.level, 2);
     EXPECT_EQ(row.inUse, 1);
@@ -277,7 +277,7 @@ TEST_F(LegacyImportTest, RecordFlagsKindsAndNumbersAreConverted)
     EXPECT_EQ(row.adjustRate, fixed(1000000));
     for (int e = 0; e < 4; ++e) {
         EXPECT_EQ(row.elementQuantity[e], fixed((e + 1) * 10000));
-        EXPECT_EQ(row.elementUnitPrice[e], fixed(1000000 + e));
+        EXPECT_EQ(row.ElementUnitPrice(e), fixed(1000000 + e));
     }
     ASSERT_NE(row.labourAmounts, nullptr);
     for (int c = 0; c < KojiEstim_Tag::LabourColumns(); ++c)

@@ -32,8 +32,8 @@ protected:
         KojiEstim_Tag& row = *doc_.Row(id);
         row.name.SetCut(name.c_str());
         row.elementQuantity[0] = row.elementQuantity[1] = fixed::FromUnits(1);
-        row.elementUnitPrice[0] = fixed::FromUnits(material);
-        row.elementUnitPrice[1] = fixed::FromUnits(labour);
+        row.SetElementUnitPrice(0, fixed::FromUnits(material));
+        row.SetElementUnitPrice(1, fixed::FromUnits(labour));
         return id;
     }
     std::string Print(int level = 2)
@@ -123,9 +123,9 @@ TEST_F(BudgetElementTest, TheBreakdownShowsElementUnitPricesAndStartsAPageForEac
     KojiEstim_Tag& row = *doc_.Row(item);
     row.name.SetCut("型枠"_sj);
     row.elementQuantity[1] = fixed::FromUnits(10); // labour: the budget quantity
-    row.elementUnitPrice[1] = fixed::FromUnits(1200);
+    row.SetElementUnitPrice(1, fixed::FromUnits(1200));
     row.elementQuantity[2] = fixed(25000); // subcontract: 2.5 of 10
-    row.elementUnitPrice[2] = fixed::FromUnits(1200);
+    row.SetElementUnitPrice(2, fixed::FromUnits(1200));
     const int b1 = Row(a, "Ａ２"_sj, 0);
     Row(b1, "鉄筋"_sj, 10);
     tree.Finish();
