@@ -1,25 +1,28 @@
 #include "shell/qt/QtScreenSurface.h"
 
 #include "common/canvas/FontSubstitution.h"
+#include "screen/CoveredDrawings.h"
 #include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"
 #include "platform/qt/QtText.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QPolygon>
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 namespace sorvi::shellqt {
 
 namespace {
 
-QColor ToQColor(sorvi::screen::Rgb c)
+QRgb ToQRgb(sorvi::screen::Rgb c)
 {
-    return QColor(c.red, c.green, c.blue);
+    return qRgb(c.red, c.green, c.blue);
 }
 
 // One character of a run: where it starts in the bytes, how many bytes (and
@@ -97,22 +100,22 @@ sorvi::screen::FontMetrics QtScreenSurface::CreateScreenFont(int pixelHeight)
 void QtScreenSurface::CreateBackBuffer(int width, int height)
 {
     std::lock_guard lock(mutex_);
-    // What was kept for the old buffer goes with it.
+    // What was kept for the old screen goes with it.
     kept_.clear();
-    image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    image_.fill(Qt::white);
+    forgetAt_ = kForgetAfter;
+    screen_ = QRect(0, 0, std::max(width, 1), std::max(height, 1));
 }
 
 void QtScreenSurface::SetTextColour(sorvi::screen::Rgb colour)
 {
     std::lock_guard lock(mutex_);
-    text_ = ToQColor(colour);
+    text_ = ToQRgb(colour);
 }
 
 void QtScreenSurface::SetTextBackground(sorvi::screen::Rgb colour)
 {
     std::lock_guard lock(mutex_);
-    background_ = ToQColor(colour);
+    background_ = ToQRgb(colour);
 }
 
 void QtScreenSurface::DrawText(int x, int y, std::string_view bytes, bool toWindow)
@@ -141,7 +144,7 @@ void QtScreenSurface::DrawPolyline(const sorvi::screen::PixelPoint* points, int 
     for (int i = 0; i < count; ++i)
         drawing.points << QPoint(points[i].x, points[i].y);
     drawing.rect = drawing.points.boundingRect();
-    drawing.colour = ToQColor(colour);
+    drawing.colour = ToQRgb(colour);
     Keep(std::move(drawing), toWindow);
 }
 
@@ -149,8 +152,10 @@ void QtScreenSurface::FillRectangle(int left, int top, int right, int bottom, so
 {
     Drawing drawing;
     drawing.kind = Drawing::Kind::Fill;
-    drawing.rect = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    drawing.colour = ToQColor(colour);
+    // Painted as Qt paints the rectangle given by its corners: turned the
+    // right way round when its corners are swapped.
+    drawing.rect = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).normalized();
+    drawing.colour = ToQRgb(colour);
     Keep(std::move(drawing), toWindow);
 }
 
@@ -177,59 +182,113 @@ void QtScreenSurface::Keep(Drawing&& drawing, bool toWindow)
 bool QtScreenSurface::KeepLocked(Drawing&& drawing, bool toWindow)
 {
     const QRect area = drawing.rect;
+    // A fill or text over the whole screen draws over everything kept.
+    if (drawing.kind != Drawing::Kind::Polyline && area.contains(screen_))
+        kept_.clear();
     kept_.push_back(std::move(drawing));
-    bool notify = false;
-    if (toWindow)
-        notify = MarkChanged(area);
-    if (!notify && !notified_ && kept_.size() >= kDrawAfter)
-        notify = notified_ = true;
-    if (kept_.size() >= kKeepAtMost)
-        DrawKept();
-    return notify;
+    if (kept_.size() >= forgetAt_)
+        ForgetDrawnOver();
+    return toWindow && MarkChanged(area);
 }
 
-std::size_t QtScreenSurface::Waiting() const
+void QtScreenSurface::ForgetDrawnOver()
+{
+    using sorvi::screen::DrawingFootprint;
+    std::size_t pointCount = 0;
+    for (const Drawing& drawing : kept_)
+        pointCount += static_cast<std::size_t>(drawing.points.size());
+    std::vector<sorvi::screen::PixelPoint> points;
+    points.reserve(pointCount);
+    std::vector<DrawingFootprint> footprints;
+    footprints.reserve(kept_.size());
+    for (const Drawing& drawing : kept_) {
+        DrawingFootprint footprint;
+        if (drawing.kind == Drawing::Kind::Polyline) {
+            footprint.kind = DrawingFootprint::Kind::Lines;
+            const std::size_t first = points.size();
+            for (const QPoint& p : drawing.points)
+                points.push_back({p.x(), p.y()});
+            footprint.points = std::span<const sorvi::screen::PixelPoint>(points).subspan(first);
+        } else {
+            footprint.left = drawing.rect.left();
+            footprint.top = drawing.rect.top();
+            footprint.right = drawing.rect.left() + drawing.rect.width();
+            footprint.bottom = drawing.rect.top() + drawing.rect.height();
+        }
+        footprints.push_back(footprint);
+    }
+    const std::vector<bool> showing = sorvi::screen::StillShowing(footprints, screen_.width(), screen_.height());
+    std::size_t at = 0;
+    kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Drawing&) { return !showing[at++]; }),
+                kept_.end());
+    forgetAt_ = std::max(kForgetAfter, 2 * kept_.size());
+}
+
+std::size_t QtScreenSurface::Kept() const
 {
     std::lock_guard lock(mutex_);
     return kept_.size();
 }
 
-void QtScreenSurface::DrawKept()
+void QtScreenSurface::Paint(QPainter& painter, const QRect& rect)
 {
+    std::lock_guard lock(mutex_);
+    const QRect area = rect.intersected(screen_);
+    if (area.isEmpty())
+        return;
+    const QPaintDevice* device = painter.device();
+    if (device != nullptr && device->devicePixelRatioF() != 1.0) {
+        // A scaled window shows the screen at its own pixel size scaled up,
+        // as a picture: the screen's arithmetic is in its own pixels.
+        QImage part(area.size(), QImage::Format_RGB32);
+        QPainter partPainter(&part);
+        partPainter.translate(-area.topLeft());
+        DrawKept(partPainter, area);
+        partPainter.end();
+        painter.drawImage(area.topLeft(), part);
+        return;
+    }
+    painter.save();
+    DrawKept(painter, area);
+    painter.restore();
+}
+
+void QtScreenSurface::DrawKept(QPainter& painter, const QRect& area)
+{
+    painter.setClipping(false);
+    painter.fillRect(area, Qt::white);
     for (const Drawing& drawing : kept_) {
+        if (!drawing.rect.intersects(area))
+            continue;
         switch (drawing.kind) {
-        case Drawing::Kind::Text: DrawTextNow(drawing); break;
-        case Drawing::Kind::Polyline: {
-            QPainter painter(&image_);
-            painter.setPen(QPen(drawing.colour, 0));
+        case Drawing::Kind::Text: DrawTextCall(painter, drawing, area); break;
+        case Drawing::Kind::Polyline:
+            painter.setClipRect(area);
+            painter.setPen(QPen(QColor(drawing.colour), 0));
             if (drawing.points.size() == 1)
                 painter.drawPoint(drawing.points.first());
             else
                 painter.drawPolyline(drawing.points);
             break;
-        }
-        case Drawing::Kind::Fill: {
-            QPainter painter(&image_);
-            painter.fillRect(drawing.rect, drawing.colour);
+        case Drawing::Kind::Fill:
+            painter.setClipping(false);
+            painter.fillRect(drawing.rect.intersected(area), QColor(drawing.colour));
             break;
         }
-        }
     }
-    kept_.clear();
 }
 
-void QtScreenSurface::DrawTextNow(const Drawing& drawing)
+void QtScreenSurface::DrawTextCall(QPainter& painter, const Drawing& drawing, const QRect& area)
 {
     const std::vector<RunChar> chars = SplitCharacters(drawing.bytes);
     const std::vector<QString> texts = CharacterTexts(drawing.bytes, chars);
     if (ascent_ < 0)
         ascent_ = std::min(QFontMetrics(font_).ascent(), cellHeight_);
     const QRect& run = drawing.rect;
-    QPainter painter(&image_);
-    painter.fillRect(run, drawing.background);
-    painter.setClipRect(run);
+    painter.setClipRect(run.intersected(area));
+    painter.fillRect(run, QColor(drawing.background));
     painter.setFont(font_);
-    painter.setPen(drawing.colour);
+    painter.setPen(QColor(drawing.colour));
     const QFontMetrics metrics(font_);
     for (std::size_t i = 0; i < chars.size(); ++i) {
         if (texts[i].isEmpty())
@@ -252,19 +311,9 @@ void QtScreenSurface::DrawTextNow(const Drawing& drawing)
     }
 }
 
-void QtScreenSurface::Paint(QPainter& painter, const QRect& rect)
-{
-    std::lock_guard lock(mutex_);
-    DrawKept();
-    const QRect part = rect.intersected(image_.rect());
-    if (!part.isEmpty())
-        painter.drawImage(part.topLeft(), image_, part);
-}
-
 QRect QtScreenSurface::TakeChanged()
 {
     std::lock_guard lock(mutex_);
-    DrawKept();
     const QRect changed = changed_;
     changed_ = QRect();
     notified_ = false;
