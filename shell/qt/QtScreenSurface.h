@@ -25,9 +25,13 @@
 #include <QObject>
 #include <QPolygon>
 #include <QRect>
+#include <QRegion>
 
+#include <cstdint>
 #include <mutex>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -50,12 +54,14 @@ public:
     void FillRectangle(int left, int top, int right, int bottom, sorvi::screen::Rgb colour, bool toWindow) override;
     void CopyToWindow(int left, int top, int right, int bottom) override;
 
-    // User-interface thread: paints the screen's part within rect: white,
-    // then the drawing calls kept, in their order.
-    void Paint(QPainter& painter, const QRect& rect);
-    // User-interface thread: the rectangle changed since the last call,
-    // emptied by the call.
-    QRect TakeChanged();
+    // User-interface thread: paints the screen's part within the region:
+    // white, then the drawing calls kept, in their order.
+    void Paint(QPainter& painter, const QRegion& region);
+    // User-interface thread: what the window must repaint to show the
+    // rectangle changed since the last call: the parts of it drawn on since
+    // they were last asked for (the rest the window shows as it is).
+    // Empties the changed rectangle.
+    QRegion TakeChanged();
     // The screen font and the pixel size of a cell.
     QFont Font() const;
     int CellWidth() const;
@@ -78,11 +84,16 @@ private:
     // One kept drawing call with the colours in force when it was made.
     struct Drawing {
         enum class Kind { Text, Polyline, Fill } kind = Kind::Fill;
-        QRect rect;          // text: the run; fill: the rectangle; polyline: the points' bounds
-        std::string bytes;   // text: the Shift-JIS bytes
-        QPolygon points;     // polyline
-        QRgb colour = 0;     // text: the text colour; else the line or fill colour
-        QRgb background = 0; // text: the background
+        QRect rect;               // text: the run; fill: the rectangle; polyline: the points' bounds
+        std::string bytes;        // text: the Shift-JIS bytes
+        QPolygon points;          // polyline
+        QRgb colour = 0;          // text: the text colour; else the line or fill colour
+        QRgb background = 0;      // text: the background
+        std::uint64_t number = 0; // counts the calls kept, in their order
+
+        // Whether the call draws the same pixels as other.
+        bool SameAs(const Drawing& other) const;
+        std::uint64_t Hash() const;
     };
 
     // Keeps the drawing call; the area it marks changed when toWindow is
@@ -92,13 +103,23 @@ private:
     bool KeepLocked(Drawing&& drawing, bool toWindow);
     // Forgets the kept calls that later ones draw over (mutex held).
     void ForgetDrawnOver();
-    // Draws the kept calls within area (mutex held).
+    // For each of the kept calls given by their indices, whether it still
+    // shows within area (mutex held).
+    std::vector<bool> ShowingWithin(const std::vector<std::size_t>& calls, const QRect& area) const;
+    // Draws the kept calls that show within area (mutex held).
     void DrawKept(QPainter& painter, const QRect& area);
     void DrawTextCall(QPainter& painter, const Drawing& drawing, const QRect& area);
 
     // Adds the rectangle to what the window must repaint; true when the
     // window must be told (called with the mutex held).
     bool MarkChanged(const QRect& rect);
+    // Adds the rectangle to the pixels drawn on and not yet asked for
+    // (mutex held).
+    void MarkDrawnOn(const QRect& rect);
+    // Marks the pixels the call changes as drawn on: where an earlier call
+    // that draws the same pixels was drawn, only where calls after it drew
+    // (mutex held).
+    void MarkChangedPixels(const Drawing& drawing);
     void Notify(bool needed);
 
     mutable std::mutex mutex_;
@@ -109,10 +130,20 @@ private:
     int cellWidth_ = 0;
     int cellHeight_ = 0;
     int ascent_ = -1; // measured where the glyphs are drawn; -1 until then
+    // The screen font's advance of each character drawn, measured once.
+    std::unordered_map<char16_t, int> advances_;
     QRgb text_ = qRgb(0, 0, 0);
     QRgb background_ = qRgb(255, 255, 255);
     QRect changed_;
     bool notified_ = false;
+    // The pixels drawn on since they were last asked for, a band of
+    // kBandHeight pixel rows at a time: the left and right end of what was
+    // drawn in the band (none while they are equal).
+    static constexpr int kBandHeight = 4;
+    std::vector<std::pair<int, int>> drawnOn_{{0, 0}};
+    // The number of the last call kept of each call's hash.
+    std::unordered_map<std::uint64_t, std::uint64_t> lastOfHash_;
+    std::uint64_t nextNumber_ = 1;
 };
 
 } // namespace sorvi::shellqt

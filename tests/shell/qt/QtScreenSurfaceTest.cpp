@@ -84,7 +84,10 @@ TEST(QtScreenSurface, DrawingOfAnotherThreadReachesTheBufferInOrderWithTheColour
         surface.DrawPolyline(line, 2, kBlue, false);
         surface.CopyToWindow(0, 16, 80, 32);
     });
-    EXPECT_EQ(surface.TakeChanged(), QRect(0, 0, 80, 32));
+    const QRegion changed = surface.TakeChanged();
+    EXPECT_TRUE(QRegion(0, 0, 80, 16).subtracted(changed).isEmpty()) << "the fill and the text drawn over it";
+    EXPECT_TRUE(changed.contains(QPoint(40, 20))) << "the line, copied to the window";
+    EXPECT_FALSE(changed.contains(QPoint(40, 28))) << "nothing was drawn below the line";
     const QImage shown = Painted(surface, 80, 32);
     const struct {
         int x, y;
@@ -99,7 +102,7 @@ TEST(QtScreenSurface, DrawingOfAnotherThreadReachesTheBufferInOrderWithTheColour
     };
     for (const auto& c : cases)
         EXPECT_EQ(shown.pixelColor(c.x, c.y), c.colour) << c.why;
-    EXPECT_EQ(surface.TakeChanged(), QRect()) << "the changed rectangle is taken once";
+    EXPECT_TRUE(surface.TakeChanged().isEmpty()) << "the changed rectangle is taken once";
 }
 
 TEST(QtScreenSurface, DrawingKeptForAnEarlierBufferIsDroppedWithIt)
@@ -166,7 +169,7 @@ TEST(QtScreenSurface, DrawingThatShowsNothingYetWaitsWithoutTellingTheWindow)
             surface.FillRectangle(0, 0, 40, 16, i % 2 == 0 ? kRed : kBlue, false);
     });
     EXPECT_EQ(told.load(), 0) << "nothing shows on the window yet";
-    EXPECT_EQ(surface.TakeChanged(), QRect());
+    EXPECT_TRUE(surface.TakeChanged().isEmpty());
     EXPECT_EQ(Painted(surface, 40, 16).pixelColor(20, 8), QColor(0, 0, 255)) << "a repaint shows the last drawing";
 }
 
@@ -326,6 +329,67 @@ TEST(QtScreenSurface, TheCallsKeptPaintWhatAllTheCallsDrewOneAfterAnother)
         EXPECT_EQ(shown.copy(part), expected.copy(part)) << "seed " << seed;
         EXPECT_EQ(shown.pixelColor(part.left() - 1, part.top()), QColor(Qt::gray)) << "nothing outside the part";
     }
+}
+
+TEST(QtScreenSurface, AWindowThatRepaintsWhatItIsAskedForShowsTheWholeChangedRectangleAsDrawn)
+{
+    // The window repaints only the parts of the changed rectangle drawn on
+    // since they were last asked for: the rest of the rectangle it already
+    // shows as drawn, however the calls were drawn, copied and taken.
+    constexpr int width = 64;
+    constexpr int height = 40;
+    const std::vector<Call> calls = RandomCalls(2000, width, height, 5);
+    QtScreenSurface surface;
+    surface.CreateScreenFont(16);
+    surface.CreateBackBuffer(width, height);
+    QImage window(width, height, QImage::Format_RGB32);
+    window.fill(Qt::white);
+    std::mt19937 random(9);
+    QRect copied;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        Draw(surface, calls[i]);
+        // A call drawn again after a few others, as a screen draws its lines
+        // and fields again.
+        if (i >= 8 && random() % 2 != 0)
+            Draw(surface, calls[i - 1 - random() % 8]);
+        if (random() % 3 != 0)
+            continue;
+        const QRect copy(static_cast<int>(random() % width), static_cast<int>(random() % height),
+                         1 + static_cast<int>(random() % width), 1 + static_cast<int>(random() % height));
+        surface.CopyToWindow(copy.left(), copy.top(), copy.left() + copy.width(), copy.top() + copy.height());
+        copied |= copy;
+        if (random() % 2 != 0)
+            continue;
+        const QRegion asked = surface.TakeChanged();
+        QPainter painter(&window);
+        painter.setClipRegion(asked);
+        surface.Paint(painter, asked);
+        painter.end();
+        const QRect shown = copied.intersected(window.rect());
+        ASSERT_EQ(window.copy(shown), Painted(surface, width, height).copy(shown)) << "call " << i;
+        copied = QRect();
+    }
+}
+
+TEST(QtScreenSurface, AScaledWindowShowsTheScreenScaledUpAsAPicture)
+{
+    constexpr int width = 64;
+    constexpr int height = 40;
+    const std::vector<Call> calls = RandomCalls(200, width, height, 11);
+    QtScreenSurface surface;
+    surface.CreateScreenFont(16);
+    surface.CreateBackBuffer(width, height);
+    for (const Call& call : calls)
+        Draw(surface, call);
+    QImage scaled(2 * width, 2 * height, QImage::Format_RGB32);
+    scaled.setDevicePixelRatio(2.0);
+    scaled.fill(Qt::gray);
+    QPainter painter(&scaled);
+    surface.Paint(painter, QRect(0, 0, width, height));
+    painter.end();
+    scaled.setDevicePixelRatio(1.0);
+    EXPECT_EQ(scaled, Painted(surface, width, height).scaled(2 * width, 2 * height))
+        << "each pixel of the screen shows as two by two, the text's glyphs as at one to one";
 }
 
 TEST(QtScreenSurface, LinesLayThePixelsTheForgettingOfCallsDrawnOverCountsOn)
