@@ -3,7 +3,9 @@
 // pixel size and the window that shows it. The document thread draws; the
 // window repaints itself from the back buffer. Every drawing call draws on
 // the back buffer and, when toWindow is set, shows the change on the window
-// at once (a screen that defers drawing copies the buffer later).
+// at once (a screen that defers drawing copies the buffer later). A surface
+// may keep the drawing calls instead of the buffer's pixels, as long as the
+// window shows what the buffer would hold.
 #include "screen/ScreenPalette.h"
 
 #include <string_view>

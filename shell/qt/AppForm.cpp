@@ -355,7 +355,7 @@ void TAppForm::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
-    surface_->Paint(painter, event->rect());
+    surface_->Paint(painter, event->region());
     shownCaret_ = QRect();
     const sorvi::docwindow::ImeRequest& ime = logic_->Ime();
     if (!preedit_.isEmpty()) {

@@ -1,25 +1,28 @@
 #include "shell/qt/QtScreenSurface.h"
 
 #include "common/canvas/FontSubstitution.h"
+#include "screen/CoveredDrawings.h"
 #include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"
 #include "platform/qt/QtText.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QPolygon>
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 namespace sorvi::shellqt {
 
 namespace {
 
-QColor ToQColor(sorvi::screen::Rgb c)
+QRgb ToQRgb(sorvi::screen::Rgb c)
 {
-    return QColor(c.red, c.green, c.blue);
+    return qRgb(c.red, c.green, c.blue);
 }
 
 // One character of a run: where it starts in the bytes, how many bytes (and
@@ -88,31 +91,34 @@ sorvi::screen::FontMetrics QtScreenSurface::CreateScreenFont(int pixelHeight)
         } while (size > 1 && QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) > cellWidth_);
     }
     font_ = font;
-    // The ascent is measured where the glyphs are drawn: measuring it here
-    // would load the font on the document thread.
+    // The ascent and advances are measured where the glyphs are drawn:
+    // measuring them here would load the font on the document thread.
     ascent_ = -1;
+    advances_.clear();
     return {cellWidth_, cellHeight_};
 }
 
 void QtScreenSurface::CreateBackBuffer(int width, int height)
 {
     std::lock_guard lock(mutex_);
-    // What was kept for the old buffer goes with it.
+    // What was kept for the old screen goes with it.
     kept_.clear();
-    image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    image_.fill(Qt::white);
+    lastOfHash_.clear();
+    forgetAt_ = kForgetAfter;
+    screen_ = QRect(0, 0, std::max(width, 1), std::max(height, 1));
+    drawnOn_.assign(static_cast<std::size_t>((screen_.height() + kBandHeight - 1) / kBandHeight), {0, 0});
 }
 
 void QtScreenSurface::SetTextColour(sorvi::screen::Rgb colour)
 {
     std::lock_guard lock(mutex_);
-    text_ = ToQColor(colour);
+    text_ = ToQRgb(colour);
 }
 
 void QtScreenSurface::SetTextBackground(sorvi::screen::Rgb colour)
 {
     std::lock_guard lock(mutex_);
-    background_ = ToQColor(colour);
+    background_ = ToQRgb(colour);
 }
 
 void QtScreenSurface::DrawText(int x, int y, std::string_view bytes, bool toWindow)
@@ -141,7 +147,7 @@ void QtScreenSurface::DrawPolyline(const sorvi::screen::PixelPoint* points, int 
     for (int i = 0; i < count; ++i)
         drawing.points << QPoint(points[i].x, points[i].y);
     drawing.rect = drawing.points.boundingRect();
-    drawing.colour = ToQColor(colour);
+    drawing.colour = ToQRgb(colour);
     Keep(std::move(drawing), toWindow);
 }
 
@@ -149,8 +155,10 @@ void QtScreenSurface::FillRectangle(int left, int top, int right, int bottom, so
 {
     Drawing drawing;
     drawing.kind = Drawing::Kind::Fill;
-    drawing.rect = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    drawing.colour = ToQColor(colour);
+    // Painted as Qt paints the rectangle given by its corners: turned the
+    // right way round when its corners are swapped.
+    drawing.rect = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).normalized();
+    drawing.colour = ToQRgb(colour);
     Keep(std::move(drawing), toWindow);
 }
 
@@ -177,59 +185,224 @@ void QtScreenSurface::Keep(Drawing&& drawing, bool toWindow)
 bool QtScreenSurface::KeepLocked(Drawing&& drawing, bool toWindow)
 {
     const QRect area = drawing.rect;
+    // A fill or text over the whole screen draws over everything kept.
+    if (drawing.kind != Drawing::Kind::Polyline && area.contains(screen_)) {
+        kept_.clear();
+        lastOfHash_.clear();
+    }
+    drawing.number = nextNumber_++;
+    MarkChangedPixels(drawing);
+    lastOfHash_[drawing.Hash()] = drawing.number;
     kept_.push_back(std::move(drawing));
-    bool notify = false;
-    if (toWindow)
-        notify = MarkChanged(area);
-    if (!notify && !notified_ && kept_.size() >= kDrawAfter)
-        notify = notified_ = true;
-    if (kept_.size() >= kKeepAtMost)
-        DrawKept();
-    return notify;
+    if (kept_.size() >= forgetAt_)
+        ForgetDrawnOver();
+    return toWindow && MarkChanged(area);
 }
 
-std::size_t QtScreenSurface::Waiting() const
+void QtScreenSurface::MarkChangedPixels(const Drawing& drawing)
+{
+    // The earlier call that draws the same pixels, when it is still kept.
+    const Drawing* same = nullptr;
+    if (const auto last = lastOfHash_.find(drawing.Hash()); last != lastOfHash_.end()) {
+        const auto at = std::lower_bound(kept_.begin(), kept_.end(), last->second,
+                                         [](const Drawing& d, std::uint64_t number) { return d.number < number; });
+        if (at != kept_.end() && at->number == last->second && at->SameAs(drawing))
+            same = &*at;
+    }
+    // Calls after it looked at most: past them the call is marked whole.
+    constexpr std::size_t kLookAtMost = 512;
+    if (same == nullptr || static_cast<std::size_t>(&kept_.back() - same) > kLookAtMost) {
+        MarkDrawnOn(drawing.rect);
+        return;
+    }
+    // The same pixels again change only those later calls drew on (or,
+    // where those were forgotten, the calls after them that drew over
+    // them).
+    std::vector<QRect> pieces;
+    const QPolygon& points = drawing.points;
+    const bool straight = std::adjacent_find(points.begin(), points.end(), [](QPoint a, QPoint b) {
+                              return a.x() != b.x() && a.y() != b.y();
+                          }) == points.end();
+    if (drawing.kind == Drawing::Kind::Polyline && points.size() > 1 && straight) {
+        // A level or upright line draws within its segments.
+        for (qsizetype i = 1; i < points.size(); ++i) {
+            pieces.emplace_back(
+                QPoint(std::min(points[i - 1].x(), points[i].x()), std::min(points[i - 1].y(), points[i].y())),
+                QPoint(std::max(points[i - 1].x(), points[i].x()), std::max(points[i - 1].y(), points[i].y())));
+        }
+    } else {
+        pieces.push_back(drawing.rect);
+    }
+    for (const Drawing* later = same + 1; later <= &kept_.back(); ++later) {
+        // A line of the same colour left the colour the line draws on the
+        // pixels it drew (the lines of a grid, drawn again in turn).
+        if (drawing.kind == Drawing::Kind::Polyline && later->kind == Drawing::Kind::Polyline &&
+            later->colour == drawing.colour)
+            continue;
+        for (const QRect& piece : pieces)
+            MarkDrawnOn(piece.intersected(later->rect));
+    }
+}
+
+bool QtScreenSurface::Drawing::SameAs(const Drawing& other) const
+{
+    return kind == other.kind && rect == other.rect && colour == other.colour &&
+           (kind != Kind::Text || (background == other.background && bytes == other.bytes)) &&
+           (kind != Kind::Polyline || points == other.points);
+}
+
+std::uint64_t QtScreenSurface::Drawing::Hash() const
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    const auto add = [&hash](std::uint64_t v) {
+        hash ^= v;
+        hash *= 1099511628211ULL;
+    };
+    add(static_cast<std::uint64_t>(kind));
+    for (const int v : {rect.x(), rect.y(), rect.width(), rect.height()})
+        add(static_cast<std::uint32_t>(v));
+    add(colour);
+    add(background);
+    for (const char c : bytes)
+        add(static_cast<unsigned char>(c));
+    for (const QPoint& p : points) {
+        add(static_cast<std::uint32_t>(p.x()));
+        add(static_cast<std::uint32_t>(p.y()));
+    }
+    return hash;
+}
+
+void QtScreenSurface::ForgetDrawnOver()
+{
+    std::vector<std::size_t> all(kept_.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    const std::vector<bool> showing = ShowingWithin(all, screen_);
+    std::size_t at = 0;
+    kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Drawing&) { return !showing[at++]; }),
+                kept_.end());
+    forgetAt_ = std::max(kForgetAfter, 2 * kept_.size());
+    lastOfHash_.clear();
+    for (const Drawing& drawing : kept_)
+        lastOfHash_[drawing.Hash()] = drawing.number;
+}
+
+std::vector<bool> QtScreenSurface::ShowingWithin(const std::vector<std::size_t>& calls, const QRect& area) const
+{
+    using sorvi::screen::DrawingFootprint;
+    using sorvi::screen::PixelPoint;
+    // The calls' footprints on the area alone, its top left corner the
+    // origin.
+    const QPoint origin = area.topLeft();
+    std::size_t pointCount = 0;
+    for (const std::size_t i : calls)
+        pointCount += static_cast<std::size_t>(kept_[i].points.size());
+    std::vector<PixelPoint> points;
+    points.reserve(pointCount);
+    std::vector<DrawingFootprint> footprints;
+    footprints.reserve(calls.size());
+    for (const std::size_t i : calls) {
+        const Drawing& drawing = kept_[i];
+        DrawingFootprint footprint;
+        if (drawing.kind == Drawing::Kind::Polyline) {
+            footprint.kind = DrawingFootprint::Kind::Lines;
+            const std::size_t first = points.size();
+            for (const QPoint& p : drawing.points)
+                points.push_back({p.x() - origin.x(), p.y() - origin.y()});
+            footprint.points = std::span<const PixelPoint>(points).subspan(first);
+        } else {
+            const QRect rect = drawing.rect.translated(-origin);
+            footprint.left = rect.left();
+            footprint.top = rect.top();
+            footprint.right = rect.left() + rect.width();
+            footprint.bottom = rect.top() + rect.height();
+        }
+        footprints.push_back(footprint);
+    }
+    return sorvi::screen::StillShowing(footprints, area.width(), area.height());
+}
+
+std::size_t QtScreenSurface::Kept() const
 {
     std::lock_guard lock(mutex_);
     return kept_.size();
 }
 
-void QtScreenSurface::DrawKept()
+void QtScreenSurface::Paint(QPainter& painter, const QRegion& region)
 {
-    for (const Drawing& drawing : kept_) {
+    std::lock_guard lock(mutex_);
+    const QPaintDevice* device = painter.device();
+    const bool scaled = device != nullptr && device->devicePixelRatioF() != 1.0;
+    // A region of many pieces is painted as its bounding rectangle.
+    constexpr int kPiecesAtMost = 32;
+    const QRegion parts = region.rectCount() > kPiecesAtMost ? QRegion(region.boundingRect()) : region;
+    for (const QRect& rect : parts) {
+        const QRect area = rect.intersected(screen_);
+        if (area.isEmpty())
+            continue;
+        if (scaled) {
+            // A scaled window shows the screen at its own pixel size scaled
+            // up, as a picture: the screen's arithmetic is in its own pixels.
+            QImage part(area.size(), QImage::Format_RGB32);
+            QPainter partPainter(&part);
+            partPainter.translate(-area.topLeft());
+            DrawKept(partPainter, area);
+            partPainter.end();
+            painter.drawImage(area.topLeft(), part);
+            continue;
+        }
+        painter.save();
+        DrawKept(painter, area);
+        painter.restore();
+    }
+}
+
+void QtScreenSurface::DrawKept(QPainter& painter, const QRect& area)
+{
+    painter.setClipping(false);
+    painter.fillRect(area, Qt::white);
+    // Only the calls that show within the area are drawn: a field drawn
+    // again and again is kept as often until the calls drawn over are
+    // forgotten, and its place is painted once.
+    std::vector<std::size_t> within;
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        if (kept_[i].rect.intersects(area))
+            within.push_back(i);
+    }
+    const std::vector<bool> showing = ShowingWithin(within, area);
+    for (std::size_t k = 0; k < within.size(); ++k) {
+        if (!showing[k])
+            continue;
+        const Drawing& drawing = kept_[within[k]];
         switch (drawing.kind) {
-        case Drawing::Kind::Text: DrawTextNow(drawing); break;
-        case Drawing::Kind::Polyline: {
-            QPainter painter(&image_);
-            painter.setPen(QPen(drawing.colour, 0));
+        case Drawing::Kind::Text: DrawTextCall(painter, drawing, area); break;
+        case Drawing::Kind::Polyline:
+            painter.setClipRect(area);
+            painter.setPen(QPen(QColor(drawing.colour), 0));
             if (drawing.points.size() == 1)
                 painter.drawPoint(drawing.points.first());
             else
                 painter.drawPolyline(drawing.points);
             break;
-        }
-        case Drawing::Kind::Fill: {
-            QPainter painter(&image_);
-            painter.fillRect(drawing.rect, drawing.colour);
+        case Drawing::Kind::Fill:
+            painter.setClipping(false);
+            painter.fillRect(drawing.rect.intersected(area), QColor(drawing.colour));
             break;
         }
-        }
     }
-    kept_.clear();
 }
 
-void QtScreenSurface::DrawTextNow(const Drawing& drawing)
+void QtScreenSurface::DrawTextCall(QPainter& painter, const Drawing& drawing, const QRect& area)
 {
     const std::vector<RunChar> chars = SplitCharacters(drawing.bytes);
     const std::vector<QString> texts = CharacterTexts(drawing.bytes, chars);
     if (ascent_ < 0)
         ascent_ = std::min(QFontMetrics(font_).ascent(), cellHeight_);
     const QRect& run = drawing.rect;
-    QPainter painter(&image_);
-    painter.fillRect(run, drawing.background);
-    painter.setClipRect(run);
+    painter.setClipRect(run.intersected(area));
+    painter.fillRect(run, QColor(drawing.background));
     painter.setFont(font_);
-    painter.setPen(drawing.colour);
+    painter.setPen(QColor(drawing.colour));
     const QFontMetrics metrics(font_);
     for (std::size_t i = 0; i < chars.size(); ++i) {
         if (texts[i].isEmpty())
@@ -239,7 +412,15 @@ void QtScreenSurface::DrawTextNow(const Drawing& drawing)
         // makes wider, such as IPAGothic's full-width yen sign shown for
         // 0x5C, is narrowed to them instead of being cut by the next cell.
         const int room = static_cast<int>(chars[i].size) * cellWidth_;
-        const int advance = metrics.horizontalAdvance(texts[i]);
+        int advance = 0;
+        if (texts[i].size() != 1) {
+            advance = metrics.horizontalAdvance(texts[i]);
+        } else if (const auto known = advances_.find(texts[i].at(0).unicode()); known != advances_.end()) {
+            advance = known->second;
+        } else {
+            advance = metrics.horizontalAdvance(texts[i]);
+            advances_.emplace(texts[i].at(0).unicode(), advance);
+        }
         if (advance > room) {
             painter.save();
             painter.translate(origin);
@@ -252,23 +433,35 @@ void QtScreenSurface::DrawTextNow(const Drawing& drawing)
     }
 }
 
-void QtScreenSurface::Paint(QPainter& painter, const QRect& rect)
+QRegion QtScreenSurface::TakeChanged()
 {
     std::lock_guard lock(mutex_);
-    DrawKept();
-    const QRect part = rect.intersected(image_.rect());
-    if (!part.isEmpty())
-        painter.drawImage(part.topLeft(), image_, part);
-}
-
-QRect QtScreenSurface::TakeChanged()
-{
-    std::lock_guard lock(mutex_);
-    DrawKept();
-    const QRect changed = changed_;
+    const QRect changed = changed_.intersected(screen_);
     changed_ = QRect();
     notified_ = false;
-    return changed;
+    // The bands' drawn parts within the changed rectangle, consecutive
+    // bands of the same ends in one rectangle.
+    std::vector<QRect> parts;
+    for (std::size_t b = 0; b < drawnOn_.size(); ++b) {
+        auto& [left, right] = drawnOn_[b];
+        const QRect band(QPoint(left, static_cast<int>(b) * kBandHeight),
+                         QPoint(right - 1, static_cast<int>(b + 1) * kBandHeight - 1));
+        if (left >= right || !band.intersects(changed))
+            continue;
+        const QRect part = band.intersected(changed);
+        // A band asked for whole is shown once the window repaints; one
+        // asked for in part stays drawn on.
+        if (part == band.intersected(screen_))
+            left = right = 0;
+        if (!parts.empty() && parts.back().left() == part.left() && parts.back().right() == part.right() &&
+            parts.back().bottom() + 1 == part.top())
+            parts.back().setBottom(part.bottom());
+        else
+            parts.push_back(part);
+    }
+    QRegion region;
+    region.setRects(parts.data(), static_cast<int>(parts.size()));
+    return region;
 }
 
 QFont QtScreenSurface::Font() const
@@ -287,6 +480,24 @@ int QtScreenSurface::CellHeight() const
 {
     std::lock_guard lock(mutex_);
     return cellHeight_;
+}
+
+void QtScreenSurface::MarkDrawnOn(const QRect& rect)
+{
+    const QRect area = rect.intersected(screen_);
+    if (area.isEmpty())
+        return;
+    const int right = area.left() + area.width();
+    for (int b = area.top() / kBandHeight; b <= area.bottom() / kBandHeight; ++b) {
+        auto& [bandLeft, bandRight] = drawnOn_[static_cast<std::size_t>(b)];
+        if (bandLeft >= bandRight) {
+            bandLeft = area.left();
+            bandRight = right;
+        } else {
+            bandLeft = std::min(bandLeft, area.left());
+            bandRight = std::max(bandRight, right);
+        }
+    }
 }
 
 bool QtScreenSurface::MarkChanged(const QRect& rect)

@@ -1,12 +1,16 @@
 #pragma once
-// The drawing surface of a character-cell screen on Qt: a QImage back buffer
-// and a notice to the window to repaint the rectangle that changed. The
-// document thread's drawing calls are kept, in their order, under a mutex;
-// the user-interface thread draws them on the back buffer before it takes
-// the changed rectangle or paints. So the screen font's glyphs are made by
-// the one font engine of that thread, which the function-key buttons use
-// too, and the font file is mapped into memory once rather than once per
-// thread that draws with it.
+// The drawing surface of a character-cell screen on Qt. The document
+// thread's drawing calls are kept, in their order, under a mutex; the
+// window draws them straight onto itself in its paint events, on the
+// user-interface thread. So the screen font's glyphs are made by the one
+// font engine of that thread, which the function-key buttons use too, and
+// the font file is mapped into memory once rather than once per thread that
+// draws with it. No picture of the screen is kept beside the window's own
+// (a back buffer as large as the screen): a call whose every pixel later
+// calls draw over is forgotten, so the calls kept stay about one screen's
+// worth, and drawn again in their order they give the window any part of
+// the screen, pixel for pixel, whenever it needs it (shown again, uncovered,
+// grabbed).
 //
 // The screen font is 「ＭＳ ゴシック」 through the font substitution table:
 // IPAGothic, whose half-width characters are one cell
@@ -16,14 +20,18 @@
 // byte 0x5C is drawn as the yen sign.
 #include "screen/ScreenSurface.h"
 
+#include <QColor>
 #include <QFont>
-#include <QImage>
 #include <QObject>
 #include <QPolygon>
 #include <QRect>
+#include <QRegion>
 
+#include <cstdint>
 #include <mutex>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -46,44 +54,46 @@ public:
     void FillRectangle(int left, int top, int right, int bottom, sorvi::screen::Rgb colour, bool toWindow) override;
     void CopyToWindow(int left, int top, int right, int bottom) override;
 
-    // User-interface thread: draws the drawing calls kept so far, then
-    // paints the back buffer's part within rect.
-    void Paint(QPainter& painter, const QRect& rect);
-    // User-interface thread: draws the drawing calls kept so far; the
-    // rectangle changed since the last call, emptied by the call.
-    QRect TakeChanged();
+    // User-interface thread: paints the screen's part within the region:
+    // white, then the drawing calls kept, in their order.
+    void Paint(QPainter& painter, const QRegion& region);
+    // User-interface thread: what the window must repaint to show the
+    // rectangle changed since the last call: the parts of it drawn on since
+    // they were last asked for (the rest the window shows as it is).
+    // Empties the changed rectangle.
+    QRegion TakeChanged();
     // The screen font and the pixel size of a cell.
     QFont Font() const;
     int CellWidth() const;
     int CellHeight() const;
 
 signals:
-    // Part of the window must be repainted, or many drawing calls wait to
-    // be drawn (TakeChanged draws them and tells which part). Raised on the
-    // drawing thread, at most once until TakeChanged is called.
+    // Part of the window must be repainted. Raised on the drawing thread, at
+    // most once until TakeChanged is called.
     void Changed();
 
 public:
-    // Drawing calls kept before the window is told even though none of them
-    // shows on the window yet, so that they never pile up.
-    static constexpr std::size_t kDrawAfter = 4096;
-    // Drawing calls kept at most: while the window's thread does not come
-    // (it waits for something), the drawing thread draws them itself, so
-    // that the memory they take stays bounded.
-    static constexpr std::size_t kKeepAtMost = 16384;
+    // Drawing calls kept at least before the calls drawn over are looked
+    // for and forgotten; after that, twice as many as were left.
+    static constexpr std::size_t kForgetAfter = 1024;
 
-    // The drawing calls kept and not yet drawn.
-    std::size_t Waiting() const;
+    // The drawing calls kept.
+    std::size_t Kept() const;
 
 private:
     // One kept drawing call with the colours in force when it was made.
     struct Drawing {
         enum class Kind { Text, Polyline, Fill } kind = Kind::Fill;
-        QRect rect;        // text: the run; fill: the rectangle
-        std::string bytes; // text: the Shift-JIS bytes
-        QPolygon points;   // polyline
-        QColor colour;     // text: the text colour; else the line or fill colour
-        QColor background; // text: the background
+        QRect rect;               // text: the run; fill: the rectangle; polyline: the points' bounds
+        std::string bytes;        // text: the Shift-JIS bytes
+        QPolygon points;          // polyline
+        QRgb colour = 0;          // text: the text colour; else the line or fill colour
+        QRgb background = 0;      // text: the background
+        std::uint64_t number = 0; // counts the calls kept, in their order
+
+        // Whether the call draws the same pixels as other.
+        bool SameAs(const Drawing& other) const;
+        std::uint64_t Hash() const;
     };
 
     // Keeps the drawing call; the area it marks changed when toWindow is
@@ -91,26 +101,49 @@ private:
     void Keep(Drawing&& drawing, bool toWindow);
     // Keep with the mutex held; true when the window must be told.
     bool KeepLocked(Drawing&& drawing, bool toWindow);
-    // Draws the kept calls on the back buffer (mutex held).
-    void DrawKept();
-    void DrawTextNow(const Drawing& drawing);
+    // Forgets the kept calls that later ones draw over (mutex held).
+    void ForgetDrawnOver();
+    // For each of the kept calls given by their indices, whether it still
+    // shows within area (mutex held).
+    std::vector<bool> ShowingWithin(const std::vector<std::size_t>& calls, const QRect& area) const;
+    // Draws the kept calls that show within area (mutex held).
+    void DrawKept(QPainter& painter, const QRect& area);
+    void DrawTextCall(QPainter& painter, const Drawing& drawing, const QRect& area);
 
     // Adds the rectangle to what the window must repaint; true when the
     // window must be told (called with the mutex held).
     bool MarkChanged(const QRect& rect);
+    // Adds the rectangle to the pixels drawn on and not yet asked for
+    // (mutex held).
+    void MarkDrawnOn(const QRect& rect);
+    // Marks the pixels the call changes as drawn on: where an earlier call
+    // that draws the same pixels was drawn, only where calls after it drew
+    // (mutex held).
+    void MarkChangedPixels(const Drawing& drawing);
     void Notify(bool needed);
 
     mutable std::mutex mutex_;
-    QImage image_;
+    QRect screen_{0, 0, 1, 1}; // the screen's pixels
     std::vector<Drawing> kept_;
+    std::size_t forgetAt_ = kForgetAfter;
     QFont font_;
     int cellWidth_ = 0;
     int cellHeight_ = 0;
     int ascent_ = -1; // measured where the glyphs are drawn; -1 until then
-    QColor text_{Qt::black};
-    QColor background_{Qt::white};
+    // The screen font's advance of each character drawn, measured once.
+    std::unordered_map<char16_t, int> advances_;
+    QRgb text_ = qRgb(0, 0, 0);
+    QRgb background_ = qRgb(255, 255, 255);
     QRect changed_;
     bool notified_ = false;
+    // The pixels drawn on since they were last asked for, a band of
+    // kBandHeight pixel rows at a time: the left and right end of what was
+    // drawn in the band (none while they are equal).
+    static constexpr int kBandHeight = 4;
+    std::vector<std::pair<int, int>> drawnOn_{{0, 0}};
+    // The number of the last call kept of each call's hash.
+    std::unordered_map<std::uint64_t, std::uint64_t> lastOfHash_;
+    std::uint64_t nextNumber_ = 1;
 };
 
 } // namespace sorvi::shellqt
