@@ -7,6 +7,7 @@
 #include "common/text/SjisLiteral.h"
 
 #include <algorithm>
+#include <new>
 #include <cstdio>
 #include <cstring>
 
@@ -108,8 +109,10 @@ int KojiEstim_Tag::SetLabourAmounts(const fixed* amounts, int count)
     if (labourAmounts == nullptr) {
         if (std::all_of(amounts, amounts + count, [](fixed v) { return v.IsZero(); }))
             return 1;
+        // Out of memory the amounts cannot be kept: that fails as any other
+        // allocation of the row does, rather than the row reading 0.
         if (BugakariArray::Global().Take(*this) == 0)
-            return 0;
+            throw std::bad_alloc();
     }
     std::copy(amounts, amounts + count, labourAmounts);
     std::fill(labourAmounts + count, labourAmounts + columns, fixed());

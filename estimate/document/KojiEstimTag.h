@@ -124,8 +124,8 @@ struct KojiEstim_Tag : KojiEstimRowFields {
     // none; null when memory runs out.
     fixed* LabourAmountsToWrite();
     // The first `count` labour-rate amounts from `amounts`, the others 0. A
-    // row without a block takes one only for a non-zero amount. 0, with the
-    // row unchanged, when memory runs out; else 1.
+    // row without a block takes one only for a non-zero amount; when memory
+    // runs out for it, throws std::bad_alloc with the row unchanged. 1.
     int SetLabourAmounts(const fixed* amounts, int count);
     // The quantities and amounts (and the element quantities) become 0; the
     // row becomes live and changed.

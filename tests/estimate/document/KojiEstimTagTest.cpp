@@ -1,4 +1,5 @@
 #include "estimate/document/BugakariArray.h"
+#include "common/containers/Allocation.h"
 #include "estimate/document/KojiEstimTag.h"
 #include "tests/estimate/EstimateTestSupport.h"
 #include "tests/estimate/EstimateTreeBuilder.h"
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -495,3 +497,30 @@ TEST_F(RowTest, ItemCodeKeyOrder)
 }
 
 } // namespace
+
+TEST_F(RowTest, ALabourAmountThatFindsNoMemoryFailsRatherThanReadingZero)
+{
+    std::string line = "0\t0\t0";
+    for (int i = 3; i < 33 + KojiEstim_Tag::LabourColumns(); ++i)
+        line += "\t0";
+    line.replace(line.rfind('0'), 1, "7");
+    const int column = KojiEstim_Tag::LabourColumns() - 1;
+    // Rows take blocks until the pool must grow, which it cannot: that row
+    // throws; every row before it holds its amount.
+    std::vector<KojiEstim_Tag> rows(100000);
+    bool failed = false;
+    {
+        sorvi::containers::AllocationFailureScope noAllocation(0);
+        for (KojiEstim_Tag& row : rows) {
+            try {
+                ASSERT_EQ(row.ParseLine(line), 1);
+            } catch (const std::bad_alloc&) {
+                failed = true;
+                EXPECT_EQ(row.labourAmounts, nullptr);
+                break;
+            }
+            ASSERT_EQ(row.LabourAmount(column), fixed(70000));
+        }
+    }
+    EXPECT_TRUE(failed);
+}
