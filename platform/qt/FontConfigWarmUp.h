@@ -10,7 +10,8 @@ namespace sorvi::platform::qt {
 
 class FontConfigWarmUp {
 public:
-    // Starts the reading; made before the application object.
+    // Starts the reading; made before the application object, while the
+    // process has one thread.
     FontConfigWarmUp();
     // Waits for the reading when Wait was not called.
     ~FontConfigWarmUp();
