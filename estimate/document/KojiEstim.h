@@ -435,7 +435,6 @@ private:
     // tree, kept between them.
     SiblingGroups siblingGroups_;
     std::vector<int> visits_;
-    std::vector<int> order_;
     // The view slots (list and spare ids) of the last full order, and the
     // edit count they were built at.
     std::vector<int> fullOrderSlots_;

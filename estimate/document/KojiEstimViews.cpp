@@ -243,7 +243,6 @@ void KojiEstim::OrderByTreePosition(int top)
     // prepared list, as in the sort, which is stable.
     siblingGroups_.Build(*this, std::span<const int>(Items, static_cast<std::size_t>(Used)));
     visits_.clear();
-    order_.clear();
     auto enter = [this](int parent, int parentLevel) {
         const std::span<const int> children = siblingGroups_.ChildrenOf(parent);
         if (children.empty())
@@ -264,14 +263,17 @@ void KojiEstim::OrderByTreePosition(int top)
     // with the comparison itself.
     bool grouped =
         !siblingGroups_.TiedParents() && top >= -1 && top < rows.Count && enter(top, top == -1 ? -1 : Row(top)->level);
+    // The listed rows among those visited gather at the front of the
+    // visits, behind the one being visited (the walk appends beyond it).
+    std::size_t listed = 0;
     for (std::size_t k = 0; grouped && k < visits_.size(); ++k) {
         const int id = visits_[k];
         if (siblingGroups_.InTieOrder(id))
-            order_.push_back(id);
+            visits_[listed++] = id;
         grouped = enter(id, Row(id)->level);
     }
-    if (grouped && order_.size() == static_cast<std::size_t>(Used))
-        std::copy(order_.begin(), order_.end(), Items);
+    if (grouped && listed == static_cast<std::size_t>(Used))
+        std::copy(visits_.begin(), visits_.begin() + static_cast<std::ptrdiff_t>(listed), Items);
     else
         SortPrepared([this](const int* a, const int* b) { return CompareRowTreePosition(a, b); });
 }
