@@ -145,10 +145,12 @@ int main(int argc, char** argv)
 
         // The arguments as the bytes of the command line (paths are native).
         std::vector<std::string> arguments(argv + 1, argv + argc);
-        const sorvi::startup::StartupEnvironment environment{program, sorvi::platform::DataHome(), 0,
-                                                             sorvi::startup::DesktopEnvironment::FromProcess(),
-                                                             dataFolder->Picture()};
+        sorvi::startup::StartupEnvironment environment{program, sorvi::platform::DataHome(), 0,
+                                                       sorvi::startup::DesktopEnvironment::FromProcess(),
+                                                       dataFolder->TakePicture()};
         TQzMainFrame frame(std::move(arguments), environment);
+        // The splash holds its own copy of the picture now.
+        environment.picture = nullptr;
         if (frame.QuitRequested())
             return 0;
         QObject::connect(&instance, &SingleInstance::RaiseRequested, &frame, &TQzMainFrame::BringToFront);

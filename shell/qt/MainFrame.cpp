@@ -77,9 +77,12 @@ QToolBar* MakeToolBar(QMainWindow& window, const char* name)
     return toolBar;
 }
 
-// The environment with the screen's width, unless one was given.
+// The environment with the screen's width, unless one was given, for the
+// session: without the picture read ahead, which only the splash needs and
+// which goes once the splash has made its own copy.
 StartupEnvironment WithScreenWidth(StartupEnvironment environment)
 {
+    environment.picture = nullptr;
     if (environment.screenWidth <= 0)
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             environment.screenWidth = screen->geometry().width();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace sorvi::startup {
 
@@ -35,6 +36,9 @@ public:
     // The data folder's picture as ReadProgramPicture reads it (holding
     // nothing when there is none); valid after Wait.
     std::shared_ptr<const std::optional<image::DecodedBitmap>> Picture() const { return picture_; }
+    // The picture handed over: this keeps no share of it, so that it goes
+    // once the splash has made its own copy.
+    std::shared_ptr<const std::optional<image::DecodedBitmap>> TakePicture() { return std::move(picture_); }
 
 private:
     void Run();

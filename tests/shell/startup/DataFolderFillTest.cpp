@@ -39,6 +39,12 @@ TEST(DataFolderFill, MakesTheDataFolderCopiesTheDefaultsBesideTheProgramAndReads
     ASSERT_TRUE(read);
     EXPECT_EQ((*fill.Picture())->width, read->width);
     EXPECT_EQ((*fill.Picture())->rgba, read->rgba);
+    // Handed over, it is the taker's alone: the last holder frees it.
+    const auto taken = fill.TakePicture();
+    EXPECT_FALSE(fill.Picture());
+    ASSERT_TRUE(taken && *taken);
+    EXPECT_EQ(taken.use_count(), 1);
+    EXPECT_EQ((*taken)->rgba, read->rgba);
     // A second wait answers the same without copying again.
     EXPECT_EQ(fill.Wait(), data);
 }
