@@ -3,7 +3,6 @@
 #include "platform/qt/GuiThread.h"
 #include "shell/commands/MainWindowRequests.h"
 #include "shell/qt/AppForm.h"
-#include "screen/WindowMessages.h"
 
 #include <QMetaObject>
 
@@ -97,15 +96,6 @@ Result AppFormHost::Ask(Call call)
 
 std::intptr_t AppFormHost::SendToForm(int message, std::uintptr_t wParam, std::intptr_t lParam)
 {
-    // The caret's requests change only what the window shows, and their
-    // answer is always 0: they are queued in order with the posted
-    // requests instead of waited for, so that the caret's hiding, moving
-    // and showing around each key's wait cost the document thread no turn
-    // of the user-interface thread each.
-    if (message == UM_CARET) {
-        Queue([wParam, lParam](TAppForm& form) { form.SentRequest(UM_CARET, wParam, lParam); });
-        return 0;
-    }
     return Ask<std::intptr_t>([&](TAppForm& form) { return form.SentRequest(message, wParam, lParam); });
 }
 

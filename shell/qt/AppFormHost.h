@@ -1,9 +1,7 @@
 #pragma once
 // The document window's end of its screen's requests. The document thread
 // calls it; a sent request runs on the user-interface thread while the
-// thread waits, a posted one is queued to the window. The caret's requests
-// (UM_CARET), which only change what the window shows and are answered 0,
-// are queued as posted ones are. Once the window is
+// thread waits, a posted one is queued to the window. Once the window is
 // gone (Detach) every request is answered with 0, so that a routine that
 // outlives its window never touches it.
 //
