@@ -1,29 +1,38 @@
 #include "screen/InputWaitPoint.h"
 
+#include "screen/WordWait.h"
+
 namespace sorvi::screen {
 
 void InputWaitPoint::Arrive()
 {
-    {
-        std::lock_guard lock(mutex_);
-        ++count_;
-    }
-    arrived_.notify_all();
+    // The count goes up before the waiters are looked at, and a waiter
+    // counts itself in before it looks at the count (both in the one order
+    // of sequentially consistent operations): either Arrive sees the waiter
+    // and wakes it, or the waiter sees the new count and does not sleep.
+    count_.fetch_add(1, std::memory_order_seq_cst);
+    if (waiting_.load(std::memory_order_seq_cst) != 0)
+        WakeSleepers(count_);
 }
 
 int InputWaitPoint::Count() const
 {
-    std::lock_guard lock(mutex_);
-    return count_;
+    return count_.load(std::memory_order_acquire);
 }
 
 bool InputWaitPoint::WaitBeyond(int count, std::chrono::milliseconds timeout) const
 {
-    // A deadline on the system clock: ThreadSanitizer sees the timed wait
-    // behind it (not the steady-clock one).
-    const auto deadline = std::chrono::system_clock::now() + timeout;
-    std::unique_lock lock(mutex_);
-    return arrived_.wait_until(lock, deadline, [&] { return count_ > count; });
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (count_.load(std::memory_order_acquire) > count)
+            return true;
+        waiting_.fetch_add(1, std::memory_order_seq_cst);
+        const int now = count_.load(std::memory_order_seq_cst);
+        const bool inTime = now > count || SleepWhile(count_, now, deadline);
+        waiting_.fetch_sub(1, std::memory_order_relaxed);
+        if (!inTime)
+            return count_.load(std::memory_order_acquire) > count;
+    }
 }
 
 } // namespace sorvi::screen

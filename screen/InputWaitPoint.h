@@ -5,9 +5,10 @@
 // "the document is ready"; tests wait here until the thread has taken and
 // handled what they fed it, which also makes what the thread wrote before
 // visible to them.
+//
+// An arrival costs a call on the kernel only while some thread waits here.
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 namespace sorvi::screen {
 
@@ -24,9 +25,8 @@ public:
     bool WaitBeyond(int count, std::chrono::milliseconds timeout) const;
 
 private:
-    mutable std::mutex mutex_;
-    mutable std::condition_variable arrived_;
-    int count_ = 0;
+    std::atomic<int> count_{0};
+    mutable std::atomic<int> waiting_{0}; // threads in WaitBeyond
 };
 
 } // namespace sorvi::screen

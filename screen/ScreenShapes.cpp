@@ -257,6 +257,7 @@ void WinManager::ForgetLines()
 
 void WinManager::ReplayLines()
 {
+    const sorvi::screen::SurfaceBatch batch(*Surface);
     for (int i = 0; i < LineHistory.Count; ++i) {
         tagGHIST& record = LineHistory.Data[i];
         if (record.kind != sorvi::screen::ShapeLine && record.kind != sorvi::screen::ShapeFrame)

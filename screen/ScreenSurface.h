@@ -52,6 +52,25 @@ public:
 
     // Copies the pixel rectangle from the back buffer to the window.
     virtual void CopyToWindow(int left, int top, int right, int bottom) = 0;
+
+    // The calls between BeginBatch and EndBatch come one right after the
+    // other from the drawing thread, which calls nothing else meanwhile: a
+    // surface that the window reads on its own thread may lock itself once
+    // for them all. A batch within a batch belongs to the outer one.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
+};
+
+// A batch of drawing calls on the surface for the scope's life.
+class SurfaceBatch {
+public:
+    explicit SurfaceBatch(ScreenSurface& surface) : surface_(surface) { surface_.BeginBatch(); }
+    ~SurfaceBatch() { surface_.EndBatch(); }
+    SurfaceBatch(const SurfaceBatch&) = delete;
+    SurfaceBatch& operator=(const SurfaceBatch&) = delete;
+
+private:
+    ScreenSurface& surface_;
 };
 
 } // namespace sorvi::screen

@@ -274,6 +274,7 @@ int WinManager::Flush()
     Rgb lastBack{};
     DISPTEXTCASH run{};
     std::string& bytes = flushScratch_;
+    const sorvi::screen::SurfaceBatch batch(*Surface);
     while (TextRuns.Get(run)) {
         if (!InScreen(run.x, run.y) || run.length <= 0)
             continue;

@@ -13,6 +13,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <span>
 
@@ -103,21 +104,22 @@ void QtScreenSurface::CreateBackBuffer(int width, int height)
     std::lock_guard lock(mutex_);
     // What was kept for the old screen goes with it.
     kept_.clear();
+    texts_.clear();
+    points_.clear();
     lastOfHash_.clear();
     forgetAt_ = kForgetAfter;
     screen_ = QRect(0, 0, std::max(width, 1), std::max(height, 1));
     drawnOn_.assign(static_cast<std::size_t>((screen_.height() + kBandHeight - 1) / kBandHeight), {0, 0});
 }
 
+// The colours are read only where the text is drawn, on the same thread.
 void QtScreenSurface::SetTextColour(sorvi::screen::Rgb colour)
 {
-    std::lock_guard lock(mutex_);
     text_ = ToQRgb(colour);
 }
 
 void QtScreenSurface::SetTextBackground(sorvi::screen::Rgb colour)
 {
-    std::lock_guard lock(mutex_);
     background_ = ToQRgb(colour);
 }
 
@@ -125,16 +127,11 @@ void QtScreenSurface::DrawText(int x, int y, std::string_view bytes, bool toWind
 {
     Drawing drawing;
     drawing.kind = Drawing::Kind::Text;
-    drawing.bytes.assign(bytes);
-    bool notify = false;
-    {
-        std::lock_guard lock(mutex_);
-        drawing.rect = QRect(x, y, static_cast<int>(bytes.size()) * cellWidth_, cellHeight_);
-        drawing.colour = text_;
-        drawing.background = background_;
-        notify = KeepLocked(std::move(drawing), toWindow);
-    }
-    Notify(notify);
+    // The cells' size is written only by this thread.
+    drawing.rect = QRect(x, y, static_cast<int>(bytes.size()) * cellWidth_, cellHeight_);
+    drawing.colour = text_;
+    drawing.background = background_;
+    Keep(drawing, bytes, {}, toWindow);
 }
 
 void QtScreenSurface::DrawPolyline(const sorvi::screen::PixelPoint* points, int count, sorvi::screen::Rgb colour,
@@ -142,13 +139,32 @@ void QtScreenSurface::DrawPolyline(const sorvi::screen::PixelPoint* points, int 
 {
     if (points == nullptr || count <= 0)
         return;
+    // The points as Qt takes them, in a buffer of the call's own on the
+    // stack while they are few.
+    constexpr int kOnStack = 16;
+    std::array<QPoint, kOnStack> few;
+    std::vector<QPoint> many;
+    QPoint* qpoints = few.data();
+    if (count > kOnStack) {
+        many.resize(static_cast<std::size_t>(count));
+        qpoints = many.data();
+    }
+    int left = points[0].x;
+    int top = points[0].y;
+    int right = left;
+    int bottom = top;
+    for (int i = 0; i < count; ++i) {
+        qpoints[i] = QPoint(points[i].x, points[i].y);
+        left = std::min(left, points[i].x);
+        top = std::min(top, points[i].y);
+        right = std::max(right, points[i].x);
+        bottom = std::max(bottom, points[i].y);
+    }
     Drawing drawing;
     drawing.kind = Drawing::Kind::Polyline;
-    for (int i = 0; i < count; ++i)
-        drawing.points << QPoint(points[i].x, points[i].y);
-    drawing.rect = drawing.points.boundingRect();
+    drawing.rect = QRect(QPoint(left, top), QPoint(right, bottom));
     drawing.colour = ToQRgb(colour);
-    Keep(std::move(drawing), toWindow);
+    Keep(drawing, {}, std::span<const QPoint>(qpoints, static_cast<std::size_t>(count)), toWindow);
 }
 
 void QtScreenSurface::FillRectangle(int left, int top, int right, int bottom, sorvi::screen::Rgb colour, bool toWindow)
@@ -159,54 +175,116 @@ void QtScreenSurface::FillRectangle(int left, int top, int right, int bottom, so
     // right way round when its corners are swapped.
     drawing.rect = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).normalized();
     drawing.colour = ToQRgb(colour);
-    Keep(std::move(drawing), toWindow);
+    Keep(drawing, {}, {}, toWindow);
 }
 
 void QtScreenSurface::CopyToWindow(int left, int top, int right, int bottom)
 {
     bool notify = false;
     {
-        std::lock_guard lock(mutex_);
+        const std::unique_lock lock = Lock();
         notify = MarkChanged(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
     }
     Notify(notify);
 }
 
-void QtScreenSurface::Keep(Drawing&& drawing, bool toWindow)
+std::unique_lock<std::mutex> QtScreenSurface::Lock()
+{
+    return batch_.owns_lock() ? std::unique_lock<std::mutex>() : std::unique_lock(mutex_);
+}
+
+void QtScreenSurface::BeginBatch()
+{
+    if (batchDepth_++ == 0)
+        batch_ = std::unique_lock(mutex_);
+}
+
+void QtScreenSurface::EndBatch()
+{
+    if (batchDepth_ == 0 || --batchDepth_ > 0)
+        return;
+    batch_.unlock();
+    Notify(std::exchange(notifyAfterBatch_, false));
+}
+
+void QtScreenSurface::Keep(Drawing& drawing, std::string_view bytes, std::span<const QPoint> points, bool toWindow)
 {
     bool notify = false;
     {
-        std::lock_guard lock(mutex_);
-        notify = KeepLocked(std::move(drawing), toWindow);
+        const std::unique_lock lock = Lock();
+        notify = KeepLocked(drawing, bytes, points, toWindow);
     }
     Notify(notify);
 }
 
-bool QtScreenSurface::KeepLocked(Drawing&& drawing, bool toWindow)
+bool QtScreenSurface::KeepLocked(Drawing& drawing, std::string_view bytes, std::span<const QPoint> points,
+                                 bool toWindow)
 {
     const QRect area = drawing.rect;
     // A fill or text over the whole screen draws over everything kept.
     if (drawing.kind != Drawing::Kind::Polyline && area.contains(screen_)) {
         kept_.clear();
+        texts_.clear();
+        points_.clear();
         lastOfHash_.clear();
+    }
+    if (drawing.kind == Drawing::Kind::Text) {
+        drawing.at = static_cast<std::uint32_t>(texts_.size());
+        drawing.size = static_cast<std::uint32_t>(bytes.size());
+        texts_.insert(texts_.end(), bytes.begin(), bytes.end());
+    } else if (drawing.kind == Drawing::Kind::Polyline) {
+        drawing.at = static_cast<std::uint32_t>(points_.size());
+        drawing.size = static_cast<std::uint32_t>(points.size());
+        points_.insert(points_.end(), points.begin(), points.end());
     }
     drawing.number = nextNumber_++;
     MarkChangedPixels(drawing);
-    lastOfHash_[drawing.Hash()] = drawing.number;
-    kept_.push_back(std::move(drawing));
+    lastOfHash_[Hash(drawing)] = drawing.number;
+    kept_.push_back(drawing);
     if (kept_.size() >= forgetAt_)
         ForgetDrawnOver();
     return toWindow && MarkChanged(area);
+}
+
+std::string_view QtScreenSurface::BytesOf(const Drawing& drawing) const
+{
+    return drawing.kind == Drawing::Kind::Text ? std::string_view(texts_.data() + drawing.at, drawing.size)
+                                               : std::string_view();
+}
+
+std::span<const QPoint> QtScreenSurface::PointsOf(const Drawing& drawing) const
+{
+    return drawing.kind == Drawing::Kind::Polyline ? std::span<const QPoint>(points_.data() + drawing.at, drawing.size)
+                                                   : std::span<const QPoint>();
+}
+
+void QtScreenSurface::CompactPayload()
+{
+    spareTexts_.clear();
+    sparePoints_.clear();
+    for (Drawing& drawing : kept_) {
+        if (drawing.kind == Drawing::Kind::Text) {
+            const std::string_view bytes = BytesOf(drawing);
+            drawing.at = static_cast<std::uint32_t>(spareTexts_.size());
+            spareTexts_.insert(spareTexts_.end(), bytes.begin(), bytes.end());
+        } else if (drawing.kind == Drawing::Kind::Polyline) {
+            const std::span<const QPoint> points = PointsOf(drawing);
+            drawing.at = static_cast<std::uint32_t>(sparePoints_.size());
+            sparePoints_.insert(sparePoints_.end(), points.begin(), points.end());
+        }
+    }
+    texts_.swap(spareTexts_);
+    points_.swap(sparePoints_);
 }
 
 void QtScreenSurface::MarkChangedPixels(const Drawing& drawing)
 {
     // The earlier call that draws the same pixels, when it is still kept.
     const Drawing* same = nullptr;
-    if (const auto last = lastOfHash_.find(drawing.Hash()); last != lastOfHash_.end()) {
+    if (const auto last = lastOfHash_.find(Hash(drawing)); last != lastOfHash_.end()) {
         const auto at = std::lower_bound(kept_.begin(), kept_.end(), last->second,
                                          [](const Drawing& d, std::uint64_t number) { return d.number < number; });
-        if (at != kept_.end() && at->number == last->second && at->SameAs(drawing))
+        if (at != kept_.end() && at->number == last->second && SameAs(*at, drawing))
             same = &*at;
     }
     // Calls after it looked at most: past them the call is marked whole.
@@ -219,13 +297,13 @@ void QtScreenSurface::MarkChangedPixels(const Drawing& drawing)
     // where those were forgotten, the calls after them that drew over
     // them).
     std::vector<QRect> pieces;
-    const QPolygon& points = drawing.points;
+    const std::span<const QPoint> points = PointsOf(drawing);
     const bool straight = std::adjacent_find(points.begin(), points.end(), [](QPoint a, QPoint b) {
                               return a.x() != b.x() && a.y() != b.y();
                           }) == points.end();
     if (drawing.kind == Drawing::Kind::Polyline && points.size() > 1 && straight) {
         // A level or upright line draws within its segments.
-        for (qsizetype i = 1; i < points.size(); ++i) {
+        for (std::size_t i = 1; i < points.size(); ++i) {
             pieces.emplace_back(
                 QPoint(std::min(points[i - 1].x(), points[i].x()), std::min(points[i - 1].y(), points[i].y())),
                 QPoint(std::max(points[i - 1].x(), points[i].x()), std::max(points[i - 1].y(), points[i].y())));
@@ -244,28 +322,30 @@ void QtScreenSurface::MarkChangedPixels(const Drawing& drawing)
     }
 }
 
-bool QtScreenSurface::Drawing::SameAs(const Drawing& other) const
+bool QtScreenSurface::SameAs(const Drawing& one, const Drawing& other) const
 {
-    return kind == other.kind && rect == other.rect && colour == other.colour &&
-           (kind != Kind::Text || (background == other.background && bytes == other.bytes)) &&
-           (kind != Kind::Polyline || points == other.points);
+    using Kind = Drawing::Kind;
+    return one.kind == other.kind && one.rect == other.rect && one.colour == other.colour &&
+           (one.kind != Kind::Text || (one.background == other.background && BytesOf(one) == BytesOf(other))) &&
+           (one.kind != Kind::Polyline || std::ranges::equal(PointsOf(one), PointsOf(other)));
 }
 
-std::uint64_t QtScreenSurface::Drawing::Hash() const
+std::uint64_t QtScreenSurface::Hash(const Drawing& drawing) const
 {
     std::uint64_t hash = 14695981039346656037ULL;
     const auto add = [&hash](std::uint64_t v) {
         hash ^= v;
         hash *= 1099511628211ULL;
     };
-    add(static_cast<std::uint64_t>(kind));
+    add(static_cast<std::uint64_t>(drawing.kind));
+    const QRect& rect = drawing.rect;
     for (const int v : {rect.x(), rect.y(), rect.width(), rect.height()})
         add(static_cast<std::uint32_t>(v));
-    add(colour);
-    add(background);
-    for (const char c : bytes)
+    add(drawing.colour);
+    add(drawing.background);
+    for (const char c : BytesOf(drawing))
         add(static_cast<unsigned char>(c));
-    for (const QPoint& p : points) {
+    for (const QPoint& p : PointsOf(drawing)) {
         add(static_cast<std::uint32_t>(p.x()));
         add(static_cast<std::uint32_t>(p.y()));
     }
@@ -281,10 +361,11 @@ void QtScreenSurface::ForgetDrawnOver()
     std::size_t at = 0;
     kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Drawing&) { return !showing[at++]; }),
                 kept_.end());
+    CompactPayload();
     forgetAt_ = std::max(kForgetAfter, 2 * kept_.size());
     lastOfHash_.clear();
     for (const Drawing& drawing : kept_)
-        lastOfHash_[drawing.Hash()] = drawing.number;
+        lastOfHash_[Hash(drawing)] = drawing.number;
 }
 
 std::vector<bool> QtScreenSurface::ShowingWithin(const std::vector<std::size_t>& calls, const QRect& area) const
@@ -296,7 +377,7 @@ std::vector<bool> QtScreenSurface::ShowingWithin(const std::vector<std::size_t>&
     const QPoint origin = area.topLeft();
     std::size_t pointCount = 0;
     for (const std::size_t i : calls)
-        pointCount += static_cast<std::size_t>(kept_[i].points.size());
+        pointCount += PointsOf(kept_[i]).size();
     std::vector<PixelPoint> points;
     points.reserve(pointCount);
     std::vector<DrawingFootprint> footprints;
@@ -307,7 +388,7 @@ std::vector<bool> QtScreenSurface::ShowingWithin(const std::vector<std::size_t>&
         if (drawing.kind == Drawing::Kind::Polyline) {
             footprint.kind = DrawingFootprint::Kind::Lines;
             const std::size_t first = points.size();
-            for (const QPoint& p : drawing.points)
+            for (const QPoint& p : PointsOf(drawing))
                 points.push_back({p.x() - origin.x(), p.y() - origin.y()});
             footprint.points = std::span<const PixelPoint>(points).subspan(first);
         } else {
@@ -379,10 +460,10 @@ void QtScreenSurface::DrawKept(QPainter& painter, const QRect& area)
         case Drawing::Kind::Polyline:
             painter.setClipRect(area);
             painter.setPen(QPen(QColor(drawing.colour), 0));
-            if (drawing.points.size() == 1)
-                painter.drawPoint(drawing.points.first());
+            if (const std::span<const QPoint> points = PointsOf(drawing); points.size() == 1)
+                painter.drawPoint(points.front());
             else
-                painter.drawPolyline(drawing.points);
+                painter.drawPolyline(points.data(), static_cast<int>(points.size()));
             break;
         case Drawing::Kind::Fill:
             painter.setClipping(false);
@@ -394,8 +475,9 @@ void QtScreenSurface::DrawKept(QPainter& painter, const QRect& area)
 
 void QtScreenSurface::DrawTextCall(QPainter& painter, const Drawing& drawing, const QRect& area)
 {
-    const std::vector<RunChar> chars = SplitCharacters(drawing.bytes);
-    const std::vector<QString> texts = CharacterTexts(drawing.bytes, chars);
+    const std::string_view bytes = BytesOf(drawing);
+    const std::vector<RunChar> chars = SplitCharacters(bytes);
+    const std::vector<QString> texts = CharacterTexts(bytes, chars);
     if (ascent_ < 0)
         ascent_ = std::min(QFontMetrics(font_).ascent(), cellHeight_);
     const QRect& run = drawing.rect;
@@ -513,7 +595,9 @@ bool QtScreenSurface::MarkChanged(const QRect& rect)
 
 void QtScreenSurface::Notify(bool needed)
 {
-    if (needed)
+    if (batch_.owns_lock())
+        notifyAfterBatch_ = notifyAfterBatch_ || needed;
+    else if (needed)
         emit Changed();
 }
 

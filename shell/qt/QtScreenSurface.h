@@ -29,7 +29,9 @@
 
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -53,6 +55,10 @@ public:
                       bool toWindow) override;
     void FillRectangle(int left, int top, int right, int bottom, sorvi::screen::Rgb colour, bool toWindow) override;
     void CopyToWindow(int left, int top, int right, int bottom) override;
+    // The calls between them take the mutex once, and the window is told
+    // at the end.
+    void BeginBatch() override;
+    void EndBatch() override;
 
     // User-interface thread: paints the screen's part within the region:
     // white, then the drawing calls kept, in their order.
@@ -82,25 +88,32 @@ public:
 
 private:
     // One kept drawing call with the colours in force when it was made.
+    // Its text or points lie in the surface's payload (texts_, points_).
     struct Drawing {
         enum class Kind { Text, Polyline, Fill } kind = Kind::Fill;
         QRect rect;               // text: the run; fill: the rectangle; polyline: the points' bounds
-        std::string bytes;        // text: the Shift-JIS bytes
-        QPolygon points;          // polyline
+        std::uint32_t at = 0;     // text: its first byte in texts_; polyline: its first point in points_
+        std::uint32_t size = 0;   // the bytes or points
         QRgb colour = 0;          // text: the text colour; else the line or fill colour
         QRgb background = 0;      // text: the background
         std::uint64_t number = 0; // counts the calls kept, in their order
-
-        // Whether the call draws the same pixels as other.
-        bool SameAs(const Drawing& other) const;
-        std::uint64_t Hash() const;
     };
 
-    // Keeps the drawing call; the area it marks changed when toWindow is
-    // set; tells the window when it must come.
-    void Keep(Drawing&& drawing, bool toWindow);
+    std::string_view BytesOf(const Drawing& drawing) const;
+    std::span<const QPoint> PointsOf(const Drawing& drawing) const;
+    // Whether the two calls draw the same pixels.
+    bool SameAs(const Drawing& one, const Drawing& other) const;
+    std::uint64_t Hash(const Drawing& drawing) const;
+
+    // Keeps the drawing call with its text bytes or points; the area it
+    // marks changed when toWindow is set; tells the window when it must
+    // come (at the end of a batch, within one).
+    void Keep(Drawing& drawing, std::string_view bytes, std::span<const QPoint> points, bool toWindow);
     // Keep with the mutex held; true when the window must be told.
-    bool KeepLocked(Drawing&& drawing, bool toWindow);
+    bool KeepLocked(Drawing& drawing, std::string_view bytes, std::span<const QPoint> points, bool toWindow);
+    // Moves the payload of the calls kept to the front of fresh buffers
+    // (mutex held).
+    void CompactPayload();
     // Forgets the kept calls that later ones draw over (mutex held).
     void ForgetDrawnOver();
     // For each of the kept calls given by their indices, whether it still
@@ -122,9 +135,25 @@ private:
     void MarkChangedPixels(const Drawing& drawing);
     void Notify(bool needed);
 
+    // A drawing-thread call's hold on the mutex: none within a batch,
+    // which holds it already.
+    std::unique_lock<std::mutex> Lock();
+
     mutable std::mutex mutex_;
     QRect screen_{0, 0, 1, 1}; // the screen's pixels
     std::vector<Drawing> kept_;
+    // The texts and points of the calls kept, one after the other; the
+    // spares take them when the calls drawn over are forgotten. All keep
+    // their room, so that keeping a call allocates nothing once they grew.
+    std::vector<char> texts_;
+    std::vector<QPoint> points_;
+    std::vector<char> spareTexts_;
+    std::vector<QPoint> sparePoints_;
+    // Drawing thread only: a batch holds the mutex; the window is told
+    // at its end when a call of it must tell it.
+    std::unique_lock<std::mutex> batch_;
+    int batchDepth_ = 0;
+    bool notifyAfterBatch_ = false;
     std::size_t forgetAt_ = kForgetAfter;
     QFont font_;
     int cellWidth_ = 0;
@@ -132,6 +161,7 @@ private:
     int ascent_ = -1; // measured where the glyphs are drawn; -1 until then
     // The screen font's advance of each character drawn, measured once.
     std::unordered_map<char16_t, int> advances_;
+    // The colours of the text drawn next (drawing thread only).
     QRgb text_ = qRgb(0, 0, 0);
     QRgb background_ = qRgb(255, 255, 255);
     QRect changed_;
