@@ -62,12 +62,18 @@ kill "$xvfb" 2>/dev/null || true
 
 # The functions callgrind saw run in the program itself, kept when the
 # program defines them as functions (not the libraries' ones it calls).
+# Those of the list already there stay while the program has them: under
+# callgrind the program runs slowly, and whether the estimate is read while
+# the splash shows or only after it varies from run to run; each run sees
+# only its own way.
+out="$root/apps/sorvimax/hot-code.order"
 awk -v prog="$program" '
     /^ob=/ { ob = substr($0, 4) }
     /^fn=/ { if (ob == prog) print substr($0, 4) }
-' "$scratch/callgrind.out" | sort -u >"$scratch/ran.txt"
+' "$scratch/callgrind.out" >"$scratch/ran.txt"
+[ ! -f "$out" ] || cat "$out" >>"$scratch/ran.txt"
+sort -u -o "$scratch/ran.txt" "$scratch/ran.txt"
 nm --defined-only "$program" | awk '$2 ~ /^[tTwW]$/ { print $3 }' | sort -u >"$scratch/functions.txt"
-out="$root/apps/sorvimax/hot-code.order"
 comm -12 "$scratch/ran.txt" "$scratch/functions.txt" >"$out.tmp"
 mv "$out.tmp" "$out"
 echo "$(wc -l <"$out") functions in $out"
