@@ -133,6 +133,10 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
 
     installEventFilter(this);
     mdiArea_->viewport()->installEventFilter(this);
+    // A precise timer: a coarse one may fire up to 5 % early, so that its
+    // tenth tick could come just short of the splash's 2 seconds and keep
+    // the splash up for a whole tick more.
+    timer1_.setTimerType(Qt::PreciseTimer);
     timer1_.setInterval(200);
     connect(&timer1_, &QTimer::timeout, this, &TQzMainFrame::Timer1Timer);
     timer1_.start();

@@ -75,6 +75,7 @@ public:
     QToolBar* ToolBar2() const { return toolBar2_; }
     QMenu* MainFramePopupMenu() const { return popupMenu_; }
     TOpeningSplashForm* Splash() const { return splash_.get(); }
+    const QTimer& StartupTimer() const { return timer1_; }
     bool Painted() const { return painted_; }
     // The creation asked to end the program ("/u"): it ends without running
     // its event loop, so neither the start-up nor the close runs.

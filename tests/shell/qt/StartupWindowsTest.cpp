@@ -72,6 +72,11 @@ TEST_F(MainFrameTest, StartsWithTheSplashThenInitialisesAndOffersTheStartMenu)
     EXPECT_GT(CountColour(splash, qRgb(255, 255, 255)), splash.width() * splash.height() / 2);
     EXPECT_GT(CountColour(splash, qRgb(0, 128, 128)), 100); // the teal frame
 
+    // Ticks every 200 ms, never early: a coarse timer's tenth tick could
+    // come short of the splash's 2 seconds and hold it a tick longer.
+    EXPECT_EQ(frame.StartupTimer().interval(), 200);
+    EXPECT_EQ(frame.StartupTimer().timerType(), Qt::PreciseTimer);
+
     frame.Show();
     EXPECT_EQ(frame.objectName(), "QzMainFrame");
     EXPECT_EQ(frame.windowTitle(), "Sorvimax");
