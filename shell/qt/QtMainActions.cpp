@@ -3,6 +3,7 @@
 #include "platform/qt/ExComboBox.h"
 #include "screen/program/CommandIds.h"
 #include "shell/qt/MenuMarkStyle.h"
+#include "common/canvas/FontSubstitution.h"
 #include "common/io/TestWitness.h"
 #include "common/text/SjisLiteral.h"
 #include "platform/qt/DeferredIcon.h"
@@ -85,7 +86,10 @@ QPixmap DrawIcon(const IconSpec& spec)
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgb(spec.colour));
         p.drawRoundedRect(0, 0, 16, 16, 3, 3);
-        QFont font = p.font();
+        // The screen's font, which the program has open anyway: the default
+        // font's bold face would be one more font file read for a few
+        // letters and digits.
+        QFont font(QString::fromStdString(sorvi::canvas::FontFamilyFor("ＭＳ ゴシック"_sj)));
         font.setPixelSize(12);
         font.setBold(true);
         p.setFont(font);
