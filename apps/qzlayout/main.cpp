@@ -11,6 +11,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Help.h"
 #include "platform/Services.h"
+#include "platform/qt/JapaneseFontLanguage.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/QtTranslation.h"
 #include "platform/qt/SorviApplication.h"
@@ -24,6 +25,8 @@
 
 int main(int argc, char** argv)
 {
+    // Fonts for Japanese text, before anything reads the font configuration.
+    sorvi::platform::qt::UseJapaneseFontLanguage();
     // The designer's settings live under its own key; boxes without a
     // caption show its name.
     sorvi::settings::UseLayoutDesignerKey(true);

@@ -15,6 +15,7 @@
 #include "platform/qt/FontConfigWarmUp.h"
 #include "platform/qt/GuiThread.h"
 #include "platform/qt/ImageFormatWarmUp.h"
+#include "platform/qt/JapaneseFontLanguage.h"
 #include "platform/qt/ModulePrinter.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/QtTranslation.h"
@@ -81,6 +82,8 @@ std::filesystem::path ProgramFileFromSystem()
 
 int main(int argc, char** argv)
 {
+    // Fonts for Japanese text, before anything reads the font configuration.
+    sorvi::platform::qt::UseJapaneseFontLanguage();
     // The font configuration loads while the application object connects to
     // the display; the splash's text is the first to need it.
     sorvi::platform::qt::FontConfigWarmUp fonts;
