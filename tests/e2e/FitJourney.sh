@@ -34,7 +34,7 @@ import -window root "$artefacts/$run-toolbars.png"
 for n in 1 2; do
     mark=$(log_mark)
     menu alt+f n
-    wait_for_screen_ready "$mark" || { echo "FAIL: new estimate $n did not wait for input"; exit 1; }
+    wait_for_new_screen_ready "$mark" || { echo "FAIL: new estimate $n did not wait for input"; exit 1; }
 done
 keep_screen "$run-estimates"
 # Edit > Edit an item master (the menu's last item): the file dialog offers

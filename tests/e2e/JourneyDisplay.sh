@@ -222,6 +222,23 @@ wait_for_screen_ready() {
     wait_for_log_after "$1" '^screen ready ' "${2:-300}"
 }
 
+# wait_for_new_screen_ready <mark> [tenths]: waits until a screen that first
+# showed itself after mark (the window of a new estimate) waited for input.
+# A window open before mark may wait for input again after it too (when a
+# menu over it closes), which says nothing of the new one.
+wait_for_new_screen_ready() {
+    for _ in $(seq 1 "${2:-300}"); do
+        [ -f "$SORVIMAX_TEST_LOG" ] && awk -v mark="$1" '
+            /^screen [a-z]+ [0-9]+$/ {
+                if (NR <= mark) seen[$3] = 1
+                else if ($2 == "ready" && !($3 in seen)) { found = 1; exit }
+            }
+            END { exit !found }' "$SORVIMAX_TEST_LOG" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # wait_for_screen_woken <mark> [tenths]: waits until input woke an estimate
 # screen after mark and the screen then waited for input again. A key that
 # makes the screen post a pop-up menu lets the screen wait for input while

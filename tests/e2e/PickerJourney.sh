@@ -101,7 +101,7 @@ step 8-left
 # window becomes the active one, and the new window opens its own.
 mark=$(log_mark)
 menu alt+f n
-wait_for_screen_ready "$mark" || echo "FAIL: the new estimate's screen did not wait for input"
+wait_for_new_screen_ready "$mark" || echo "FAIL: the new estimate's screen did not wait for input"
 screen_keys ctrl+Tab End
 step 9-first-window-picker
 cp "$SORVIMAX_SCREEN_DUMP/screen-1.txt" "$artefacts/picker-9-screen-1.txt"
