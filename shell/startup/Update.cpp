@@ -1,6 +1,7 @@
 #include "shell/startup/Update.h"
 
 #include "shell/startup/Maintenance.h"
+#include "shell/startup/signature/SignatureModule.h"
 #include "common/io/AtomicFile.h"
 #include "common/messages/MessageBox.h"
 #include "common/settings/Registry.h"
@@ -10,10 +11,10 @@
 #include "common/text/IniLookup.h"
 #include "common/text/NumberParse.h"
 #include "common/text/SjisLiteral.h"
+#include "platform/LoadableModule.h"
 #include "platform/Services.h"
 #include "platform/Shell.h"
 
-#include <sodium.h>
 #include <stdlib.h>
 
 #include <system_error>
@@ -137,11 +138,16 @@ PublicKey PublisherKey()
 
 bool VerifySignature(std::string_view message, std::string_view signature, const PublicKey& key)
 {
-    if (signature.size() != kSignatureSize || sodium_init() < 0)
+    if (signature.size() != kSignatureSize)
         return false;
-    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
-                                       reinterpret_cast<const unsigned char*>(message.data()), message.size(),
-                                       key.data()) == 0;
+    // Opened at the first check; a program without the module beside it
+    // takes no signature as good.
+    static platform::LoadableModule module(kSignatureModuleFile);
+    auto* verify = platform::ModuleFunction<VerifySignatureFunction>(module, kVerifySignatureSymbol);
+    if (verify == nullptr)
+        return false;
+    return verify(reinterpret_cast<const unsigned char*>(signature.data()),
+                  reinterpret_cast<const unsigned char*>(message.data()), message.size(), key.data()) == 1;
 }
 
 std::string SignedMessage(std::string_view version, std::string_view name, std::string_view content)
