@@ -1,6 +1,7 @@
 #include "platform/qt/QPainterCanvas.h"
 
 #include "common/canvas/FontSubstitution.h"
+#include "platform/qt/InstalledFontFamily.h"
 #include "platform/qt/QtText.h"
 
 #include <QFontDatabase>
@@ -58,9 +59,8 @@ QFont CanvasFont(const canvas::Font& font)
 std::vector<std::string> DesignerFaceNames()
 {
     std::vector<std::string> names;
-    const QStringList installed = QFontDatabase::families();
     for (const canvas::FontSubstitute& s : canvas::FontSubstitutes())
-        if (installed.contains(QString::fromLatin1(s.family)))
+        if (FontFamilyInstalled(QString::fromLatin1(s.family)))
             names.emplace_back(s.logicalName);
     for (const QString& family : QFontDatabase::families(QFontDatabase::Japanese)) {
         if (family.contains(u'@') || family.contains(u'$'))

@@ -4,6 +4,7 @@
 #include "screen/CoveredDrawings.h"
 #include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"
+#include "platform/qt/InstalledFontFamily.h"
 #include "platform/qt/QtText.h"
 
 #include <QFontDatabase>
@@ -82,7 +83,7 @@ sorvi::screen::FontMetrics QtScreenSurface::CreateScreenFont(int pixelHeight)
     QFont font(family);
     font.setPixelSize(cellHeight_);
     font.setStyleHint(QFont::Monospace);
-    if (!QFontDatabase::families().contains(family)) {
+    if (!sorvi::platform::qt::FontFamilyInstalled(family)) {
         // A stand-in keeps the cells: it is made small enough that its
         // characters fit them.
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);

@@ -12,7 +12,11 @@
 #include <QImage>
 #include <QPainter>
 
+#include <QFontDatabase>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <functional>
 
@@ -227,6 +231,23 @@ TEST(QPainterCanvas, FontsGoThroughTheSubstitutionTableAndKeepAValidHeight)
     EXPECT_TRUE(mincho.italic());
     EXPECT_TRUE(mincho.underline());
     EXPECT_EQ(sorvi::platform::qt::CanvasFont({"DejaVu Sans", 30}).family(), "DejaVu Sans");
+}
+
+// The programs set the font configuration's language to Japanese, and the
+// list of families then names the IPA fonts in Japanese ("IPA明朝"); the
+// logical names are offered all the same.
+TEST(QPainterCanvas, TheLogicalNamesStayUnderAJapaneseFontLanguage)
+{
+    ::setenv("FC_LANG", "ja", 1);
+    // Asked first, as the designer does: nothing has read the list of
+    // families before.
+    const std::vector<std::string> faces = sorvi::platform::qt::DesignerFaceNames();
+    if (!QFontDatabase::families().contains(QString::fromUtf16(u"IPA明朝")))
+        GTEST_SKIP() << "the font configuration was read before the language was set";
+    const auto table = sorvi::canvas::FontSubstitutes();
+    ASSERT_GE(faces.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i)
+        EXPECT_EQ(faces[i], table[i].logicalName);
 }
 
 TEST(QPainterCanvas, TheDesignerOffersTheLogicalNamesFirstThenJapaneseFamilies)

@@ -5,6 +5,7 @@
 #include "shell/qt/QtScreenSurface.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <algorithm>
 #include <map>
 #include <random>
@@ -66,6 +68,22 @@ std::map<std::string, int> MappedFontFiles()
             ++mapped[path.toStdString()];
     }
     return mapped;
+}
+
+// The programs set the font configuration's language to Japanese, and the
+// list of families then names IPAGothic in Japanese ("IPAゴシック"); the
+// screen still takes IPAGothic rather than a stand-in.
+TEST(QtScreenSurface, TheScreenFontIsFoundUnderAJapaneseFontLanguage)
+{
+    ::setenv("FC_LANG", "ja", 1);
+    // Made first, as in the program: nothing has read the list of families
+    // before.
+    QtScreenSurface surface;
+    surface.CreateScreenFont(16);
+    if (!QFontDatabase::families().contains(QString::fromUtf16(u"IPAゴシック")))
+        GTEST_SKIP() << "the font configuration was read before the language was set";
+    EXPECT_EQ(surface.Font().family().toStdString(), "IPAGothic");
+    EXPECT_EQ(surface.Font().pixelSize(), 16);
 }
 
 TEST(QtScreenSurface, DrawingOfAnotherThreadReachesTheBufferInOrderWithTheColoursOfItsMoment)
