@@ -17,6 +17,7 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <system_error>
 
 namespace sorvi::update {
@@ -138,14 +139,24 @@ PublicKey PublisherKey()
 
 bool VerifySignature(std::string_view message, std::string_view signature, const PublicKey& key)
 {
+    // Opened at the first check.
+    static platform::LoadableModule module(kSignatureModuleFile);
+    return VerifySignature(module, message, signature, key);
+}
+
+bool VerifySignature(platform::LoadableModule& module, std::string_view message, std::string_view signature,
+                     const PublicKey& key)
+{
     if (signature.size() != kSignatureSize)
         return false;
-    // Opened at the first check; a program without the module beside it
-    // takes no signature as good.
-    static platform::LoadableModule module(kSignatureModuleFile);
     auto* verify = platform::ModuleFunction<VerifySignatureFunction>(module, kVerifySignatureSymbol);
-    if (verify == nullptr)
+    if (verify == nullptr) {
+        std::fprintf(stderr, "%s\n", module.Error().c_str());
+        const std::string text = std::string("署名確認機能のモジュール ("_sj) + module.FileName() +
+                                 ") を読み込めませんでした.\nプログラムを入れ直してください."_sj;
+        MsgError(text.c_str());
         return false;
+    }
     return verify(reinterpret_cast<const unsigned char*>(signature.data()),
                   reinterpret_cast<const unsigned char*>(message.data()), message.size(), key.data()) == 1;
 }

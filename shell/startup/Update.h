@@ -32,6 +32,10 @@
 #include <string>
 #include <string_view>
 
+namespace sorvi::platform {
+class LoadableModule;
+}
+
 namespace sorvi::update {
 
 // The settings of the update service.
@@ -64,8 +68,12 @@ PublicKey BuiltInPublisherKey();
 std::optional<PublicKey> ParsePublicKey(std::string_view hex);
 
 // True when signature (kSignatureSize bytes) is the Ed25519 signature of
-// message under key.
+// message under key, checked by the signature module beside the program.
 bool VerifySignature(std::string_view message, std::string_view signature, const PublicKey& key);
+// The same check in the given module. A module that cannot be opened is
+// reported as one to install again, and takes no signature as good.
+bool VerifySignature(platform::LoadableModule& module, std::string_view message, std::string_view signature,
+                     const PublicKey& key);
 
 // What the publisher signs for an update file: the fixed text
 // kSignedMessageDomain, then the offered version text (the bytes of the

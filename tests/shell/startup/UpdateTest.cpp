@@ -3,6 +3,7 @@
 #include "tests/shell/startup/UpdateTestSupport.h"
 #include "tests/support/ScriptedHttpClient.h"
 #include "common/text/SjisLiteral.h"
+#include "platform/LoadableModule.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,18 @@ TEST(UpdateProgress, TextsShowMegabytesAndPercentOrBytesWithoutALength)
         EXPECT_EQ(ProgressLabel(c.received, c.length), c.label);
         EXPECT_EQ(ProgressCaption(c.received, c.length), c.caption);
     }
+}
+
+// A program whose signature module is missing says so and takes no
+// signature as good; the update is then refused.
+TEST_F(ScriptedUpdateTest, AMissingSignatureModuleIsReportedAndTakesNoSignatureAsGood)
+{
+    platform::LoadableModule missing("libsorvi_missing_signature.so");
+    const std::string message = SignedMessage("3.53", "setup.bin", "update");
+    EXPECT_FALSE(VerifySignature(missing, message, Sign(message), PublisherKey()));
+    const std::string expected = std::string("署名確認機能のモジュール (libsorvi_missing_signature.so) "_sj) +
+                                 "を読み込めませんでした.\nプログラムを入れ直してください."_sj;
+    EXPECT_EQ(Texts(), std::vector<std::string>{expected});
 }
 
 TEST_F(ScriptedUpdateTest, SignaturesCheckAgainstThePublisherKeySetting)
