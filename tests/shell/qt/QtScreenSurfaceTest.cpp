@@ -3,8 +3,8 @@
 // drawn, the screen font is loaded by the window's thread only, and drawing
 // calls that show nothing on the window yet never pile up unseen.
 #include "shell/qt/QtScreenSurface.h"
+#include "tests/support/qt/MappedFontFiles.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
@@ -50,24 +50,6 @@ QImage Painted(QtScreenSurface& surface, int width, int height)
     surface.Paint(painter, shown.rect());
     painter.end();
     return shown;
-}
-
-// How many times each font file is mapped into the process.
-std::map<std::string, int> MappedFontFiles()
-{
-    std::map<std::string, int> mapped;
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return mapped;
-    for (const QByteArray& line : maps.readAll().split('\n')) {
-        const qsizetype at = line.indexOf('/');
-        if (at < 0)
-            continue;
-        const QByteArray path = line.mid(at);
-        if (path.endsWith(".ttf") || path.endsWith(".otf") || path.endsWith(".ttc"))
-            ++mapped[path.toStdString()];
-    }
-    return mapped;
 }
 
 // The programs set the font configuration's language to Japanese, and the
@@ -161,7 +143,7 @@ TEST(QtScreenSurface, TheScreenFontIsLoadedOnlyByTheWindowsThread)
     painter.end();
     surface.TakeChanged();
     const QImage shown = Painted(surface, 200, 16);
-    const std::map<std::string, int> mapped = MappedFontFiles();
+    const std::map<std::string, int> mapped = sorvi::test::MappedFontFiles();
     counted = true;
     drawing.join();
 

@@ -1,11 +1,11 @@
 // The toolbars' icons draw their letters in the screen's font, which the
 // program has open anyway: drawing them opens no font file of its own.
 #include "shell/qt/QtMainActions.h"
+#include "tests/support/qt/MappedFontFiles.h"
 
 #include "common/canvas/FontSubstitution.h"
 #include "common/text/SjisLiteral.h"
 
-#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -19,19 +19,12 @@ namespace {
 
 using sorvi::commands::Action;
 
-// The font files this process has mapped, from the system's map of its
-// memory.
-std::set<std::string> MappedFontFiles()
+// The font files this process has mapped, however often each.
+std::set<std::string> MappedFontFileNames()
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {"(no memory map)"};
     std::set<std::string> files;
-    for (const QByteArray& line : maps.readAll().split('\n')) {
-        const QByteArray lower = line.toLower();
-        if (lower.endsWith(".ttf") || lower.endsWith(".otf") || lower.endsWith(".ttc") || lower.endsWith(".pfb"))
-            files.insert(line.mid(line.indexOf('/')).toStdString());
-    }
+    for (const auto& [path, count] : sorvi::test::MappedFontFiles())
+        files.insert(path);
     return files;
 }
 
@@ -46,7 +39,7 @@ TEST(ToolBarIcons, LettersAreDrawnInTheScreensFont)
         painter.setFont(font);
         painter.drawText(QRect(0, 0, 200, 40), Qt::AlignLeft, QStringLiteral("A1?\u2190\u65b0"));
     }
-    const std::set<std::string> before = MappedFontFiles();
+    const std::set<std::string> before = MappedFontFileNames();
 
     int drawn = 0;
     for (int a = 0; a < sorvi::commands::kActionCount; ++a) {
@@ -55,7 +48,7 @@ TEST(ToolBarIcons, LettersAreDrawnInTheScreensFont)
             ++drawn;
     }
     EXPECT_GT(drawn, 30);
-    EXPECT_EQ(MappedFontFiles(), before);
+    EXPECT_EQ(MappedFontFileNames(), before);
 }
 
 } // namespace
