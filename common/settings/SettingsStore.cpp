@@ -24,7 +24,11 @@ public:
     explicit StoreLock(const std::filesystem::path& file)
     {
         const auto path = file.string() + ".lock";
-        fd_.Reset(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600));
+        // Opened for reading only: flock needs no more, and closing a file
+        // opened for writing tells folder watchers it was written, so that a
+        // watch on a folder that holds the settings would see a change after
+        // every change here that wrote nothing.
+        fd_.Reset(::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600));
         if (!fd_)
             return;
         const auto deadline = std::chrono::steady_clock::now() + SettingsStore::kLockWait;

@@ -266,6 +266,28 @@ TEST_F(LayoutFolderReload, AnotherLayoutFolderIsReadWholeEvenWithOlderFilesAndTh
     EXPECT_EQ(box_.items, std::vector<std::string>{kNewName});
 }
 
+// Settings kept inside the layout folder (a layout folder chosen above the
+// settings folder, such as the home folder): a reload stores its setting
+// without changing it, which must not look like a change of the folder, else
+// the masters are reloaded at every idle turn.
+TEST_F(LayoutFolderReload, SettingsKeptInsideTheLayoutFolderAreNoChangeOfIt)
+{
+    const sorvi::test::ScopedEnv config{"XDG_CONFIG_HOME", Made(layout_ / "settings").c_str()};
+    RegWriteString("LayoutFolder", layout_.native());
+    reload_.ReloadMasters();
+    // The first turn may see the settings file the reload wrote.
+    (void)reload_.IdleTurn();
+    const int resets = windows_.pickerResets;
+    for (int turn = 0; turn < 3; ++turn)
+        EXPECT_FALSE(reload_.IdleTurn()) << "turn " << turn;
+    EXPECT_EQ(windows_.pickerResets, resets);
+
+    // A change of the settings themselves is one change, seen once.
+    RegWriteString("Unrelated", "1");
+    EXPECT_TRUE(reload_.IdleTurn());
+    EXPECT_FALSE(reload_.IdleTurn());
+}
+
 // A chosen item-master file that goes away empties the item master; one that
 // comes back is read again even when it is not newer than the copy loaded
 // before it went.
