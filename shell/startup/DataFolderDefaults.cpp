@@ -2,14 +2,15 @@
 
 #include "common/io/AtomicFile.h"
 #include "common/io/FdLog.h"
+#include "common/io/InputFile.h"
 #include "common/messages/MessageBox.h"
 #include "common/system/LastError.h"
 #include "common/text/SjisLiteral.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
+#include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -30,14 +31,13 @@ int CopyDefault(const fs::path& source, const fs::path& target)
     fs::create_directories(target.parent_path(), ec);
     if (ec)
         return ec.value();
-    std::ifstream in(source, std::ios::binary);
-    if (!in)
+    // The shipped files are the program's own: read whole, without a bound.
+    errno = 0;
+    const std::optional<std::string> bytes = io::ReadWholeFileBounded(source, std::numeric_limits<std::size_t>::max());
+    if (!bytes)
         return errno != 0 ? errno : EIO;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return EIO;
     io::AtomicFile out(target, io::Durability::FileOnly);
-    if (!out.Open() || !out.Write(bytes) || !out.Commit())
+    if (!out.Open() || !out.Write(*bytes) || !out.Commit())
         return out.Error() != 0 ? out.Error() : EIO;
     return 0;
 }
