@@ -2,10 +2,11 @@
 # The start-up harness: the milliseconds from starting the program to its
 # main window mapped, on a display of its own (Xvfb), against a bare Qt
 # Widgets window started the same way, and the CPU time the program had used
-# by then. Runs alternate between the bare
-# window and each program given, each in a fresh home folder; the medians
-# and their ratio to the bare window's close the output. Not a test: the
-# times depend on the machine.
+# by then. A second yardstick, a Qt window with a splash, Japanese menus and
+# toolbars and nothing else, shows what such a start costs in Qt alone. Runs
+# alternate between the yardsticks and each program given, each in a fresh
+# home folder; the medians and their ratio to the bare window's close the
+# output. Not a test: the times depend on the machine.
 #
 #   tests/e2e/StartupTimes.sh <rounds> <build folder> [<program>...]
 #
@@ -57,11 +58,13 @@ run() {
 
 # One untimed start of each fills the caches.
 run warm BareWindow "$build/tests/bare_window" >/dev/null
+run warm SplashMenusWindow "$build/tests/splash_menus_window" >/dev/null
 for k in "${!programs[@]}"; do
     run warm Sorvimax "${programs[$k]}" >/dev/null
 done
 for _ in $(seq 1 "$rounds"); do
     run bare BareWindow "$build/tests/bare_window"
+    run menus SplashMenusWindow "$build/tests/splash_menus_window"
     for k in "${!programs[@]}"; do
         run "program$k" Sorvimax "${programs[$k]}"
     done
@@ -73,6 +76,9 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a/b}'; }
 bare=$(median bare 2)
 bareCpu=$(median bare 3)
 echo "median bare window: $bare ms, CPU $bareCpu ms"
+m=$(median menus 2)
+c=$(median menus 3)
+echo "median splash and menus window: $m ms ($(ratio "$m" "$bare")x the bare window), CPU $c ms ($(ratio "$c" "$bareCpu")x)"
 for k in "${!programs[@]}"; do
     m=$(median "program$k" 2)
     c=$(median "program$k" 3)
