@@ -5,6 +5,8 @@
 // made. The harness times its main window's mapping as it does the bare
 // window's; what lies between the two is the first Japanese text and the
 // widgets, which every such start pays.
+#include "platform/qt/JapaneseFontLanguage.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -13,12 +15,10 @@
 #include <QPixmap>
 #include <QToolBar>
 
-#include <cstdlib>
-
 int main(int argc, char** argv)
 {
     // Fonts chosen for Japanese text, as the programs choose them.
-    setenv("FC_LANG", "ja", 0);
+    sorvi::platform::qt::UseJapaneseFontLanguage();
     QApplication app(argc, argv);
     QLabel splash(QString::fromUtf8(u8"Copyright (C) 見積システム"), nullptr,
                   Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
