@@ -28,6 +28,10 @@ struct FileDialogRequest {
     // with a message and the dialog stays open (an estimate is titled and
     // listed by its name, in CP932).
     bool nameInCp932 = false;
+    // Open dialogs: the extension (without the dot) given to a typed name
+    // that has none, so that 「見積 様式」 finds 「見積 様式.qzLay」; empty for
+    // none.
+    std::string defaultExtension{};
 };
 
 // The answer of a save dialog: the name as chosen (the dialog appends no

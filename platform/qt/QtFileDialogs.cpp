@@ -76,6 +76,7 @@ std::optional<std::filesystem::path> OpenFileHere(const FileDialogRequest& reque
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (const QStringList filters = NameFilters(request.filter); !filters.isEmpty())
         dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(ToQString(request.defaultExtension));
     StartIn(dialog, request, true);
     return RunForPath(dialog);
 }

@@ -34,10 +34,12 @@ std::filesystem::path WithExtension(std::filesystem::path file, const char* exte
 }
 
 // The open dialog of the layout folder's files.
-std::optional<std::filesystem::path> AskLayoutFolderFile(const char* title, const char* filter, std::string name)
+std::optional<std::filesystem::path> AskLayoutFolderFile(const char* title, const char* filter, std::string name,
+                                                         const char* extension)
 {
-    return sorvi::platform::CurrentFileDialogs()->OpenFile(
-        {title, filter, GetLayoutFolder().parent_path(), std::move(name)});
+    sorvi::platform::FileDialogRequest request{title, filter, GetLayoutFolder().parent_path(), std::move(name)};
+    request.defaultExtension = extension;
+    return sorvi::platform::CurrentFileDialogs()->OpenFile(request);
 }
 
 } // namespace
@@ -214,7 +216,7 @@ void MainTools::EditItemMaster()
     if (name.empty())
         name = sorvi::startup::kDefaultItemMasterName;
     const std::optional<std::filesystem::path> chosen = AskLayoutFolderFile(
-        "Sorvi見積書マスターファイルを開く"_sj, "Sorvi項目マスターファイル|*.qzItm"_sj, name + ".qzItm");
+        "Sorvi見積書マスターファイルを開く"_sj, "Sorvi項目マスターファイル|*.qzItm"_sj, name + ".qzItm", "qzItm");
     if (chosen)
         host_.OpenDocument(WithExtension(*chosen, ".qzItm"));
 }
@@ -222,7 +224,7 @@ void MainTools::EditItemMaster()
 void MainTools::EditLayout()
 {
     const std::optional<std::filesystem::path> chosen =
-        AskLayoutFolderFile("Sorvi見積書ﾚｲｱｳﾄ ﾌｧｲﾙを開く"_sj, "Sorvi見積書ﾚｲｱｳﾄﾌｧｲﾙ|*.qzLay"_sj, "");
+        AskLayoutFolderFile("Sorvi見積書ﾚｲｱｳﾄ ﾌｧｲﾙを開く"_sj, "Sorvi見積書ﾚｲｱｳﾄﾌｧｲﾙ|*.qzLay"_sj, "", "qzLay");
     if (chosen)
         (void)StartLayoutDesigner(*chosen);
 }

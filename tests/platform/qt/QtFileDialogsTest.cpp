@@ -6,6 +6,7 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,33 @@ TEST_F(QtFileDialogsTest, ACancelledDialogGivesNoFileAndADialogOnTheGuiThreadIsS
 
     AnswerNextDialog(seen, QStringLiteral("a.qzDat"));
     EXPECT_EQ(dialogs_.OpenFile({"x", "", folder_, ""}), std::optional<fs::path>(folder_ / "a.qzDat"));
+}
+
+// A name typed without extension is looked for with the request's default
+// extension; without one, such a name is not found and the dialog stays.
+TEST_F(QtFileDialogsTest, TheOpenDialogFindsATypedNameWithoutExtensionByTheDefaultExtension)
+{
+    const fs::path layout = folder_ / fs::path(u8"\u898B\u7A4D \u69D8\u5F0F.qzLay"); // 見積 様式.qzLay
+    WriteWholeFile(layout, "Hdr");
+    const QString typed = QString::fromUtf16(u"\u898B\u7A4D \u69D8\u5F0F");
+    FileDialogRequest request{"layout", "layouts|*.qzLay"_sj, folder_, ""};
+    request.defaultExtension = "qzLay";
+    Seen seen;
+    AnswerNextDialog(seen, typed);
+    EXPECT_EQ(CallOnWorkerThread([&] { return dialogs_.OpenFile(request); }), std::optional<fs::path>(layout));
+
+    request.defaultExtension.clear();
+    // The dialog's "not found" box is answered, then the dialog is cancelled.
+    WhenModalShown<QFileDialog>([typed](QFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(typed);
+        WhenModalShown<QMessageBox>([](QMessageBox& box) { box.accept(); });
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    EXPECT_EQ(CallOnWorkerThread([&] { return dialogs_.OpenFile(request); }), std::nullopt);
 }
 
 TEST_F(QtFileDialogsTest, TheSaveDialogStartsOnTheRequestsFilterAndAppendsTheSelectedFiltersExtension)

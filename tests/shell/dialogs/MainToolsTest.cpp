@@ -152,6 +152,8 @@ TEST_F(MainToolsTest, LayoutDesignerStartsFromTheProgramFolderWithThePathAsItsOn
     ASSERT_EQ(dialog.size(), 1u);
     EXPECT_EQ(dialog[0].filter, "Sorvi見積書ﾚｲｱｳﾄﾌｧｲﾙ|*.qzLay"_sj);
     EXPECT_EQ(dialog[0].title, "Sorvi見積書ﾚｲｱｳﾄ ﾌｧｲﾙを開く"_sj);
+    // A name typed without extension is looked for with ".qzLay".
+    EXPECT_EQ(dialog[0].defaultExtension, "qzLay");
     const auto starts = services_.starter->Starts();
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].program, (programFolder_ / "QzLayout").string());
@@ -290,6 +292,7 @@ TEST_F(MainToolsTest, DornaTransferAsksFirstAndItemMasterOpensAsADocument)
     ASSERT_EQ(dialog.size(), 1u);
     EXPECT_EQ(dialog[0].title, "Sorvi見積書マスターファイルを開く"_sj);
     EXPECT_EQ(dialog[0].fileName, "建築項目マスター.qzItm"_sj);
+    EXPECT_EQ(dialog[0].defaultExtension, "qzItm");
     EXPECT_EQ(host_.opened, std::vector<fs::path>{root_ / "masters" / "civil.qzItm"});
 }
 
