@@ -55,20 +55,30 @@ private:
     std::function<void()> call_;
 };
 
+// The messages of the load wait until the window is shown: a window read
+// out of sight (the file of the command line, read while the splash shows)
+// must not show a box before its window, and the user-interface thread may
+// be waiting for this thread in an event loop of its own meanwhile.
 void Load(KojiEstim& document, const std::filesystem::path& file, const ShownGate& shown)
 {
     if (file.empty()) {
         document.Clear();
         return;
     }
-    if (document.Load(file) != 0) {
+    KojiEstim::LoadWarning warning;
+    if (document.Load(file, KojiEstim::LoadedFile::Estimate, &warning) != 0) {
         ::malloc_trim(0);
+        // A file read in part: its rows are there, with the warning that
+        // says how many.
+        if (!warning.text.empty()) {
+            shown.WaitUntilOpen();
+            MsgWarning(warning.text.c_str(), warning.caption.c_str());
+        }
         return;
     }
     // A file that is there but is no estimate, or cannot be read: the
     // window gets a new estimate without a name, so that a save asks for
-    // one and never writes over that file. A window read out of sight says
-    // so only once it is shown.
+    // one and never writes over that file.
     shown.WaitUntilOpen();
     ErrorMessage(sorvi::sjis::PathToSjis(file).value_or(file.string()) + " の読み込みに失敗しました."_sj,
                  "Sorvi 見積書の読み込み"_sj);

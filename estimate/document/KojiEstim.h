@@ -225,11 +225,21 @@ public:
     // Loading the item master (kind ItemMaster), that warning says it is the
     // item master and names its file: it comes up while the user works in
     // an estimate.
+    // A caller that must choose when the warning shows (a window read out of
+    // sight shows it once the window is shown) gives heldWarning: the
+    // warning is put there instead of being shown, and left empty when the
+    // file was read whole.
     enum class LoadedFile { Estimate, ItemMaster };
-    [[nodiscard]] int Load(const std::filesystem::path& path, LoadedFile kind = LoadedFile::Estimate);
+    struct LoadWarning {
+        std::string text; // CP932; empty: nothing to warn of
+        std::string caption;
+    };
+    [[nodiscard]] int Load(const std::filesystem::path& path, LoadedFile kind = LoadedFile::Estimate,
+                           LoadWarning* heldWarning = nullptr);
     // The same from a file the caller opened for reading (and closes); path
     // names it (the legacy reader opens the file again by its name).
-    [[nodiscard]] int Load(std::FILE* file, const std::filesystem::path& path, LoadedFile kind = LoadedFile::Estimate);
+    [[nodiscard]] int Load(std::FILE* file, const std::filesystem::path& path, LoadedFile kind = LoadedFile::Estimate,
+                           LoadWarning* heldWarning = nullptr);
     // Reads row lines and then item-name lines from the rest of an open
     // file, or from the clipboard's copied rows when file is null, into the
     // tree under parentId with base level baseLevel, before the sibling of
@@ -377,7 +387,7 @@ private:
     // ---- end of rate derivations, tree edits, row copy, simple text, same items ----
 
 private:
-    int LoadOpenFile(std::FILE* file, const std::filesystem::path& path, LoadedFile kind);
+    int LoadOpenFile(std::FILE* file, const std::filesystem::path& path, LoadedFile kind, LoadWarning* heldWarning);
     void SyncIdRange();
     template <class Keep>
     void BuildView(bool fromTop, Keep&& keep);

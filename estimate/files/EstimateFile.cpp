@@ -407,7 +407,7 @@ int KojiEstim::ReadRowsFromText(std::string_view text, int baseLevel, int parent
     return ReadRowLines(*this, lines, baseLevel, parentId, insertBefore, changedValue, newRows);
 }
 
-int KojiEstim::Load(const std::filesystem::path& path, LoadedFile kind)
+int KojiEstim::Load(const std::filesystem::path& path, LoadedFile kind, LoadWarning* heldWarning)
 {
     if (screen != nullptr)
         screen->ShowMessage(kLoadingText);
@@ -426,21 +426,24 @@ int KojiEstim::Load(const std::filesystem::path& path, LoadedFile kind)
         fileName.clear();
         return finish(1);
     }
-    return finish(LoadOpenFile(file.get(), path, kind));
+    return finish(LoadOpenFile(file.get(), path, kind, heldWarning));
 }
 
-int KojiEstim::Load(std::FILE* file, const std::filesystem::path& path, LoadedFile kind)
+int KojiEstim::Load(std::FILE* file, const std::filesystem::path& path, LoadedFile kind, LoadWarning* heldWarning)
 {
     if (screen != nullptr)
         screen->ShowMessage(kLoadingText);
-    const int result = LoadOpenFile(file, path, kind);
+    const int result = LoadOpenFile(file, path, kind, heldWarning);
     if (screen != nullptr)
         screen->ClearMessage();
     return result;
 }
 
-int KojiEstim::LoadOpenFile(std::FILE* file, const std::filesystem::path& path, LoadedFile kind)
+int KojiEstim::LoadOpenFile(std::FILE* file, const std::filesystem::path& path, LoadedFile kind,
+                            LoadWarning* heldWarning)
 {
+    if (heldWarning != nullptr)
+        *heldWarning = {};
     changed = 0;
     ClearRows();
     IndexIterator::Clear();
@@ -504,7 +507,11 @@ int KojiEstim::LoadOpenFile(std::FILE* file, const std::filesystem::path& path, 
         if (itemMaster)
             text = kItemMasterFile + sorvi::sjis::PathToSjis(path).value_or(path.string()) + kItemMasterNotReadWhole;
         text += std::to_string(read.held) + kRowsOf + std::to_string(read.read) + kRowsRead;
-        MsgWarning(text.c_str(), itemMaster ? kItemMasterLoadCaption : kLoadCaption);
+        const char* caption = itemMaster ? kItemMasterLoadCaption : kLoadCaption;
+        if (heldWarning != nullptr)
+            *heldWarning = {std::move(text), caption};
+        else
+            MsgWarning(text.c_str(), caption);
     }
     return 1;
 }

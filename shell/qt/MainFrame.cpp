@@ -273,7 +273,9 @@ bool TQzMainFrame::eventFilter(QObject* watched, QEvent* event)
 
 void TQzMainFrame::Timer1Timer()
 {
-    if (!session_.Tick(NowTick(), painted_)) {
+    // A tick inside a box's event loop (or another wait's) is an inner one.
+    const bool innerLoop = QThread::currentThread()->loopLevel() > baseLoopLevel_;
+    if (!session_.Tick(NowTick(), painted_, innerLoop)) {
         timer1_.stop();
         if (session_.Complete())
             emit StartupComplete();

@@ -63,7 +63,7 @@ bool StartupSession::Begin()
     return true;
 }
 
-bool StartupSession::Tick(std::uint32_t now, bool painted)
+bool StartupSession::Tick(std::uint32_t now, bool painted, bool innerLoop)
 {
     // A box shown by the start-up runs an event loop of its own, in which
     // the timer goes on ticking: such a tick waits for the initialisation,
@@ -71,6 +71,14 @@ bool StartupSession::Tick(std::uint32_t now, bool painted)
     if (complete_ || quitting_ || afterSplash_)
         return false;
     if (initialising_)
+        return true;
+    // Neither is anything started from the event loop of a box that someone
+    // else asked for: opening the file of the command line waits in an
+    // event loop of its own until the document's thread is ready, and that
+    // thread may be the one waiting for the box's answer, which could then
+    // never come back out of the wait. The next tick of the window's own
+    // loop goes on.
+    if (innerLoop)
         return true;
     if (splashShown_) {
         if (!painted)

@@ -75,9 +75,12 @@ public:
     // nothing is written at the close).
     bool Begin();
 
-    // The start-up timer. painted: the window has been painted. False once
-    // the start-up is complete (the timer may stop).
-    bool Tick(std::uint32_t now, bool painted);
+    // The start-up timer. painted: the window has been painted. innerLoop:
+    // the tick comes from an event loop above the window's own (a box, a
+    // dialog, a wait), whose asker may be a document thread; such a tick
+    // does nothing and the start-up goes on at a tick of the window's own
+    // loop. False once the start-up is complete (the timer may stop).
+    bool Tick(std::uint32_t now, bool painted, bool innerLoop = false);
 
     // The one-time initialisation; does nothing after the first time.
     void InitialiseOnce();

@@ -264,8 +264,8 @@ TEST_F(EditorRoutine, WithTheTestLogSetTheScreenLogsItsWaitsWakeUpsAndEnd)
 
 // A window made out of sight (the file of the command line, read while the
 // splash shows) reads and draws its document at once, but its journeys'
-// screen dump and "ready" line and the box of a file it could not read wait
-// until the window is shown.
+// screen dump and "ready" line and the box of a file it could not read, or
+// could read only in part, wait until the window is shown.
 TEST_F(EditorRoutine, AWindowReadOutOfSightHoldsItsDumpItsReadyLineAndItsBoxUntilShown)
 {
     const fs::path log = temp.Path() / "events.log";
@@ -314,6 +314,32 @@ TEST_F(EditorRoutine, AWindowReadOutOfSightHoldsItsDumpItsReadyLineAndItsBoxUnti
     ASSERT_TRUE(screen->InputWaits.WaitBeyond(before, Patience));
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, bad.string() + " の読み込みに失敗しました."_sj);
+    FeedLast({CommandRecord(CMD_CLOSE_REQUEST)});
+    thread.reset();
+    services.boxes->Clear();
+
+    // An estimate of 40 rows cut after its 20th: its rows are read out of
+    // sight, the warning that says so comes once the window is shown.
+    const fs::path whole = WriteEstimate("cut.qzDat", [](KojiEstim&, TreeBuilder& tree) {
+        for (int i = 0; i < 40; ++i)
+            tree.Item(-1, i + 1);
+    });
+    const std::string bytes = sorvi::test::ReadWholeFile(whole);
+    std::size_t end = 0;
+    for (int line = 0; line < 2 + 20; ++line)
+        end = bytes.find('\n', end) + 1;
+    sorvi::test::WriteWholeFile(whole, bytes.substr(0, end));
+    before = screen->InputWaits.Count();
+    start(whole);
+    EXPECT_FALSE(screen->InputWaits.WaitBeyond(before, std::chrono::milliseconds(200)));
+    EXPECT_TRUE(Boxes().empty());
+    window->Slot()->shown.Open();
+    ASSERT_TRUE(screen->InputWaits.WaitBeyond(before, Patience));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "見積書ファイルを最後まで読み込めませんでした.\n40 行中 20 行を読み込みました."_sj);
+    EXPECT_EQ(Boxes()[0].caption, "Sorvi 見積書の読み込み"_sj);
+    EXPECT_EQ(Document().UsedRowCount(), 20);
+    EXPECT_TRUE(Document().fileName.empty());
 }
 
 TEST_F(EditorRoutine, WithoutTheDumpFolderNothingIsWritten)

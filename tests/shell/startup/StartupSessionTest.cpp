@@ -184,6 +184,34 @@ TEST_F(StartupTest, TicksFromTheEventLoopOfABoxRunNothingTwice)
     EXPECT_EQ(host_.calls, Calls{"CreateSharedResources"});
 }
 
+// A box that a document thread asked for (the file of the command line,
+// read behind the splash, warns that it is cut) runs an event loop of its
+// own as well. Its ticks start nothing: opening the file from there would
+// wait for the thread that waits for the box. The start-up goes on at the
+// next tick of the window's own loop, whenever that comes.
+TEST_F(StartupTest, TicksFromTheEventLoopOfAnotherBoxStartNothing)
+{
+    const auto estimate = root_ / "a.qzDat";
+    WriteWholeFile(estimate, "");
+    auto session = Session({estimate.native()}, 1024, 0);
+    ASSERT_TRUE(session.Begin());
+    EXPECT_TRUE(session.Tick(400, true, true));
+    EXPECT_FALSE(session.Initialised());
+    EXPECT_TRUE(host_.calls.empty());
+    EXPECT_TRUE(session.Tick(600, true));
+    const Calls behindSplash{"CreateSharedResources", "PrepareFile " + estimate.native()};
+    EXPECT_EQ(host_.calls, behindSplash);
+    for (const std::uint32_t inner : {1800u, 2000u, 2400u, 60000u})
+        EXPECT_TRUE(session.Tick(inner, true, true)) << inner;
+    EXPECT_EQ(host_.calls, behindSplash); // the splash stays, nothing is opened
+    EXPECT_FALSE(session.Complete());
+    ASSERT_FALSE(session.Tick(60200, true));
+    Calls opened = behindSplash;
+    opened.insert(opened.end(), {"CloseSplash", "OpenFile " + estimate.native()});
+    EXPECT_EQ(host_.calls, opened);
+    EXPECT_TRUE(session.Complete());
+}
+
 TEST_F(StartupTest, WarningsForUnreachableFoldersAndOldToolbarsInTheirOrder)
 {
     const auto all = StartupWarnings(false, false, "4.00");
