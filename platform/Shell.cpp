@@ -107,6 +107,11 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
     argv.push_back(nullptr);
     sigset_t noSignals;
     sigemptyset(&noSignals);
+    // The program ignores SIGXFSZ for itself (ProcessSignals.h); the
+    // programs it starts get the default.
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigemptyset(&defaultAction.sa_mask);
 
     // The write end reports an exec failure (errno); on success exec closes
     // it and the parent reads end-of-file.
@@ -130,6 +135,7 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
         }
         if (child == 0) {
             ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
+            ::sigaction(SIGXFSZ, &defaultAction, nullptr);
             ::execv(resolved.c_str(), argv.data());
             WriteErrno(reportWrite.Get(), errno);
             ::_exit(127);

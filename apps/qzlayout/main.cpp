@@ -10,6 +10,7 @@
 #include "layout/designer/QzLayoutMainForm.h"
 #include "platform/DataFolder.h"
 #include "platform/Help.h"
+#include "platform/ProcessSignals.h"
 #include "platform/Services.h"
 #include "platform/qt/JapaneseFontLanguage.h"
 #include "platform/qt/QtServices.h"
@@ -25,6 +26,9 @@
 
 int main(int argc, char** argv)
 {
+    // A write past a file-size limit fails as on a full disk (the save says
+    // so) rather than ending the program with the layout not saved.
+    sorvi::platform::IgnoreFileSizeSignal();
     // Fonts for Japanese text, before anything reads the font configuration.
     sorvi::platform::qt::UseJapaneseFontLanguage();
     // The designer's settings live under its own key; boxes without a

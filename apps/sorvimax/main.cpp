@@ -19,6 +19,7 @@
 #include "platform/qt/ModulePrinter.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/QtTranslation.h"
+#include "platform/ProcessSignals.h"
 #include "platform/Services.h"
 #include "editor/PrintEntry.h"
 #include "printing/engine/PrintEngine.h"
@@ -28,8 +29,6 @@
 
 #include <QSocketNotifier>
 
-#include <csignal>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <exception>
@@ -43,30 +42,19 @@ namespace {
 // SIGTERM (the desktop session ends, or "kill") ends the program as File >
 // Exit does, without the questions nobody is there to answer: its placement
 // and the recent files are saved, documents not saved stay unsaved. The
-// handler only writes a byte to a pipe; the event loop does the rest.
-int g_terminatePipe[2] = {-1, -1};
-
-extern "C" void OnTerminate(int)
+// signal's descriptor wakes the event loop, which does the rest; should the
+// program not have ended after the grace, the process ends all the same.
+void CloseOnTerminate(TQzMainFrame& window, int terminated)
 {
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(g_terminatePipe[1], &byte, 1);
-}
-
-void CloseOnTerminate(TQzMainFrame& window)
-{
-    if (::pipe2(g_terminatePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (terminated < 0)
         return;
-    auto* notifier = new QSocketNotifier(g_terminatePipe[0], QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+    auto* notifier = new QSocketNotifier(terminated, QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, terminated] {
         char byte;
-        while (::read(g_terminatePipe[0], &byte, 1) > 0) {
+        while (::read(terminated, &byte, 1) > 0) {
         }
         window.Terminate();
     });
-    struct sigaction action {};
-    action.sa_handler = OnTerminate;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGTERM, &action, nullptr);
 }
 
 // The program file as the system names it; empty where it does not (Qt's
@@ -82,6 +70,10 @@ std::filesystem::path ProgramFileFromSystem()
 
 int main(int argc, char** argv)
 {
+    // A write past a file-size limit fails as on a full disk rather than
+    // ending the program; SIGTERM ends it in order, and soon in any case.
+    sorvi::platform::IgnoreFileSizeSignal();
+    const int terminated = sorvi::platform::WatchTermination(sorvi::platform::kTerminationGrace);
     // Fonts for Japanese text, before anything reads the font configuration.
     sorvi::platform::qt::UseJapaneseFontLanguage();
     // The font configuration loads while the application object connects to
@@ -157,7 +149,7 @@ int main(int argc, char** argv)
         if (frame.QuitRequested())
             return 0;
         QObject::connect(&instance, &SingleInstance::RaiseRequested, &frame, &TQzMainFrame::BringToFront);
-        CloseOnTerminate(frame);
+        CloseOnTerminate(frame, terminated);
         frame.Show();
         return frame.Exec();
     });
