@@ -274,30 +274,62 @@ private:
         return true;
     }
 
+    // One line of the rest, taken off it; false at the end.
+    bool NextLine(std::string_view& line)
+    {
+        const std::size_t end = rest_.find('\n');
+        if (end == std::string_view::npos)
+            return false;
+        line = rest_.substr(0, end);
+        rest_.remove_prefix(end + 1);
+        return true;
+    }
+
+    static bool AppendShown(std::string_view tj, std::string& text)
+    {
+        if (tj.size() < 4)
+            return false;
+        const std::string_view body = tj.substr(1, tj.size() - 4);
+        if (tj.front() == '(') {
+            text.append(body);
+        } else {
+            for (std::size_t i = 0; i + 1 < body.size(); i += 2)
+                text += static_cast<char>(HexValue(body[i]) * 16 + HexValue(body[i + 1]));
+        }
+        return true;
+    }
+
     bool ReadText(std::string_view line, std::vector<PageOperation>& out)
     {
-        // BT, then "x y Td", the string with "Tj", ET.
-        const std::size_t tdEnd = rest_.find('\n');
-        std::string_view td = rest_.substr(0, tdEnd);
-        rest_.remove_prefix(tdEnd + 1);
-        const std::size_t tjEnd = rest_.find('\n');
-        std::string_view tj = rest_.substr(0, tjEnd);
-        rest_.remove_prefix(tjEnd + 1);
-        const std::size_t etEnd = rest_.find('\n');
-        if (line != "BT" || tdEnd == std::string_view::npos || tjEnd == std::string_view::npos ||
-            rest_.substr(0, etEnd) != "ET" || !EndsWith(td, " Td") || !EndsWith(tj, "Tj") || tj.size() < 4)
+        // BT, then "x y Td" and the string with "Tj", ET. A text with blanks
+        // (or a bar or sigma) comes in runs, each but the first placed by
+        // "dx 0 Td", the blanks' runs between "3 Tr" and "0 Tr"; the strokes
+        // of a bar or sigma follow ET in "q" ... "Q".
+        std::string_view td;
+        if (line != "BT" || !NextLine(td) || !EndsWith(td, " Td"))
             return false;
-        rest_.remove_prefix(etEnd + 1);
         PageOperation op;
         op.kind = PageOperation::Text;
         if (!Number(td, op.pt[0]) || !Number(td, op.pt[1]))
             return false;
-        const std::string_view body = tj.substr(1, tj.size() - 4);
-        if (tj.front() == '(') {
-            op.text.assign(body);
-        } else {
-            for (std::size_t i = 0; i + 1 < body.size(); i += 2)
-                op.text += static_cast<char>(HexValue(body[i]) * 16 + HexValue(body[i + 1]));
+        std::string_view next;
+        for (;;) {
+            if (!NextLine(next))
+                return false;
+            if (next == "ET")
+                break;
+            if (EndsWith(next, "Tj")) {
+                if (!AppendShown(next, op.text))
+                    return false;
+            } else if (!EndsWith(next, " 0 Td") && next != "3 Tr" && next != "0 Tr") {
+                return false;
+            }
+        }
+        while (rest_.starts_with("q\n")) {
+            const std::size_t end = rest_.find("\nQ\n");
+            if (end == std::string_view::npos)
+                return false;
+            rest_.remove_prefix(end + 3);
         }
         op.mm[0] = op.pt[0] / kPointsPerMillimetre;
         // The writer puts the baseline 0.8 of the font size below the top.

@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="cmake g++ make ninja-build lld pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libsodium-dev libgtest-dev libgmock-dev \
-libbenchmark-dev libhpdf-dev fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils poppler-utils poppler-data qpdf \
+libbenchmark-dev libhpdf-dev fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils poppler-utils poppler-data qpdf mupdf-tools ghostscript \
 xvfb xauth xdotool x11-xserver-utils imagemagick clang-format"
 
 missing=""

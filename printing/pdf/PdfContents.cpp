@@ -7,13 +7,18 @@
 #include "printing/pdf/PdfPageStore.h"
 #include "printing/pdf/PdfStrings.h"
 
+#include "common/text/Sjis.h"
+#include "common/text/SjisLiteral.h"
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
 using sorvi::pdf::AppendColourFraction;
 using sorvi::pdf::AppendInt;
 using sorvi::pdf::AppendPoints;
+using namespace sorvi::sjis_literal;
 
 namespace {
 
@@ -87,6 +92,64 @@ private:
     char text_[1024];
     char* end_ = text_;
 };
+
+// Characters that a common desktop renderer draws as a crossed box over
+// their neighbours: it takes the fonts' glyphs through a character mapping
+// that gives the half-width blank as a no-break space and the bar and the
+// sigma as characters the Japanese fonts substituted for ours lack. Such
+// characters are still written, so that text extraction finds them where
+// they were, but invisibly (text render mode 3), and the text after them is
+// placed by its own offset, as not every renderer advances by the width of
+// an invisible glyph. The bar and the sigma are drawn as strokes instead.
+
+// A stroke figure in units of the font size: x from the left of the
+// character's cell, y upwards from the baseline.
+struct FigurePoint {
+    double x;
+    double y;
+};
+struct Figure {
+    std::string_view code;
+    double lineWidth;
+    std::array<FigurePoint, 5> points;
+    int count;
+};
+constexpr Figure kFigures[] = {
+    {"|", 0.05, {{{0.25, 0.80}, {0.25, -0.12}}}, 2},
+    {"∑"_sj, 0.06, {{{0.80, 0.74}, {0.20, 0.74}, {0.52, 0.32}, {0.20, -0.08}, {0.80, -0.08}}}, 5},
+};
+
+const Figure* FigureOf(std::string_view character)
+{
+    for (const Figure& figure : kFigures)
+        if (character == figure.code)
+            return &figure;
+    return nullptr;
+}
+
+// True when the character is written invisibly.
+bool Invisible(std::string_view character)
+{
+    return character == " " || FigureOf(character) != nullptr;
+}
+
+// The bytes such characters begin with.
+constexpr std::string_view kInvisibleBytes = " |\x87";
+
+// True when the text has a character that is written invisibly; a quick
+// look for their bytes first, as most texts have none.
+bool HasInvisible(std::string_view text)
+{
+    if (text.find_first_of(kInvisibleBytes) == std::string_view::npos)
+        return false;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = sorvi::sjis::CharLength(text, i);
+        if (Invisible(text.substr(i, length)))
+            return true;
+        i += length;
+    }
+    return false;
+}
 
 template <typename T>
 bool Changed(const std::optional<T>& written, const T& requested)
@@ -317,17 +380,21 @@ void TagPDFContents::DrawText(double x, double y, std::string_view text)
     ApplyFont();
     ApplyFillColour(); // glyphs are painted in the fill colour
     ApplyTextLeading();
-    OperatorText op(Height());
-    op << "BT\n";
-    op.Point(x, y + kBaseline * fontSize_);
-    op << " Td\n";
-    if (op.ByteString(text)) {
-        op << "Tj\nET\n";
-        op.AppendTo(buffer_);
-    } else { // longer than the operation's room
-        op.AppendTo(buffer_);
-        sorvi::pdf::AppendByteString(buffer_, text);
-        buffer_ += "Tj\nET\n";
+    if (HasInvisible(text)) {
+        DrawTextInRuns(x, y, text);
+    } else {
+        OperatorText op(Height());
+        op << "BT\n";
+        op.Point(x, y + kBaseline * fontSize_);
+        op << " Td\n";
+        if (op.ByteString(text)) {
+            op << "Tj\nET\n";
+            op.AppendTo(buffer_);
+        } else { // longer than the operation's room
+            op.AppendTo(buffer_);
+            sorvi::pdf::AppendByteString(buffer_, text);
+            buffer_ += "Tj\nET\n";
+        }
     }
     if (underline_) {
         const double width = lineWidth_;
@@ -335,6 +402,75 @@ void TagPDFContents::DrawText(double x, double y, std::string_view text)
         const double lineY = y + kUnderline * fontSize_;
         DrawLine(x, lineY, x + static_cast<double>(text.size()) * fontSize_ * 0.5, lineY);
         lineWidth_ = width;
+    }
+}
+
+// The text as runs of visible and invisible characters, each run placed at
+// its offset from the start of the line, then the figures of the characters
+// drawn as strokes.
+void TagPDFContents::DrawTextInRuns(double x, double y, std::string_view text)
+{
+    const double baseline = y + kBaseline * fontSize_;
+    const double byteWidth = fontSize_ * 0.5;
+    {
+        OperatorText op(Height());
+        op << "BT\n";
+        op.Point(x, baseline);
+        op << " Td\n";
+        op.AppendTo(buffer_);
+    }
+    // A byte advances half the font size the page names (its points in
+    // hundredths, rounded as written), so the offsets are those of the text
+    // as a renderer lays it out.
+    const std::int64_t sizeHundredths = std::max<std::int64_t>(sorvi::pdf::PointsHundredths(fontSize_), 0);
+    std::int64_t placed = 0; // hundredths of a point from the start of the line
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t start = i;
+        std::size_t length = sorvi::sjis::CharLength(text, i);
+        const bool invisible = Invisible(text.substr(i, length));
+        i += length;
+        while (i < text.size()) {
+            length = sorvi::sjis::CharLength(text, i);
+            if (Invisible(text.substr(i, length)) != invisible)
+                break;
+            i += length;
+        }
+        const std::int64_t offset = (static_cast<std::int64_t>(start) * sizeHundredths + 1) / 2;
+        if (offset != placed) {
+            sorvi::pdf::AppendHundredths(buffer_, offset - placed);
+            buffer_ += " 0 Td\n";
+            placed = offset;
+        }
+        if (invisible)
+            buffer_ += "3 Tr\n";
+        sorvi::pdf::AppendByteString(buffer_, text.substr(start, i - start));
+        buffer_ += "Tj\n";
+        if (invisible)
+            buffer_ += "0 Tr\n";
+    }
+    buffer_ += "ET\n";
+
+    for (i = 0; i < text.size();) {
+        const std::size_t length = sorvi::sjis::CharLength(text, i);
+        if (const Figure* figure = FigureOf(text.substr(i, length))) {
+            // In a saved graphics state, so that the page's cached stroke
+            // colour, width and dash stay what they were.
+            const double left = x + static_cast<double>(i) * byteWidth;
+            buffer_ += "q\n";
+            AppendColour(fillColour_);
+            buffer_ += " RG \n";
+            AppendPoints(buffer_, figure->lineWidth * fontSize_);
+            buffer_ += " w\n[] 0 d\n1 J\n1 j\n";
+            OperatorText op(Height());
+            op.MoveTo(left + figure->points[0].x * fontSize_, baseline - figure->points[0].y * fontSize_);
+            for (int k = 1; k < figure->count; ++k)
+                op.LineTo(left + figure->points[static_cast<std::size_t>(k)].x * fontSize_,
+                          baseline - figure->points[static_cast<std::size_t>(k)].y * fontSize_);
+            op << "S\nQ\n";
+            op.AppendTo(buffer_);
+        }
+        i += length;
     }
 }
 

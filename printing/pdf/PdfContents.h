@@ -72,6 +72,7 @@ private:
     void ApplyLineWidth();
     void ApplyDash();
     void ApplyTextLeading();
+    void DrawTextInRuns(double x, double y, std::string_view text);
 
     TagPDFDocument& document_;
     TagPDFPages* node_;

@@ -7,7 +7,7 @@
 //       [--cancel-after PAGES] [--date YYYY-MM-DD] [--use-wmf]
 //       [--vendors FOLDER]
 //
-// T is printer, preview, clipboard or pdf. The output folder receives
+// T is printer, preview, clipboard or pdf (with --pdf). The output folder receives
 // clipboard.txt (the clipboard text), pages.txt (the display lists of the
 // printed or previewed pages), and log.txt (every request, box and question
 // of the job, one a line, CP932); a PDF job writes the file --pdf names.
@@ -164,7 +164,8 @@ std::optional<Options> Parse(int argc, char** argv)
             return std::nullopt;
     }
     if (o.job == "explorer-list") {
-        const bool target = o.target == "printer" || o.target == "preview" || o.target == "clipboard";
+        const bool target = o.target == "printer" || o.target == "preview" || o.target == "clipboard" ||
+                            (o.target == "pdf" && o.pdf.has_value());
         return o.files.empty() || o.out.empty() || !target ? std::nullopt : std::optional<Options>(o);
     }
     if (o.estimate.empty() || o.out.empty())
@@ -183,7 +184,7 @@ std::optional<Options> Parse(int argc, char** argv)
         return std::nullopt;
     if (o.target != "printer" && o.target != "preview" && o.target != "clipboard" && o.target != "pdf")
         return std::nullopt;
-    if (o.target == "pdf" && (!o.pdf || o.job != "rows"))
+    if (o.target == "pdf" && !o.pdf)
         return std::nullopt;
     return o;
 }
@@ -352,7 +353,10 @@ int main(int argc, char** argv)
     PrinterManager engine(ui, device);
     if (o.date)
         engine.SetClock([d = *o.date] { return d; });
-    engine.Conditions.OutputTarget = o.target == "preview" ? 1 : o.target == "clipboard" ? 2 : 0;
+    engine.Conditions.OutputTarget = o.target == "preview"     ? sorvi::printing::kPreviewMode
+                                     : o.target == "clipboard" ? sorvi::printing::kClipboardMode
+                                     : o.target == "pdf"       ? sorvi::printing::kPdfMode
+                                                               : sorvi::printing::kPrinterMode;
     ui->AnswerSelectPrinter(1);
     if (o.pdf) {
         ui->AnswerPdfPath(*o.pdf);

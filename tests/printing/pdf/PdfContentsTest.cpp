@@ -2,6 +2,7 @@
 
 #include "tests/printing/pdf/PdfTestSupport.h"
 #include "printing/pdf/PdfDocument.h"
+#include "printing/pdf/PdfStrings.h"
 #include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,51 @@ TEST_F(PdfContentsTest, TextWithBaselineFontAndUnderline)
     page_->DrawText(0, 0, "A");
     EXPECT_EQ(Take(), "/F2 14.17 Tf\nBT\n0.00 830.65 Td\n(A)Tj\nET\n");
     EXPECT_EQ(pdftest::ToVector(page_->FontsUsed()), (std::vector<int>{1, 0}));
+}
+
+// A half-width blank, the bar and the sigma are kept in the text but shown
+// invisibly (render mode 3); around them every run of the text is placed
+// by its offset from the start of the line (half the font size a byte, 5 mm
+// being 14.17 points); the bar and the sigma are drawn as strokes in the text's colour.
+TEST_F(PdfContentsTest, BlanksBarsAndSigmasAreWrittenInvisiblyAndWhatFollowsIsPlacedByItsOffset)
+{
+    page_->SetFontSize(5);
+    page_->DrawText(0, 0, "A");
+    Take();
+    struct Case {
+        const char* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"A B", "(A)Tj\n7.09 0 Td\n3 Tr\n( )Tj\n0 Tr\n7.08 0 Td\n(B)Tj\n"},
+        {"  1", "3 Tr\n(  )Tj\n0 Tr\n14.17 0 Td\n(1)Tj\n"},
+        {"1 ", "(1)Tj\n7.09 0 Td\n3 Tr\n( )Tj\n0 Tr\n"},
+        {"24年 5月"_sj, "<3234944E>Tj\n28.34 0 Td\n3 Tr\n( )Tj\n0 Tr\n7.09 0 Td\n<358C8E>Tj\n"},
+        // ポ ends in the byte of the bar and 表 in the byte of the yen sign:
+        // neither is cut.
+        {"ポ表"_sj, nullptr},
+        {"A|"_sj, "(A)Tj\n7.09 0 Td\n3 Tr\n(|)Tj\n0 Tr\n"},
+        {"∑"_sj, "3 Tr\n<8794>Tj\n0 Tr\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        page_->DrawText(0, 0, c.text);
+        const std::string written = Take();
+        if (c.written == nullptr) {
+            EXPECT_EQ(written, "BT\n0.00 830.65 Td\n" + sorvi::pdf::PdfByteString(c.text) + "Tj\nET\n");
+            continue;
+        }
+        ASSERT_TRUE(written.starts_with("BT\n0.00 830.65 Td\n" + std::string(c.written) + "ET\n")) << written;
+    }
+
+    // The figures come after the text object, each in a saved graphics
+    // state in the fill colour, and leave the page's stroke state alone.
+    page_->SetFillColor(0x0000FF);
+    page_->DrawText(10, 20, "|");
+    EXPECT_EQ(Take(), "1.00 0.00 0.00 rg \nBT\n28.35 773.95 Td\n3 Tr\n(|)Tj\n0 Tr\nET\n"
+                      "q\n1.00 0.00 0.00 RG \n0.71 w\n[] 0 d\n1 J\n1 j\n31.89 785.29 m\n31.89 772.25 l\nS\nQ\n");
+    page_->DrawLine(0, 0, 1, 0);
+    EXPECT_EQ(Take(), "0.00 0.00 0.00 RG \n2.83 w\n[] 0 d\n0.00 841.99 m\n2.83 841.99 l\nS\nn\n");
 }
 
 TEST_F(PdfContentsTest, EveryPageStartsWithAnEmptyCache)
