@@ -1,5 +1,6 @@
 #include "platform/ProcessSignals.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -26,9 +27,13 @@ extern "C" void OnTerminate(int)
     errno = saved;
 }
 
-// Waits for the first SIGTERM, then gives the program the grace and ends
-// the process should it still run.
-void Watch(int watchRead, std::chrono::milliseconds grace)
+// The program's ordered end has begun.
+std::atomic<bool> underWay{false};
+
+// Waits for the first SIGTERM, then gives the program the grace to begin its
+// ordered end and the limit to end, and ends the process should it still
+// run.
+void Watch(int watchRead, std::chrono::milliseconds grace, std::chrono::milliseconds limit)
 {
     char byte = 0;
     for (;;) {
@@ -40,6 +45,8 @@ void Watch(int watchRead, std::chrono::milliseconds grace)
         return; // cannot happen: the write end stays open
     }
     std::this_thread::sleep_for(grace);
+    if (underWay.load())
+        std::this_thread::sleep_for(limit > grace ? limit - grace : std::chrono::milliseconds(0));
     ::_exit(128 + SIGTERM);
 }
 
@@ -53,7 +60,7 @@ void IgnoreFileSizeSignal()
     ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
-int WatchTermination(std::chrono::milliseconds grace)
+int WatchTermination(std::chrono::milliseconds grace, std::chrono::milliseconds limit)
 {
     int notify[2];
     int watch[2];
@@ -69,13 +76,18 @@ int WatchTermination(std::chrono::milliseconds grace)
     notifyWrite = notify[1];
     watchWrite = watch[1];
     // The thread lives as long as the process; the process's end ends it.
-    std::thread(Watch, watch[0], grace).detach();
+    std::thread(Watch, watch[0], grace, limit).detach();
     struct sigaction action {};
     action.sa_handler = OnTerminate;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     return notify[0];
+}
+
+void TerminationUnderWay()
+{
+    underWay.store(true);
 }
 
 } // namespace sorvi::platform

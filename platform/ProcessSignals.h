@@ -8,11 +8,12 @@
 // file as it was, as on a full disk.
 //
 // SIGTERM (the desktop session ends, "kill"): the program ends in order, as
-// its event loop decides, and in every case soon: should it still run a
-// short while after the signal (a thread that does not let go, a wait that
-// never comes back to the event loop), the process ends anyway. Nothing is
-// written from the signal handler; documents not saved stay unsaved, as in
-// any program told to end.
+// its event loop decides, and in every case soon: should its ordered end not
+// have begun a short while after the signal (an event loop that never comes
+// back from a wait, a thread that does not let go), the process ends anyway;
+// an ordered end that has begun gets longer to write what it writes, but not
+// for ever. Nothing is written from the signal handler; documents not saved
+// stay unsaved, as in any program told to end.
 #include <chrono>
 
 namespace sorvi::platform {
@@ -24,13 +25,20 @@ void IgnoreFileSizeSignal();
 // Takes SIGTERM from here on. Returns a descriptor that becomes readable at
 // each SIGTERM (a byte for each): the program's event loop watches it and
 // ends the program in order. grace after the first SIGTERM the process ends
-// with the exit code 128 + SIGTERM if it still runs. Called once; -1 when
-// the descriptors could not be made (SIGTERM then keeps its default and
-// ends the process at once).
-int WatchTermination(std::chrono::milliseconds grace);
+// with the exit code 128 + SIGTERM if it still runs and its ordered end has
+// not begun (TerminationUnderWay); limit after it, if it still runs at all.
+// Called once; -1 when the descriptors could not be made (SIGTERM then
+// keeps its default and ends the process at once).
+int WatchTermination(std::chrono::milliseconds grace, std::chrono::milliseconds limit);
 
-// The longest a program told to end takes: the time its event loop has to
-// end in order.
+// The program's ordered end is under way: its event loop is back at its own
+// level and its windows close. From here (also when called before the
+// signal) the watch gives the program until the limit.
+void TerminationUnderWay();
+
+// The time a program told to end has to begin its ordered end, and the
+// longest it may take with it.
 inline constexpr std::chrono::milliseconds kTerminationGrace{1500};
+inline constexpr std::chrono::milliseconds kTerminationLimit{10000};
 
 } // namespace sorvi::platform

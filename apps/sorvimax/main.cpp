@@ -73,7 +73,8 @@ int main(int argc, char** argv)
     // A write past a file-size limit fails as on a full disk rather than
     // ending the program; SIGTERM ends it in order, and soon in any case.
     sorvi::platform::IgnoreFileSizeSignal();
-    const int terminated = sorvi::platform::WatchTermination(sorvi::platform::kTerminationGrace);
+    const int terminated =
+        sorvi::platform::WatchTermination(sorvi::platform::kTerminationGrace, sorvi::platform::kTerminationLimit);
     // Fonts for Japanese text, before anything reads the font configuration.
     sorvi::platform::qt::UseJapaneseFontLanguage();
     // The font configuration loads while the application object connects to

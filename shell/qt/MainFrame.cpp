@@ -15,6 +15,7 @@
 #include "common/system/ExeFileVersion.h"
 #include "common/system/IntelliMouse.h"
 #include "common/text/SjisLiteral.h"
+#include "platform/ProcessSignals.h"
 #include "platform/Services.h"
 #include "platform/qt/GuiThread.h"
 #include "platform/qt/WindowPlacementOf.h"
@@ -241,8 +242,11 @@ void TQzMainFrame::TerminateTick()
         return;
     // Document windows whose routines are ending are being waited for; a
     // window that stayed is asked again.
-    if (!documents_->ClosingAll())
+    if (!documents_->ClosingAll()) {
+        // The ordered end has begun: a SIGTERM's watch gives it longer.
+        sorvi::platform::TerminationUnderWay();
         close();
+    }
 }
 
 void TQzMainFrame::BringToFront()

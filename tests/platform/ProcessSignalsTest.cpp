@@ -2,7 +2,8 @@
 // process: a write past a file-size limit fails (EFBIG) instead of killing
 // the process, and leaves the target as it was and no temporary file; a
 // SIGTERM wakes the program's event loop, and ends the process after the
-// grace when the program does not end by itself.
+// grace when the program's ordered end has not begun, after the limit when
+// it has but does not come to its end.
 #include "platform/ProcessSignals.h"
 
 #include "tests/support/TempFolder.h"
@@ -19,6 +20,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -113,11 +115,18 @@ TEST(ProcessSignals, AWritePastTheFileSizeLimitFailsAndLeavesTheOldFileAndNoTemp
 
 namespace {
 
-// A child that takes SIGTERM as the programs do, says so on ready, and then
-// either ends by itself once the signal's descriptor wakes it (its event
-// loop), or never comes back to look (a wait that does not end). The parent
-// sends SIGTERM.
-Ended TerminateChild(bool endsByItself, std::chrono::milliseconds grace)
+// What a child that takes SIGTERM as the programs do makes of the signal.
+enum class Child {
+    EndsOnWake, // its event loop wakes at the descriptor and ends the program
+    Stuck,      // never comes back to look (a wait that does not end)
+    Slow,       // its ordered end is under way, and takes longer than the grace
+};
+
+// Starts the child, waits until it takes SIGTERM, sends it and returns how
+// the child ended.
+// A slow child takes busy over its end.
+Ended TerminateChild(Child kind, std::chrono::milliseconds grace, std::chrono::milliseconds limit,
+                     std::chrono::milliseconds busy)
 {
     int ready[2];
     EXPECT_EQ(::pipe(ready), 0);
@@ -125,13 +134,17 @@ Ended TerminateChild(bool endsByItself, std::chrono::milliseconds grace)
     EXPECT_GE(child, 0);
     if (child == 0) {
         ::close(ready[0]);
-        const int woken = WatchTermination(grace);
+        const int woken = WatchTermination(grace, limit);
         if (woken < 0)
             ::_exit(3);
+        // Said before the signal comes, so that the watch finds it whenever
+        // it looks.
+        if (kind == Child::Slow)
+            sorvi::platform::TerminationUnderWay();
         const char byte = 1;
         if (::write(ready[1], &byte, 1) != 1)
             ::_exit(4);
-        if (!endsByItself) {
+        if (kind == Child::Stuck) {
             for (;;)
                 ::pause();
         }
@@ -140,7 +153,12 @@ Ended TerminateChild(bool endsByItself, std::chrono::milliseconds grace)
             if (errno != EINTR)
                 ::_exit(5);
         char taken = 0;
-        ::_exit(::read(woken, &taken, 1) == 1 ? 0 : 6);
+        if (::read(woken, &taken, 1) != 1)
+            ::_exit(6);
+        // Writing the settings on a slow disk.
+        if (kind == Child::Slow)
+            std::this_thread::sleep_for(busy);
+        ::_exit(0);
     }
     ::close(ready[1]);
     char byte = 0;
@@ -154,16 +172,30 @@ Ended TerminateChild(bool endsByItself, std::chrono::milliseconds grace)
 
 TEST(ProcessSignals, SigtermWakesTheProgramAndEndsTheProcessWhenTheProgramDoesNot)
 {
-    // The program ends by itself: its own exit code.
-    const Ended ordered = TerminateChild(true, std::chrono::milliseconds(60000));
-    EXPECT_FALSE(ordered.signalled) << "ended by signal " << ordered.code;
-    EXPECT_EQ(ordered.code, 0);
-
-    // A program that never comes back to its event loop is ended after the
-    // grace (the test's time limit would stop it otherwise).
-    const Ended stuck = TerminateChild(false, std::chrono::milliseconds(100));
-    EXPECT_FALSE(stuck.signalled) << "ended by signal " << stuck.code;
-    EXPECT_EQ(stuck.code, 128 + SIGTERM);
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* what;
+        Child kind;
+        milliseconds grace;
+        milliseconds limit;
+        milliseconds busy;
+        int code;
+    };
+    // A limit the test's time limit would stop first where the child must
+    // end by itself.
+    const Case cases[] = {
+        {"ends on its own", Child::EndsOnWake, milliseconds(60000), milliseconds(60000), {}, 0},
+        {"never looks", Child::Stuck, milliseconds(100), milliseconds(60000), {}, 128 + SIGTERM},
+        {"ordered end past the grace", Child::Slow, milliseconds(100), milliseconds(60000), milliseconds(400), 0},
+        {"ordered end past the limit", Child::Slow, milliseconds(100), milliseconds(200), milliseconds(60000),
+         128 + SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Ended ended = TerminateChild(c.kind, c.grace, c.limit, c.busy);
+        EXPECT_FALSE(ended.signalled) << "ended by signal " << ended.code;
+        EXPECT_EQ(ended.code, c.code);
+    }
 }
 
 TEST(ProcessSignals, ProgramsStartedDetachedGetTheFileSizeSignalBack)
