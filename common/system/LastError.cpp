@@ -35,6 +35,8 @@ const char* OwnText(int error)
     case ENOENT: return "指定されたファイルまたはフォルダが見つかりません."_sj;
     case ENAMETOOLONG: return "ファイル名が長すぎます."_sj;
     case EIO: return "ディスクの読み書きでエラーが発生しました."_sj;
+    // A write past the file-size limit of the process (ulimit -f).
+    case EFBIG: return "ファイルサイズの上限を超えるため書き込めません."_sj;
     default: return nullptr;
     }
 }

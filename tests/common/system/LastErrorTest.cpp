@@ -26,8 +26,9 @@ TEST(SystemErrorText, SavesAndOpensFailInJapaneseAndOtherErrorsInTheSystemsText)
         {ENOENT, "指定されたファイルまたはフォルダが見つかりません."_sj},
         {ENAMETOOLONG, "ファイル名が長すぎます."_sj},
         {EIO, "ディスクの読み書きでエラーが発生しました."_sj},
+        {EFBIG, "ファイルサイズの上限を超えるため書き込めません."_sj},
         {EBADF, "Bad file descriptor"},
-        {EFBIG, "File too large"},
+        {EXDEV, "Invalid cross-device link"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SystemErrorText(c.error), c.text) << c.error;
