@@ -391,9 +391,8 @@ TQzLayoutMainForm::TQzLayoutMainForm(std::optional<std::filesystem::path> argume
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const sorvi::startup::StartGeometry g = sorvi::startup::StartGeometryFor(
         sorvi::startup::LoadWindowPlacement(sorvi::designer::kFormName), area.width(), area.height());
-    const sorvi::startup::WindowRect fitted = sorvi::startup::FitInside(
-        {g.left, g.top, g.width, g.height}, {area.left(), area.top(), area.width(), area.height()});
-    setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
+    // Wholly on the screen it was on (else this one), whatever was stored.
+    PlaceOnScreen(*this, g.left, g.top, g.width, g.height);
     if (g.maximised)
         setWindowState(Qt::WindowMaximized);
 

@@ -1,5 +1,7 @@
 #include "platform/qt/ToolBarPlacement.h"
 
+#include "platform/qt/WindowPlacementOf.h"
+
 #include <QRect>
 #include <QToolBar>
 
@@ -20,12 +22,15 @@ void ApplyToolBarPlacement(QToolBar& toolBar, const std::optional<ToolBarPlaceme
         return;
     }
     toolBar.setHidden(false);
-    toolBar.resize(placement->width, placement->height);
+    // A stored size of no area leaves the toolbar's own.
+    if (placement->width > 0 && placement->height > 0)
+        toolBar.resize(placement->width, placement->height);
     if (placement->floating) {
         // A toolbar that is a window of its own floats: the main window's
         // layout passes over it, and it can be docked again by dragging.
+        // It floats wholly on a screen, whatever was stored.
         toolBar.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-        toolBar.setGeometry(placement->left, placement->top, placement->width, placement->height);
+        PlaceOnScreen(toolBar, placement->left, placement->top, placement->width, placement->height);
         toolBar.show();
     }
 }

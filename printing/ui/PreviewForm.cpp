@@ -164,7 +164,7 @@ int TPreviewForm::ShowModal()
 {
     if (const auto& stored = model_.PlacementToRestore()) {
         setWindowState(Qt::WindowNoState);
-        setGeometry(stored->left, stored->top, stored->width, stored->height);
+        PlaceOnScreen(*this, stored->left, stored->top, stored->width, stored->height);
         if (stored->state == PreviewPlacement::kMaximised)
             setWindowState(Qt::WindowMaximized);
         model_.PlacementRestored();

@@ -64,6 +64,10 @@ public:
         return startup::SaveWindowPlacement(name, placement);
     }
     startup::WindowPlacement PlacementOf(const QWidget& window) const override { return WindowPlacementOf(window); }
+    void PlaceOnScreen(QWidget& window, const startup::WindowPlacement& placement) const override
+    {
+        ::PlaceOnScreen(window, placement);
+    }
 
 private:
     dialogs::ChartModel& model_;

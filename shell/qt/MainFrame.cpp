@@ -193,13 +193,7 @@ void TQzMainFrame::Show()
     const StartGeometry g = StartGeometryFor(LoadWindowPlacement(kMainWindowName), area.width(), area.height());
     // A placement kept on a larger screen, or on one that is gone, is moved
     // into the work area of the screen it is on (else of this one).
-    const QScreen* home = QGuiApplication::screenAt(QRect(g.left, g.top, g.width, g.height).center());
-    if (home == nullptr)
-        home = screen;
-    const QRect work = home ? home->availableGeometry() : area;
-    const WindowRect fitted =
-        FitInside({g.left, g.top, g.width, g.height}, {work.left(), work.top(), work.width(), work.height()});
-    setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
+    PlaceOnScreen(*this, g.left, g.top, g.width, g.height);
     if (g.maximised)
         showMaximized();
     else

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace sorvi::startup {
 
@@ -67,22 +68,52 @@ bool SaveWindowPlacement(std::string_view windowName, const WindowPlacement& pla
 
 StartGeometry StartGeometryFor(const std::optional<WindowPlacement>& stored, int screenWidth, int screenHeight)
 {
+    const StartGeometry fresh{25, 25, screenWidth - 50, screenHeight - 50, screenWidth <= 1024};
     if (!stored)
-        return {25, 25, screenWidth - 50, screenHeight - 50, screenWidth <= 1024};
-    // A window left minimised comes back normal: nobody would find it.
-    return {stored->left, stored->top, stored->right - stored->left, stored->bottom - stored->top,
-            stored->showState == WindowPlacement::kShowMaximised};
+        return fresh;
+    // A window left minimised comes back normal: nobody would find it. The
+    // corners are as they were read: the size is worked out in 64 bits, and
+    // a rectangle without area (a damaged record) opens at the fresh size.
+    const bool maximised = stored->showState == WindowPlacement::kShowMaximised;
+    const std::int64_t width = std::int64_t{stored->right} - stored->left;
+    const std::int64_t height = std::int64_t{stored->bottom} - stored->top;
+    if (width <= 0 || height <= 0)
+        return {fresh.left, fresh.top, fresh.width, fresh.height, maximised};
+    constexpr std::int64_t kMost = std::numeric_limits<int>::max();
+    return {stored->left, stored->top, static_cast<int>(std::min(width, kMost)),
+            static_cast<int>(std::min(height, kMost)), maximised};
 }
 
 WindowRect FitInside(WindowRect rect, const WindowRect& area)
 {
-    rect.width = std::min(rect.width, area.width);
-    rect.height = std::min(rect.height, area.height);
+    return FitStoredInside(rect.left, rect.top, rect.width, rect.height, area);
+}
+
+WindowRect FitStoredInside(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height,
+                           const WindowRect& area)
+{
+    const std::int64_t areaWidth = std::max(area.width, 1);
+    const std::int64_t areaHeight = std::max(area.height, 1);
+    width = width <= 0 ? areaWidth : std::min(width, areaWidth);
+    height = height <= 0 ? areaHeight : std::min(height, areaHeight);
     // Over the right or bottom edge first, so that a rectangle as large as
     // the area ends at its top left corner.
-    rect.left = std::max(std::min(rect.left, area.left + area.width - rect.width), area.left);
-    rect.top = std::max(std::min(rect.top, area.top + area.height - rect.height), area.top);
-    return rect;
+    left = std::max(std::min(left, area.left + areaWidth - width), std::int64_t{area.left});
+    top = std::max(std::min(top, area.top + areaHeight - height), std::int64_t{area.top});
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height)};
+}
+
+std::pair<int, int> StoredCentre(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height)
+{
+    // Stored values are 32-bit, their differences 33: held to 40 bits, no
+    // sum can overflow.
+    static constexpr std::int64_t kFar = std::int64_t{1} << 40;
+    const auto middle = [](std::int64_t from, std::int64_t size) {
+        const std::int64_t at = std::clamp(from, -kFar, kFar) + std::clamp(size, -kFar, kFar) / 2;
+        return static_cast<int>(
+            std::clamp<std::int64_t>(at, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    return {middle(left, width), middle(top, height)};
 }
 
 std::string ToolBarPlacement::ToBytes() const

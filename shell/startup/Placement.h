@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace sorvi::startup {
 
@@ -57,6 +58,14 @@ struct WindowRect {
 // a larger or another screen, or that came up wider than the room it
 // opens in, shows its title bar and its edges.
 WindowRect FitInside(WindowRect rect, const WindowRect& area);
+// The same for a rectangle as it was stored, of any values: worked out in
+// 64 bits, so that no corner or size overflows. A rectangle without area
+// (a width or height of 0 or less) takes the area's size.
+WindowRect FitStoredInside(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height,
+                           const WindowRect& area);
+// The point in the middle of a stored rectangle, held to int: where to
+// look for the screen it was on.
+std::pair<int, int> StoredCentre(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height);
 
 struct ToolBarPlacement {
     static constexpr std::size_t kSize = 24;

@@ -46,6 +46,8 @@ public:
     virtual std::optional<startup::WindowPlacement> LoadPlacement(std::string_view name) const = 0;
     virtual bool SavePlacement(std::string_view name, const startup::WindowPlacement& placement) = 0;
     virtual startup::WindowPlacement PlacementOf(const QWidget& window) const = 0;
+    // Puts the window on a stored placement's rectangle, wholly on a screen.
+    virtual void PlaceOnScreen(QWidget& window, const startup::WindowPlacement& placement) const = 0;
 };
 
 // The chart window, made once and shown again at each chart command.

@@ -327,10 +327,7 @@ TSorviChart::TSorviChart(ChartWindowHost& host, QWidget* parent) : QDialog(paren
     // The placement stored by the last close: a maximised window opens
     // maximised again, a minimised one normal.
     if (const std::optional<WindowPlacement> stored = host_.LoadPlacement(kName)) {
-        const int width = stored->right - stored->left;
-        const int height = stored->bottom - stored->top;
-        if (width > 0 && height > 0)
-            setGeometry(stored->left, stored->top, width, height);
+        host_.PlaceOnScreen(*this, *stored);
         if (stored->showState == WindowPlacement::kShowMaximised)
             setWindowState(windowState() | Qt::WindowMaximized);
     }

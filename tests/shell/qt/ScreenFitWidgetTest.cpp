@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -185,13 +187,13 @@ TEST_F(ScreenFitWidget, AToolbarHiddenOrFloatingByItsRecordLeavesTheOtherAloneAn
     EXPECT_EQ(shown.floating, 0);
 
     // Floating, it leaves the first alone in the top row.
-    ApplyToolBarPlacement(second, ToolBarPlacement{1, 1, 300, 200, 600, 40});
+    ApplyToolBarPlacement(second, ToolBarPlacement{1, 1, 150, 200, 600, 40});
     SettleLayout(*frame_);
     EXPECT_TRUE(second.isFloating());
-    EXPECT_EQ(second.geometry(), QRect(300, 200, 600, 40));
+    EXPECT_EQ(second.geometry(), QRect(150, 200, 600, 40));
     EXPECT_FALSE(frame_->toolBarBreak(&second));
     EXPECT_EQ(Joined(HiddenItems(*frame_->ToolBar1())), "");
-    EXPECT_EQ(ToolBarPlacementOf(second), (ToolBarPlacement{1, 1, 300, 200, 600, 40}));
+    EXPECT_EQ(ToolBarPlacementOf(second), (ToolBarPlacement{1, 1, 150, 200, 600, 40}));
 }
 
 TEST_F(ScreenFitWidget, NewWindowsAndTheItemMasterOpenWhollyInsideTheDocumentArea)
@@ -280,6 +282,50 @@ TEST_F(MainPlacementFit, AKeptPlacementOffTheScreenIsMovedOntoItsWorkAreaAndShru
         const bool placed = frame.geometry().topLeft() == c.expected.topLeft() ||
                             frame.frameGeometry().topLeft() == c.expected.topLeft();
         EXPECT_TRUE(placed) << frame.geometry().x() << ' ' << frame.geometry().y();
+        frame.close();
+    }
+}
+
+TEST_F(MainPlacementFit, HostileStoredCornersAndToolbarsStillOpenWhollyOnTheWorkArea)
+{
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    // Inside the work area; a platform may put the frame where the window
+    // was asked to stand.
+    const auto onTheWorkArea = [&work](const QWidget& window) {
+        const QRect asked =
+            window.geometry().translated(window.frameGeometry().topLeft() - window.geometry().topLeft());
+        return work.contains(window.geometry()) || work.contains(asked);
+    };
+    struct Case {
+        std::int32_t left, top, right, bottom;
+        const char* what;
+    };
+    const Case cases[] = {
+        {30000, 30000, 30800, 30600, "far off every screen"}, {-129, 0, kMax, 700, "right at the largest int"},
+        {kMin, kMin, kMax, kMax, "the widest corners"},       {kMax, kMax, kMin, kMin, "corners the wrong way round"},
+        {kMax - 10, kMax - 10, kMax, kMax, "at the far end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowPlacement stored;
+        stored.left = c.left;
+        stored.top = c.top;
+        stored.right = c.right;
+        stored.bottom = c.bottom;
+        SaveWindowPlacement("QzMainFrame", stored);
+        TQzMainFrame frame({}, Environment(1280));
+        frame.Show();
+        EXPECT_TRUE(onTheWorkArea(frame))
+            << frame.geometry().x() << ' ' << frame.geometry().y() << ' ' << frame.width() << 'x' << frame.height();
+
+        // A floating toolbar of the same record floats on the work area.
+        QToolBar& second = *frame.ToolBar2();
+        ApplyToolBarPlacement(second, ToolBarPlacement{1, 1, c.left, c.top, c.right, c.bottom});
+        EXPECT_TRUE(second.isFloating());
+        EXPECT_TRUE(onTheWorkArea(second))
+            << second.geometry().x() << ' ' << second.geometry().y() << ' ' << second.width() << 'x' << second.height();
         frame.close();
     }
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <array>
 #include <string>
 
@@ -70,6 +72,48 @@ TEST(WindowPlacementRecord, AWindowIsMovedIntoItsAreaAndShrunkOnlyWhereItIsLarge
     };
     for (const Case& c : cases)
         EXPECT_EQ(FitInside(c.rect, area), c.fitted) << c.what;
+}
+
+TEST(WindowPlacementRecord, HostileStoredValuesStillGiveAWindowWhollyInsideTheArea)
+{
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const WindowRect area{0, 0, 1280, 1024};
+    const WindowRect fresh{25, 25, 1230, 974};
+    struct Case {
+        std::int32_t left, top, right, bottom;
+        WindowRect started; // the main window: StartGeometryFor, then FitInside
+        WindowRect fitted;  // the rectangle straight into FitStoredInside
+        const char* what;
+    };
+    const Case cases[] = {
+        {40, 30, 840, 630, {40, 30, 800, 600}, {40, 30, 800, 600}, "ordinary"},
+        {30000, 30000, 30800, 30600, {480, 424, 800, 600}, {480, 424, 800, 600}, "far off every screen"},
+        {-129, 0, kMax, 700, {0, 0, 1280, 700}, {0, 0, 1280, 700}, "right at the largest int"},
+        {kMin, kMin, kMax, kMax, area, area, "the widest corners"},
+        {kMax, kMax, kMin, kMin, fresh, area, "corners the wrong way round"},
+        {500, 500, 500, 500, fresh, area, "no area"},
+        {kMax - 10, 0, kMax, 100, {1270, 0, 10, 100}, {1270, 0, 10, 100}, "at the far end"},
+        {kMin, 0, kMin + 10, 100, {0, 0, 10, 100}, {0, 0, 10, 100}, "at the near end"},
+    };
+    for (const Case& c : cases) {
+        WindowPlacement stored;
+        stored.left = c.left;
+        stored.top = c.top;
+        stored.right = c.right;
+        stored.bottom = c.bottom;
+        const StartGeometry g = StartGeometryFor(stored, 1280, 1024);
+        EXPECT_EQ(FitInside({g.left, g.top, g.width, g.height}, area), c.started) << c.what;
+        EXPECT_EQ(FitStoredInside(c.left, c.top, std::int64_t{c.right} - c.left, std::int64_t{c.bottom} - c.top, area),
+                  c.fitted)
+            << c.what;
+    }
+    // Sizes of any sign, straight into the fit.
+    EXPECT_EQ(FitInside({kMax, kMax, kMin, kMin}, area), area);
+    EXPECT_EQ(FitInside({kMin, kMin, kMax, kMax}, area), area);
+    EXPECT_EQ(FitInside({kMax, 10, 100, 100}, area), (WindowRect{1180, 10, 100, 100}));
+    EXPECT_EQ(StoredCentre(kMax, kMax, kMax, kMax), (std::pair{kMax, kMax}));
+    EXPECT_EQ(StoredCentre(kMin, 0, std::int64_t{kMax} - kMin, 10), (std::pair{-1, 5}));
 }
 
 TEST(WindowPlacementRecord, IsFortyFourBytesOfLittleEndianFieldsAndOtherSizesAreRefused)

@@ -16,10 +16,12 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QRawFont>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolBar>
@@ -27,6 +29,8 @@
 #include <QValueAxis>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <memory>
 #include <string>
@@ -91,6 +95,35 @@ protected:
     ChartModel model_;
     std::unique_ptr<sorvi::shellqt::ChartWindowHost> host_ = sorvi::shellqt::MakeChartWindowHost(model_);
 };
+
+TEST_F(SorviChartWidgetTest, HostileStoredCornersStillOpenTheWindowWhollyOnTheScreen)
+{
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        std::int32_t left, top, right, bottom;
+        const char* what;
+    };
+    const Case cases[] = {
+        {30000, 30000, 30600, 30400, "far off every screen"},
+        {-129, 0, kMax, 400, "right at the largest int"},
+        {kMin, kMin, kMax, kMax, "the widest corners"},
+        {kMax, kMax, kMin, kMin, "corners the wrong way round"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowPlacement stored;
+        stored.left = c.left;
+        stored.top = c.top;
+        stored.right = c.right;
+        stored.bottom = c.bottom;
+        ASSERT_TRUE(sorvi::startup::SaveWindowPlacement("SorviChart", stored));
+        TSorviChart form(*host_);
+        EXPECT_TRUE(work.contains(form.geometry()))
+            << form.geometry().x() << ' ' << form.geometry().y() << ' ' << form.width() << 'x' << form.height();
+    }
+}
 
 } // namespace
 
