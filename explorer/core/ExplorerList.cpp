@@ -106,6 +106,7 @@ void ExplorerList::ClearList()
 {
     rows_.clear();
     records_.clear();
+    ++generation_;
 }
 
 int ExplorerList::ListFiles(const std::filesystem::path& folder)

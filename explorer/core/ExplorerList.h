@@ -71,6 +71,9 @@ public:
     const std::vector<ExplorerRow>& Rows() const { return rows_; }
     const FileRecord& Record(std::size_t record) const { return records_[record]; }
     const std::filesystem::path& ListedFolder() const { return listed_; }
+    // Counts the clearings of the list: record numbers start again from 0
+    // after one, so a record number names a row only together with it.
+    std::uint64_t Generation() const { return generation_; }
 
     // The selection: the rows whose positions are given, no others.
     void SelectRows(const std::vector<int>& rows);
@@ -84,6 +87,7 @@ private:
     std::filesystem::path listed_;
     std::deque<FileRecord> records_;
     std::vector<ExplorerRow> rows_;
+    std::uint64_t generation_ = 0;
 };
 
 } // namespace sorvi::explorer

@@ -31,6 +31,17 @@ const ExplorerRow* ExplorerListModel::RowAt(int row) const
 void ExplorerListModel::RowsChanged()
 {
     const std::vector<ExplorerRow>& rows = logic_.List().Rows();
+    // A cleared list numbers its records from 0 again: every row the views
+    // know is gone, even where a new file got the same number (the views
+    // would keep another folder's selection on it).
+    if (logic_.List().Generation() != generation_) {
+        generation_ = logic_.List().Generation();
+        if (!shown_.empty()) {
+            beginRemoveRows({}, 0, static_cast<int>(shown_.size()) - 1);
+            shown_.clear();
+            endRemoveRows();
+        }
+    }
     rowOfRecord_.clear();
     std::vector<std::size_t> next;
     next.reserve(rows.size());

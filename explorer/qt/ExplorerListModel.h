@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +42,8 @@ private:
     std::vector<std::size_t> shown_;
     // Where each record's row stands in the logic's list.
     std::unordered_map<std::size_t, std::size_t> rowOfRecord_;
+    // The list's clearing the shown records belong to.
+    std::uint64_t generation_ = 0;
 };
 
 } // namespace sorvi::explorerqt

@@ -1,10 +1,11 @@
 #include "explorer/qt/QtFolderTree.h"
 
+#include "explorer/qt/FolderModel.h"
+
 #include "common/io/TestWitness.h"
 #include "platform/DataFolder.h"
 #include "platform/qt/QtText.h"
 
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -77,17 +78,11 @@ void QtFolderTree::Load()
 {
     if (model_ != nullptr)
         return;
-    model_ = new QFileSystemModel(this);
-    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    model_->setReadOnly(true);
-    const QModelIndex root = model_->setRootPath(QStringLiteral("/"));
+    model_ = new FolderModel(this);
     setModel(model_);
-    setRootIndex(root);
     // After the view's own handling of new rows, so that it hides rows it
     // already knows.
-    connect(model_, &QFileSystemModel::rowsInserted, this, &QtFolderTree::HideHiddenRows);
-    for (int column = 1; column < model_->columnCount(); ++column)
-        hideColumn(column);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &QtFolderTree::HideHiddenRows);
     // Long names widen the tree's column and scroll, rather than being cut.
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -95,12 +90,16 @@ void QtFolderTree::Load()
     // into view again as those above and beside it arrive, but not while
     // files are dragged over the tree (a folder the pointer rests on is
     // being expanded: the view stays under the pointer).
-    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
+    connect(model_, &FolderModel::FolderLoaded, this, [this] {
         if (currentIndex().isValid() && !highlight_.isValid())
             ShowCurrent();
         WitnessFolders();
     });
-    connect(this, &QTreeView::expanded, this, [this] { WitnessFolders(); });
+    connect(this, &QTreeView::expanded, this, [this] {
+        WatchShown();
+        WitnessFolders();
+    });
+    connect(this, &QTreeView::collapsed, this, &QtFolderTree::WatchShown);
     // Folders that come and go above the shown ones move them: told again
     // once the view has laid them out.
     const auto witnessLater = [this] { QTimer::singleShot(0, this, [this] { WitnessFolders(); }); };
@@ -120,6 +119,45 @@ void QtFolderTree::Load()
         if (changed_)
             changed_();
     });
+    WatchShown();
+}
+
+void QtFolderTree::WatchShown()
+{
+    if (model_ == nullptr)
+        return;
+    QStringList shown;
+    if (isVisible()) {
+        shown << QStringLiteral("/");
+        std::vector<QModelIndex> open{QModelIndex()};
+        while (!open.empty()) {
+            const QModelIndex parent = open.back();
+            open.pop_back();
+            // Only the folders read already: looking does not read any.
+            if (model_->canFetchMore(parent))
+                continue;
+            for (int row = 0; row < model_->rowCount(parent); ++row) {
+                const QModelIndex child = model_->index(row, 0, parent);
+                if (isExpanded(child)) {
+                    shown << model_->filePath(child);
+                    open.push_back(child);
+                }
+            }
+        }
+    }
+    model_->Watch(shown);
+}
+
+void QtFolderTree::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    WatchShown();
+}
+
+void QtFolderTree::hideEvent(QHideEvent* event)
+{
+    QTreeView::hideEvent(event);
+    WatchShown();
 }
 
 bool QtFolderTree::OnTheWay(const QString& path) const

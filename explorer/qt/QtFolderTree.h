@@ -7,6 +7,9 @@
 // them as any other. Its model is loaded when the window is first shown, so
 // that a program that never shows the explorer never walks its folders.
 //
+// The tree watches only the folders whose subfolders it shows (those open
+// on the way down from "/"), and none while it is hidden.
+//
 // While files are dragged over the window, one folder carries the drop
 // mark, drawn by the tree's delegate (a frame, never the selection: a
 // selection change would list that folder).
@@ -18,9 +21,9 @@
 #include <functional>
 #include <vector>
 
-class QFileSystemModel;
-
 namespace sorvi::explorerqt {
+
+class FolderModel;
 
 class QtFolderTree final : public QTreeView, public sorvi::explorer::FolderTree {
     Q_OBJECT
@@ -59,15 +62,24 @@ public:
     // For the journeys (test witness): the screen centre of each folder
     // shown, "explorer folder <path> <x> <y>", while the tree is visible.
     void WitnessFolders() const;
+    // The folders' model (none before Load).
+    FolderModel* Model() const { return model_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // Watches the folders shown open: "/" and every open folder whose
+    // folders above are open too.
+    void WatchShown();
     // Scrolls the selected folder into the middle of the view.
     void ShowCurrent();
     // Hides the hidden folders among new rows, but those on the way.
     void HideHiddenRows(const QModelIndex& parent, int first, int last);
     bool OnTheWay(const QString& path) const;
 
-    QFileSystemModel* model_ = nullptr;
+    FolderModel* model_ = nullptr;
     std::function<void()> changed_;
     QPersistentModelIndex highlight_;
     std::vector<QString> ways_; // folders whose hidden parents are shown

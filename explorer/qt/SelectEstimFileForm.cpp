@@ -19,6 +19,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -29,6 +30,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -244,6 +246,10 @@ void TSelectEstimFileForm::BuildList()
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { logic_->ListView1ColumnClick(column); });
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TSelectEstimFileForm::SelectionChanged);
+    // A click or a key in the list takes its selection again, even when it
+    // changed nothing there.
+    connect(ListView1, &QTreeView::clicked, this, [this] { TakeSelection(false); });
+    ListView1->installEventFilter(this);
     connect(ListView1, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             FileOpenClick();
@@ -253,19 +259,23 @@ void TSelectEstimFileForm::BuildList()
 
 void TSelectEstimFileForm::ApplyStoredLayout()
 {
-    const int tree = sorvi::explorer::LoadExplorerInteger("Splitter").value_or(kTreeWidth);
-    const int memo = sorvi::explorer::LoadExplorerInteger("MemoHeight").value_or(kMemoHeight);
     if (const auto placement = sorvi::explorer::LoadExplorerPlacement()) {
-        const int width = placement->right - placement->left;
-        const int height = placement->bottom - placement->top;
-        if (width > 0 && height > 0)
-            setGeometry(placement->left, placement->top, width, height);
+        // Wholly on a screen, whatever the record holds.
+        PlaceOnScreen(*this, *placement);
         maximiseOnShow_ = placement->showState == sorvi::settings::WindowPlacement::kShowMaximised;
     }
-    const int rest = std::max(1, width() - tree - Splitter1->handleWidth());
-    Splitter1->setSizes({std::max(1, tree), rest});
-    const int above = std::max(1, height() - ToolBar1->sizeHint().height() - memo - Splitter2->handleWidth());
-    Splitter2->setSizes({above, std::max(1, memo)});
+    // The stored widths may be anything: each pane keeps at least a pixel
+    // and the other the rest, worked out where nothing can overflow.
+    const auto share = [](std::optional<int> stored, int fallback, int room) {
+        const int most = std::max(1, room - 1);
+        const int first = std::clamp(stored.value_or(fallback), 1, most);
+        return QList<int>{first, std::max(1, room - first)};
+    };
+    Splitter1->setSizes(share(sorvi::explorer::LoadExplorerInteger("Splitter"), kTreeWidth,
+                              std::max(2, width() - Splitter1->handleWidth())));
+    const QList<int> sizes = share(sorvi::explorer::LoadExplorerInteger("MemoHeight"), kMemoHeight,
+                                   std::max(2, height() - ToolBar1->sizeHint().height() - Splitter2->handleWidth()));
+    Splitter2->setSizes({sizes[1], sizes[0]});
 }
 
 void TSelectEstimFileForm::ShowExplorer()
@@ -301,6 +311,13 @@ void TSelectEstimFileForm::FormPaint()
     WitnessPlaces();
 }
 
+bool TSelectEstimFileForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListView1 && event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+        TakeSelection(false);
+    return QWidget::eventFilter(watched, event);
+}
+
 void TSelectEstimFileForm::contextMenuEvent(QContextMenuEvent* event)
 {
     PopupMenu1->popup(event->globalPos());
@@ -311,6 +328,9 @@ void TSelectEstimFileForm::RowsChanged()
     syncingSelection_ = true;
     model_->RowsChanged();
     syncingSelection_ = false;
+    // The rows that went took their selection with them: the commands act
+    // on what the list shows selected.
+    TakeSelection(false);
     // Without stored widths every column is made as wide as its caption
     // and texts once there are rows, so that nothing is cut off.
     if (!widthsFitted_ && !logic_->Columns().WidthsStored() && logic_->GetFileCount() > 0) {
@@ -335,9 +355,24 @@ void TSelectEstimFileForm::SelectionChanged()
 {
     if (syncingSelection_)
         return;
+    TakeSelection(true);
+}
+
+void TSelectEstimFileForm::TakeSelection(bool always)
+{
     std::vector<int> rows;
     for (const QModelIndex& index : ListView1->selectionModel()->selectedRows())
         rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    if (!always) {
+        std::vector<int> held;
+        const auto& listed = logic_->List().Rows();
+        for (std::size_t row = 0; row < listed.size(); ++row)
+            if (listed[row].selected)
+                held.push_back(static_cast<int>(row));
+        if (held == rows)
+            return;
+    }
     logic_->SelectRows(rows);
     ShowDetails();
     sorvi::io::WriteTestWitness("explorer selected " + std::to_string(rows.size()));

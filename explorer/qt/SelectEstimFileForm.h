@@ -77,6 +77,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildToolBar();
@@ -86,6 +87,9 @@ private:
     void FormPaint();
     void RowsChanged();
     void SelectionChanged();
+    // SelectedFiles from the list's selection; unless always, only when
+    // they differ (and then the details pane and the journeys are told).
+    void TakeSelection(bool always);
     void ShowDetails();
     void ApplyEnableStates(const sorvi::explorer::EnableStates& states);
     void WitnessPlaces() const;

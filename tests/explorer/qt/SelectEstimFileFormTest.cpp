@@ -6,6 +6,7 @@
 #include "explorer/qt/SelectEstimFileForm.h"
 
 #include "explorer/core/ExplorerSettings.h"
+#include "explorer/qt/FolderModel.h"
 #include "explorer/qt/QtFolderTree.h"
 #include "shell/qt/DocumentWindowsHost.h"
 #include "tests/shell/startup/StartupTestSupport.h"
@@ -18,9 +19,11 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
@@ -28,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -197,6 +201,66 @@ TEST_F(SelectEstimFileFormTest, TheSelectionStaysOnItsFilesThroughPassesSortsAnd
     EXPECT_EQ(opened, std::vector<fs::path>{folder / "honsha.qzDat"});
 }
 
+TEST_F(SelectEstimFileFormTest, AfterAFolderChangeTheListShowsSelectedWhatTheCommandsActOn)
+{
+    // Another folder with fewer files: its rows take the places (and the
+    // record numbers) of the rows that were selected.
+    const fs::path other = Made(root_ / "other");
+    WriteEstimate(other / "kita.qzDat", Header("北工場"_sj));
+    WriteEstimate(other / "minami.qzDat", Header("南工場"_sj));
+    TSelectEstimFileForm form;
+    Show(form);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow(); }, sorvi::test::Wait));
+    const auto logicNames = [&form] {
+        std::vector<std::string> names;
+        for (const fs::path& file : form.Logic().SelectedFiles())
+            names.push_back(file.filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto commandsOn = [&form] {
+        form.IdleUpdate();
+        return std::vector<bool>{form.FileOpenButton->isEnabled(), form.FileCutButton->isEnabled(),
+                                 form.FileCopyButton->isEnabled(), form.FileDeleteButton->isEnabled(),
+                                 form.FilePrintButton->isEnabled()};
+    };
+    const std::vector<bool> allOn(5, true);
+    const std::vector<bool> allOff(5, false);
+
+    form.ListView1->setFocus();
+    QTest::keyClick(form.ListView1, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(SelectedNames(form).size(), 3u);
+    EXPECT_EQ(commandsOn(), allOn);
+
+    form.FolderView1->SetFolderPath(other);
+    ASSERT_EQ(form.Logic().List().ListedFolder(), other);
+    // 南 before 北 in the bytes of CP932.
+    ASSERT_EQ(ShownNames(form), (std::vector<std::string>{"minami.qzDat", "kita.qzDat"}));
+    EXPECT_EQ(SelectedNames(form), logicNames()) << "drawn selected = acted on";
+    EXPECT_EQ(commandsOn(), SelectedNames(form).empty() ? allOff : allOn);
+    EXPECT_EQ(form.Memo1->toPlainText().isEmpty(), SelectedNames(form).empty());
+
+    // A click on a row of the new folder: that file, and every command.
+    const QRect first = form.ListView1->visualRect(form.ListView1->model()->index(0, 0));
+    QTest::mouseClick(form.ListView1->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(SelectedNames(form), std::vector<std::string>{"minami.qzDat"});
+    EXPECT_EQ(form.Logic().SelectedFiles(), std::vector<fs::path>{other / "minami.qzDat"});
+    EXPECT_EQ(commandsOn(), allOn);
+    EXPECT_TRUE(form.Memo1->toPlainText().startsWith(ToQString("工事名称: 南工場"_sj)));
+
+    // Back to the first folder, all selected again, then a click on the
+    // row that is drawn selected: the commands act on it.
+    QTest::keyClick(form.ListView1, Qt::Key_A, Qt::ControlModifier);
+    form.FolderView1->SetFolderPath(folder);
+    ASSERT_EQ(form.ListView1->model()->rowCount(), 3);
+    EXPECT_EQ(SelectedNames(form), logicNames());
+    form.FolderView1->SetFolderPath(other);
+    EXPECT_EQ(SelectedNames(form), logicNames());
+    QTest::mouseClick(form.ListView1->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(logicNames(), std::vector<std::string>{"minami.qzDat"});
+    EXPECT_EQ(commandsOn(), allOn);
+}
+
 TEST_F(SelectEstimFileFormTest, TheEndKeepsPlacementColumnsAndPanes)
 {
     {
@@ -211,6 +275,99 @@ TEST_F(SelectEstimFileFormTest, TheEndKeepsPlacementColumnsAndPanes)
     TSelectEstimFileForm again;
     EXPECT_EQ(again.ListView1->header()->sectionSize(0), 140);
     EXPECT_EQ(again.Logic().Columns().SortKeys(), sorvi::explorer::ExplorerSortKeys{1});
+}
+
+TEST_F(SelectEstimFileFormTest, HostileStoredPlacesStillOpenTheWindowWhollyOnTheScreenWithEveryPane)
+{
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        std::int32_t left, top, right, bottom;
+        int splitter, memo;
+        const char* what;
+    };
+    const Case cases[] = {
+        {30000, 30000, 30700, 30500, 200, 85, "far off every screen"},
+        {-129, 0, kMax, 500, 200, 85, "right at the largest int"},
+        {kMin, kMin, kMax, kMax, kMin, kMin, "the widest corners, the least panes"},
+        {kMax, kMax, kMin, kMin, kMax, kMax, "corners the wrong way round, the largest panes"},
+        {100, 100, 100, 100, 0, -5, "no area, no panes"},
+        {40, 30, 700, 500, 5000, 5000, "panes larger than the window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sorvi::settings::WindowPlacement stored;
+        stored.left = c.left;
+        stored.top = c.top;
+        stored.right = c.right;
+        stored.bottom = c.bottom;
+        sorvi::explorer::SaveExplorerPlacement(stored);
+        sorvi::explorer::SaveExplorerInteger("Splitter", c.splitter);
+        sorvi::explorer::SaveExplorerInteger("MemoHeight", c.memo);
+        TSelectEstimFileForm form;
+        EXPECT_TRUE(work.contains(form.geometry()))
+            << form.geometry().x() << ' ' << form.geometry().y() << ' ' << form.width() << 'x' << form.height();
+        Show(form);
+        // A platform may put the frame where the window was asked to stand.
+        const QRect asked = form.geometry().translated(form.frameGeometry().topLeft() - form.geometry().topLeft());
+        EXPECT_TRUE(work.contains(form.geometry()) || work.contains(asked))
+            << form.geometry().x() << ' ' << form.geometry().y() << ' ' << form.width() << 'x' << form.height();
+        for (const QWidget* pane : {static_cast<QWidget*>(form.FolderView1), static_cast<QWidget*>(form.ListView1),
+                                    static_cast<QWidget*>(form.Memo1)}) {
+            EXPECT_GT(pane->width(), 0) << pane->objectName().toStdString();
+            EXPECT_GT(pane->height(), 0) << pane->objectName().toStdString();
+        }
+        EXPECT_LE(form.FolderView1->width() + form.ListView1->width(), form.width());
+    }
+}
+
+TEST_F(SelectEstimFileFormTest, TheTreeWatchesOnlyTheOpenFoldersAndReadsABurstOfChangesBesideTheListOnce)
+{
+    TSelectEstimFileForm form;
+    Show(form);
+    sorvi::explorerqt::FolderModel& model = *form.FolderView1->Model();
+    const QString parent = QString::fromStdString(root_.string());
+    const QString beside = QString::fromStdString((root_ / "beside").string());
+    // The folders on the way down to the listed one are open and watched;
+    // a folder shown closed is not.
+    EXPECT_TRUE(model.Watched().contains(parent));
+    EXPECT_TRUE(model.Watched().contains(QString::fromStdString(folder.string())));
+    EXPECT_TRUE(model.Watched().contains(QStringLiteral("/")));
+    EXPECT_FALSE(model.Watched().contains(QString::fromStdString((root_ / "share").string())));
+
+    int rowChanges = 0;
+    // Other programs may change other open folders (the temporary folder):
+    // only the rows of the listed folder's parent count.
+    const auto count = [&](const QModelIndex& at) { rowChanges += model.filePath(at) == parent ? 1 : 0; };
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, count);
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, count);
+    const int before = model.Rereadings(parent);
+    // A folder beside the listed one made and removed fifty times.
+    constexpr int kBurst = 50;
+    for (int i = 0; i < kBurst; ++i) {
+        fs::create_directory(root_ / "beside");
+        QCoreApplication::processEvents();
+        fs::remove(root_ / "beside");
+        QCoreApplication::processEvents();
+    }
+    fs::create_directory(root_ / "beside");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return model.index(beside).isValid() && !model.ChangePending(); }, sorvi::test::Wait));
+    EXPECT_GE(model.Rereadings(parent) - before, 1);
+    EXPECT_LE(model.Rereadings(parent) - before, 4) << "the burst is read a few times, not " << kBurst << " times";
+    EXPECT_LE(rowChanges, 4);
+    EXPECT_EQ(ShownNames(form).size(), 3u) << "the list itself is left alone";
+
+    // Hidden, the tree watches nothing; shown again, it reads what changed.
+    form.close();
+    EXPECT_TRUE(model.Watched().isEmpty());
+    fs::remove(root_ / "beside");
+    form.ShowExplorer();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(model.Watched().contains(parent));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !model.index(beside).isValid() && !model.ChangePending(); }, sorvi::test::Wait));
 }
 
 TEST_F(SelectEstimFileFormTest, ARightClickAnywherePopsUpTheWindowsMenu)
