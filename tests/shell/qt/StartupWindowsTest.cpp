@@ -139,7 +139,7 @@ TEST_F(MainFrameTest, AStoredPlacementAndFloatingToolbarComeBackAndTwentyBytesCh
     const WindowPlacement stored{
         .showState = WindowPlacement::kShowMinimised, .left = 60, .top = 70, .right = 860, .bottom = 670};
     SaveWindowPlacement("QzMainFrame", stored);
-    SaveToolBarPlacement("ToolBar2", ToolBarPlacement{1, 1, 300, 200, 600, 40});
+    SaveToolBarPlacement("ToolBar2", ToolBarPlacement{1, 1, 150, 200, 600, 40});
     const std::string twenty(20, '\x01');
     RegWriteBinary("ToolBar1", twenty.data(), twenty.size());
 
@@ -148,12 +148,12 @@ TEST_F(MainFrameTest, AStoredPlacementAndFloatingToolbarComeBackAndTwentyBytesCh
     EXPECT_FALSE(frame.isMinimized());
     EXPECT_EQ(frame.geometry().size(), QSize(800, 600));
     EXPECT_TRUE(frame.ToolBar2()->isFloating());
-    EXPECT_EQ(frame.ToolBar2()->geometry(), QRect(300, 200, 600, 40));
+    EXPECT_EQ(frame.ToolBar2()->geometry(), QRect(150, 200, 600, 40));
     EXPECT_FALSE(frame.ToolBar1()->isFloating());
     EXPECT_FALSE(frame.ToolBar1()->isHidden());
 
     const ToolBarPlacement saved = ToolBarPlacementOf(*frame.ToolBar2());
-    EXPECT_EQ(saved, (ToolBarPlacement{1, 1, 300, 200, 600, 40}));
+    EXPECT_EQ(saved, (ToolBarPlacement{1, 1, 150, 200, 600, 40}));
 
     QToolBar* hidden = frame.addToolBar("Hidden");
     ApplyToolBarPlacement(*hidden, ToolBarPlacement{0, 1, 5, 5, 50, 20});
