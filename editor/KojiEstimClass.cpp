@@ -106,22 +106,22 @@ int KojiEstimClass::KeyLoop()
         switch (key) {
         case 0: break;
         case Key::F1:
-        case 280: // Shift+Down
+        case Key::ShiftOffset + Key::Down:
             EnterBreakdown();
             if (level->screenId != screenId)
                 return level->screenId;
             break;
         case Key::F1 + 1: // F2
-        case 261:         // Shift+Up
+        case Key::ShiftOffset + Key::Up:
             if (depth != 0)
                 return -1;
             break;
-        case 146: CalculateIntoCell(); break; // Shift+F8
-        case 257:                             // Shift+Left
+        case Key::ShiftF1 + 7: CalculateIntoCell(); break; // Shift+F8
+        case Key::ShiftOffset + Key::Left:
             if (order != std::begin(kScreenOrder))
                 return *(order - 1);
             break;
-        case 260: // Shift+Right
+        case Key::ShiftOffset + Key::Right:
             if (order + 1 < std::end(kScreenOrder))
                 return *(order + 1);
             break;
@@ -216,13 +216,9 @@ int KojiEstimClass::HandleKey(int key)
 {
     switch (key) {
     case Key::F1 + 2: // F3
-    case 278:         // Shift+PgDn
-        level->ShowNextBreakdown(*this, +1);
-        break;
+    case Key::ShiftOffset + Key::PageDown: level->ShowNextBreakdown(*this, +1); break;
     case Key::F1 + 3: // F4
-    case 274:         // Shift+PgUp
-        level->ShowNextBreakdown(*this, -1);
-        break;
+    case Key::ShiftOffset + Key::PageUp: level->ShowNextBreakdown(*this, -1); break;
     case Key::F1 + 6: CutRow(); break;       // F7
     case Key::F1 + 7: SetRowKind(-1); break; // F8
     case Key::ShiftF1 + 2:                   // Shift+F3
@@ -231,7 +227,7 @@ int KojiEstimClass::HandleKey(int key)
     case Key::AltOffset + Key::Up: MoveRowUp(); break;
     case Key::ShiftF1 + 4: // Shift+F5
     case Key::Insert: InsertBlankRow(); break;
-    case 146: { // Shift+F8
+    case Key::ShiftF1 + 7: { // Shift+F8
         double ignored = 0;
         Calculator(ignored, nullptr);
         break;
