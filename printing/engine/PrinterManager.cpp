@@ -43,6 +43,19 @@ int EraYear(const LocalDate& date)
 
 namespace {
 
+// What a list print keeps clear at one side of the printable area so that
+// its text and rules stand at least a tenth of an inch off the paper's edge,
+// given how far the printable area stands off it there (gap; unknown when
+// negative). A printer leaves more than that unprinted anyway; a PDF
+// printer, or the page without a printer, prints to the edge, where the
+// title would touch the paper's top and the first column be cut at its left.
+int EdgeClearance(int gap, int pixelsPerInch)
+{
+    if (gap < 0 || pixelsPerInch <= 0)
+        return 0;
+    return std::max(pixelsPerInch / 10 - gap, 0);
+}
+
 // The glyphs of a text: a lead byte and its trail byte are one.
 int GlyphCount(std::string_view text)
 {
@@ -163,15 +176,24 @@ int PrinterManager::BeginJob(std::string_view title, int charactersPerLine, int 
     // The clipboard reads no device: its grid comes from what the engine
     // holds of earlier jobs, and nothing is drawn on it.
     if (!output_->CollectsText()) {
-        topMargin_ = static_cast<int>(topMm * Metrics.logPixelsX / 25.4);
-        leftMargin_ = static_cast<int>(leftMm * Metrics.logPixelsX / 25.4);
+        // The margins chosen, but never nearer the paper's edge than the
+        // clearance.
+        const sorvi::canvas::DeviceMetrics& m = Metrics;
+        topMargin_ =
+            std::max(static_cast<int>(topMm * m.logPixelsX / 25.4), EdgeClearance(m.physicalOffsetY, m.logPixelsY));
+        leftMargin_ =
+            std::max(static_cast<int>(leftMm * m.logPixelsX / 25.4), EdgeClearance(m.physicalOffsetX, m.logPixelsX));
+        rightClearance_ =
+            EdgeClearance(m.physicalWidth > 0 ? m.physicalWidth - m.physicalOffsetX - m.horzRes : -1, m.logPixelsX);
+        bottomClearance_ =
+            EdgeClearance(m.physicalHeight > 0 ? m.physicalHeight - m.physicalOffsetY - m.vertRes : -1, m.logPixelsY);
     }
 
     // The grid. A printable width narrower than the characters per line
     // (or a left margin wider than the page) would give a pitch of 0 or
     // less, so pitch and line height are kept at 1 pixel at least.
     const int columns = std::max(charactersPerLine, 1);
-    pitch_ = std::max((Metrics.horzRes - leftMargin_) / columns, 1);
+    pitch_ = std::max((Metrics.horzRes - leftMargin_ - rightClearance_) / columns, 1);
     thinLine_ = pitch_ / 20;
     mediumLine_ = pitch_ / 10;
     thickLine_ = pitch_ / 5;
@@ -303,7 +325,7 @@ int PrinterManager::LinesPerPage() const
 {
     if (output_->CollectsText())
         return INT_MAX;
-    return (Metrics.vertRes - topMargin_) / std::max(baseLineHeight_, 1) - 3;
+    return (Metrics.vertRes - topMargin_ - bottomClearance_) / std::max(baseLineHeight_, 1) - 3;
 }
 
 void PrinterManager::SetCanvas(sorvi::canvas::Canvas* canvas)

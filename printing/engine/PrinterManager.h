@@ -242,6 +242,10 @@ private:
     int x_ = 0;
     int leftMargin_ = 0;
     int topMargin_ = 0;
+    // What the list print's grid keeps clear at the right and the bottom of
+    // the printable area, so that it stays off the paper's edge.
+    int rightClearance_ = 0;
+    int bottomClearance_ = 0;
     bool pagePending_ = true;
     bool pageHasContent_ = false;
     bool firstPage_ = true;

@@ -60,9 +60,8 @@ void PrintDetailedReport(PrinterManager& engine, KojiEstim& estimate)
         engine.LineCounter = 0;
         line.Prepare(0, printLevel);
         engine.ShowProgress("ただ今印刷中です..."_sj);
-        PrintReportPages(
-            engine, manager, estimate, line,
-            {.pageTitle = "見積詳細報告書"_sj, .underlineBelow = printLevel, .ruleBlockBeforeClosing = true});
+        PrintReportPages(engine, manager, estimate, line,
+                         {.pageTitle = "見積詳細報告書"_sj, .underlineBelow = printLevel});
         engine.EndJob();
         engine.ShowPrintPreview();
     });

@@ -86,15 +86,11 @@ void PrintReportPages(PrinterManager& engine, PrinterColumManager& manager, cons
         if (!rows.OnRow()) {
             if (kind == RowTotal)
                 break;
-            if (shape.ruleBlockBeforeClosing) {
-                rows.Fetch();
-                RuleBlock(manager);
-            } else {
-                manager.EndLine();
-                manager.AddFrame(kThickFromLeft);
-                manager.EndLine();
-                rows.Fetch();
-            }
+            // The thick rule goes below the last row, as far from it as the
+            // rules between rows are: a rule a single line down would run
+            // through the row's figures, which a table line is taller than.
+            rows.Fetch();
+            RuleBlock(manager);
             manager.PrintRow(rows.LineKind());
             break;
         }

@@ -1,8 +1,9 @@
 #pragma once
 // The body of the tree-ordered list reports (execution budget report and
 // list, detailed report): page headers, rows with their rules and the gaps
-// between groups, the closing line and the page breaks, over a prepared row
-// source and a column manager, through the job the report began.
+// between groups, the closing line set off by a thick rule below the last
+// row, and the page breaks, over a prepared row source and a column
+// manager, through the job the report began.
 #include <string_view>
 
 class KojiEstim;
@@ -20,9 +21,6 @@ struct ReportShape {
     int underlineBelow = 100;
     // The list ends a line before the thick rule above a closing total row.
     bool lineBeforeLastTotalRule = false;
-    // The detailed report sets its closing line off with the rule block
-    // (two lines, a thick rule, a line) instead of a line, a rule, a line.
-    bool ruleBlockBeforeClosing = false;
 };
 
 // Prints the rows from the source's cursor to the end of its view, then
