@@ -1,7 +1,9 @@
 #include "printing/entry/PrintingEntry.h"
 
 #include "common/text/SjisLiteral.h"
+#include "printing/engine/PrintEngine.h"
 #include "printing/engine/PrintJobGuard.h"
+#include "printing/engine/PrintUi.h"
 #include "printing/engine/PrinterManager.h"
 #include "printing/estimprint/PrintEstimateJob.h"
 #include "printing/reports/BudgetElementReports.h"
@@ -14,6 +16,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <string_view>
 
 using namespace sorvi::sjis_literal;
 using sorvi::editor::Report;
@@ -34,6 +37,35 @@ PrintingEntry::PrintingEntry()
     SetReport(Report::VendorSummary, "Sorvi 業者集計総括表"_sj, sorvi::reports::PrintVendorSummaryReport);
 }
 
+namespace {
+
+// Runs a print on the calling document thread; an exception from it ends
+// the print, not the document routine: the job was aborted where it was
+// begun, and the error is shown captioned with the print's title.
+template <class Print>
+void RunPrint(PrintUi& ui, std::string_view title, Print&& print)
+{
+    const char* failure = nullptr;
+    try {
+        print();
+    } catch (const std::bad_alloc&) {
+        failure = kPrintNoMemory;
+    } catch (...) {
+        failure = kPrintFailed;
+    }
+    if (failure != nullptr)
+        ui.ShowMessage(BoxKind::Error, failure, title);
+}
+
+// A window whose screen holds no print engine cannot print: it says so
+// through the program's print requests.
+void SayPrintingUnavailable(std::string_view title)
+{
+    CurrentPrintUi()->ShowMessage(BoxKind::Error, kPrintingUnavailable, title);
+}
+
+} // namespace
+
 void PrintingEntry::SetReport(Report report, std::string title, ReportFunction run)
 {
     reports_[report] = {std::move(title), std::move(run)};
@@ -50,27 +82,25 @@ int AskEstimatePrintConditions(PrinterManager& engine, bool pdf)
 void PrintingEntry::PrintEstimate(KojiEstim& document, WinManager& screen, bool pdf)
 {
     const std::shared_ptr<PrinterManager> engine = screen.PrintEngine;
-    if (engine != nullptr)
-        sorvi::estimprint::PrintEstimate(*engine, document, pdf);
+    if (engine == nullptr) {
+        SayPrintingUnavailable(kEstimatePrintTitle);
+        return;
+    }
+    RunPrint(engine->Ui(), kEstimatePrintTitle, [&] { sorvi::estimprint::PrintEstimate(*engine, document, pdf); });
 }
 
 void PrintingEntry::PrintReport(KojiEstim& document, WinManager& screen, Report report)
 {
     const auto found = reports_.find(report);
-    PrinterManager* engine = screen.PrintEngine.get();
-    if (found == reports_.end() || engine == nullptr)
+    if (found == reports_.end())
         return;
     const Entry& entry = found->second;
-    const char* failure = nullptr;
-    try {
-        entry.run(*engine, document);
-    } catch (const std::bad_alloc&) {
-        failure = "メモリが足りないため印刷を中止しました."_sj;
-    } catch (const std::exception&) {
-        failure = "印刷中にエラーが発生したため印刷を中止しました."_sj;
+    const std::shared_ptr<PrinterManager> engine = screen.PrintEngine;
+    if (engine == nullptr) {
+        SayPrintingUnavailable(entry.title);
+        return;
     }
-    if (failure != nullptr)
-        engine->Ui().ShowMessage(BoxKind::Error, failure, entry.title);
+    RunPrint(engine->Ui(), entry.title, [&] { entry.run(*engine, document); });
 }
 
 } // namespace sorvi::printing

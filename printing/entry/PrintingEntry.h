@@ -8,9 +8,12 @@
 // with the estimate print's job. A report not built yet answers as an
 // output-target dialog that was cancelled.
 //
-// A report that throws (no memory, a full disk under the preview's page
-// files) is stopped there: its job is aborted, the error is shown captioned
-// with the report's title, and the document is no longer taken for busy.
+// A report or an estimate print that throws (no memory, a full disk under
+// the preview's page files) is stopped there: its job is aborted, the error
+// is shown captioned with the print's title, and the document routine goes
+// on, no longer taken for busy. A window whose screen holds no print engine
+// (the window was made before the program made it, or after it dropped it)
+// is told that printing is not available, under the same caption.
 #include "common/text/SjisLiteral.h"
 #include "editor/PrintEntry.h"
 
@@ -26,6 +29,10 @@ using namespace sorvi::sjis_literal;
 
 // The title of the estimate print's job and requests.
 inline constexpr const char* kEstimatePrintTitle = "Sorvi 見積書"_sj;
+// The error boxes of a print that could not run or was stopped.
+inline constexpr const char* kPrintNoMemory = "メモリが足りないため印刷を中止しました."_sj;
+inline constexpr const char* kPrintFailed = "印刷中にエラーが発生したため印刷を中止しました."_sj;
+inline constexpr const char* kPrintingUnavailable = "印刷機能が準備されていないため印刷できません.処理を中止します."_sj;
 
 // Takes the job guard and asks for the conditions; the request's answer
 // (1 go on, 0 cancelled), 0 when another job holds the engine (the warning

@@ -99,19 +99,10 @@ void OpenAndMailPdf(const EstimatePdfResult& pdf)
     }
 }
 
-} // namespace
-
-EstimatePdfResult PrintEstimate(PrinterManager& engine, KojiEstim& estimate, bool pdf)
+// The job begun on the target, from the layout to the preview.
+EstimatePdfResult PrintBegunJob(PrinterManager& engine, KojiEstim& estimate, const EstimPrintChoice& choice, int target)
 {
     EstimatePdfResult result;
-    const sorvi::printing::PrintJobGuard guard(engine, kEstimateJobTitle);
-    if (!guard || engine.Ui().PrintConditions(pdf, kEstimateJobTitle) == 0)
-        return result;
-    const EstimPrintChoice choice = CurrentEstimPrintChoice();
-    const int target = JobTarget(choice, pdf);
-    if (engine.BeginJobTo(kEstimateJobTitle, target) == 0)
-        return result;
-
     const EstimateViewRestore restoreView(estimate);
     PrintEstimManager manager(estimate, choice.options, choice.layoutPath);
     const char* warning = nullptr;
@@ -156,6 +147,29 @@ EstimatePdfResult PrintEstimate(PrinterManager& engine, KojiEstim& estimate, boo
     }
     engine.ShowPrintPreview();
     return result;
+}
+
+} // namespace
+
+EstimatePdfResult PrintEstimate(PrinterManager& engine, KojiEstim& estimate, bool pdf)
+{
+    const sorvi::printing::PrintJobGuard guard(engine, kEstimateJobTitle);
+    if (!guard || engine.Ui().PrintConditions(pdf, kEstimateJobTitle) == 0)
+        return {};
+    const EstimPrintChoice choice = CurrentEstimPrintChoice();
+    const int target = JobTarget(choice, pdf);
+    if (engine.BeginJobTo(kEstimateJobTitle, target) == 0)
+        return {};
+    try {
+        return PrintBegunJob(engine, estimate, choice, target);
+    } catch (...) {
+        // No memory, or a full disk under the page files: the job is
+        // aborted (a PDF file half written is removed) and its progress
+        // window closed before the caller hears of it.
+        engine.Abort();
+        engine.EndJob();
+        throw;
+    }
 }
 
 } // namespace sorvi::estimprint

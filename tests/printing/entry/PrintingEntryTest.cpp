@@ -1,9 +1,12 @@
 // The editor's report commands through the installed printing entry, on
 // the editor's document thread with the engine of its screen.
+#include "printing/engine/PrintEngine.h"
 #include "printing/entry/PrintingEntry.h"
+#include "printing/estimprint/EstimPrintChoice.h"
 #include "printing/reports/ReportJob.h"
 #include "tests/editor/EditorHarness.h"
 #include "tests/printing/engine/EngineTestSupport.h"
+#include "tests/printing/fixtures/EstimPrintFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace sorvi::sjis_literal;
@@ -34,6 +38,7 @@ protected:
     {
         EditorTest::TearDown();
         InstallPrintEntry(nullptr);
+        sorvi::printing::InstallPrintUi(nullptr);
     }
     void OpenEstimate()
     {
@@ -56,6 +61,64 @@ protected:
         std::make_shared<PrinterManager>(ui, std::make_shared<sorvi::test::FakePrintDevice>());
     std::shared_ptr<sorvi::printing::PrintingEntry> entry = std::make_shared<sorvi::printing::PrintingEntry>();
 };
+
+TEST_F(PrintingEntryTest, AnEstimatePrintThatThrowsShowsTheErrorAndTheRoutineGoesOn)
+{
+    // The estimate print to the preview runs out of memory after its first
+    // page.
+    const std::filesystem::path layout = pages_.Path() / "rows.qzLay";
+    ASSERT_TRUE(sorvi::test::WriteRowLayout(layout, 3, 5));
+    sorvi::estimprint::EstimPrintChoice choice;
+    choice.layoutPath = layout;
+    choice.target = sorvi::printing::kPreviewMode;
+    sorvi::estimprint::SetEstimPrintChoice(choice);
+    bool thrown = false;
+    ui->OnEvents([&thrown] {
+        if (!std::exchange(thrown, true))
+            throw std::bad_alloc();
+    });
+    OpenEstimate();
+    ui->AnswerPrintConditions(1);
+    Command(1083);
+    ASSERT_TRUE(RoutineRunning());
+    EXPECT_TRUE(thrown);
+    const std::vector<sorvi::test::ScriptedPrintUi::Box> expected = {
+        {sorvi::printing::BoxKind::Error, "メモリが足りないため印刷を中止しました."_sj, "Sorvi 見積書"_sj}};
+    EXPECT_EQ(ui->Boxes(), expected);
+    EXPECT_EQ(ui->Previews(), 0);
+    EXPECT_EQ(Document().printing, 0);
+    EXPECT_FALSE(ui->Busy());
+    // The job was aborted and the engine is free: the next command prints.
+    EXPECT_TRUE(engine->TryReserve());
+    engine->Release();
+    ui->AnswerSelectPrinter(1);
+    Command(1084);
+    ASSERT_TRUE(ui->Clipboard().has_value());
+    EXPECT_TRUE(ui->Clipboard()->starts_with("実行予算書\r\n"_sj)) << *ui->Clipboard();
+}
+
+TEST_F(PrintingEntryTest, AWindowWithoutAPrintEngineSaysPrintingIsNotAvailable)
+{
+    // The program's print requests answer for a window whose screen was made
+    // without the engine.
+    sorvi::printing::InstallPrintUi(ui);
+    screen->PrintEngine = nullptr;
+    OpenEstimate();
+    Command(1083); // the estimate print
+    Command(1110); // the estimate to a PDF file
+    Command(1084); // the execution budget report
+    ASSERT_TRUE(RoutineRunning());
+    const char* const unavailable = "印刷機能が準備されていないため印刷できません.処理を中止します."_sj;
+    const std::vector<sorvi::test::ScriptedPrintUi::Box> expected = {
+        {sorvi::printing::BoxKind::Error, unavailable, "Sorvi 見積書"_sj},
+        {sorvi::printing::BoxKind::Error, unavailable, "Sorvi 見積書"_sj},
+        {sorvi::printing::BoxKind::Error, unavailable, "Sorvi 実行予算書"_sj}};
+    EXPECT_EQ(ui->Boxes(), expected);
+    EXPECT_EQ(Document().printing, 0);
+    // Nothing was asked for: no dialog, no job.
+    for (const std::string& line : ui->Log())
+        EXPECT_TRUE(line.starts_with("box ")) << line;
+}
 
 } // namespace
 
