@@ -222,8 +222,9 @@ public:
     // Asks whether to save a modified layout; whether the caller may go on
     // (Cancel, or a save that failed or was cancelled, stops it).
     bool SaveQuestion();
-    // Saves under the file name, or through the save dialog when forced or
-    // the layout is new; whether it was saved. A failed write says so and
+    // Saves under the file name, or through the save dialog when forced,
+    // the layout is new or its file was read only in part; whether it was
+    // saved. A failed write says so and
     // leaves the file name and the modified flag as they were.
     bool SaveAs(bool forceDialog);
     void FileNewClick();

@@ -94,7 +94,10 @@ bool DesignerController::SaveAs(bool forceDialog)
 {
     CommitEditor();
     fs::path target = document_.fileName;
-    if (forceDialog || target.empty()) {
+    // A layout read only in part is not written over the file it came from
+    // unasked: that would drop the objects that could not be read. Its save
+    // goes through the dialog, which asks before it replaces a file.
+    if (forceDialog || target.empty() || !document_.ReadWholeFile()) {
         const std::string proposed = target.empty() ? std::string() : ShownPath(target.filename());
         std::optional<fs::path> chosen = ui_.SaveLayout(LayoutDialog("Sorvi見積書ﾚｲｱｳﾄﾌｧｲﾙ名をつけて保存"_sj, proposed),
                                                         [this](fs::path& name) { return SaveDialog1CanClose(name); });

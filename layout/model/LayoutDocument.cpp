@@ -43,6 +43,7 @@ void LayoutDocument::ClearLayout()
         objects.Item(id)->Release();
     objects.Clear();
     header.Init();
+    readWholeFile_ = true;
 }
 
 bool LayoutDocument::LoadLayoutFile(const std::filesystem::path& path)
@@ -87,5 +88,6 @@ bool LayoutDocument::SaveLayoutFile(const std::filesystem::path& path)
     if (!WriteLayoutFile(path, header, objects))
         return false;
     modified = false;
+    readWholeFile_ = true;
     return true;
 }

@@ -65,7 +65,7 @@ public:
 
     // Deselects, clears the modified flag, releases every object and all
     // slots and makes the header fresh. The file name and the z-order
-    // counters stay.
+    // counters stay; the (empty) layout counts as read whole.
     void ClearLayout();
 
     // Reads the file and, when it is a layout, puts it in place of the
@@ -79,8 +79,9 @@ public:
     bool ReadWholeFile() const { return readWholeFile_; }
 
     // Writes the layout (a header-only file when no object is live). True
-    // clears the modified flag; false leaves any former file as it was and
-    // the flag set.
+    // clears the modified flag, and the layout counts as read whole again:
+    // the file written holds all of it. False leaves any former file as it
+    // was and the flag set.
     bool SaveLayoutFile(const std::filesystem::path& path);
 
 private:

@@ -237,6 +237,67 @@ TEST_F(DesignerFilesTest, TruncatedFileOpensItsWholeObjectsAndWarns)
     EXPECT_EQ(boxes[0].caption, "Sorviレイアウトファイルを開く"_sj);
 }
 
+// A layout read only in part is never written over its file unasked: Save,
+// and Yes to the question on closing, go through the save dialog, whose
+// overwrite question guards the file; once saved whole under a name chosen
+// there, Save writes directly again.
+TEST_F(DesignerFilesTest, APartlyReadLayoutIsNotSavedOverItsFileUnasked)
+{
+    const fs::path whole = SavedLayout("five.qzLay", 5);
+    std::string bytes = ReadWholeFile(whole);
+    // The third record's magic damaged: the reading stops after two objects.
+    const std::size_t third = LayoutHeader::Size + 2 * EstimFormData::RecordSize;
+    ASSERT_EQ(bytes.compare(third, 3, "Chk"), 0);
+    bytes[third + 2] = 'x';
+    const fs::path damaged = folder_ / "damaged.qzLay";
+    WriteWholeFile(damaged, bytes);
+    ASSERT_TRUE(h_.controller.OpenLayoutFile(damaged));
+    ASSERT_EQ(LiveObjects(), 2);
+    ASSERT_EQ(Boxes().size(), 1u);
+    h_.services.boxes->Clear();
+    Change();
+
+    // Save: the dialog, proposing the file's name; cancelled, nothing written.
+    h_.controller.FileSaveClick();
+    ASSERT_EQ(h_.ui.Count(FilesCall::SaveLayout), 1u);
+    EXPECT_EQ(h_.ui.Calls().back().request.fileName, "damaged.qzLay");
+    EXPECT_EQ(ReadWholeFile(damaged), bytes);
+    EXPECT_TRUE(h_.controller.Document().modified);
+    // Yes to the save question of a close: the dialog again; cancelled, the
+    // window stays.
+    h_.services.boxes->QueueAnswer(MessageAnswer::Yes);
+    EXPECT_FALSE(h_.controller.FormCloseQuery());
+    EXPECT_EQ(h_.ui.Count(FilesCall::SaveLayout), 2u);
+    EXPECT_EQ(ReadWholeFile(damaged), bytes);
+    // The same name chosen: the overwrite question; No keeps the file.
+    h_.services.boxes->Clear();
+    h_.ui.QueueLayoutName(damaged);
+    h_.services.boxes->QueueAnswer(MessageAnswer::No);
+    h_.controller.FileSaveClick();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, damaged.string() + " は既に存在します.\n上書きしますか?"_sj);
+    EXPECT_EQ(ReadWholeFile(damaged), bytes);
+    EXPECT_TRUE(h_.controller.Document().modified);
+
+    // Saved under another name, the layout is whole there: Save writes it
+    // without the dialog.
+    const fs::path repaired = folder_ / "repaired.qzLay";
+    h_.ui.QueueLayoutName(repaired);
+    h_.controller.FileSaveClick();
+    ASSERT_EQ(h_.ui.Count(FilesCall::SaveLayout), 4u);
+    EXPECT_EQ(h_.controller.Document().fileName, repaired);
+    EXPECT_FALSE(h_.controller.Document().modified);
+    Change();
+    h_.controller.FileSaveClick();
+    EXPECT_EQ(h_.ui.Count(FilesCall::SaveLayout), 4u);
+    EXPECT_FALSE(h_.controller.Document().modified);
+    EXPECT_EQ(ReadWholeFile(damaged), bytes);
+    LayoutDocument back;
+    ASSERT_TRUE(back.LoadLayoutFile(repaired));
+    EXPECT_TRUE(back.ReadWholeFile());
+    EXPECT_EQ(back.SlotCount(), 5); // two read, two drawn, the end
+}
+
 TEST_F(DesignerFilesTest, EmptyLayoutSavesHeaderOnlyUnderSaveAs)
 {
     h_.ui.QueueLayoutName(folder_ / "empty");
