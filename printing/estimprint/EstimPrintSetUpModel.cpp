@@ -4,6 +4,7 @@
 #include "common/messages/MessageBox.h"
 #include "common/settings/Registry.h"
 #include "common/system/BusyCursor.h"
+#include "layout/model/LayoutFile.h"
 #include "layout/model/LayoutHeader.h"
 #include "layout/model/LayoutStream.h"
 #include "layout/model/PaperType.h"
@@ -23,6 +24,8 @@ namespace {
 
 constexpr const char* kNoPrinterInfo = "プリンターの情報が取得できません.\n処理を中止します."_sj;
 constexpr const char* kBadLayout = "レイアウトファイルの情報が不正です.選択し直して下さい."_sj;
+constexpr const char* kPartlyRead =
+    " の一部が読み込めませんでした.\nQzLayoutで開いて確かめるか、選択し直して下さい."_sj;
 
 // The header of a layout file; nothing when the file cannot be read or
 // does not begin with a layout header.
@@ -38,6 +41,20 @@ std::optional<LayoutHeader> ReadLayoutHeader(const std::filesystem::path& path)
     if (!header.Read(stream))
         return std::nullopt;
     return header;
+}
+
+// Whether the layout file's objects read to its end: a damaged record
+// stops the reading, and a print from the objects before it would lack the
+// fields and lines after it.
+bool ReadsWhole(const std::filesystem::path& path)
+{
+    LayoutHeader header;
+    header.Init();
+    LayoutObjectStore objects;
+    const LayoutReadResult result = ReadLayoutFile(path, header, objects);
+    for (int id = 0; id < objects.Count; ++id)
+        objects.Item(id)->Release();
+    return result.ok && result.complete;
 }
 
 bool IsCheckBox(int index)
@@ -76,7 +93,14 @@ bool EstimPrintSetUpModel::Prepare(canvas::PrintDevice& device)
         return false;
     }
     ListLayoutFiles(layouts_);
-    const std::string stored = RegReadString(kLayoutFileValue);
+    std::string stored = RegReadString(kLayoutFileValue);
+    // Before the first print nothing is stored: the shipped layout, where
+    // the folder holds it, else the first one listed, lets a new user print
+    // at once. A stored name that is not listed stays unchosen.
+    if (stored.empty() && !layouts_.empty())
+        stored = std::find(layouts_.begin(), layouts_.end(), kShippedLayoutName) != layouts_.end()
+                     ? std::string(kShippedLayoutName)
+                     : layouts_.front();
     layoutText_ = std::find(layouts_.begin(), layouts_.end(), stored) != layouts_.end() ? stored : std::string();
     for (int i = 0; i < EstimPrintParam::FirstReserved; ++i)
         SetControl(i, record_[i]);
@@ -154,6 +178,10 @@ bool EstimPrintSetUpModel::Close(SetUpButton button)
         return true;
     if (!ApplyLayoutPaper()) {
         MsgErrorBox(kBadLayout, kEstimPrintCaption);
+        return false;
+    }
+    if (!ReadsWhole(LayoutFilePath(layoutText_))) {
+        MsgErrorBox((layoutText_ + ".qzLay" + kPartlyRead).c_str(), kEstimPrintCaption);
         return false;
     }
     RegWriteString(kLayoutFileValue, layoutText_);

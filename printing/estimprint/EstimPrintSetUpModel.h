@@ -40,7 +40,8 @@ public:
     EstimPrintSetUpModel();
 
     // Readies the dialog on the printer device: its name, the layout list
-    // with the stored layout selected, the controls from the record. False
+    // with the stored layout selected (with none stored, the shipped layout
+    // or else the first listed), the controls from the record. False
     // (the error shown) when the device gives no printer information. The
     // busy cursor is on meanwhile.
     bool Prepare(canvas::PrintDevice& device);
@@ -78,8 +79,8 @@ public:
 
     // Closing with a button: true when the dialog closes. Cancel closes
     // and keeps everything as it was; the other buttons need a layout whose
-    // paper the printer took (else the error is shown and the dialog stays
-    // open), then store the layout name and the record, set the target (0
+    // paper the printer took and whose objects read whole (else the error
+    // is shown and the dialog stays open), then store the layout name and the record, set the target (0
     // printer, 3 PDF file, 1 preview) and leave the choice for the print.
     bool Close(SetUpButton button);
     // The target of the last close with a print, PDF or preview button.

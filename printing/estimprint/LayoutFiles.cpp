@@ -16,6 +16,7 @@ using namespace sorvi::sjis_literal;
 const char* const kLayoutFolderWarning =
     "レイアウトファイルフォルダに接続できませんでした.\n接続するにはシステム情報の設定でレイアウトファイルフォルダを再指定してください."_sj;
 const char* const kLayoutFolderCaption = "Sorvimax レイアウトファイルフォルダへの接続"_sj;
+const char* const kShippedLayoutName = "見積書A4縦"_sj;
 
 namespace {
 

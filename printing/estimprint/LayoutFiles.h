@@ -14,6 +14,10 @@ namespace sorvi::estimprint {
 extern const char* const kLayoutFolderWarning;
 extern const char* const kLayoutFolderCaption;
 
+// The name of the estimate layout the program ships into a new data
+// folder (data/defaults), CP932: the layout a first print takes.
+extern const char* const kShippedLayoutName;
+
 // True when the layout folder exists; otherwise the warning is shown.
 bool LayoutFolderReachable();
 

@@ -108,6 +108,8 @@ EstimatePdfResult PrintBegunJob(PrinterManager& engine, KojiEstim& estimate, con
     const char* warning = nullptr;
     if (!manager.LayoutLoaded())
         warning = "見積書レイアウトファイルが開けませんでした."_sj;
+    else if (!manager.Layout().ReadWholeFile())
+        warning = "見積書レイアウトファイルの一部が読み込めませんでした."_sj;
     else if (manager.BuildPrintOrder() == 0)
         warning = "対象データがありません."_sj;
     if (warning != nullptr) {

@@ -31,7 +31,9 @@ struct EstimatePdfResult {
 
 // Prints the estimate (pdf: only the PDF target is offered). Takes the
 // engine's one job for the whole print; a refused guard, cancelled
-// conditions or a job that did not begin end it quietly.
+// conditions or a job that did not begin end it quietly; a layout that
+// cannot be read, or only in part, and an estimate with nothing to print
+// abandon the job with a warning.
 EstimatePdfResult PrintEstimate(PrinterManager& engine, KojiEstim& estimate, bool pdf);
 
 } // namespace sorvi::estimprint

@@ -3,8 +3,9 @@
 # new data folder: the program's first start puts the shipped A4 estimate
 # layout there (the layout folder of a new installation), beside which lies
 # a fixture layout. With the fixture estimate open: File >
-# "PDF形式で出力/メール送信" lists both layouts; the shipped one chosen,
-# 「PDF保存」 and a name typed into the save dialog write the PDF and show
+# "PDF形式で出力/メール送信" lists both layouts with the shipped one already
+# chosen (nothing is stored before the first print); 「PDF保存」 and a name
+# typed into the save dialog write the PDF and show
 # the notice 「PDF保存」 with the path and "を出力しました."; OK with both of
 # its boxes checked starts the desktop's opener with the PDF's absolute path
 # and the mail program with the subject "<project> お見積書" and the PDF
@@ -78,14 +79,13 @@ for _ in $(seq 1 300); do
 done
 [ "$(program_window_ids)" != "$before" ] || echo "FAIL: the layout list did not open"
 import -window root "$artefacts/estimate-print-layouts.png"
-# The list closed again before the shipped layout is chosen in the box.
+# The list closed again; the box keeps the shipped layout it showed.
 xdotool key Escape
 for _ in $(seq 1 300); do
     [ "$(program_window_ids)" = "$before" ] && break
     sleep 0.1
 done
 [ "$(program_window_ids)" = "$before" ] || give_up "the layout list stayed open"
-xdotool key Home Down
 import -window "$dialog" "$artefacts/estimate-print-pdf-setup.png"
 # Enter: 「PDF保存」, the default button of the PDF command.
 mark=$(log_mark)
@@ -150,7 +150,7 @@ run_on_display
 grep -q "^FAIL" "$work/out.txt" && fail "see above"
 grep -q "program ended with 0" "$work/out.txt" || fail "the program did not end with 0"
 
-# The shipped layout was chosen: "見積書A4縦" in CP932, as the settings file
+# The shipped layout was taken: "見積書A4縦" in CP932, as the settings file
 # writes its bytes (縦 is 8F 63).
 grep -qiE '^LayoutFile=s:%8C%A9%90%CF%8F%91A4%8F(%63|c)$' "$work/config/Sorvimax/settings.ini" ||
     fail "the prints did not go through the shipped layout 見積書A4縦"

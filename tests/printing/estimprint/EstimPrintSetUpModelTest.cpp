@@ -66,12 +66,12 @@ TEST_F(EstimPrintSetUpModelTest, AFirstRunShowsTheDefaultOptions)
         EXPECT_EQ(std::string(kRowNumberItems[model.RowNumberStyle(level)]), "1,2,3 ...");
     EXPECT_EQ(model.PrinterName(), "fake");
     EXPECT_EQ(model.LayoutNames(), (std::vector<std::string>{"A4横"_sj, "B5横"_sj}));
-    EXPECT_EQ(model.LayoutText(), "");
-    EXPECT_EQ(model.LayoutIndex(), -1);
+    // Nothing stored and no shipped layout: the first one listed.
+    EXPECT_EQ(model.LayoutText(), "A4横"_sj);
+    EXPECT_EQ(model.LayoutIndex(), 0);
     EXPECT_TRUE(Boxes().empty());
 
     // Closing stores all 96 bytes, the reserved values 1 as they were read.
-    model.ChooseLayout("A4横"_sj);
     model.SetControl(EstimPrintParam::PrintCover, 0);
     model.SetControl(EstimPrintParam::Copies, 9); // the up-down stops at 5
     ASSERT_TRUE(model.Close(SetUpButton::Print));
@@ -134,6 +134,33 @@ TEST_F(EstimPrintSetUpModelTest, ALayoutGivesItsPaperToThePrinterAtOnce)
     EXPECT_EQ(Boxes()[0].text, "レイアウトファイルの情報が不正です.選択し直して下さい."_sj);
 }
 
+// The first print of a new installation: nothing is stored, and the
+// shipped layout in the folder is chosen, so that every button prints.
+TEST_F(EstimPrintSetUpModelTest, TheFirstPrintTakesTheShippedLayout)
+{
+    const fs::path shipped = fs::path(SORVI_SOURCE_DIR) / "data" / "defaults" / u8"見積書A4縦.qzLay";
+    fs::copy_file(shipped, home_ / u8"見積書A4縦.qzLay");
+    for (const SetUpButton button : {SetUpButton::Print, SetUpButton::Pdf, SetUpButton::Preview}) {
+        ASSERT_TRUE(RegWriteString(kLayoutFileValue, ""));
+        EstimPrintSetUpModel model;
+        ASSERT_TRUE(model.Prepare(device_));
+        ASSERT_EQ(model.LayoutNames().size(), 3u);
+        EXPECT_EQ(model.LayoutText(), "見積書A4縦"_sj);
+        EXPECT_EQ(model.LayoutIndex(), 2);
+        EXPECT_TRUE(model.Close(button));
+        EXPECT_EQ(RegReadString(kLayoutFileValue), "見積書A4縦"_sj);
+        EXPECT_EQ(CurrentEstimPrintChoice().layoutPath, home_ / u8"見積書A4縦.qzLay");
+        EXPECT_EQ(device_.PaperCode(), 9);
+        EXPECT_EQ(device_.Orientation(), 1);
+    }
+    EXPECT_TRUE(Boxes().empty());
+    // A stored choice is kept over the shipped one.
+    ASSERT_TRUE(RegWriteString(kLayoutFileValue, "B5横"_sj));
+    EstimPrintSetUpModel model;
+    ASSERT_TRUE(model.Prepare(device_));
+    EXPECT_EQ(model.LayoutText(), "B5横"_sj);
+}
+
 TEST_F(EstimPrintSetUpModelTest, AStoredLayoutThatIsGoneLeavesNoChoiceAndPrintStaysOpen)
 {
     ASSERT_TRUE(RegWriteString(kLayoutFileValue, "消えた"_sj));
@@ -147,6 +174,32 @@ TEST_F(EstimPrintSetUpModelTest, AStoredLayoutThatIsGoneLeavesNoChoiceAndPrintSt
     EXPECT_EQ(Boxes()[0].caption, "Sorvimax 見積書の印刷"_sj);
     EXPECT_EQ(StoredRecord(), "");
     EXPECT_EQ(RegReadString(kLayoutFileValue), "消えた"_sj);
+}
+
+// A layout whose objects stop at a damaged record has a good header: its
+// paper is taken, but no button prints from the objects before the damage.
+TEST_F(EstimPrintSetUpModelTest, ALayoutReadOnlyInPartIsRefusedWithItsName)
+{
+    ASSERT_TRUE(WriteRowLayout(home_ / u8"途中まで.qzLay", 2, 10, A4Landscape));
+    ASSERT_TRUE(sorvi::test::DamageLayoutRecord(home_ / u8"途中まで.qzLay", 6));
+    EstimPrintSetUpModel model;
+    ASSERT_TRUE(model.Prepare(device_));
+    model.ChooseLayout("B5横"_sj);
+    ASSERT_TRUE(model.Close(SetUpButton::Preview));
+    const std::string record = StoredRecord();
+
+    model.ChooseLayout("途中まで"_sj);
+    EXPECT_EQ(device_.PaperCode(), 9);
+    for (const SetUpButton button : {SetUpButton::Print, SetUpButton::Pdf, SetUpButton::Preview})
+        EXPECT_FALSE(model.Close(button));
+    ASSERT_EQ(Boxes().size(), 3u);
+    EXPECT_EQ(Boxes()[0].text,
+              "途中まで.qzLay の一部が読み込めませんでした.\nQzLayoutで開いて確かめるか、選択し直して下さい."_sj);
+    EXPECT_EQ(Boxes()[0].caption, "Sorvimax 見積書の印刷"_sj);
+    EXPECT_EQ(RegReadString(kLayoutFileValue), "B5横"_sj);
+    EXPECT_EQ(StoredRecord(), record);
+    EXPECT_EQ(model.Target(), 1);
+    EXPECT_EQ(CurrentEstimPrintChoice().layoutName, "B5横"_sj);
 }
 
 TEST_F(EstimPrintSetUpModelTest, TheButtonsSetTheTargetAndCancelKeepsEverything)

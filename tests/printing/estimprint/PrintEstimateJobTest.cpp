@@ -115,6 +115,13 @@ TEST_F(PrintEstimateJobTest, AnUnreadableLayoutOrNothingToPrintWarnsAndAbandonsT
     KojiEstim& doc = tree_.Doc();
     Choose(sorvi::printing::kPrinterMode, 1, EstimPrintParam::Defaults(), tmp_.Path() / "missing.qzLay");
     sorvi::estimprint::PrintEstimate(*engine_, doc, false);
+    // A layout whose reading stops at a damaged record, after the first row
+    // line of its second page: every row would print on a page of its own.
+    const std::filesystem::path damaged = tmp_.Path() / "damaged.qzLay";
+    ASSERT_TRUE(sorvi::test::WriteRowLayout(damaged, 3, 5));
+    ASSERT_TRUE(sorvi::test::DamageLayoutRecord(damaged, 8));
+    Choose(sorvi::printing::kPrinterMode, 1, EstimPrintParam::Defaults(), damaged);
+    sorvi::estimprint::PrintEstimate(*engine_, doc, false);
 
     EstimateTree empty;
     KojiEstim& none = empty.Doc();
@@ -124,6 +131,8 @@ TEST_F(PrintEstimateJobTest, AnUnreadableLayoutOrNothingToPrintWarnsAndAbandonsT
     EXPECT_EQ(ui_->Boxes(),
               (std::vector<Box>{
                   {sorvi::printing::BoxKind::Warning, "見積書レイアウトファイルが開けませんでした."_sj,
+                   "Sorvi見積書の印刷"_sj},
+                  {sorvi::printing::BoxKind::Warning, "見積書レイアウトファイルの一部が読み込めませんでした."_sj,
                    "Sorvi見積書の印刷"_sj},
                   {sorvi::printing::BoxKind::Warning, "対象データがありません."_sj, "Sorvi見積書の印刷"_sj},
               }));

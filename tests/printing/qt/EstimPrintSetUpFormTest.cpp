@@ -56,7 +56,8 @@ TEST_F(EstimPrintSetUpFormTest, TheDialogDrawsItsControlsAndDefaultButton)
     EXPECT_TRUE(form.BtnPrint->isDefault());
     EXPECT_FALSE(form.BtnPDF->isDefault());
     EXPECT_EQ(form.ComboBoxLayoutFile->count(), 2);
-    EXPECT_EQ(form.ComboBoxLayoutFile->currentIndex(), -1);
+    // Nothing stored yet: the first layout listed is chosen.
+    EXPECT_EQ(form.ComboBoxLayoutFile->currentIndex(), 0);
     EXPECT_TRUE(form.CheckBoxes[EstimPrintParam::PrintCover]->isChecked());
     EXPECT_FALSE(form.CheckBoxes[EstimPrintParam::PrintUnitPrice]->isChecked());
     EXPECT_EQ(form.UpDownSyukeiLevel->value(), 7);
