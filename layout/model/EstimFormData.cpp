@@ -296,6 +296,23 @@ bool EstimFormData::Write(std::string& out)
     if (kind == LayoutObjectKind::Bitmap && picture_.empty())
         return false;
     std::memcpy(magic, kFormDataMagic, sizeof kFormDataMagic);
+    // The record is written as a reader takes it, so that a layout opened
+    // and saved unchanged keeps its bytes: lines and rectangles carry no
+    // insert-data type and format -1; a field's type outside the catalogue
+    // is 0, and a type without formats has format -1.
+    switch (kind) {
+    case LayoutObjectKind::Line:
+    case LayoutObjectKind::Rectangle:
+    case LayoutObjectKind::RoundRect:
+        insertType = 0;
+        formatIndex = -1;
+        break;
+    case LayoutObjectKind::InsertData:
+        InsertType();
+        FormatIndex();
+        break;
+    default: break;
+    }
     out.append(magic, sizeof magic);
     for (const std::int32_t v : {page,
                                  static_cast<std::int32_t>(kind),

@@ -102,6 +102,9 @@ struct EstimFormData {
     bool Read(LayoutStream& in, std::int32_t version);
     // Sets the magic and appends the record, then the text and face name of
     // an object that carries them (kinds 0 and 4) or the picture (kind 5).
+    // The type and format are first set as a reader would read them back:
+    // type 0 and format -1 for lines and rectangles, a field's type in the
+    // catalogue or 0, format -1 for a type without formats.
     // False, with nothing appended, for a picture object without a picture:
     // it has no image that a reader could skip.
     bool Write(std::string& out);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 using designer_test::DesignerHarness;
 using sorvi::canvas::Point;
 using sorvi::canvas::Rect;
@@ -362,4 +365,44 @@ TEST(DesignerEditorTest, AScriptedSessionIsSavedAndReadBackAsDrawn)
         EXPECT_EQ(o.Text(), e.text) << i;
         EXPECT_EQ(o.FontName(), e.face) << i;
     }
+}
+
+// What is drawn new is written as it reads back: saved, opened and saved
+// again without a change, every byte stays, for each kind of object and
+// for fields of types with and without formats.
+TEST(DesignerEditorTest, ObjectsDrawnNewKeepEveryByteWhenOpenedAndSavedAgain)
+{
+    const sorvi::test::TempFolder folder("designer-resave");
+    DesignerHarness h;
+    DesignerController& c = h.controller;
+    c.SelectTool(kRectangleTool);
+    h.Drag({10, 10}, {{40, 30}}, {60, 40});
+    c.SelectTool(kLineTool);
+    h.Drag({100, 100}, {{105, 150}}, {104, 200});
+    c.SelectTool(kRoundRectTool);
+    h.Drag({150, 10}, {{180, 30}}, {200, 60});
+    NewFreeString(h, {200, 50});
+    c.EditorTextChanged("見積"_sj);
+    c.EditKeyPress(kEnterKey);
+    c.SelectTool(kInsertDataTool);
+    // A type with formats, and types without: the project name and the
+    // person in charge (given a format while it had the amount's type).
+    for (const auto& [type, format] : {std::pair{34, 1}, std::pair{14, 0}, std::pair{24, 2}}) {
+        c.Document().defaults.insertType = type;
+        c.Document().defaults.formatIndex = format;
+        h.Drag({300, 300 + 20 * type}, {}, {300, 300 + 20 * type});
+    }
+    const std::filesystem::path first = folder / "first.qzLay";
+    ASSERT_TRUE(c.SaveLayoutFile(first));
+
+    DesignerHarness again;
+    ASSERT_TRUE(again.controller.LoadLayoutFile(first));
+    ASSERT_TRUE(again.controller.Document().ReadWholeFile());
+    const std::filesystem::path second = folder / "second.qzLay";
+    ASSERT_TRUE(again.controller.SaveLayoutFile(second));
+    const std::string a = sorvi::test::ReadWholeFile(first);
+    const std::string b = sorvi::test::ReadWholeFile(second);
+    ASSERT_EQ(a.size(), b.size());
+    const auto differ = std::mismatch(a.begin(), a.end(), b.begin());
+    EXPECT_TRUE(differ.first == a.end()) << "the first difference at byte " << (differ.first - a.begin());
 }

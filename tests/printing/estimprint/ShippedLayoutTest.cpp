@@ -62,6 +62,19 @@ TEST_F(ShippedLayoutTest, TheShippedLayoutIsTheGeneratorsOutputInTheCurrentVersi
     }
     EXPECT_EQ(coverRows, 0);
     EXPECT_EQ(followingNames, 30);
+
+    // Opened and saved unchanged, it keeps every byte.
+    const fs::path resaved = tmp_.Path() / "resaved.qzLay";
+    ASSERT_TRUE(layout.SaveLayoutFile(resaved));
+    const std::string shipped = sorvi::test::ReadWholeFile(kShippedLayout);
+    const std::string written = sorvi::test::ReadWholeFile(resaved);
+    ASSERT_EQ(written.size(), shipped.size());
+    int changedRecords = 0;
+    for (std::size_t at = LayoutHeader::Size; at + 40 <= shipped.size(); ++at)
+        if (shipped.compare(at, 4, std::string("Chk\0", 4)) == 0 && shipped.compare(at, 40, written, at, 40) != 0)
+            ++changedRecords;
+    EXPECT_EQ(changedRecords, 0);
+    EXPECT_TRUE(written == shipped);
 }
 
 TEST_F(ShippedLayoutTest, ANewDataFolderListsItAndAnEstimatePrintsThroughIt)
