@@ -3,10 +3,12 @@
 #include "common/io/AtomicFile.h"
 #include "common/settings/Registry.h"
 #include "common/text/Sjis.h"
+#include "printing/engine/PdfSaveStart.h"
 #include "printing/engine/PrinterManager.h"
 #include "printing/pdf/PdfContents.h"
 #include "printing/pdf/PdfDocument.h"
 
+#include <cstdlib>
 #include <optional>
 #include <system_error>
 
@@ -16,6 +18,8 @@ namespace {
 
 constexpr const char* kPdfDialogTitle = "PDF形式での出力"_sj;
 constexpr const char* kPdfSaveCaption = "PDF保存"_sj;
+// The settings value of the folder the last PDF was written to.
+constexpr const char* kPdfFolderValue = "PDFFolder";
 
 // A path as CP932 text for a message.
 std::string ShownPath(const std::filesystem::path& path)
@@ -45,19 +49,26 @@ const char* PdfFileOutput::ProgressLabel() const
 
 bool PdfFileOutput::Open()
 {
+    const char* home = std::getenv("HOME");
+    const PdfSaveStart start = PdfSaveDialogStart(RegReadString(kPdfFolderValue), job_.PdfSourceFile,
+                                                  job_.PdfSourceProject, home != nullptr ? home : "");
     platform::FileDialogRequest request;
     request.title = kPdfDialogTitle;
     request.filter = "Adobe Acrobat ファイル|*.pdf"_sj;
-    request.initialFolder = RegReadString("PDFFolder");
+    request.initialFolder = start.folder;
     std::filesystem::path path;
     for (;;) {
-        request.fileName.clear();
+        request.fileName = start.fileName;
         const std::optional<std::filesystem::path> chosen = job_.ui_->AskPdfPath(request);
         if (!chosen)
             return false;
         path = *chosen;
-        if (!path.has_extension())
-            path += ".pdf";
+        // The dialog has asked about overwriting the file it answers; only a
+        // name it was given without extension, and so did not ask about, is
+        // asked about here.
+        if (path.has_extension())
+            break;
+        path += ".pdf";
         std::error_code ec;
         if (!std::filesystem::exists(path, ec))
             break;
@@ -106,6 +117,9 @@ bool PdfFileOutput::Finish(bool written)
         job_.closed_ = true;
         return false;
     }
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(job_.PdfPath, error);
+    RegWriteString(kPdfFolderValue, (error ? job_.PdfPath : file).parent_path().native());
     return true;
 }
 

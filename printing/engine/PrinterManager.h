@@ -182,6 +182,11 @@ public:
     bool DigitGrouping = false;
     sorvi::canvas::DeviceMetrics Metrics{};
     std::filesystem::path PdfPath;
+    // The estimate a PDF job prints, which the save dialog starts from
+    // (PdfSaveDialogStart): its file (empty: never saved) and its project
+    // name (CP932).
+    std::filesystem::path PdfSourceFile;
+    std::string PdfSourceProject;
     // The list prints' output conditions.
     PrintOutCondition Conditions;
     // The total level of a list print whose output-target dialog asks for

@@ -160,6 +160,8 @@ EstimatePdfResult PrintEstimate(PrinterManager& engine, KojiEstim& estimate, boo
         return {};
     const EstimPrintChoice choice = CurrentEstimPrintChoice();
     const int target = JobTarget(choice, pdf);
+    engine.PdfSourceFile = estimate.fileName;
+    engine.PdfSourceProject = JobFieldText(estimate.header.projectName);
     if (engine.BeginJobTo(kEstimateJobTitle, target) == 0)
         return {};
     try {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -86,19 +87,55 @@ TEST_F(PdfJobTest, ANameWithoutExtensionGetsPdfAndTheFinishedFilePassesQpdf)
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
 }
 
-TEST_F(PdfJobTest, AnExistingFileIsAskedAboutAndNoAsksForAnotherName)
+// The save dialog asks before it answers an existing file: the job asks
+// again only about a name it gave ".pdf" itself, which the dialog never saw.
+TEST_F(PdfJobTest, AnExistingFileIsAskedAboutOnceAndNoAsksForAnotherName)
 {
     const fs::path existing = folder_ / "old.pdf";
     sorvi::test::WriteWholeFile(existing, kOldBytes);
     ui_->AnswerPdfPath(existing);
+    ASSERT_EQ(engine_->BeginJobTo(kTitle, sorvi::printing::kPdfMode), 1);
+    EXPECT_TRUE(ui_->Questions().empty());
+    EXPECT_EQ(engine_->PdfPath, existing);
+    engine_->Abort();
+
+    ui_->AnswerPdfPath(folder_ / "old");
     ui_->AnswerConfirm(false);
     // The second dialog is cancelled.
     EXPECT_EQ(engine_->BeginJobTo(kTitle, sorvi::printing::kPdfMode), 0);
-    EXPECT_EQ(ui_->PdfDialogs().size(), 2u);
+    EXPECT_EQ(ui_->PdfDialogs().size(), 3u);
     const std::vector<std::string> questions = {existing.native() + " は既に存在します。\n上書きしますか?"_sj};
     EXPECT_EQ(ui_->Questions(), questions);
-    EXPECT_EQ(ui_->Log().at(1), std::string("question ") + "PDF形式での出力"_sj + ": " + questions[0]);
+    EXPECT_NE(std::find(ui_->Log().begin(), ui_->Log().end(),
+                        std::string("question ") + "PDF形式での出力"_sj + ": " + questions[0]),
+              ui_->Log().end());
     EXPECT_EQ(sorvi::test::ReadWholeFile(existing), kOldBytes);
+}
+
+// The dialog starts in the folder of the estimate with its name until a PDF
+// has been written; then in that PDF's folder, while it exists.
+TEST_F(PdfJobTest, TheDialogStartsInTheLastPdfsFolderElseTheEstimatesWithTheEstimatesName)
+{
+    const fs::path estimates = tmp_ / "estimates";
+    fs::create_directories(estimates);
+    engine_->PdfSourceFile = Utf8Path(estimates, u8"市民会館.qzDat");
+    engine_->PdfSourceProject = "市民会館改修工事"_sj;
+    ASSERT_EQ(Begin(folder_ / "first.pdf"), 1);
+    DrawPage("1");
+    ASSERT_EQ(engine_->EndJob(), 1);
+    ASSERT_EQ(Begin(folder_ / "second.pdf"), 1);
+    engine_->Abort();
+    fs::remove_all(folder_);
+    ASSERT_EQ(Begin(estimates / "third.pdf"), 1);
+    engine_->Abort();
+
+    const auto dialogs = ui_->PdfDialogs();
+    ASSERT_EQ(dialogs.size(), 3u);
+    EXPECT_EQ(dialogs[0].initialFolder, estimates);
+    EXPECT_EQ(dialogs[1].initialFolder, folder_);
+    EXPECT_EQ(dialogs[2].initialFolder, estimates);
+    for (const auto& dialog : dialogs)
+        EXPECT_EQ(dialog.fileName, "市民会館.pdf"_sj);
 }
 
 TEST_F(PdfJobTest, ACancelledJobLeavesNoNewFileAndTheOverwrittenOneAsItWas)

@@ -116,8 +116,11 @@ TEST_F(PrintJobDriverTest, WritesAPdfAndACancelledJobLeavesNone)
     const fs::path cancelled = tmp_ / "cancelled.pdf";
     ASSERT_EQ(Run({"--target", "pdf", "--pdf", cancelled.string(), "--cancel-after", "0"}), 0) << output_;
     EXPECT_FALSE(fs::exists(cancelled));
-    // An existing file answered No to is asked about and left alone.
-    EXPECT_EQ(Run({"--target", "pdf", "--pdf", pdf.string(), "--overwrite", "no"}), 0) << output_;
+    // An existing file named without extension (the dialog asked about no
+    // such file) is asked about, and left alone when the answer is No.
+    const std::string before = sorvi::test::ReadWholeFile(pdf);
+    EXPECT_EQ(Run({"--target", "pdf", "--pdf", (tmp_ / "rows").string(), "--overwrite", "no"}), 0) << output_;
+    EXPECT_EQ(sorvi::test::ReadWholeFile(pdf), before);
     EXPECT_NE(Out("log.txt").find("question "), std::string::npos);
 }
 
