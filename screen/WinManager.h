@@ -273,7 +273,13 @@ public:
     int LineSpace = 0;
     int TextOffset = 0;
     int FontSize = 0;
-    int RuleOffset = -2;
+    // Where a column rule stands from the boundary between columns x and
+    // x + 1, in pixels: -1 is the last pixel column of column x. The screen
+    // font's digits fill their cells but for about a pixel on either side,
+    // so that outermost pixel column holds at most the antialiased fringe
+    // of a stroke; a rule further in covers a digit's stroke (150000 with
+    // its thousands rule would read 15(000).
+    int RuleOffset = -1;
     int MessageLine = 0;
     int ScreenWord = 0;
     unsigned char RepaintPending = 0;

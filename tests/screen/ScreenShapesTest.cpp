@@ -53,7 +53,7 @@ TEST_F(ScreenTest, CellShapesRecordAndDrawTheirPixelRectangles)
     screen->DrawVLine(5, 2, 5, 0, 0);
     ExpectHistory(*screen, 2, {35, 19, 35, 99, 0, 0, 0});
     screen->DrawColumnRule(10, 2, 5, 0, 0);
-    ExpectHistory(*screen, 3, {78, 19, 78, 99, 0, 0, 0});
+    ExpectHistory(*screen, 3, {79, 19, 79, 99, 0, 0, 0});
     screen->DrawBox(2, 3, 10, 5, 0, 0, 0);
     ExpectHistory(*screen, 4, {11, 39, 75, 99, 0, 0, 1});
     ASSERT_EQ(screen->LineHistory.Count, 5);
@@ -64,7 +64,7 @@ TEST_F(ScreenTest, CellShapesRecordAndDrawTheirPixelRectangles)
     EXPECT_EQ(lines[0].colour, (Rgb{255, 0, 255}));
     EXPECT_EQ(lines[1].points, Line(0, 19, 0, 99));
     EXPECT_EQ(lines[2].points, Line(35, 19, 35, 99));
-    EXPECT_EQ(lines[3].points, Line(78, 19, 78, 99));
+    EXPECT_EQ(lines[3].points, Line(79, 19, 79, 99));
     EXPECT_EQ(lines[4].points, Frame(11, 39, 75, 99));
     EXPECT_EQ(lines[4].colour, Black);
     EXPECT_TRUE(lines[4].toWindow);

@@ -31,7 +31,7 @@ TEST_F(ScreenTest, GeometryComesFromTheSurfaceFontAndTheLineSpacing)
     EXPECT_EQ(s.LineCount, 30);
     EXPECT_EQ(s.FuncKeyRow, 30);
     EXPECT_EQ(s.MessageLine, 29);
-    EXPECT_EQ(s.RuleOffset, -2);
+    EXPECT_EQ(s.RuleOffset, -1);
     EXPECT_EQ(s.InsertMode, 1);
     EXPECT_EQ(s.FuncKeyShift, -1);
     EXPECT_EQ(s.ForeColor, 0);

@@ -361,6 +361,81 @@ TEST_F(PriceScreenTest, RulesBetweenTheColumnsAreSolidDottedOrThousands)
     }
 }
 
+// Between the data lines and the totals line every number of four digits
+// or more has a thousands rule at each boundary that leaves a multiple of
+// three digits to its right, and the rule lies in the outermost pixel
+// column of a digit's cell beside that boundary, where the screen font
+// leaves the glyph's side bearing. No rule crosses a digit's cell further
+// in, where its strokes are.
+TEST_F(PriceScreenTest, ThousandsRulesStandOnTheEdgeBetweenTheDigitsTheySeparate)
+{
+    tree->Item(-1, 150000);
+    tree->Item(-1, 1264000); // the total: 1414000
+    StartOn(0, 1);
+    const int cw = screen->CharWidth;
+    const int lh = screen->LineHeight;
+    const sorvi::screen::Rgb silver = ScreenPalette[8];
+    for (const int screenId : {0, 2}) {
+        if (screenId == 2) {
+            surface->Forget();
+            Feed(Key(VK_RIGHT, true));
+        }
+        ASSERT_EQ(ScreenId(), screenId);
+        // The rules drawn by the screen, as pixel column and line range.
+        struct Rule {
+            int x, top, bottom;
+        };
+        std::vector<Rule> rules;
+        for (const sorvi::screen::SurfaceCall& call : surface->CallsOf(Kind::Polyline)) {
+            if (call.points.size() == 2 && call.points[0].x == call.points[1].x && call.colour == silver)
+                rules.push_back({call.points[0].x, std::min(call.points[0].y, call.points[1].y),
+                                 std::max(call.points[0].y, call.points[1].y)});
+        }
+        int numbers = 0;
+        for (int line = kFirstLine; line <= kTotalLine; ++line) {
+            const int middle = (line - 1) * lh + lh / 2;
+            const auto ruledAt = [&](int x) {
+                return std::any_of(rules.begin(), rules.end(),
+                                   [&](const Rule& r) { return r.x == x && r.top <= middle && middle <= r.bottom; });
+            };
+            const std::string shown = Row(line);
+            for (std::size_t at = 0; at < shown.size();) {
+                if (shown[at] < '0' || shown[at] > '9') {
+                    ++at;
+                    continue;
+                }
+                std::size_t end = at;
+                while (end < shown.size() && shown[end] >= '0' && shown[end] <= '9')
+                    ++end;
+                // The digits' cells, 0-based columns at to end - 1: pixels
+                // [at * cw, end * cw).
+                const int left = static_cast<int>(at) * cw;
+                const int right = static_cast<int>(end) * cw;
+                if (end - at >= 4)
+                    ++numbers;
+                for (std::size_t boundary = at + 1; boundary < end; ++boundary) {
+                    const int edge = static_cast<int>(boundary) * cw; // first pixel of the right-hand cell
+                    const bool thousands = (end - boundary) % 3 == 0;
+                    EXPECT_EQ(thousands, ruledAt(edge - 1) || ruledAt(edge))
+                        << "screen " << screenId << ", line " << line << ": \"" << shown.substr(at, end - at)
+                        << "\" at its digit " << boundary - at;
+                }
+                for (const Rule& r : rules) {
+                    const bool onEdge = r.x % cw == 0 || r.x % cw == cw - 1;
+                    if (r.top <= middle && middle <= r.bottom && r.x >= left && r.x < right) {
+                        EXPECT_TRUE(onEdge)
+                            << "screen " << screenId << ", line " << line << ": a rule at pixel " << r.x
+                            << " crosses the cell of a digit of \"" << shown.substr(at, end - at) << "\"";
+                    }
+                }
+                at = end;
+            }
+        }
+        // Both unit prices and amounts, and the total.
+        EXPECT_GE(numbers, 5) << screenId;
+    }
+}
+
 TEST_F(PriceScreenTest, RowNumberAndBreakdownSheetUnitPriceAreDrawnByTheScreen)
 {
     const int sheet = tree->Add(-1, RowItem, Yen(2));
