@@ -135,15 +135,19 @@ bool WriteCover(LayoutWriter& w)
     ok = ok && w.Data({1254, 610, 1454, 690}, Honorific, 144);
     ok = ok && w.Shape(LayoutObjectKind::Line, {150, 710, 1350, 710}, 1);
     ok = ok && w.Text({150, 760, 1250, 820}, "下記の通り御見積申し上げます。"_sj, 105);
+    // The amounts are right-aligned in fields wide enough for the largest
+    // an amount holds, 15 digits with its separators, the yen sign and the
+    // minus signs in full width (22 characters: 124 mm at 16 points, 70 mm
+    // at 9), so that none runs over its label.
     ok = ok && w.Text({150, 900, 500, 990}, "御見積金額"_sj, 160, Left, kGothic);
-    ok = ok && w.Data({500, 900, 1250, 990}, SubmittedWithTax, 160, Right, kGothic);
-    ok = ok && w.Shape(LayoutObjectKind::Line, {150, 1005, 1250, 1005}, 2);
+    ok = ok && w.Data({500, 900, 1800, 990}, SubmittedWithTax, 160, Right, kGothic);
+    ok = ok && w.Shape(LayoutObjectKind::Line, {150, 1005, 1800, 1005}, 2);
     ok = ok && w.Text({500, 1030, 800, 1090}, "(税抜金額)"_sj, 90);
-    ok = ok && w.Data({800, 1030, 1250, 1090}, SubmittedTotal, 90, Right);
+    ok = ok && w.Data({800, 1030, 1800, 1090}, SubmittedTotal, 90, Right);
     ok = ok && w.Text({500, 1090, 800, 1150}, "(消費税額)"_sj, 90);
-    ok = ok && w.Data({800, 1090, 1250, 1150}, SubmittedTax, 90, Right);
-    ok = ok && w.Text({1400, 900, 1600, 960}, "担当"_sj, 100);
-    ok = ok && w.Data({1600, 900, 2000, 960}, PersonInCharge, 100);
+    ok = ok && w.Data({800, 1090, 1800, 1150}, SubmittedTax, 90, Right);
+    ok = ok && w.Text({1400, 1170, 1600, 1230}, "担当"_sj, 100);
+    ok = ok && w.Data({1600, 1170, 2000, 1230}, PersonInCharge, 100);
 
     // The particulars: one framed line each.
     struct Line {
