@@ -3,9 +3,11 @@
 # started on a layout that does not exist yet, a rectangle and a free string
 # drawn with the mouse at the places the program's test log names, the
 # string typed and its size raised, the layout saved under a new name
-# through the save dialog and read back with the layout reader; then the
-# estimating program's "edit a layout" starts the real designer on the
-# saved file. Screenshots of each step and of the open menus are kept.
+# through the save dialog and read back with the layout reader; a copy
+# with a damaged record opens with the warning that it was read in part,
+# and Ctrl+S after a change brings the save dialog instead of writing over
+# it; then the estimating program's "edit a layout" starts the real
+# designer on the saved file. Screenshots of each step and of the open menus are kept.
 #
 # Usage: DesignerJourney.sh <sorvimax binary> <QzLayout binary> <read_layout> <artefact folder>
 set -eu
@@ -110,6 +112,44 @@ mark=$(log_mark)
 menu alt+f x
 wait_until_ended 300 || echo "FAIL: the designer did not end"
 wait "$first" && echo "designer ended with 0" || echo "FAIL: the designer ended with $?"
+
+# A copy of the saved layout whose second record is damaged: the designer
+# warns that it read it only in part (before its window shows), a
+# rectangle drawn and Ctrl+S bring the save dialog instead of a write over
+# the file; cancelled, and いいえ to the question on closing, the file is as
+# it was.
+cp "$work/sales.qzLay" "$work/damaged.qzLay"
+printf x | dd of="$work/damaged.qzLay" bs=1 seek=265 conv=notrunc 2>/dev/null
+cp "$work/damaged.qzLay" "$work/damaged-before.qzLay"
+mark=$(log_mark)
+"$program" "$work/damaged.qzLay" &
+first=$!
+wait_for_dialog "$mark" 'Sorviレイアウトファイルを開く' >/dev/null || { echo "FAIL: no warning about the damaged layout"; kill "$first"; exit 1; }
+tail -n +"$((mark + 1))" "$SORVIMAX_TEST_LOG" | grep -q '^dialog texts .*の一部が読み込めませんでした' ||
+    echo "FAIL: the warning does not say the layout was read in part"
+import -window root "$artefacts/designer-damaged-warning.png"
+xdotool key Return
+window=$(wait_for_window "$window_name" 300) || { echo "FAIL: no designer window after the warning"; kill "$first"; exit 1; }
+state_after "$mark" 'modified=0 objects=1 '
+mark=$(log_mark)
+click_widget ToolRectMenu
+state_after "$mark" '.* tool=3 '
+mark=$(log_mark)
+drag_canvas 100 250 300 350
+state_after "$mark" 'modified=1 objects=2 '
+mark=$(log_mark)
+xdotool key ctrl+s
+wait_for_dialog "$mark" 'Sorvi見積書ﾚｲｱｳﾄﾌｧｲﾙ名をつけて保存' >/dev/null || echo "FAIL: Ctrl+S did not bring the save dialog"
+import -window root "$artefacts/designer-damaged-save-dialog.png"
+xdotool key Escape
+wait_until_gone '^Sorvi見積書ﾚｲｱｳﾄﾌｧｲﾙ名をつけて保存' || echo "FAIL: the save dialog stayed open"
+cmp -s "$work/damaged.qzLay" "$work/damaged-before.qzLay" || echo "FAIL: the damaged layout was written over"
+mark=$(log_mark)
+menu alt+f x
+wait_for_dialog "$mark" '見積書レイアウトファイル保存の確認' >/dev/null || echo "FAIL: no save question on closing"
+xdotool key n
+wait_until_ended 300 || echo "FAIL: the designer did not end after いいえ"
+cmp -s "$work/damaged.qzLay" "$work/damaged-before.qzLay" || echo "FAIL: the damaged layout was written over on closing"
 
 # The estimating program's Environment > Edit a layout starts the real
 # designer on the saved file; both end with 0.
