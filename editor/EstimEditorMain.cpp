@@ -58,7 +58,8 @@ private:
 // The messages of the load wait until the window is shown: a window read
 // out of sight (the file of the command line, read while the splash shows)
 // must not show a box before its window, and the user-interface thread may
-// be waiting for this thread in an event loop of its own meanwhile.
+// be waiting for this thread in an event loop of its own meanwhile. A window
+// that closes without ever being shown (the program ends first) shows none.
 void Load(KojiEstim& document, const std::filesystem::path& file, const ShownGate& shown)
 {
     if (file.empty()) {
@@ -72,7 +73,8 @@ void Load(KojiEstim& document, const std::filesystem::path& file, const ShownGat
         // says how many.
         if (!warning.text.empty()) {
             shown.WaitUntilOpen();
-            MsgWarning(warning.text.c_str(), warning.caption.c_str());
+            if (shown.Seen())
+                MsgWarning(warning.text.c_str(), warning.caption.c_str());
         }
         return;
     }
@@ -80,8 +82,9 @@ void Load(KojiEstim& document, const std::filesystem::path& file, const ShownGat
     // window gets a new estimate without a name, so that a save asks for
     // one and never writes over that file.
     shown.WaitUntilOpen();
-    ErrorMessage(sorvi::sjis::PathToSjis(file).value_or(file.string()) + " の読み込みに失敗しました."_sj,
-                 "Sorvi 見積書の読み込み"_sj);
+    if (shown.Seen())
+        ErrorMessage(sorvi::sjis::PathToSjis(file).value_or(file.string()) + " の読み込みに失敗しました."_sj,
+                     "Sorvi 見積書の読み込み"_sj);
     document.Clear();
     document.fileName.clear();
 }

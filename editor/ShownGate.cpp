@@ -31,10 +31,27 @@ void ShownGate::Open()
     draining_ = false;
 }
 
+void ShownGate::Dismiss()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        if (!held_)
+            return;
+        dismissed_ = true;
+    }
+    Open();
+}
+
 bool ShownGate::IsOpen() const
 {
     const std::lock_guard lock(mutex_);
     return !held_;
+}
+
+bool ShownGate::Seen() const
+{
+    const std::lock_guard lock(mutex_);
+    return !held_ && !dismissed_;
 }
 
 void ShownGate::WaitUntilOpen() const

@@ -25,7 +25,14 @@ public:
     // that waits goes on, and what was left for the opening runs here, in
     // the order it was left.
     void Open();
+    // The window closes without ever having been shown: opens the gate as
+    // Open does, but nobody is there to read a box (Seen stays false).
+    void Dismiss();
     bool IsOpen() const;
+    // The gate is open and the window was shown (it was never held, or
+    // opened by Open). A routine past WaitUntilOpen shows its boxes only
+    // then.
+    bool Seen() const;
     // Document thread: returns once the gate is open.
     void WaitUntilOpen() const;
     // Runs call now when the gate is open, else at its opening on the
@@ -36,6 +43,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable opened_;
     bool held_ = false;
+    bool dismissed_ = false;
     bool draining_ = false; // Open runs what was left
     std::vector<std::function<void()>> pending_;
 };

@@ -207,9 +207,9 @@ void DocumentWindowsHost::AttachWindowMenu(QMenu* menu)
 
 bool DocumentWindowsHost::CloseAll(std::function<void()> closed, bool askDocuments)
 {
-    // A window still out of sight closes with the others.
+    // A window still out of sight closes with the others, unseen.
     if (!prepared_.isNull())
-        TakePrepared(false)->Core().Slot()->shown.Open();
+        TakePrepared(false)->Core().Slot()->shown.Dismiss();
     if (!askDocuments)
         for (QMdiSubWindow* sub : area_.subWindowList())
             if (auto* form = qobject_cast<TAppForm*>(sub->widget()))
@@ -318,7 +318,7 @@ TMDICEstim* DocumentWindowsHost::TakePrepared(bool show)
 void DocumentWindowsHost::AreaClosing()
 {
     if (!prepared_.isNull())
-        TakePrepared(false)->Core().Slot()->shown.Open();
+        TakePrepared(false)->Core().Slot()->shown.Dismiss();
     areaClosing_ = true;
 }
 
@@ -326,9 +326,9 @@ void DocumentWindowsHost::DropPreparedWindow()
 {
     if (prepared_.isNull())
         return;
-    // Its document was only read: nothing to ask.
+    // Its document was only read: nothing to ask, nothing to warn of.
     TMDICEstim* form = TakePrepared(false);
-    form->Core().Slot()->shown.Open();
+    form->Core().Slot()->shown.Dismiss();
     form->RequestClose(false);
 }
 

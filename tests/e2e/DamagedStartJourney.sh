@@ -82,6 +82,11 @@ for kind in cut oversized; do
     tail -n +"$((mark + 1))" "$SORVIMAX_TEST_LOG" | grep -q '^splash closed$' &&
         echo "$kind: the splash had closed already (a slow display)"
     terminate "$kind, splash"
+    # Ended before its window showed: nothing was shown of the file.
+    after=$(tail -n +"$((mark + 1))" "$SORVIMAX_TEST_LOG")
+    if ! printf '%s\n' "$after" | grep -q '^splash closed$' && printf '%s\n' "$after" | grep -q '^dialog shown '; then
+        fail "$kind: a box showed while the program ended behind the splash"
+    fi
 
     # 2. The warning, once the splash has gone and the window shows.
     mark=$(log_mark)

@@ -342,6 +342,39 @@ TEST_F(EditorRoutine, AWindowReadOutOfSightHoldsItsDumpItsReadyLineAndItsBoxUnti
     EXPECT_TRUE(Document().fileName.empty());
 }
 
+// A window read out of sight that closes without ever being shown (the
+// program ends while the splash still shows) warns of nothing: nobody is
+// there to read the box.
+TEST_F(EditorRoutine, AWindowClosedWithoutEverBeingShownShowsNoBox)
+{
+    const fs::path bad = temp.Path() / "bad.qzDat";
+    sorvi::test::WriteWholeFile(bad, "this is no estimate\r\n");
+    // Four rows, cut after the second.
+    const fs::path cut = WriteEstimate("cut.qzDat", [](KojiEstim&, TreeBuilder& tree) {
+        for (int i = 0; i < 4; ++i)
+            tree.Item(-1, i + 1);
+    });
+    const std::string bytes = sorvi::test::ReadWholeFile(cut);
+    std::size_t end = 0;
+    for (int line = 0; line < 2 + 2; ++line)
+        end = bytes.find('\n', end) + 1;
+    sorvi::test::WriteWholeFile(cut, bytes.substr(0, end));
+    for (const fs::path& path : {bad, cut}) {
+        SCOPED_TRACE(path.filename().string());
+        window = std::make_unique<EstimateWindow>(site, path);
+        window->Slot()->shown.Hold();
+        thread = std::make_unique<QzAppThread>(EstimEditorMain(window->Slot(), path), screen.get());
+        const int before = screen->InputWaits.Count();
+        thread->Resume();
+        window->Slot()->shown.Dismiss();
+        ASSERT_TRUE(screen->InputWaits.WaitBeyond(before, Patience));
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_TRUE(Document().fileName.empty()); // neither is taken for the file it names
+        FeedLast({CommandRecord(CMD_CLOSE_REQUEST)});
+        thread.reset();
+    }
+}
+
 TEST_F(EditorRoutine, WithoutTheDumpFolderNothingIsWritten)
 {
     const ScopedEnv dump("SORVIMAX_SCREEN_DUMP", nullptr);

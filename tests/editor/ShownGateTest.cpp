@@ -1,6 +1,7 @@
 // The gate a window made out of sight holds: a document thread that waits
 // on it goes on only at the opening, and what was left for the opening runs
-// once, in order, also what is left while the opening runs it.
+// once, in order, also what is left while the opening runs it; a gate
+// dismissed (the window closes unseen) opens as well but was not seen.
 #include "editor/ShownGate.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,34 @@ TEST(ShownGate, AThreadWaitsUntilTheOpening)
     gate.Open();
     ASSERT_EQ(waiter.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_TRUE(through.load());
+}
+
+// A window that closes without ever being shown lets its thread go and
+// runs what was left, but tells it that nobody saw the window; a gate never
+// held, or opened by the showing, was seen.
+TEST(ShownGate, ADismissedGateOpensUnseen)
+{
+    ShownGate never;
+    EXPECT_TRUE(never.Seen());
+    never.Dismiss(); // nothing held: still seen
+    EXPECT_TRUE(never.Seen());
+
+    ShownGate shown;
+    shown.Hold();
+    EXPECT_FALSE(shown.Seen());
+    shown.Open();
+    shown.Dismiss(); // shown already
+    EXPECT_TRUE(shown.Seen());
+
+    ShownGate dismissed;
+    dismissed.Hold();
+    int runs = 0;
+    dismissed.WhenOpen([&] { ++runs; });
+    dismissed.Dismiss();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(dismissed.IsOpen());
+    dismissed.WaitUntilOpen(); // returns
+    EXPECT_FALSE(dismissed.Seen());
 }
 
 } // namespace
