@@ -27,6 +27,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 using sorvi::dialogs::ChartAxis;
 using sorvi::dialogs::ChartPage;
@@ -142,11 +143,19 @@ QString UniqueLabel(const ChartWindowHost& host, const std::string& cp932, int i
     return label;
 }
 
-// The range shown for the model's axis: half a row more on each side.
+// The range shown for the model's axis: the rows from the first whole row
+// at or after its minimum to the last at or before its maximum (at least
+// one), each with its whole category, and a hair more on each side. So no
+// bar stands cut in half at an edge, and the categories at the edges lie
+// inside the plot: the chart hides the label of a category that reaches
+// the plot's edge when the label is wider than the category, as a rotated
+// name under a narrow bar is.
 std::pair<double, double> ShownRange(const ChartAxis& axis)
 {
-    const double low = axis.minimum - 0.5;
-    return {low, std::max(axis.maximum + 0.5, low + 1)};
+    constexpr double kEdge = 0.02;
+    const double first = std::ceil(axis.minimum - 1e-9);
+    const double last = std::max(std::floor(axis.maximum + 1e-9), first);
+    return {first - 0.5 - kEdge, last + 0.5 + kEdge};
 }
 
 void FillBars(QBarSet* set, const ChartSeries& series)

@@ -16,6 +16,9 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QFontDatabase>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QChartView>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineSeries>
@@ -30,8 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
-
 #include <memory>
 #include <string>
 
@@ -90,7 +93,11 @@ protected:
             image.save(QString::fromUtf8(folder) + "/" + name + ".png");
         return image;
     }
-    static std::pair<double, double> Range(QValueAxis* axis) { return {axis->min(), axis->max()}; }
+    // The rows whose places lie within the bottom axis's range.
+    static std::pair<int, int> ShownRows(QValueAxis* axis)
+    {
+        return {static_cast<int>(std::ceil(axis->min())), static_cast<int>(std::floor(axis->max()))};
+    }
 
     ChartModel model_;
     std::unique_ptr<sorvi::shellqt::ChartWindowHost> host_ = sorvi::shellqt::MakeChartWindowHost(model_);
@@ -136,8 +143,7 @@ TEST_F(SorviChartWidgetTest, PagesShowTheirSeriesCaptionsAndControls)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
-    // The comparison: ten of the twelve rows (half a row of room at each
-    // end), "≪" on, "≫" off.
+    // The comparison: ten of the twelve rows, "≪" on, "≫" off.
     EXPECT_EQ(form.windowTitle(), ToQString("予算/見積比較グラフ"_sj));
     EXPECT_EQ(form.Notebook1->currentIndex(), 0);
     EXPECT_TRUE(form.Action2->isChecked());
@@ -146,7 +152,7 @@ TEST_F(SorviChartWidgetTest, PagesShowTheirSeriesCaptionsAndControls)
     EXPECT_EQ(form.Series3->at(11), 111000);
     EXPECT_EQ(form.Series6->count(), 12);
     EXPECT_EQ(form.Series6->at(0).y(), 80);
-    EXPECT_EQ(Range(form.BottomAxis(ChartPage::Compare)), (std::pair{-0.5, 9.5}));
+    EXPECT_EQ(ShownRows(form.BottomAxis(ChartPage::Compare)), (std::pair{0, 9}));
     EXPECT_TRUE(form.Chart1LeftScrollBtn->isEnabled());
     EXPECT_FALSE(form.Chart1RightScrollBtn->isEnabled());
     const auto labels = static_cast<QCategoryAxis*>(form.BottomAxis(ChartPage::Compare))->categoriesLabels();
@@ -159,7 +165,9 @@ TEST_F(SorviChartWidgetTest, PagesShowTheirSeriesCaptionsAndControls)
     EXPECT_GT(PixelsOf(compare, QColor(255, 0, 255)), 50) << "cost ratio line";
 
     QTest::mouseClick(form.Chart1LeftScrollBtn, Qt::LeftButton);
-    EXPECT_EQ(Range(form.BottomAxis(ChartPage::Compare)), (std::pair{4.0, 14.0}));
+    // Half a span later, from 4.5: the bar of row 4 would stand cut in half
+    // at the edge and is not shown.
+    EXPECT_EQ(ShownRows(form.BottomAxis(ChartPage::Compare)), (std::pair{5, 13}));
     EXPECT_FALSE(form.Chart1LeftScrollBtn->isEnabled());
     EXPECT_TRUE(form.Chart1RightScrollBtn->isEnabled());
     Grab(form, "SorviChart-compare-later");
@@ -183,7 +191,7 @@ TEST_F(SorviChartWidgetTest, PagesShowTheirSeriesCaptionsAndControls)
     EXPECT_EQ(form.windowTitle(), ToQString("利益金額グラフ"_sj));
     EXPECT_EQ(form.Series4->at(0), 20000);
     EXPECT_EQ(form.Series5->at(0).y(), 20);
-    EXPECT_EQ(Range(form.BottomAxis(ChartPage::Profit)), (std::pair{-0.5, 11.5}));
+    EXPECT_EQ(ShownRows(form.BottomAxis(ChartPage::Profit)), (std::pair{0, 11}));
     EXPECT_FALSE(form.Chart2LeftScrollBtn->isEnabled());
     EXPECT_FALSE(form.Chart2RightScrollBtn->isEnabled());
     QImage profit = Grab(form, "SorviChart-profit");
@@ -204,6 +212,81 @@ TEST_F(SorviChartWidgetTest, PagesShowTheirSeriesCaptionsAndControls)
                 EXPECT_TRUE(ChartGlyph(form.font(), c)) << "U+" << std::hex << static_cast<unsigned>(c);
             }
         }
+}
+
+namespace {
+
+// The bottom axis labels that the chart's scene draws.
+QStringList ShownAxisLabels(QChartView& view, QCategoryAxis& axis)
+{
+    const QStringList categories = axis.categoriesLabels();
+    QStringList shown;
+    for (const QGraphicsItem* item : view.scene()->items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (text != nullptr && text->isVisible() && categories.contains(text->toPlainText()))
+            shown << text->toPlainText();
+    }
+    return shown;
+}
+
+} // namespace
+
+TEST_F(SorviChartWidgetTest, EveryBarInViewKeepsItsLabel)
+{
+    struct Case {
+        ChartPage page;
+        QSize size;
+        int scrolls; // presses of the page's "≪"
+        int first;   // the rows whose bars stand wholly in view
+        int last;
+        const char* what;
+    };
+    const Case cases[] = {
+        {ChartPage::Profit, {800, 560}, 0, 0, 11, "the profit chart of twelve rows"},
+        {ChartPage::Profit, {640, 480}, 0, 0, 11, "the profit chart in a smaller window"},
+        {ChartPage::Profit, {1000, 700}, 0, 0, 11, "the profit chart in a larger window"},
+        {ChartPage::Compare, {800, 560}, 0, 0, 9, "the comparison of the first ten rows"},
+        {ChartPage::Compare, {640, 480}, 0, 0, 9, "the comparison in a smaller window"},
+        {ChartPage::Compare, {800, 560}, 1, 5, 11, "the comparison paged to the later rows"},
+    };
+    // Names of the estimate journey's rows, short and long.
+    const char* const names[] = {"仮設工事"_sj,     "土工事"_sj,   "地業工事"_sj,   "鉄筋工事"_sj,
+                                 "コンクリート"_sj, "型枠工事"_sj, "鉄骨工事"_sj,   "組積工事"_sj,
+                                 "防水工事"_sj,     "石工事"_sj,   "タイル工事"_sj, "木工事"_sj};
+    ChartSource journey;
+    journey.lastInputScreen = 0;
+    for (int i = 0; i < 12; ++i)
+        journey.rows.push_back({names[i], fixed::FromUnits(100000 * (i + 1)), fixed::FromUnits(110000 * (i + 1)),
+                                fixed::FromUnits(120000 * (i + 1) + 70000 * (i % 3))});
+    const ChartSource numbered = TwelveChartRows();
+    for (const ChartSource* source : std::initializer_list<const ChartSource*>{&numbered, &journey}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(source == &journey ? "the journey's names" : "numbered names");
+            if (c.page == ChartPage::Profit)
+                model_.FillProfitChart(source);
+            else
+                model_.FillCompareChart(source);
+            TSorviChart form(*host_);
+            form.Refresh();
+            form.resize(c.size);
+            form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+            QToolButton* later = c.page == ChartPage::Profit ? form.Chart2LeftScrollBtn : form.Chart1LeftScrollBtn;
+            for (int i = 0; i < c.scrolls; ++i)
+                QTest::mouseClick(later, Qt::LeftButton);
+            QChartView& view = c.page == ChartPage::Profit ? *form.Chart2View : *form.Chart1View;
+            auto& axis = *static_cast<QCategoryAxis*>(form.BottomAxis(c.page));
+            QCoreApplication::processEvents();
+            view.grab();
+            const QStringList categories = axis.categoriesLabels();
+            const QStringList shown = ShownAxisLabels(view, axis);
+            for (int row = c.first; row <= c.last; ++row)
+                EXPECT_TRUE(shown.contains(categories[row])) << "row " << row << " has no label";
+            Grab(form, "SorviChart-labels");
+            form.ActionCancel->trigger();
+        }
+    }
 }
 
 TEST_F(SorviChartWidgetTest, EscapeClosesEmptiesTheModelAndKeepsThePlacement)
