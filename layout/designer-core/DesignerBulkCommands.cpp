@@ -11,6 +11,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
 
+#include <array>
 #include <cstdlib>
 
 using sorvi::platform::MessageAnswer;
@@ -203,16 +204,29 @@ void DesignerController::SetPaperClick()
     const std::optional<PaperChoice> chosen = ui_.EditPaper(paper);
     if (!chosen)
         return;
+    // What the header held before, to tell whether OK changed anything.
+    const std::int32_t oldPaperType = header.paperType;
+    const std::int32_t oldLeft = header.leftMargin;
+    const std::int32_t oldTop = header.topMargin;
+    std::array<std::string, 4> oldTitles;
+    for (int i = 0; i < 4; ++i)
+        oldTitles[static_cast<std::size_t>(i)] = std::string(header.TitleText(i));
     // A paper the list does not hold (none chosen) keeps the paper.
     if (FindPaperType(chosen->paperType) != nullptr)
         header.paperType = chosen->paperType;
     header.leftMargin = MmTextToTenths(chosen->leftMargin);
     header.topMargin = MmTextToTenths(chosen->topMargin);
-    for (int i = 0; i < 4; ++i)
+    bool changed = header.paperType != oldPaperType || header.leftMargin != oldLeft || header.topMargin != oldTop;
+    for (int i = 0; i < 4; ++i) {
         header.SetTitle(i, chosen->titles[static_cast<std::size_t>(i)]);
+        changed = changed || header.TitleText(i) != oldTitles[static_cast<std::size_t>(i)];
+    }
     ResetDrawContext();
     SetPaper(header.paperType);
     InvalidatePage();
     ShowLocation();
-    document_.modified = true;
+    // OK with the values as they were leaves the layout unchanged, so that
+    // closing the designer asks nothing.
+    if (changed)
+        document_.modified = true;
 }

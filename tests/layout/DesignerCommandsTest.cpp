@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -429,6 +430,51 @@ TEST_F(DesignerCommandsTest, PaperSettingsFillFromTheHeaderAndStoreOnOk)
     h_.controller.SetPaperClick();
     EXPECT_EQ(header.leftMargin, 123);
     EXPECT_FALSE(Doc().modified);
+}
+
+TEST_F(DesignerCommandsTest, PaperSettingsMarkTheLayoutChangedOnlyWhenOkChangesSomething)
+{
+    struct Case {
+        const char* what;
+        std::function<void(PaperChoice&)> edit;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"OK as shown", [](PaperChoice&) {}, false},
+        {"a margin typed as the same length", [](PaperChoice& p) { p.leftMargin = "12.50"; }, false},
+        {"a paper the list does not hold", [](PaperChoice& p) { p.paperType = -1; }, false},
+        {"another paper", [](PaperChoice& p) { p.paperType = 1; }, true},
+        {"another left margin", [](PaperChoice& p) { p.leftMargin = "12.6"; }, true},
+        {"another top margin", [](PaperChoice& p) { p.topMargin = "0"; }, true},
+        {"another detail-summary title", [](PaperChoice& p) { p.titles[1] = "明細"_sj; }, true},
+        {"a title emptied", [](PaperChoice& p) { p.titles[3].clear(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayoutHeader& header = Doc().header;
+        header.paperType = 0;
+        header.leftMargin = 125;
+        header.topMargin = -5;
+        header.SetTitle(1, "総括明細書"_sj);
+        header.SetTitle(3, "代  価  表"_sj);
+        Doc().modified = false;
+        h_.ui.papers.push_back([&c](const PaperChoice& shown) {
+            PaperChoice p = shown;
+            c.edit(p);
+            return std::optional<PaperChoice>(p);
+        });
+        h_.controller.SetPaperClick();
+        EXPECT_EQ(Doc().modified, c.modified);
+    }
+    // A title of 30 bytes, the most the header holds, comes back whole.
+    const std::string longest = "総括明細書総括明細書総括明細書"_sj;
+    ASSERT_EQ(longest.size(), 30u);
+    Doc().header.SetTitle(1, longest);
+    Doc().modified = false;
+    h_.ui.papers.push_back([](const PaperChoice& shown) { return std::optional<PaperChoice>(shown); });
+    h_.controller.SetPaperClick();
+    EXPECT_FALSE(Doc().modified);
+    EXPECT_EQ(Doc().header.TitleText(1), longest);
 }
 
 // A B5-landscape printer at 600 dpi whose printable area starts 60 pixels
