@@ -26,7 +26,11 @@ TSetPaperInformForm::TSetPaperInformForm(QWidget* parent) : QDialog(parent)
     setObjectName("SetPaperInformForm");
     setWindowTitle(Shown("用紙の設定"_sj));
     auto* layout = new QVBoxLayout(this);
+    // A full-width character between each caption and its box, which
+    // would otherwise all but touch (the captions have no colon).
+    const int captionGap = fontMetrics().horizontalAdvance(QChar(0x3000));
     auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(captionGap);
     PaperTypeComboBox = new QComboBox(this);
     PaperTypeComboBox->setObjectName("PaperTypeComboBox");
     for (const std::int32_t type : {B5Landscape, A4Portrait, A4Landscape})
@@ -39,6 +43,7 @@ TSetPaperInformForm::TSetPaperInformForm(QWidget* parent) : QDialog(parent)
 
     auto* margins = new QGroupBox(Shown("用紙余白"_sj), this);
     auto* marginGrid = new QGridLayout(margins);
+    marginGrid->setHorizontalSpacing(captionGap);
     LeftMarginEdit = sorvi::designer::MakeLengthEdit(margins, "LeftMarginEdit");
     TopMarginEdit = sorvi::designer::MakeLengthEdit(margins, "TopMarginEdit");
     for (QLineEdit* edit : {LeftMarginEdit, TopMarginEdit})
@@ -48,6 +53,7 @@ TSetPaperInformForm::TSetPaperInformForm(QWidget* parent) : QDialog(parent)
     layout->addWidget(margins);
 
     auto* titles = new QGridLayout;
+    titles->setHorizontalSpacing(captionGap);
     const char* const captions[] = {"総括書タイトル"_sj, "総括明細書タイトル"_sj, "内訳書タイトル"_sj,
                                     "代価表タイトル"_sj};
     const char* const names[] = {"SokatuTitleEdit", "SokatuMeisaiTitleEdit", "UtiwakeTitleEdit", "DaikaTitleEdit"};

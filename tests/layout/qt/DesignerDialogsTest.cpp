@@ -157,6 +157,30 @@ TEST(DesignerDialogs, PaperTitlesTakeThirtyBytesAndMarginsFiveCharacters)
     KeepDialog(form, "designer-paper-dialog");
 }
 
+TEST(DesignerDialogs, PaperDialogLabelsStandClearOfTheirBoxes)
+{
+    TSetPaperInformForm form;
+    form.SetPaper({0, "10", "10", {"総  括  書"_sj, "総括明細書"_sj, "内  訳  書"_sj, "代  価  表"_sj}});
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    int labels = 0;
+    for (const QLabel* label : form.findChildren<QLabel*>()) {
+        const QWidget* box = label->buddy();
+        if (box == nullptr)
+            continue;
+        ++labels;
+        SCOPED_TRACE(label->text().toStdString());
+        // The caption's text ends well before its box: at least three
+        // quarters of a full-width character.
+        const int textRight = label->mapTo(&form, label->contentsRect().topLeft()).x() +
+                              label->fontMetrics().horizontalAdvance(label->text());
+        const int gap = box->mapTo(&form, QPoint(0, 0)).x() - textRight;
+        EXPECT_GE(gap, label->fontMetrics().horizontalAdvance(QChar(0x3000)) * 3 / 4);
+    }
+    EXPECT_EQ(labels, 7);
+    KeepDialog(form, "designer-paper-dialog-labels");
+}
+
 TEST(DesignerDialogs, VersionLineAndHelpButtons)
 {
     sorvi::platform::ScopedRecordingServices services;
