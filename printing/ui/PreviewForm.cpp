@@ -7,6 +7,8 @@
 #include "printing/ui/SetPrintPageForm.h"
 
 #include <QTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -78,7 +80,9 @@ TPreviewForm::TPreviewForm(TSetPrintPageForm& pages, QWidget* parent)
       pages_(pages)
 {
     setObjectName("PreviewForm");
-    resize(1036, 706);
+    // The window's normal size, no larger than the screen: a window that is
+    // no longer maximised shows its edges and its title bar.
+    resize(QSize(1036, 706).boundedTo(Room().size()));
     auto* panel = new QWidget(this);
     panel->setObjectName("Panel1");
     panel->setFixedHeight(34);
@@ -175,6 +179,22 @@ int TPreviewForm::ShowModal()
     // windows no window manager raises.
     QTimer::singleShot(0, this, [this] { raise(); });
     return exec();
+}
+
+QRect TPreviewForm::Room() const
+{
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return QRect(0, 0, 1036, 706);
+    QRect room = screen->availableGeometry();
+    if (owner != nullptr && owner->isVisible()) {
+        const QRect frame = owner->frameGeometry();
+        const QRect client = owner->geometry();
+        room.adjust(client.left() - frame.left(), client.top() - frame.top(), client.right() - frame.right(),
+                    client.bottom() - frame.bottom());
+    }
+    return room;
 }
 
 void TPreviewForm::ShowPage()

@@ -48,6 +48,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The room for the window on the screen it opens on: the screen's work
+    // area less the frame that its owner has around it.
+    QRect Room() const;
     void ShowPage();
     void ApplyZoom();
     void UpdateZoomButtons();

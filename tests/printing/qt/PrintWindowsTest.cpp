@@ -21,12 +21,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -229,6 +232,30 @@ TEST_F(PrintWindowsTest, ThePreviewReopensAtItsZoomAndAMinimisedOneNormal)
     EXPECT_EQ(next.ZoomRateText->text(), QStringLiteral("150%"));
     ASSERT_TRUE(next.Model().PlacementToRestore());
     EXPECT_EQ(next.Model().PlacementToRestore()->state, sorvi::printing::PreviewPlacement::kNormal);
+}
+
+TEST_F(PrintWindowsTest, ThePreviewMadeNormalFitsTheScreensWorkArea)
+{
+    // The main window over the whole of the screen's work area.
+    QWidget owner;
+    const QRect area = owner.screen()->availableGeometry();
+    owner.setGeometry(area);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    TSetPrintPageForm pages;
+    // Nothing stored: maximised, and made normal no larger than the screen
+    // (where in the owner it opens is the platform's to say).
+    TPreviewForm preview(pages, &owner);
+    EXPECT_TRUE(preview.windowState() & Qt::WindowMaximized);
+    preview.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    const QRect frame = preview.frameGeometry();
+    EXPECT_LE(frame.width(), area.width());
+    EXPECT_LE(frame.height(), area.height());
+    // As large as it was made where the screen has the room.
+    EXPECT_EQ(preview.width(), std::min(1036, area.width() - (frame.width() - preview.width())));
+    EXPECT_EQ(preview.height(), std::min(706, area.height() - (frame.height() - preview.height())));
+    preview.reject();
 }
 
 TEST_F(PrintWindowsTest, AbortAsksAndOnlyYesStopsTheJobOnItsThreadAtItsNextCheck)
