@@ -91,7 +91,8 @@ void ExplorerColumns::LoadSettings()
     std::array<int, 10> stored{};
     order_ = ReadValue("ColumnOrder", stored) ? ColumnOrderFrom(stored) : Identity();
     widths_.fill(kDefaultColumnWidth);
-    widthsStored_ = ReadValue("ColumnWidth", stored);
+    widthsStored_ = ReadValue("ColumnWidth", stored) &&
+                    std::any_of(stored.begin(), stored.end(), [](int w) { return w != kDefaultColumnWidth; });
     if (widthsStored_)
         widths_ = stored;
     keys_ = ReadValue("SortOrder", stored) ? SortKeysFrom(stored) : ExplorerSortKeys{1};

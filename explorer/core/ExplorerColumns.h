@@ -52,7 +52,9 @@ public:
     const ExplorerColumnOrder& Order() const { return order_; }
     std::array<int, 10>& Widths() { return widths_; }
     const std::array<int, 10>& Widths() const { return widths_; }
-    // The widths came from the settings (else they are the default).
+    // The widths came from the settings (else they are the default). Ten
+    // widths of exactly the default are what a list nobody sized left
+    // behind: they count as none.
     bool WidthsStored() const { return widthsStored_; }
     const ExplorerSortKeys& SortKeys() const { return keys_; }
 

@@ -29,6 +29,15 @@ bool FieldRightAligned(int field)
     return field == kSubmissionDate || field == kSubmittedAmount || field == kUpdateDate;
 }
 
+int FieldWidthChars(int field)
+{
+    // Project name, customer, estimate No., estimate class, submission date,
+    // person in charge, submitted amount ("%12s"), site, file name, update
+    // date.
+    static constexpr int kChars[kFieldCount] = {20, 14, 10, 10, 8, 8, 12, 14, 12, 8};
+    return field >= 0 && field < kFieldCount ? kChars[field] : 10;
+}
+
 std::string SubmittedAmountText(sorvi::money::Amount amount)
 {
     const char* grouped = InsertThousands(FormatFixed(amount, 0, 0));

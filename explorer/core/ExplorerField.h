@@ -34,6 +34,10 @@ using RowTexts = std::array<std::string, kFieldCount>;
 const char* FieldCaption(int field);
 // Submission date, submitted amount and update date stand on the right.
 bool FieldRightAligned(int field);
+// The width a field's column is given before anyone sized it or rows
+// came, in characters of the list's font (a kanji counts two): room for
+// its caption and a short text.
+int FieldWidthChars(int field);
 
 // The submitted total in whole yen with thousands separators, right-aligned
 // to 12 characters: 12345670000 (1,234,567 yen) gives "   1,234,567".

@@ -29,7 +29,7 @@ class FolderModel final : public QAbstractItemModel {
 
 public:
     // How long after a folder's first change it is read again.
-    static constexpr int kSettleMs = 300;
+    static constexpr int kSettleMs = 1000;
 
     explicit FolderModel(QObject* parent = nullptr);
     ~FolderModel() override;

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -241,8 +242,7 @@ void TSelectEstimFileForm::BuildList()
     header->setSectionsMovable(false);
     header->setSectionsClickable(true);
     header->setStretchLastSection(false);
-    for (int column = 0; column < sorvi::explorer::kFieldCount; ++column)
-        header->resizeSection(column, logic_->Columns().Widths()[static_cast<std::size_t>(column)]);
+    ApplyColumnWidths();
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { logic_->ListView1ColumnClick(column); });
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TSelectEstimFileForm::SelectionChanged);
@@ -255,6 +255,26 @@ void TSelectEstimFileForm::BuildList()
             FileOpenClick();
     });
     logic_->SetListHooks(nullptr, [this] { RowsChanged(); });
+}
+
+void TSelectEstimFileForm::ApplyColumnWidths()
+{
+    QHeaderView* header = ListView1->header();
+    const auto& widths = logic_->Columns().Widths();
+    // Unsized columns are as wide as their fields' characters in the
+    // list's font, whatever its size and the screen's scale; stored widths
+    // are the user's, held to what a header can take.
+    const QFontMetrics metrics(ListView1->font());
+    const int digit = std::max(1, metrics.horizontalAdvance(QLatin1Char('0')));
+    const int padding = 2 * ListView1->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + digit;
+    constexpr int kWidest = 4000;
+    for (int column = 0; column < sorvi::explorer::kFieldCount; ++column) {
+        const int width =
+            logic_->Columns().WidthsStored()
+                ? std::clamp(widths[static_cast<std::size_t>(column)], header->minimumSectionSize(), kWidest)
+                : sorvi::explorer::FieldWidthChars(model_->FieldOf(column)) * digit + padding;
+        header->resizeSection(column, width);
+    }
 }
 
 void TSelectEstimFileForm::ApplyStoredLayout()

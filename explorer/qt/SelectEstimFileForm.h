@@ -84,6 +84,7 @@ private:
     void BuildPopupMenu();
     void BuildList();
     void ApplyStoredLayout();
+    void ApplyColumnWidths();
     void FormPaint();
     void RowsChanged();
     void SelectionChanged();

@@ -107,6 +107,27 @@ TEST_F(ExplorerColumnsTest, HeaderClicksBuildTheKeysThatAreSaved)
     EXPECT_FALSE(columns.WidthsStored());
 }
 
+TEST_F(ExplorerColumnsTest, TenDefaultWidthsCountAsNoneStored)
+{
+    struct Case {
+        Ints widths;
+        bool stored;
+    };
+    const Case cases[] = {
+        {{50, 50, 50, 50, 50, 50, 50, 50, 50, 50}, false},
+        {{50, 50, 50, 50, 50, 50, 50, 50, 50, 51}, true},
+        {{140, 90, 60, 60, 70, 60, 100, 150, 120, 70}, true},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = ValueOfIntegers(c.widths);
+        ASSERT_TRUE(RegWriteBinary("SelectEstimFileFormColumnWidth", bytes.data(), bytes.size()));
+        ExplorerColumns columns;
+        columns.LoadSettings();
+        EXPECT_EQ(columns.WidthsStored(), c.stored) << c.widths[9];
+        EXPECT_EQ(columns.Widths(), c.widths);
+    }
+}
+
 TEST_F(ExplorerColumnsTest, TakeColumnOrderAcceptsOnlyAPermutation)
 {
     ExplorerColumns columns;

@@ -5,6 +5,7 @@
 // and File > Open of the main window showing it.
 #include "explorer/qt/SelectEstimFileForm.h"
 
+#include "explorer/core/ExplorerColumns.h"
 #include "explorer/core/ExplorerSettings.h"
 #include "explorer/qt/FolderModel.h"
 #include "explorer/qt/QtFolderTree.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
@@ -259,6 +261,66 @@ TEST_F(SelectEstimFileFormTest, AfterAFolderChangeTheListShowsSelectedWhatTheCom
     QTest::mouseClick(form.ListView1->viewport(), Qt::LeftButton, {}, first.center());
     EXPECT_EQ(logicNames(), std::vector<std::string>{"minami.qzDat"});
     EXPECT_EQ(commandsOn(), allOn);
+}
+
+TEST_F(SelectEstimFileFormTest, ColumnsNobodySizedShowTheirTextsWhole)
+{
+    Estimate("daikibo.qzDat", "大規模修繕工事"_sj, 706800);
+    const auto storeWidths = [](const std::array<int, 10>& widths) {
+        const std::string bytes = sorvi::explorer::ValueOfIntegers(widths);
+        ASSERT_TRUE(RegWriteBinary("SelectEstimFileFormColumnWidth", bytes.data(), bytes.size()));
+    };
+    // Ten widths of 50 pixels: what a list nobody sized left behind.
+    storeWidths({50, 50, 50, 50, 50, 50, 50, 50, 50, 50});
+    {
+        TSelectEstimFileForm form;
+        form.ShowExplorer();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.ListView1->model()->rowCount() == 4; }, sorvi::test::Wait));
+        // Each column holds its caption and every text of it whole (with
+        // the margins the style draws a cell's text within).
+        const QFontMetrics metrics(form.ListView1->font());
+        const int margins = 2 * (form.ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        const QAbstractItemModel* model = form.ListView1->model();
+        for (int column = 0; column < sorvi::explorer::kFieldCount; ++column) {
+            EXPECT_GE(form.ListView1->columnWidth(column), form.ListView1->header()->sectionSizeHint(column)) << column;
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QString text = model->index(row, column).data().toString();
+                EXPECT_GE(form.ListView1->columnWidth(column), metrics.horizontalAdvance(text) + margins)
+                    << text.toStdString();
+            }
+        }
+    }
+
+    // A folder without estimates: the widths kept at the end are those of
+    // the fields' characters, wide enough for a project name of ten kanji.
+    RegWriteString("SelectEstimFileFormDirectory", Made(root_ / "empty").native());
+    // A value of another size reads as none.
+    ASSERT_TRUE(RegWriteBinary("SelectEstimFileFormColumnWidth", "x", 1));
+    {
+        TSelectEstimFileForm form;
+        form.ShowExplorer();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QCoreApplication::processEvents();
+        const int tenKanji =
+            QFontMetrics(form.ListView1->font()).horizontalAdvance(ToQString("大規模修繕工事大規模"_sj));
+        EXPECT_GT(form.ListView1->columnWidth(sorvi::explorer::kProjectName), tenKanji);
+        form.SaveSettings();
+    }
+    sorvi::explorer::ExplorerColumns kept;
+    kept.LoadSettings();
+    EXPECT_TRUE(kept.WidthsStored());
+    EXPECT_GT(kept.Widths()[sorvi::explorer::kProjectName], 100);
+
+    // Widths a person chose are kept; stored ones no header can take are
+    // held to what it can.
+    storeWidths({140, std::numeric_limits<int>::max(), -5, 0, 50, 50, 50, 50, 50, 50});
+    TSelectEstimFileForm form;
+    QHeaderView* header = form.ListView1->header();
+    EXPECT_EQ(header->sectionSize(0), 140);
+    EXPECT_LE(header->sectionSize(1), 4000);
+    EXPECT_GE(header->sectionSize(2), header->minimumSectionSize());
+    EXPECT_GE(header->sectionSize(3), header->minimumSectionSize());
 }
 
 TEST_F(SelectEstimFileFormTest, TheEndKeepsPlacementColumnsAndPanes)
