@@ -243,6 +243,12 @@ void DocumentWindows::OpeningIdle()
     DrainWaiting();
 }
 
+void DocumentWindows::EndOpeningIfReady()
+{
+    if (waiting_.empty())
+        OpeningIdle();
+}
+
 void DocumentWindows::AddRecentFile(const std::string& path)
 {
     if (const auto at = std::find(recentFiles_.begin(), recentFiles_.end(), path); at != recentFiles_.end())

@@ -161,6 +161,12 @@ public:
     // window's screen is ready, then opens the paths that waited. The idle
     // turn of the main window calls it.
     void OpeningIdle();
+    // Clears `Opening` as OpeningIdle does, but only while no paths wait to
+    // be opened: opening them runs the event loop until their windows are
+    // ready, which a menu about to pop up cannot wait for (the idle turn
+    // opens them). The main window calls it as one of its menus pops up,
+    // so that the file commands a key picks at once are enabled.
+    void EndOpeningIfReady();
 
     // Every window's item picker is reset / master pick list closed.
     void ResetItemPickers() override;

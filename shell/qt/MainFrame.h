@@ -114,7 +114,8 @@ public:
     bool PostCommand(int id) override;
     bool PostMappedKey(int menuId) override;
     // The idle turn: enables and checks the actions from the state of the
-    // active document window; runs every 100 ms.
+    // active document window; runs every 100 ms, and its actions' part
+    // (UpdateActions) also whenever one of the window's menus pops up.
     void OnIdle();
     // Run first by the idle turn while set: the estimate file explorer's
     // idle update.
@@ -163,6 +164,9 @@ private:
     void ItemMasterFileComboBoxDropDownClose();
     void FocusActiveDocument();
     void MastersIdle();
+    // The idle turn's part that ends the opening of a window whose screen is
+    // ready and enables and checks the actions.
+    void UpdateActions();
 
     // StartupHost
     void CreateSharedResources() override;

@@ -70,6 +70,7 @@ void TQzMainFrame::ConnectActions()
           EnvEditKokyaku, EnvEditKeisyo, EnvEditTanto, EnvEditMitumoriBunrui})
         a.OnTriggered(tool, [this, tool] { ToolClick(tool); });
     ConnectUpdateActions();
+    a.BeforeMenuShows([this] { UpdateActions(); });
 }
 
 void TQzMainFrame::OnIdle()
@@ -80,11 +81,21 @@ void TQzMainFrame::OnIdle()
     if (explorerIdle_)
         explorerIdle_();
     MastersIdle();
-
-    // The opening of a window ends once its screen is ready.
+    // The opening of a window ends once its screen is ready; the paths that
+    // waited for it open then.
     DocumentWindows& list = documents_->List();
     if (list.Opening())
         list.OpeningIdle();
+    UpdateActions();
+}
+
+void TQzMainFrame::UpdateActions()
+{
+    if (!isEnabled() || QApplication::activeModalWidget() != nullptr)
+        return;
+    DocumentWindows& list = documents_->List();
+    if (list.Opening())
+        list.EndOpeningIfReady();
 
     IdleInput in;
     in.opening = list.Opening();

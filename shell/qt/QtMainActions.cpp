@@ -118,6 +118,7 @@ QtMainActions::QtMainActions(QMainWindow& window, QToolBar& toolBar1, QToolBar& 
 {
     menuStyle_->setParent(this);
     startPopup.setStyle(menuStyle_);
+    RefreshBeforeShowing(startPopup);
     QActionGroup* rowKinds = new QActionGroup(this);
     QActionGroup* screens = new QActionGroup(this);
     for (QActionGroup* group : {rowKinds, screens})
@@ -210,7 +211,16 @@ QMenu* QtMainActions::MakeMenu(QWidget* parent, const char* name)
     menu->setObjectName(QString::fromLatin1(name));
     // The check and radio marks stand beside the icons.
     menu->setStyle(menuStyle_);
+    RefreshBeforeShowing(*menu);
     return menu;
+}
+
+void QtMainActions::RefreshBeforeShowing(QMenu& menu)
+{
+    connect(&menu, &QMenu::aboutToShow, this, [this] {
+        if (beforeMenuShows_)
+            beforeMenuShows_();
+    });
 }
 
 void QtMainActions::Fill(QMenu& menu, std::span<const MenuItem> items)

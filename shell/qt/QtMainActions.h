@@ -69,11 +69,17 @@ public:
     // item-master box.
     void Apply(const commands::ActionStates& states);
     const commands::ActionStates& States() const { return states_; }
+    // Called each time one of the menus built here is about to pop up, so
+    // that it shows the commands' states as they are at that moment, not
+    // as the last idle turn left them (a key pressed in the menu at once
+    // would otherwise find the item it names still disabled, and be lost).
+    void BeforeMenuShows(std::function<void()> refresh) { beforeMenuShows_ = std::move(refresh); }
 
 private:
     void Fill(QMenu& menu, std::span<const commands::MenuItem> items);
     void FillToolBar(QToolBar& toolBar, std::span<const commands::MenuItem> items);
     QMenu* MakeMenu(QWidget* parent, const char* name);
+    void RefreshBeforeShowing(QMenu& menu);
     void Triggered(commands::Action action);
 
     QMainWindow& window_;
@@ -83,6 +89,7 @@ private:
     std::array<QAction*, commands::kActionCount> actions_{};
     std::array<std::function<void()>, commands::kActionCount> handlers_{};
     std::function<void()> homePage_;
+    std::function<void()> beforeMenuShows_;
     QMenuBar* mainMenu_ = nullptr;
     std::array<QMenu*, static_cast<int>(commands::Bar::Count)> popups_{};
     std::vector<std::pair<commands::SubMenuRole, QMenu*>> roleMenus_;

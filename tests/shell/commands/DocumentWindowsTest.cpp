@@ -258,6 +258,31 @@ TEST_F(DocumentWindowsTest, PathsArrivingWhileAWindowOpensWaitUntilOpeningClears
     EXPECT_FALSE(list.Opening());
 }
 
+TEST_F(DocumentWindowsTest, AMenuPoppingUpEndsAReadyOpeningButLeavesWaitingPathsToTheIdleTurn)
+{
+    // Nothing waits: the ready window's opening ends, and File > New works.
+    ASSERT_NE(list.OpenDocumentWindow({}), nullptr);
+    ASSERT_TRUE(list.Opening());
+    list.EndOpeningIfReady();
+    EXPECT_FALSE(list.Opening());
+    list.FileNewClick();
+    EXPECT_EQ(host.made.size(), 2u);
+
+    // A path dropped inside the wait: opening it would wait for its window
+    // inside the menu's pop-up, so it stays for the idle turn, and so does
+    // `Opening`.
+    const fs::path a = File("a.qzDat");
+    host.duringWait = [&] { list.DropFiles({a}); };
+    list.OpeningIdle();
+    ASSERT_NE(list.OpenDocumentWindow({}), nullptr);
+    list.EndOpeningIfReady();
+    EXPECT_TRUE(list.Opening());
+    EXPECT_EQ(host.made.size(), 3u);
+    list.OpeningIdle();
+    EXPECT_EQ(host.made.size(), 4u);
+    EXPECT_EQ(host.made.back()->FileName(), a);
+}
+
 TEST_F(DocumentWindowsTest, TheWaitEndsWhenTheRoutineHasFinishedOrTheWindowIsGone)
 {
     struct Case {

@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -254,6 +255,32 @@ TEST_F(MainActionsWidget, WhileAWindowIsOpeningPrintQueuesNothingAndLeavesTheCur
     ASSERT_TRUE(ProcessEventsUntil([&] { return !scripts_.back()->Records().empty(); }, Wait));
     EXPECT_EQ(scripts_.back()->Records(), (std::vector<Record>{{280, 3, 0, 0}}));
     EXPECT_TRUE(first.Records().empty());
+}
+
+// File > New's window is ready, but no idle turn has run since: the menu
+// still showed File > New disabled, and the N a person pressed in it at once
+// was lost. The menu takes the commands' states as they are when it pops
+// up.
+TEST_F(MainActionsWidget, AKeyInAMenuThatPopsUpAsANewWindowBecomesReadyPicksItsItem)
+{
+    // The routine starts late, so that idle turns see the window opening.
+    holdNext_ = true;
+    QTimer::singleShot(300, [this] { scripts_.back()->released.store(true); });
+    frame_->FileNewClick();
+    holdNext_ = false;
+    ASSERT_EQ(frame_->MdiArea()->subWindowList().size(), 1);
+    ASSERT_TRUE(frame_->Documents().List().Opening());
+    ASSERT_FALSE(Get(FileNew)->isEnabled()) << "as the last idle turn left it";
+
+    // No event is handled between the window's readiness and the menu.
+    QMenu* file = Actions().MainMenu1()->actions().first()->menu();
+    ASSERT_NE(file, nullptr);
+    file->popup(frame_->mapToGlobal(QPoint(20, 20)));
+    EXPECT_TRUE(Get(FileNew)->isEnabled());
+    EXPECT_FALSE(frame_->Documents().List().Opening());
+    QTest::keyClick(file, Qt::Key_N);
+    EXPECT_TRUE(ProcessEventsUntil([this] { return frame_->MdiArea()->subWindowList().size() == 2; }, Wait));
+    EXPECT_FALSE(file->isVisible());
 }
 
 TEST_F(MainActionsWidget, TheIdleTurnEnablesChecksAndChoosesThePopUpMenu)
