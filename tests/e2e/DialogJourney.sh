@@ -126,13 +126,17 @@ import -window root "$artefacts/item-master-dialog.png"
 mark=$(log_mark)
 xdotool key Return
 wait_until_gone 'マスターファイルを開く$' || echo "the item-master file dialog stayed open"
-wait_for_screen_ready "$mark" || echo "FAIL: the item master's screen did not wait for input"
+wait_for_new_screen_ready "$mark" || echo "FAIL: the item master's screen did not wait for input"
 keep_screen item-master
 # File > Close twice: the unchanged item master closes at once; the
 # estimate was changed, so its close asks, and No closes it unsaved.
 mark=$(log_mark)
 menu alt+f c
 wait_for_log_after "$mark" '^screen ended ' || echo "FAIL: the item master did not close"
+# Its routine ends before its window goes: the next close is for the
+# estimate once the window list holds it alone (before that, File > Close
+# would still find the closing item master's window).
+wait_for_log_after "$mark" '^window menu: [^[]*first\.qzDat$' || echo "FAIL: the item master's window stayed"
 mark=$(log_mark)
 menu alt+f c
 if wait_for_dialog "$mark" '見積書データファイル保存の確認$' >/dev/null; then

@@ -35,7 +35,7 @@ open_popup alt+f
 import -window root "$artefacts/file-menu.png"
 mark=$(log_mark)
 xdotool key 2
-wait_for_screen_ready "$mark" || echo "FAIL: the second estimate's screen did not wait for input"
+wait_for_new_screen_ready "$mark" || echo "FAIL: the second estimate's screen did not wait for input"
 open_popup alt+w
 import -window root "$artefacts/window-menu.png"
 xdotool key Escape

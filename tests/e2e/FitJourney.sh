@@ -45,7 +45,7 @@ wait_for_dialog "$mark" '.*マスターファイルを開く$' >/dev/null || { e
 mark=$(log_mark)
 xdotool key Return
 wait_until_gone 'マスターファイルを開く$' || echo "FAIL: the item-master file dialog stayed open"
-wait_for_screen_ready "$mark" || { echo "FAIL: the item master's screen did not wait for input"; exit 1; }
+wait_for_new_screen_ready "$mark" || { echo "FAIL: the item master's screen did not wait for input"; exit 1; }
 keep_screen "$run-item-master"
 # The View menu with the item master's input screen checked.
 focus_main_window

@@ -350,11 +350,12 @@ wait_for_screen_idle() {
 # keep_screen <name>: waits until the estimate screens have drawn and wait
 # for input, then keeps a screenshot as artefacts/<name>.png and the newest
 # screen dump of SORVIMAX_SCREEN_DUMP (CP932, as written) as
-# artefacts/<name>.txt.
+# artefacts/<name>.txt when the journey set that folder.
 keep_screen() {
     wait_for_screen_idle || echo "the screen did not come to wait for input before $1"
     wait_for_screen_painted || echo "a screen was not painted before $1"
     import -window root "$artefacts/$1.png"
+    [ -n "${SORVIMAX_SCREEN_DUMP:-}" ] || return 0
     dump=$(ls -t "$SORVIMAX_SCREEN_DUMP"/screen-*.txt 2>/dev/null | head -n 1 || true)
     [ -n "$dump" ] && cp "$dump" "$artefacts/$1.txt"
     return 0

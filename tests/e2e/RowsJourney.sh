@@ -60,7 +60,7 @@ screen_keys ctrl+c || exit 1
 # Pop-up menus open where the mouse is.
 mark=$(log_mark)
 menu alt+f n
-wait_for_screen_ready "$mark" || { echo "FAIL: the new estimate's screen did not wait for input"; exit 1; }
+wait_for_new_screen_ready "$mark" || { echo "FAIL: the new estimate's screen did not wait for input"; exit 1; }
 focus_main_window
 xdotool mousemove 400 400
 open_popup F8 || exit 1
