@@ -1,9 +1,11 @@
 #!/bin/sh
 # Installs what is missing, checks the formatting of the C++ files, builds
-# everything and runs every test: first the
-# normal build, then the same tests but the journeys under AddressSanitizer
-# and UndefinedBehaviorSanitizer, then the tests labelled "threads" under
-# ThreadSanitizer. Exits non-zero when anything fails.
+# everything and runs every test: first the normal build, then the same
+# tests but the journeys under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the tests labelled "threads" under
+# ThreadSanitizer. A phase that fails does not stop the ones after it, so
+# that one failure hides no other result; each phase's time and result are
+# printed, and a summary at the end. Exits non-zero when anything failed.
 #
 # SORVI_CI=1 (set by .ci/run) marks a CI run on a fresh clone: its normal
 # build keeps line tables only, as nobody steps through those binaries.
@@ -11,11 +13,30 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
+run_start=$(date +%s)
+
+# The phases' results, one line each ("<phase>: <result> in <n> s"), and
+# whether any failed.
+summary=""
+failed=0
+# record <phase> <start time> <result>: notes a phase's result and time.
+record() {
+    line="$1: $3 in $(($(date +%s) - $2)) s"
+    echo "== $line"
+    summary="$summary
+    $line"
+    case $3 in passed*) ;; *) failed=1 ;; esac
+}
 
 # The committed formatting: every C++ file of the repository as
 # .clang-format lays it out (clang-format -i on a file puts it right).
 if [ -d .git ] || [ -f .git ]; then
-    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+    format_start=$(date +%s)
+    if git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror; then
+        record formatting "$format_start" passed
+    else
+        record formatting "$format_start" FAILED
+    fi
 fi
 
 # Compiler flags of the build type. Full debug information costs about two
@@ -36,7 +57,9 @@ else
     NORMAL_FLAGS=$FULL_DEBUG_INFO
 fi
 
-# run_suite DIR [cmake options...]: configures, builds and runs the tests.
+# run_suite DIR [cmake options...]: configures, builds and runs the tests,
+# and records the build's and the tests' results and times; a build that
+# fails leaves its tests out.
 # SUITE_TARGETS (blank-separated) limits the build to those targets and
 # SUITE_LABEL the tests to those with that CTest label; SUITE_EXCLUDE skips
 # the tests whose labels match that regular expression. With SUITE_LABEL,
@@ -52,27 +75,41 @@ run_suite() {
     if [ ! -f "$dir/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then
         set -- -G Ninja "$@"
     fi
-    cmake -S . -B "$dir" -DSORVI_WERROR=ON "$@"
-    if [ -n "${SUITE_TARGETS:-}" ]; then
-        # shellcheck disable=SC2086
-        cmake --build "$dir" -j "$jobs" --target $SUITE_TARGETS
-    else
-        cmake --build "$dir" -j "$jobs"
+    if ! cmake -S . -B "$dir" -DSORVI_WERROR=ON "$@"; then
+        record "$dir build" "$phase_start" "FAILED (configure)"
+        return 0
+    fi
+    # shellcheck disable=SC2086
+    if ! cmake --build "$dir" -j "$jobs" ${SUITE_TARGETS:+--target $SUITE_TARGETS}; then
+        record "$dir build" "$phase_start" FAILED
+        return 0
     fi
     if [ -n "${SUITE_LABEL:-}" ]; then
         programs="$dir/test-programs-$SUITE_LABEL.txt"
-        [ -s "$programs" ] || { echo "no test programs carry the label $SUITE_LABEL ($programs)"; exit 1; }
-        while read -r program; do
-            [ -x "$program" ] || { echo "test program $program (label $SUITE_LABEL) was not built"; exit 1; }
-        done <"$programs"
+        missing=""
+        if [ -s "$programs" ]; then
+            while read -r program; do
+                [ -x "$program" ] || missing="$missing $program"
+            done <"$programs"
+        else
+            missing="(no test programs carry the label: $programs)"
+        fi
+        if [ -n "$missing" ]; then
+            echo "test programs of the label $SUITE_LABEL not built:$missing"
+            record "$dir build" "$phase_start" "FAILED (test programs missing)"
+            return 0
+        fi
     fi
-    build_end=$(date +%s)
-    echo "== $dir: built in $((build_end - phase_start)) s"
+    record "$dir build" "$phase_start" passed
+    tests_start=$(date +%s)
     set -- --test-dir "$dir" --output-on-failure -j "$jobs"
     [ -n "${SUITE_LABEL:-}" ] && set -- "$@" -L "$SUITE_LABEL"
     [ -n "${SUITE_EXCLUDE:-}" ] && set -- "$@" -LE "$SUITE_EXCLUDE"
-    ctest "$@"
-    echo "== $dir: tested in $(($(date +%s) - build_end)) s"
+    if ctest "$@"; then
+        record "$dir tests" "$tests_start" passed
+    else
+        record "$dir tests" "$tests_start" FAILED
+    fi
 }
 
 # The normal build is the one scripts/start.sh starts the program from.
@@ -100,5 +137,10 @@ if [ "${SORVI_SKIP_SANITIZERS:-0}" != "1" ]; then
         -DSORVI_BUILD_BENCHMARKS=OFF
     SUITE_TARGETS=
     SUITE_LABEL=
+fi
+echo "== Summary ($(($(date +%s) - run_start)) s in all):$summary"
+if [ "$failed" -ne 0 ]; then
+    echo "Some tests FAILED (see the summary above)."
+    exit 1
 fi
 echo "All tests passed."
