@@ -153,7 +153,7 @@ menu alt+f p
 wait_for_dialog "$mark" '.+' >/dev/null || die "no print dialog"
 import -window root "$artefacts/commands-print-dialog.png"
 close_dialog Return
-for _ in $(seq 1 300); do
+for _ in $(seq 1 "$(tenths 300)"); do
     [ -s "$work/printed.pdf" ] && pdfinfo "$work/printed.pdf" >/dev/null 2>&1 && break
     sleep 0.1
 done

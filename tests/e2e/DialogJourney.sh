@@ -72,7 +72,7 @@ wait_until_gone '^Sorvi システム情報の登録$' || echo "the system settin
 # opened <count>: waits until the desktop's opener or the designer was
 # started count times in all.
 opened() {
-    for _ in $(seq 1 200); do
+    for _ in $(seq 1 "$(tenths 200)"); do
         [ "$(cat "$work/started.log" 2>/dev/null | wc -l)" -ge "$1" ] && return 0
         sleep 0.1
     done

@@ -73,7 +73,7 @@ dialog=$(wait_for_dialog "$mark" "$title") || give_up "the PDF command showed no
 # Both layouts in the list (Alt+Down opens it), the shipped one second.
 before=$(program_window_ids)
 xdotool key alt+Down
-for _ in $(seq 1 300); do
+for _ in $(seq 1 "$(tenths 300)"); do
     [ "$(program_window_ids)" != "$before" ] && break
     sleep 0.1
 done
@@ -81,7 +81,7 @@ done
 import -window root "$artefacts/estimate-print-layouts.png"
 # The list closed again; the box keeps the shipped layout it showed.
 xdotool key Escape
-for _ in $(seq 1 300); do
+for _ in $(seq 1 "$(tenths 300)"); do
     [ "$(program_window_ids)" = "$before" ] && break
     sleep 0.1
 done
@@ -106,7 +106,7 @@ import -window "$notice" "$artefacts/estimate-print-notice.png"
 mark=$(log_mark)
 click BitBtn1
 wait_until_gone '^PDF保存$' || give_up "the notice stayed open"
-for _ in $(seq 1 300); do
+for _ in $(seq 1 "$(tenths 300)"); do
     [ -s "$work/xdg-open.txt" ] && [ -s "$work/xdg-email.txt" ] && break
     sleep 0.1
 done
@@ -139,7 +139,7 @@ mark=$(log_mark)
 xdotool key alt+p
 wait_until_gone "^$title" || give_up "印刷 did not close the set-up dialog"
 wait_for_screen_ready "$mark" 600 || give_up "the print did not end"
-for _ in $(seq 1 300); do
+for _ in $(seq 1 "$(tenths 300)"); do
     pdfinfo "$work/printed.pdf" >/dev/null 2>&1 && break
     sleep 0.1
 done

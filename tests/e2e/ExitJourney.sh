@@ -35,7 +35,7 @@ master="$SORVIMAX_HOME/建築項目マスター.qzItm"
 cp "$master" "$work/whole.qzItm"
 awk -F '\t' 'BEGIN { OFS = "\t" } NR == 2 { $15 = 99999 } { print }' "$master" >"$work/damaged.qzItm"
 mv "$work/damaged.qzItm" "$master"
-for _ in $(seq 1 300); do
+for _ in $(seq 1 "$(tenths 300)"); do
     other_program_window >/dev/null && break
     sleep 0.1
 done
@@ -71,7 +71,7 @@ for kind in garbage empty fifo; do
     start_program "$work/data/$kind.qzDat"
     wait_for_log_count "^splash closed$" "$splashes" || fail "$kind: the splash did not close"
     box=""
-    for _ in $(seq 1 300); do
+    for _ in $(seq 1 "$(tenths 300)"); do
         box=$(other_program_window) && break
         sleep 0.1
     done

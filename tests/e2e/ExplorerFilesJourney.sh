@@ -138,7 +138,7 @@ wait_for_log_after "$mark" "^explorer folder $files/C/sub " || {
     give_up "C did not expand while the pointer rested on it"
 }
 xdotool mouseup 1
-for _ in $(seq 1 300); do
+for _ in $(seq 1 "$(tenths 300)"); do
     [ -f "$files/C/souko.qzDat" ] && break
     sleep 0.1
 done

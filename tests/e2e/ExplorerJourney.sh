@@ -39,7 +39,7 @@ give_up() {
 # artefacts/<name>.png.
 still_shot() {
     command import -window "$1" "$work/shot-a.png"
-    for _ in $(seq 1 50); do
+    for _ in $(seq 1 "$(tenths 50)"); do
         command import -window "$1" "$work/shot-b.png"
         [ "$(compare -metric AE "$work/shot-a.png" "$work/shot-b.png" null: 2>&1 || true)" = 0 ] && break
         mv "$work/shot-b.png" "$work/shot-a.png"

@@ -4,6 +4,13 @@
 export SORVIMAX_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" \
     XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb SORVIMAX_TEST_LOG="$work/events.log"
 
+# tenths <count>: a wait of count tenths of a second, made longer by the
+# factor SORVI_JOURNEY_WAIT_SCALE (the sanitizer build's journeys run the
+# program several times slower); every wait of a journey goes through it.
+tenths() {
+    echo $(($1 * ${SORVI_JOURNEY_WAIT_SCALE:-1}))
+}
+
 # import [arguments...] <file>: ImageMagick's import, the file noted in
 # work/screenshots.txt, in order, for the journey's contact sheet.
 import() {
@@ -30,7 +37,7 @@ start_program() {
 # the first viewable window whose name matches; fails when none appears in
 # time.
 wait_for_window() {
-    for _ in $(seq 1 "${2:-300}"); do
+    for _ in $(seq 1 "$(tenths "${2:-300}")"); do
         found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
         [ -n "$found" ] && { echo "$found"; return 0; }
         sleep 0.1
@@ -41,7 +48,7 @@ wait_for_window() {
 # wait_until_gone <name pattern>: waits up to thirty seconds until no
 # viewable window's name matches; fails when one stays.
 wait_until_gone() {
-    for _ in $(seq 1 300); do
+    for _ in $(seq 1 "$(tenths 300)"); do
         xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
@@ -74,7 +81,7 @@ menu() {
         esac
         jd_before=$(program_window_ids)
         xdotool key "$jd_key"
-        for _ in $(seq 1 300); do
+        for _ in $(seq 1 "$(tenths 300)"); do
             [ "$(program_window_ids)" != "$jd_before" ] && break
             sleep 0.1
         done
@@ -89,7 +96,7 @@ menu() {
 # journey until the test's time runs out.
 stop_program() {
     kill -TERM "$first"
-    for _ in $(seq 1 200); do
+    for _ in $(seq 1 "$(tenths 200)"); do
         kill -0 "$first" 2>/dev/null || break
         sleep 0.1
     done
@@ -118,7 +125,7 @@ program_window_ids() {
 # until the number of the program's viewable windows is greater (-gt) or
 # less (-lt) than count; fails when it does not come to be.
 wait_for_program_windows() {
-    for _ in $(seq 1 300); do
+    for _ in $(seq 1 "$(tenths 300)"); do
         [ "$(program_windows)" "$1" "$2" ] && return 0
         sleep 0.1
     done
@@ -141,7 +148,7 @@ open_popup() {
         wait_for_popup "$jd_mark" "$jd_before" || { echo "FAIL: no pop-up menu after $*"; return 1; }
         tail -n +"$((jd_mark + 1))" "$SORVIMAX_TEST_LOG" | grep -q '^popup closed ' || return 0
         echo "the menu of $* closed by itself (try $jd_try); opened again"
-        for _ in $(seq 1 300); do
+        for _ in $(seq 1 "$(tenths 300)"); do
             program_window_ids | grep -qxF -- "$popup" || break
             sleep 0.1
         done
@@ -155,7 +162,7 @@ open_popup() {
 # ids; sets "popup" to it. Fails when it does not come to be.
 wait_for_popup() {
     wait_for_log_after "$1" '^popup shown ' || return 1
-    for _ in $(seq 1 300); do
+    for _ in $(seq 1 "$(tenths 300)"); do
         popup=$(program_window_ids | grep -vxF -- "$2" | head -n 1 || true)
         [ -n "$popup" ] && return 0
         sleep 0.1
@@ -168,7 +175,7 @@ wait_for_popup() {
 # item opens may take its place).
 pick_in_popup() {
     xdotool key "$1"
-    for _ in $(seq 1 300); do
+    for _ in $(seq 1 "$(tenths 300)"); do
         program_window_ids | grep -qxF -- "$popup" || return 0
         sleep 0.1
     done
@@ -209,7 +216,7 @@ log_mark() {
 # default 300]: waits until a line written after mark matches; fails when
 # none does in time.
 wait_for_log_after() {
-    for _ in $(seq 1 "${3:-300}"); do
+    for _ in $(seq 1 "$(tenths "${3:-300}")"); do
         tail -n +"$(($1 + 1))" "$SORVIMAX_TEST_LOG" 2>/dev/null | grep -Eq -- "$2" && return 0
         sleep 0.1
     done
@@ -227,7 +234,7 @@ wait_for_screen_ready() {
 # A window open before mark may wait for input again after it too (when a
 # menu over it closes), which says nothing of the new one.
 wait_for_new_screen_ready() {
-    for _ in $(seq 1 "${2:-300}"); do
+    for _ in $(seq 1 "$(tenths "${2:-300}")"); do
         [ -f "$SORVIMAX_TEST_LOG" ] && awk -v mark="$1" '
             /^screen [a-z]+ [0-9]+$/ {
                 if (NR <= mark) seen[$3] = 1
@@ -245,7 +252,7 @@ wait_for_new_screen_ready() {
 # the menu still stands, so a "screen ready" line after a mark taken with
 # the menu open may stand for that wait and not for the pick's work.
 wait_for_screen_woken() {
-    for _ in $(seq 1 "${2:-300}"); do
+    for _ in $(seq 1 "$(tenths "${2:-300}")"); do
         tail -n +"$(($1 + 1))" "$SORVIMAX_TEST_LOG" 2>/dev/null |
             awk '/^screen busy / { woken = 1 } woken && /^screen ready / { found = 1 } END { exit !found }' && return 0
         sleep 0.1
@@ -266,7 +273,7 @@ wait_for_dialog() {
 # change left it so (a command starts enabled); fails when it does not come
 # to be.
 wait_for_action() {
-    for _ in $(seq 1 300); do
+    for _ in $(seq 1 "$(tenths 300)"); do
         jd_state=$(grep -E "^action $1 (on|off)$" "$SORVIMAX_TEST_LOG" 2>/dev/null | tail -n 1 | sed 's/.* //')
         [ "${jd_state:-on}" = "$2" ] && return 0
         sleep 0.1
@@ -324,7 +331,7 @@ press_on_screen() {
 # waits for input painted its window after it came to wait ("screen
 # painted <n>" after its last "screen ready <n>").
 wait_for_screen_painted() {
-    for _ in $(seq 1 "${1:-300}"); do
+    for _ in $(seq 1 "$(tenths "${1:-300}")"); do
         awk '$1 == "screen" && $2 ~ /^(ready|busy|ended)$/ { state[$3] = $2; painted[$3] = 0 }
              $1 == "screen" && $2 == "painted" { painted[$3] = 1 }
              END { for (n in state) if (state[n] == "ready" && !painted[n]) exit 1 }' \
@@ -336,7 +343,7 @@ wait_for_screen_painted() {
 
 wait_for_screen_idle() {
     jd_previous=
-    for _ in $(seq 1 "${1:-300}"); do
+    for _ in $(seq 1 "$(tenths "${1:-300}")"); do
         jd_last=$(grep -E '^screen (ready|busy|ended) ' "$SORVIMAX_TEST_LOG" 2>/dev/null |
             awk '{ state[$3] = $2 } END { for (n in state) if (state[n] == "busy") busy = 1; print busy ? "busy" : "idle" }')
         jd_now=$(log_mark)
@@ -365,7 +372,7 @@ keep_screen() {
 # until the program's test log has a line that matches; fails when none
 # comes in time.
 wait_for_log() {
-    for _ in $(seq 1 "${2:-300}"); do
+    for _ in $(seq 1 "$(tenths "${2:-300}")"); do
         grep -Eq "$1" "$SORVIMAX_TEST_LOG" 2>/dev/null && return 0
         sleep 0.1
     done
@@ -381,7 +388,7 @@ log_count() {
 # wait_for_log_count <extended regex> <count> [tenths, default 300]: waits
 # until more than count lines of the test log match; fails when they do not.
 wait_for_log_count() {
-    for _ in $(seq 1 "${3:-300}"); do
+    for _ in $(seq 1 "$(tenths "${3:-300}")"); do
         [ "$(log_count "$1")" -gt "$2" ] && return 0
         sleep 0.1
     done
@@ -400,7 +407,7 @@ other_program_window() {
 # wait_until_ended <tenths of a second>: waits until the process "first"
 # has ended; fails when it still runs then.
 wait_until_ended() {
-    for _ in $(seq 1 "$1"); do
+    for _ in $(seq 1 "$(tenths "$1")"); do
         kill -0 "$first" 2>/dev/null || return 0
         sleep 0.1
     done

@@ -17,6 +17,13 @@ mkdir -p "$work/home" "$work/config/Sorvimax" "$work/share" "$work/run"
 chmod 700 "$work/run"
 display="$(cd "$(dirname "$0")" && pwd)/JourneyDisplay.sh"
 
+# tenths <count>: a wait of count tenths of a second, made longer by the
+# factor SORVI_JOURNEY_WAIT_SCALE (the sanitizer build's journeys run the
+# program several times slower); every wait of a journey goes through it.
+tenths() {
+    echo $(($1 * ${SORVI_JOURNEY_WAIT_SCALE:-1}))
+}
+
 # run_on_display: runs work/journey.sh on a fresh X display with the
 # program, the work and artefact folders and the display helpers as its
 # arguments; what it prints goes to work/out.txt as well. The X server
@@ -37,7 +44,7 @@ run_on_display() {
     Xvfb -displayfd 3 -screen 0 "${screen_size:-1280x1024x24}" -nolisten tcp -noreset -r 3>"$work/display-number" \
         2>"$work/xvfb.txt" &
     xvfb=$!
-    for _ in $(seq 1 300); do
+    for _ in $(seq 1 "$(tenths 300)"); do
         [ -s "$work/display-number" ] && break
         kill -0 "$xvfb" 2>/dev/null || break
         sleep 0.1

@@ -35,7 +35,7 @@ export SORVIMAX_SCREEN_DUMP="$work/dump"
 # wait_for_log <line pattern>: waits up to ten seconds for a line of the
 # program's test log.
 wait_for_log() {
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 "$(tenths 100)"); do
         grep -q "$1" "$work/events.log" 2>/dev/null && return 0
         sleep 0.1
     done
@@ -45,7 +45,7 @@ wait_for_log() {
 # the estimate window's screen, dumped whenever its editor waits for input,
 # shows a line that matches the (extended) pattern.
 wait_for_dump() {
-    for _ in $(seq 1 "${2:-100}"); do
+    for _ in $(seq 1 "$(tenths "${2:-100}")"); do
         for dump in "$work/dump"/screen-*.txt; do
             [ -f "$dump" ] && iconv -f CP932 -t UTF-8 "$dump" 2>/dev/null | grep -qE "$1" && return 0
         done
@@ -103,13 +103,13 @@ open_popup alt+f || { keep 4-no-menu; stop_program; exit 0; }
 mark=$(log_mark)
 xdotool key s
 if dialog=$(wait_for_dialog "$mark" 'Sorvi見積書データファイル名を付けて保存'); then
-    for _ in $(seq 1 300); do
+    for _ in $(seq 1 "$(tenths 300)"); do
         [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$dialog" ] && break
         sleep 0.1
     done
     xdotool type --delay 30 "$work/data/burst.qzDat"
     xdotool key Return
-    for _ in $(seq 1 300); do [ -s "$work/data/burst.qzDat" ] && break; sleep 0.1; done
+    for _ in $(seq 1 "$(tenths 300)"); do [ -s "$work/data/burst.qzDat" ] && break; sleep 0.1; done
     wait_until_gone 'Sorvi見積書データファイル名を付けて保存' || echo "FAIL: the save dialog stayed open"
 else
     echo "FAIL: File > Save showed no save dialog"

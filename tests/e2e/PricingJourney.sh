@@ -65,7 +65,7 @@ if wait_for_dialog "$mark" 'Sorvi見積書データファイル名を付けて�
     import -window root "$artefacts/pricing-8-save-dialog.png"
     xdotool type --delay 30 "$work/data/kiso.qzDat"
     xdotool key Return
-    for _ in $(seq 1 300); do [ -s "$work/data/kiso.qzDat" ] && break; sleep 0.1; done
+    for _ in $(seq 1 "$(tenths 300)"); do [ -s "$work/data/kiso.qzDat" ] && break; sleep 0.1; done
 else
     echo "no save dialog"
 fi

@@ -68,7 +68,7 @@ import -window "$dialog" "$artefacts/print-setup-first.png"
 # The layout list opened with Alt+Down: both layouts.
 before=$(program_window_ids)
 xdotool key alt+Down
-for _ in $(seq 1 300); do
+for _ in $(seq 1 "$(tenths 300)"); do
     [ "$(program_window_ids)" != "$before" ] && break
     sleep 0.1
 done

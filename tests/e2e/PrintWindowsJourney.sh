@@ -71,7 +71,7 @@ click UpDown2
 xdotool key ctrl+a type 2
 import -window root "$artefacts/print-pages.png"
 click OkBitBtn
-for _ in $(seq 1 300); do
+for _ in $(seq 1 "$(tenths 300)"); do
     pdfinfo "$work/printed.pdf" 2>/dev/null | grep -Eq '^Pages: +2$' && break
     sleep 0.1
 done

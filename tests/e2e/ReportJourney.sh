@@ -64,7 +64,7 @@ import -window root "$artefacts/report-budget-setup.png"
 mark=$(log_mark)
 click OkBitBtn
 wait_for_screen_ready "$mark" 600 || give_up "the budget report did not end"
-for _ in $(seq 1 300); do
+for _ in $(seq 1 "$(tenths 300)"); do
     [ -s "$work/printed.pdf" ] && pdftotext -layout "$work/printed.pdf" "$work/printed.txt" 2>/dev/null && break
     sleep 0.1
 done

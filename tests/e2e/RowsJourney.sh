@@ -38,7 +38,7 @@ export SORVIMAX_SCREEN_DUMP="$work/dump"
 # paste goes to the clipboard on the GUI thread more than once, and takes
 # over half a minute on two cores shared by three journeys and more load.
 wait_for_new_screen() {
-    for _ in $(seq 1 600); do
+    for _ in $(seq 1 "$(tenths 600)"); do
         iconv -f CP932 -t UTF-8 "$work/dump/screen-2.txt" 2>/dev/null | grep -qE -- "$1" && return 0
         sleep 0.1
     done
@@ -93,7 +93,7 @@ xdotool type --delay 20 "$work/data/pasted.qzDat"
 import -window root "$artefacts/rows-save-dialog.png"
 xdotool key Return
 wait_until_gone 'Sorvi見積書データファイル名を付けて保存' || echo "the save dialog stayed open"
-for _ in $(seq 1 300); do [ -s "$work/data/pasted.qzDat" ] && break; sleep 0.1; done
+for _ in $(seq 1 "$(tenths 300)"); do [ -s "$work/data/pasted.qzDat" ] && break; sleep 0.1; done
 keep_screen rows-saved
 stop_program
 JOURNEY

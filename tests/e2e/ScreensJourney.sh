@@ -50,7 +50,7 @@ step() { keep_screen "screens-$1"; }
 # shown <text>: waits up to 20 seconds, as long as a loaded machine may
 # take, until the newest screen dump shows the text.
 shown() {
-    for _ in $(seq 1 200); do
+    for _ in $(seq 1 "$(tenths 200)"); do
         dump=$(ls -t "$work/dump"/screen-*.txt 2>/dev/null | head -n 1 || true)
         [ -n "$dump" ] && iconv -f CP932 -t UTF-8 "$dump" 2>/dev/null | grep -qF "$1" && return 0
         sleep 0.1
@@ -99,7 +99,7 @@ done
 # inode tells that it was written.
 before=$(stat -c %i "$work/data/screens.qzDat")
 menu alt+f s
-for _ in $(seq 1 200); do
+for _ in $(seq 1 "$(tenths 200)"); do
     [ "$(stat -c %i "$work/data/screens.qzDat")" != "$before" ] && break
     sleep 0.1
 done

@@ -25,7 +25,7 @@ wait_for_start_menu || { kill "$first"; exit 1; } # after the splash's two secon
 import -window root "$artefacts/start.png"
 "$program" /some/file.qzDat
 echo "second start ended with $?"
-for _ in $(seq 1 300); do
+for _ in $(seq 1 "$(tenths 300)"); do
     grep -q raised "$work/events.log" 2>/dev/null && break
     sleep 0.1
 done

@@ -48,7 +48,7 @@ file="$work/data/vendor.qzDat"
 # take, until the screen dump (written whenever the editor waits for
 # input) shows the text; fails the journey when it never does.
 shown() {
-    for _ in $(seq 1 200); do
+    for _ in $(seq 1 "$(tenths 200)"); do
         [ -f "$work/dump/screen-1.txt" ] &&
             iconv -f CP932 -t UTF-8 "$work/dump/screen-1.txt" 2>/dev/null | grep -qF -- "$1" && return 0
         sleep 0.1
@@ -89,7 +89,7 @@ keep 2-taken
 focus_main_window
 open_popup alt+f
 pick_in_popup s
-for _ in $(seq 1 200); do
+for _ in $(seq 1 "$(tenths 200)"); do
     [ "$(saved_vendor)" = "$code" ] && break
     sleep 0.1
 done

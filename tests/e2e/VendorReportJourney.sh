@@ -54,7 +54,7 @@ click() {
 # keeps it as artefacts/<name>.pdf and its text as work/<name>.txt, and
 # moves it aside for the next print.
 printed() {
-    for _ in $(seq 1 300); do
+    for _ in $(seq 1 "$(tenths 300)"); do
         [ -s "$work/printed.pdf" ] && pdftotext -layout "$work/printed.pdf" "$work/$1.txt" 2>/dev/null && break
         sleep 0.1
     done
@@ -136,7 +136,7 @@ wait_for_dialog "$mark" 'Sorvi見積書データファイル名を付けて保�
 import -window root "$artefacts/vendor-save-dialog.png"
 xdotool type --delay 30 "$work/data/saved.qzDat"
 xdotool key Return
-for _ in $(seq 1 300); do [ -s "$work/data/saved.qzDat" ] && break; sleep 0.1; done
+for _ in $(seq 1 "$(tenths 300)"); do [ -s "$work/data/saved.qzDat" ] && break; sleep 0.1; done
 [ -s "$work/data/saved.qzDat" ] || echo "FAIL: Save As wrote no file"
 stop_program
 for file in vendors saved; do
