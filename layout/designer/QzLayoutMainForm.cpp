@@ -27,6 +27,7 @@
 #include "platform/qt/ModulePrinter.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/ToolBarPlacement.h"
+#include "platform/qt/ToolBarRows.h"
 #include "platform/qt/WindowPlacementOf.h"
 #include "shell/startup/Placement.h"
 
@@ -56,7 +57,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -74,6 +77,31 @@ namespace sorvi::designer {
 namespace {
 
 constexpr int kRulerSize = 20;
+
+// The toolbars' text buttons with a narrower margin beside their text: the
+// style gives a text button a blank and a margin on each side, and with
+// them the standard toolbar's seventeen buttons, page box and help button
+// are wider than a window 853 pixels wide (a 1280-pixel screen at a scale
+// of 1.5), so that its last buttons would hide behind its extension
+// button even in a row of its own.
+class CompactTextButtonStyle final : public QProxyStyle {
+public:
+    explicit CompactTextButtonStyle(QObject* parent) : QProxyStyle(QApplication::style()->name()) { setParent(parent); }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        QSize hint = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+        if (type == CT_ToolButton && button != nullptr && button->toolButtonStyle == Qt::ToolButtonTextOnly)
+            hint.setWidth(std::max(hint.width() - kTrim, hint.height()));
+        return hint;
+    }
+
+private:
+    // Of about twenty pixels around the text, a third stays.
+    static constexpr int kTrim = 12;
+};
 constexpr const char* kFormName = "QzLayoutMainForm";
 
 QRect ToQRect(const sorvi::canvas::Rect& r)
@@ -400,11 +428,15 @@ TQzLayoutMainForm::TQzLayoutMainForm(std::optional<std::filesystem::path> argume
     for (int i = 0; i < 4; ++i)
         ApplyToolBarPlacement(*toolBars_[static_cast<std::size_t>(i)],
                               sorvi::startup::LoadToolBarPlacement("ToolBar" + std::to_string(i + 1)));
+    toolBarRows_ = std::make_unique<sorvi::shellqt::ToolBarRows>(
+        *this, std::initializer_list<QToolBar*>{toolBars_[0], toolBars_[1], toolBars_[2], toolBars_[3]});
     Sync();
 }
 
 TQzLayoutMainForm::~TQzLayoutMainForm()
 {
+    // Before the window takes its toolbars down.
+    toolBarRows_.reset();
     measureCanvas_.reset();
     measurePainter_.end();
 }
@@ -495,8 +527,6 @@ void TQzLayoutMainForm::BuildToolBars()
         auto* bar = new QToolBar(ShownText(titles[i]), this);
         bar->setObjectName(QStringLiteral("ToolBar%1").arg(i + 1));
         bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        if (i == 2)
-            addToolBarBreak();
         addToolBar(Qt::TopToolBarArea, bar);
         toolBars_[static_cast<std::size_t>(i)] = bar;
     }
@@ -616,6 +646,11 @@ void TQzLayoutMainForm::BuildToolBars()
         shape->addWidget(edit);
         locationEdits_[static_cast<std::size_t>(i)] = edit;
     }
+    auto* compact = new sorvi::designer::CompactTextButtonStyle(this);
+    for (QToolBar* bar : toolBars_)
+        for (QToolButton* button : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+            if (!button->inherits("QToolBarExtension"))
+                button->setStyle(compact);
 
     const std::pair<TExComboBox*, Combo> boxes[] = {{pageBox_, Combo::Page},
                                                     {insertTypeBox_, Combo::InsertType},

@@ -39,6 +39,10 @@ class QPainterCanvas;
 class QtPrintDevice;
 } // namespace sorvi::platform::qt
 
+namespace sorvi::shellqt {
+class ToolBarRows;
+} // namespace sorvi::shellqt
+
 namespace sorvi::designer {
 class DesignerCanvas;
 class RulerWidget;
@@ -137,6 +141,8 @@ private:
 
     std::array<QAction*, kDesignerActionCount> actions_{};
     std::array<QToolBar*, 4> toolBars_{};
+    // Breaks the four toolbars into rows as the window's width asks.
+    std::unique_ptr<sorvi::shellqt::ToolBarRows> toolBarRows_;
     QScrollArea* scrollBox_ = nullptr;
     sorvi::designer::DesignerCanvas* canvas_ = nullptr;
     sorvi::designer::RulerWidget* horRuler_ = nullptr;

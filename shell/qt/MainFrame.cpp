@@ -8,7 +8,7 @@
 #include "shell/qt/MainWindowPrintUi.h"
 #include "shell/qt/QtMainWindowRequests.h"
 #include "shell/qt/StartupWindows.h"
-#include "shell/qt/ToolBarRows.h"
+#include "platform/qt/ToolBarRows.h"
 #include "shell/startup/ProgramPicture.h"
 #include "common/io/TestWitness.h"
 #include "screen/ScreenPalette.h"
@@ -130,7 +130,8 @@ TQzMainFrame::TQzMainFrame(std::vector<std::string> arguments, const StartupEnvi
     ApplyToolBarPlacement(*toolBar1_, LoadToolBarPlacement("ToolBar1"));
     ApplyToolBarPlacement(*toolBar2_, LoadToolBarPlacement("ToolBar2"));
     // The second toolbar shares the first's row only while both fit.
-    toolBarRows_ = std::make_unique<sorvi::shellqt::ToolBarRows>(*this, *toolBar1_, *toolBar2_);
+    toolBarRows_ =
+        std::make_unique<sorvi::shellqt::ToolBarRows>(*this, std::initializer_list<QToolBar*>{toolBar1_, toolBar2_});
 
     installEventFilter(this);
     mdiArea_->viewport()->installEventFilter(this);

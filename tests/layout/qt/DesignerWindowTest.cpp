@@ -7,6 +7,7 @@
 #include "common/text/SjisLiteral.h"
 #include "layout/designer/QzLayoutMainForm.h"
 #include "platform/qt/ExComboBox.h"
+#include "platform/qt/ToolBarRows.h"
 #include "platform/Services.h"
 #include "tests/common/settings/SettingsTestEnvironment.h"
 #include "tests/support/qt/QtWait.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -24,10 +26,41 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // The designer's settings key for the length of a test.
+// Runs the event loop until the window's toolbars stand still over one
+// more round of events.
+void SettleToolBars(TQzLayoutMainForm& form)
+{
+    auto state = [&] {
+        std::vector<std::pair<QRect, std::vector<std::string>>> bars;
+        for (int i = 0; i < 4; ++i)
+            bars.emplace_back(form.ToolBar(i)->geometry(), sorvi::shellqt::HiddenItems(*form.ToolBar(i)));
+        return bars;
+    };
+    for (int round = 0; round < 50; ++round) {
+        const auto before = state();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (round > 0 && state() == before)
+            return;
+    }
+    ADD_FAILURE() << "the toolbars did not settle";
+}
+
+std::string Joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += name + ' ';
+    return text;
+}
+
 class DesignerWindowTest : public sorvi::test::SettingsTestEnvironment {
 protected:
     DesignerWindowTest() { sorvi::settings::UseLayoutDesignerKey(true); }
@@ -173,6 +206,71 @@ TEST_F(DesignerWindowTest, InPlaceEditorStoresCp932AndRefusesWhatItCannotHold)
     ASSERT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->text(), QString::fromUtf16(u"\u898B\u7A4D\u66F8"));
     EXPECT_EQ(editor->geometry().right() + 1, form.ScrollBox()->viewport()->width() - 20);
+}
+
+TEST_F(DesignerWindowTest, EveryToolbarButtonShowsInRowsOnSmallScreensAndAtAScaleOfOneAndAHalf)
+{
+    struct Case {
+        int width;
+        int height;
+        const char* what;
+    };
+    // Narrow and wide by turns: the rows are worked out again each time.
+    const Case cases[] = {
+        {1024, 740, "a 1024x768 screen, maximised"},
+        {974, 718, "a 1024x768 screen, the first start's window"},
+        {1920, 1000, "a wide screen"},
+        {853, 683, "a 1280x1024 screen at a scale of 1.5, maximised"},
+        {803, 633, "a 1280x1024 screen at a scale of 1.5, the first start's window"},
+        {1280, 1000, "a 1280-pixel screen"},
+    };
+    // The program's windows take their fonts for Japanese text; the test's
+    // process may not, so the window is tried in both.
+    std::vector<QFont> fonts{QApplication::font()};
+    if (QFontDatabase::hasFamily(QStringLiteral("IPAGothic")))
+        fonts.emplace_back(QStringLiteral("IPAGothic"), QApplication::font().pointSize());
+    for (const QFont& font : fonts) {
+        SCOPED_TRACE(font.family().toStdString());
+        TQzLayoutMainForm form(std::nullopt);
+        form.setFont(font);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, sorvi::test::Wait));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            form.resize(c.width, c.height);
+            SettleToolBars(form);
+            int rows = 0;
+            int rowEnd = 0;
+            for (int i = 0; i < 4; ++i) {
+                QToolBar& bar = *form.ToolBar(i);
+                SCOPED_TRACE(bar.windowTitle().toStdString());
+                EXPECT_EQ(Joined(sorvi::shellqt::HiddenItems(bar)), "");
+                for (QAction* action : bar.actions()) {
+                    if (!action->isSeparator()) {
+                        EXPECT_TRUE(bar.widgetForAction(action)->isVisible()) << action->objectName().toStdString();
+                    }
+                }
+                EXPECT_LE(bar.geometry().right(), form.width() - 1);
+                // A toolbar takes a row of its own only when it does not fit
+                // beside those before it.
+                const bool ownRow = i == 0 || form.toolBarBreak(&bar);
+                if (ownRow) {
+                    if (i > 0) {
+                        EXPECT_GT(rowEnd + sorvi::shellqt::FullWidth(bar), form.width());
+                        EXPECT_GE(bar.geometry().top(), form.ToolBar(i - 1)->geometry().bottom());
+                    }
+                    ++rows;
+                    rowEnd = 0;
+                } else {
+                    EXPECT_EQ(bar.geometry().top(), form.ToolBar(i - 1)->geometry().top());
+                }
+                rowEnd += sorvi::shellqt::FullWidth(bar);
+            }
+            // The canvas keeps most of the window.
+            EXPECT_GT(form.ScrollBox()->viewport()->height(), c.height / 2) << rows << " rows";
+        }
+        Keep(form, font == QApplication::font() ? "designer-toolbar-rows" : "designer-toolbar-rows-japanese");
+    }
 }
 
 TEST_F(DesignerWindowTest, PlacementsAreKeptUnderTheDesignersKey)

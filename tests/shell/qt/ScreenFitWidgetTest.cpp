@@ -13,7 +13,7 @@
 #include "shell/qt/DocumentWindowsHost.h"
 #include "shell/qt/QtMainActions.h"
 #include "shell/qt/MainFrame.h"
-#include "shell/qt/ToolBarRows.h"
+#include "platform/qt/ToolBarRows.h"
 #include "shell/startup/Placement.h"
 #include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"

@@ -1,4 +1,4 @@
-#include "shell/qt/ToolBarRows.h"
+#include "platform/qt/ToolBarRows.h"
 
 #include "common/io/TestWitness.h"
 
@@ -45,39 +45,43 @@ std::vector<std::string> HiddenItems(const QToolBar& toolBar)
     return hidden;
 }
 
-ToolBarRows::ToolBarRows(QMainWindow& window, QToolBar& first, QToolBar& second)
-    : window_(window), first_(first), second_(second)
+ToolBarRows::ToolBarRows(QMainWindow& window, std::initializer_list<QToolBar*> toolBars)
+    : window_(window), toolBars_(toolBars)
 {
     window_.installEventFilter(this);
-    first_.installEventFilter(this);
-    second_.installEventFilter(this);
-    for (QToolBar* toolBar : {&first_, &second_})
+    for (QToolBar* toolBar : toolBars_) {
+        toolBar->installEventFilter(this);
         connect(toolBar, &QToolBar::topLevelChanged, this, &ToolBarRows::Fit);
+    }
     Fit();
 }
 
 void ToolBarRows::Fit()
 {
-    const auto docked = [this](const QToolBar& toolBar) {
-        return !toolBar.isHidden() && !toolBar.isWindow() && window_.toolBarArea(&toolBar) != Qt::NoToolBarArea;
-    };
-    const bool sameArea = window_.toolBarArea(&first_) == window_.toolBarArea(&second_);
-    bool ownRow = false;
-    if (docked(first_) && docked(second_) && sameArea) {
-        const Qt::ToolBarArea area = window_.toolBarArea(&first_);
+    const QMargins margins = window_.layout() != nullptr ? window_.layout()->contentsMargins() : QMargins();
+    const int room = window_.width() - margins.left() - margins.right();
+    // The width taken so far in the last row of the top and of the bottom
+    // area; 0 before the area's first toolbar.
+    int taken[2] = {0, 0};
+    for (QToolBar* toolBar : toolBars_) {
+        const Qt::ToolBarArea area = window_.toolBarArea(toolBar);
         // The top and bottom rows run across the whole window; a toolbar
         // docked at a side is laid out as a column and needs no row.
-        if (area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea) {
-            const QMargins margins = window_.layout() != nullptr ? window_.layout()->contentsMargins() : QMargins();
-            const int room = window_.width() - margins.left() - margins.right();
-            ownRow = FullWidth(first_) + FullWidth(second_) > room;
+        const bool inRow = !toolBar->isHidden() && !toolBar->isWindow() &&
+                           (area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea);
+        bool ownRow = false;
+        if (inRow) {
+            int& row = taken[area == Qt::TopToolBarArea ? 0 : 1];
+            const int width = FullWidth(*toolBar);
+            ownRow = row > 0 && row + width > room;
+            row = ownRow ? width : row + width;
         }
-    }
-    if (ownRow != window_.toolBarBreak(&second_)) {
-        if (ownRow)
-            window_.insertToolBarBreak(&second_);
-        else
-            window_.removeToolBarBreak(&second_);
+        if (ownRow != window_.toolBarBreak(toolBar)) {
+            if (ownRow)
+                window_.insertToolBarBreak(toolBar);
+            else
+                window_.removeToolBarBreak(toolBar);
+        }
     }
     ScheduleWitness();
 }
@@ -97,10 +101,15 @@ void ToolBarRows::WriteWitness()
     if (!window_.isVisible())
         return;
     // The end-to-end tests read from this line whether every button shows.
-    std::string line = std::string("tool bars: rows ") + (window_.toolBarBreak(&second_) ? "2" : "1");
-    std::vector<std::string> hidden = HiddenItems(first_);
-    for (std::string& name : HiddenItems(second_))
-        hidden.push_back(std::move(name));
+    int rows = 1;
+    std::vector<std::string> hidden;
+    for (QToolBar* toolBar : toolBars_) {
+        if (toolBar != toolBars_.front() && window_.toolBarBreak(toolBar))
+            ++rows;
+        for (std::string& name : HiddenItems(*toolBar))
+            hidden.push_back(std::move(name));
+    }
+    std::string line = "tool bars: rows " + std::to_string(rows);
     line += ", hidden " + std::to_string(hidden.size());
     for (const std::string& name : hidden)
         line += ' ' + name;

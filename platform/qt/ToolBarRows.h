@@ -1,13 +1,14 @@
 #pragma once
-// The main window's two toolbars share the top row while both fit in the
-// window's width; when together they are wider, the second takes a row of
-// its own below the first, so that no button hides behind the toolbar's
+// A main window's toolbars share a row while they fit in the window's
+// width; a toolbar that does not fit beside those before it starts a row
+// of its own below them, so that no button hides behind a toolbar's
 // extension button. The rows are worked out again whenever the window's
-// width, a toolbar's contents (the item-master box's names), or a
-// toolbar's visibility or docking changes. A toolbar that is hidden or
-// floats leaves the other alone in the row.
+// width, a toolbar's contents (a combo box's names), or a toolbar's
+// visibility or docking changes. A toolbar that is hidden, floats or is
+// docked at a side takes no place in the rows.
 #include <QObject>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,12 @@ class ToolBarRows final : public QObject {
     Q_OBJECT
 
 public:
-    // first and second are docked in the same area of window, second after
-    // first. The object must go before the window takes its toolbars
-    // down.
-    ToolBarRows(QMainWindow& window, QToolBar& first, QToolBar& second);
+    // The toolbars in the order they stand in window's toolbar areas. The
+    // object must go before the window takes its toolbars down.
+    ToolBarRows(QMainWindow& window, std::initializer_list<QToolBar*> toolBars);
 
-    // Puts the second toolbar in the first's row or in its own, as the
-    // width asks. Runs by itself on the changes above.
+    // Breaks the toolbars into rows as the width asks. Runs by itself on
+    // the changes above.
     void Fit();
 
 protected:
@@ -39,8 +39,7 @@ private:
     void WriteWitness();
 
     QMainWindow& window_;
-    QToolBar& first_;
-    QToolBar& second_;
+    std::vector<QToolBar*> toolBars_;
     bool witnessScheduled_ = false;
     std::string lastWitness_;
 };
