@@ -4,13 +4,19 @@
 
 namespace sorvi::platform {
 
-DetachedProcessStarter::DetachedProcessStarter(ProgramStarter starter) : starter_(std::move(starter))
+DetachedProcessStarter::DetachedProcessStarter(ProgramStarter starter, ProgramStarter watchedStarter)
+    : starter_(std::move(starter)), watchedStarter_(std::move(watchedStarter))
 {
 }
 
 bool DetachedProcessStarter::Start(const std::string& program, const std::vector<std::string>& arguments)
 {
     return starter_ && starter_(program, arguments);
+}
+
+bool DetachedProcessStarter::StartWatched(const std::string& program, const std::vector<std::string>& arguments)
+{
+    return watchedStarter_ && watchedStarter_(program, arguments);
 }
 
 bool RecordingProcessStarter::Start(const std::string& program, const std::vector<std::string>& arguments)

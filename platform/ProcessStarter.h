@@ -20,16 +20,26 @@ public:
     // Starts program with the arguments; true when it was started. The
     // started program is not waited for.
     virtual bool Start(const std::string& program, const std::vector<std::string>& arguments) = 0;
+    // The same where the caller tells the user when the program fails:
+    // false also when it reported a failure at once (StartWatched).
+    virtual bool StartWatched(const std::string& program, const std::vector<std::string>& arguments)
+    {
+        return Start(program, arguments);
+    }
 };
 
 // Starts through a ProgramStarter function (StartDetached unless given).
 class DetachedProcessStarter final : public ProcessStarter {
 public:
-    explicit DetachedProcessStarter(ProgramStarter starter = StartDetached);
+    explicit DetachedProcessStarter(ProgramStarter starter = StartDetached,
+                                    ProgramStarter watchedStarter = XdgOpenShell::WatchedStarter());
     bool Start(const std::string& program, const std::vector<std::string>& arguments) override;
+    // Through the watched starter (platform::StartWatched by default).
+    bool StartWatched(const std::string& program, const std::vector<std::string>& arguments) override;
 
 private:
     ProgramStarter starter_;
+    ProgramStarter watchedStarter_;
 };
 
 // Records every start and answers true (or what SetResult says).

@@ -5,7 +5,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <fcntl.h>
+#include <poll.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -161,14 +165,153 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
     return got == 0;
 }
 
-XdgOpenShell::XdgOpenShell(std::string program, ProgramStarter starter)
-    : program_(std::move(program)), starter_(std::move(starter))
+namespace {
+
+// Reads an int written whole to fd; false when the pipe ended before it.
+bool ReadWholeInt(int fd, int& value)
 {
+    std::size_t got = 0;
+    char* p = reinterpret_cast<char*>(&value);
+    while (got < sizeof value) {
+        const ssize_t n = ::read(fd, p + got, sizeof value - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool StartWatched(const std::string& program, const std::vector<std::string>& arguments,
+                  std::chrono::milliseconds watch)
+{
+    const std::string resolved = ResolveProgram(program);
+    if (resolved.empty())
+        return false;
+
+    // Everything the children need is prepared before fork: between fork and
+    // exec only async-signal-safe calls are made.
+    std::vector<std::string> storage;
+    storage.reserve(arguments.size() + 1);
+    storage.push_back(program);
+    storage.insert(storage.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    argv.reserve(storage.size() + 1);
+    for (std::string& s : storage)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    sigset_t noSignals;
+    sigemptyset(&noSignals);
+
+    // The report pipe carries an exec failure (errno) and reaches end of
+    // file when the program runs; the status pipe carries the program's
+    // wait status when it ends.
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    UniqueFd reportRead(ends[0]);
+    UniqueFd reportWrite(ends[1]);
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    UniqueFd statusRead(ends[0]);
+    UniqueFd statusWrite(ends[1]);
+
+    // The middle process leaves at once, so that the watcher below belongs
+    // to the init process and leaves no zombie behind; the watcher starts
+    // the program and waits for it.
+    const pid_t middle = ::fork();
+    if (middle < 0)
+        return false;
+    if (middle == 0) {
+        reportRead.Reset();
+        statusRead.Reset();
+        const pid_t watcher = ::fork();
+        if (watcher < 0) {
+            WriteErrno(reportWrite.Get(), errno);
+            ::_exit(1);
+        }
+        if (watcher == 0) {
+            const pid_t child = ::fork();
+            if (child < 0) {
+                WriteErrno(reportWrite.Get(), errno);
+                ::_exit(1);
+            }
+            if (child == 0) {
+                ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
+                ::execv(resolved.c_str(), argv.data());
+                WriteErrno(reportWrite.Get(), errno);
+                ::_exit(127);
+            }
+            // The watcher may outlive the caller: it keeps none of its files
+            // (a listening socket or a lock held on would outlive it too).
+            const int keep = statusWrite.Get();
+            if (keep > 0)
+                ::close_range(0, static_cast<unsigned>(keep) - 1, 0);
+            ::close_range(static_cast<unsigned>(keep) + 1, ~0U, 0);
+            ::signal(SIGPIPE, SIG_IGN); // the caller may have stopped listening
+            int status = 0;
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            WriteErrno(keep, status);
+            ::_exit(0);
+        }
+        ::_exit(0);
+    }
+
+    reportWrite.Reset();
+    statusWrite.Reset();
+    int middleStatus = 0;
+    while (::waitpid(middle, &middleStatus, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    if (ReadWholeInt(reportRead.Get(), error))
+        return false; // not started
+
+    const auto deadline = std::chrono::steady_clock::now() + watch;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{statusRead.Get(), POLLIN, 0};
+        const int n = ::poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return true; // still running after the watch
+        int status = 0;
+        if (!ReadWholeInt(statusRead.Get(), status))
+            return true; // the watcher is gone: nothing was seen to fail
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+}
+
+XdgOpenShell::XdgOpenShell(std::string program, ProgramStarter starter, ProgramStarter watchedStarter)
+    : program_(std::move(program)), starter_(std::move(starter)), watchedStarter_(std::move(watchedStarter))
+{
+}
+
+ProgramStarter XdgOpenShell::WatchedStarter()
+{
+    return [](const std::string& program, const std::vector<std::string>& arguments) {
+        return StartWatched(program, arguments);
+    };
 }
 
 bool XdgOpenShell::Open(const std::string& target)
 {
-    if (!MayOpen(target))
+    return OpenWith(starter_, target);
+}
+
+bool XdgOpenShell::OpenWatched(const std::string& target)
+{
+    return OpenWith(watchedStarter_, target);
+}
+
+bool XdgOpenShell::OpenWith(const ProgramStarter& starter, const std::string& target)
+{
+    if (!MayOpen(target) || !starter)
         return false;
     std::error_code ec;
     const std::filesystem::path asPath(target);
@@ -176,9 +319,9 @@ bool XdgOpenShell::Open(const std::string& target)
         const std::filesystem::path absolute = std::filesystem::absolute(asPath, ec);
         if (ec)
             return false;
-        return starter_(program_, {absolute.string()});
+        return starter(program_, {absolute.string()});
     }
-    return starter_(program_, {target});
+    return starter(program_, {target});
 }
 
 bool RecordingShell::Open(const std::string& target)

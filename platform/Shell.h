@@ -10,6 +10,7 @@
 // user never chose.
 //
 // Every implementation must be safe to call from any thread.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -25,6 +26,9 @@ public:
     // (MayOpen). True when the opener was started; the opened program is not
     // waited for.
     virtual bool Open(const std::string& target) = 0;
+    // The same where the caller tells the user when the opener fails: false
+    // also when the opener reported a failure at once (StartWatched).
+    virtual bool OpenWatched(const std::string& target) { return Open(target); }
 };
 
 // Starts a program with an argument vector and does not wait for it; true
@@ -36,18 +40,37 @@ using ProgramStarter = std::function<bool(const std::string& program, const std:
 // is left behind.
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments);
 
+// Starts a program like StartDetached and watches it for a short while
+// (watch): false when it could not be started or ended with a failure
+// (a non-zero exit status or a signal) meanwhile; true when it ended
+// successfully or is still running, having taken over (xdg-open may run the
+// viewer itself). The caller is blocked for at most the watch. The program
+// is not waited for beyond it; the process that watches it holds none of
+// the caller's files.
+inline constexpr std::chrono::milliseconds kStartWatch{2500};
+bool StartWatched(const std::string& program, const std::vector<std::string>& arguments,
+                  std::chrono::milliseconds watch = kStartWatch);
+
 // Starts an opener program (xdg-open by default) with the target as its one
 // argument, through the starter (StartDetached by default). An existing file
 // is handed over as an absolute path, so a name that begins with '-' is never
 // taken for an option; any target that MayOpen refuses is refused.
 class XdgOpenShell final : public Shell {
 public:
-    explicit XdgOpenShell(std::string program = "xdg-open", ProgramStarter starter = StartDetached);
+    explicit XdgOpenShell(std::string program = "xdg-open", ProgramStarter starter = StartDetached,
+                          ProgramStarter watchedStarter = WatchedStarter());
     bool Open(const std::string& target) override;
+    // Through the watched starter (StartWatched by default).
+    bool OpenWatched(const std::string& target) override;
+
+    static ProgramStarter WatchedStarter();
 
 private:
+    bool OpenWith(const ProgramStarter& starter, const std::string& target);
+
     std::string program_;
     ProgramStarter starter_;
+    ProgramStarter watchedStarter_;
 };
 
 // True for an http or https address: "http://" or "https://" (the scheme in

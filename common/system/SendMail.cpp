@@ -43,7 +43,7 @@ bool _SendMail(TagMailData*& mail)
 {
     if (mail == nullptr)
         return false;
-    return sorvi::platform::CurrentProcessStarter()->Start("xdg-email", MailArguments(*mail));
+    return sorvi::platform::CurrentProcessStarter()->StartWatched("xdg-email", MailArguments(*mail));
 }
 
 } // namespace Sendto

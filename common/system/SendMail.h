@@ -44,7 +44,9 @@ inline constexpr std::size_t kMaxAttachments = 32;
 std::vector<std::string> MailArguments(const TagMailData& mail);
 
 // Starts the mail program with the mail (which stays the caller's); true
-// when it was started. Nothing is shown when it cannot be.
+// when it was started and did not report a failure at once (it is watched
+// for a moment: xdg-email ends with a failure when no mail program is set
+// up). Nothing is shown here; the caller tells the user.
 bool _SendMail(TagMailData*& mail);
 
 } // namespace Sendto

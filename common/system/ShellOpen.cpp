@@ -11,6 +11,13 @@ bool OpenWithShell(const std::filesystem::path& target)
     return sorvi::platform::CurrentShell()->Open(target.string());
 }
 
+bool OpenWithShellWatched(const std::filesystem::path& target)
+{
+    if (!sorvi::platform::MayOpen(target.string()))
+        return false;
+    return sorvi::platform::CurrentShell()->OpenWatched(target.string());
+}
+
 bool OpenWithShell(const char* target)
 {
     if (!target)

@@ -9,6 +9,10 @@
 // opener as one argument, never through a command interpreter.
 bool OpenWithShell(const std::filesystem::path& target);
 
+// The same where the caller tells the user when it fails: false also when
+// the opener reported a failure at once (it is watched for a moment).
+bool OpenWithShellWatched(const std::filesystem::path& target);
+
 // The same for a CP932 text (a path or an address shown in the program);
 // false when the text is not valid CP932.
 bool OpenWithShell(const char* target);

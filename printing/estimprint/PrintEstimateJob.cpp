@@ -2,6 +2,7 @@
 
 #include "common/system/SendMail.h"
 #include "common/system/ShellOpen.h"
+#include "common/text/Sjis.h"
 #include "estimate/document/KojiEstim.h"
 #include "layout/model/LayoutDraw.h"
 #include "layout/model/PaperType.h"
@@ -80,13 +81,16 @@ bool PrintJobPages(PrinterManager& engine, PrintEstimManager& manager, LayoutDra
 }
 
 // After the notice's OK: the file opened with the desktop's program for it,
-// then handed to the mail program, as the notice's boxes say. Neither
-// result is reported: each program shows its own trouble.
-void OpenAndMailPdf(const EstimatePdfResult& pdf)
+// then handed to the mail program, as the notice's boxes say. When either
+// could not be started or failed at once, the user is told that the file
+// was written all the same, and where.
+void OpenAndMailPdf(PrinterManager& engine, const EstimatePdfResult& pdf)
 {
     const PdfWriteEndParams params = CurrentPdfWriteEndParams();
+    bool opened = true;
+    bool mailed = true;
     if (params.reader)
-        OpenWithShell(pdf.path);
+        opened = OpenWithShellWatched(pdf.path);
     if (params.mailer) {
         TagMailData mail;
         mail.Subject = pdf.subject;
@@ -95,8 +99,17 @@ void OpenAndMailPdf(const EstimatePdfResult& pdf)
         const std::filesystem::path absolute = std::filesystem::absolute(pdf.path, error);
         mail.Files.push_back(error ? pdf.path : absolute);
         TagMailData* handed = &mail;
-        Sendto::_SendMail(handed);
+        mailed = Sendto::_SendMail(handed);
     }
+    if (opened && mailed)
+        return;
+    const char* failed = !opened && !mailed ? "表示するプログラムもメーラーも起動できませんでした."_sj
+                         : !opened          ? "表示するプログラムを起動できませんでした."_sj
+                                            : "メーラーに渡せませんでした."_sj;
+    engine.Ui().ShowMessage(sorvi::printing::BoxKind::Warning,
+                            sorvi::sjis::PathToSjis(pdf.path).value_or(pdf.path.native()) + "\nを出力しましたが、"_sj +
+                                failed,
+                            kPdfNoticeCaption);
 }
 
 // The job begun on the target, from the layout to the preview.
@@ -145,7 +158,7 @@ EstimatePdfResult PrintBegunJob(PrinterManager& engine, KojiEstim& estimate, con
         result.path = engine.PdfPath;
         result.accepted = engine.Ui().PdfWritten(engine) != 0;
         if (result.accepted)
-            OpenAndMailPdf(result);
+            OpenAndMailPdf(engine, result);
     }
     engine.ShowPrintPreview();
     return result;

@@ -19,6 +19,8 @@ namespace sorvi::estimprint {
 using namespace sorvi::sjis_literal;
 inline constexpr const char* kEstimateJobTitle = "Sorvi 見積書"_sj;
 inline constexpr const char* kEstimateWarningCaption = "Sorvi見積書の印刷"_sj;
+// The caption of the PDF notice and of its warnings.
+inline constexpr const char* kPdfNoticeCaption = "PDF保存"_sj;
 
 // What became of a PDF job: the file written and the notice closed with
 // OK, with the texts the file is mailed with.

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -143,4 +145,38 @@ TEST(Shell, RecognisesWebAddressesOnly)
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsWebAddress(c.text), c.web) << c.text;
+}
+
+// A watched start tells a program that ends with a failure (or cannot be
+// started) from one that ends well or keeps running; the process that
+// watches a running program holds none of the caller's files.
+TEST_F(OpenerFixture, AWatchedStartReportsAQuickFailureAndHoldsNoFileOfTheCaller)
+{
+    const fs::path program = folder_ / "program";
+    {
+        // Ends with the status given; with "wait", runs while the file
+        // named after it exists.
+        std::ofstream script(program);
+        script << "#!/bin/sh\n"
+                  "if [ \"$1\" = wait ]; then while [ -e \"$2\" ]; do sleep 0.05; done; exit 0; fi\n"
+                  "exit \"$1\"\n";
+    }
+    ::chmod(program.c_str(), 0755);
+    using sorvi::platform::StartWatched;
+    EXPECT_TRUE(StartWatched(program.string(), {"0"}));
+    EXPECT_FALSE(StartWatched(program.string(), {"3"}));
+    EXPECT_FALSE(StartWatched((folder_ / "missing").string(), {}));
+
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+    const fs::path running = folder_ / "running";
+    std::ofstream(running).put('\n');
+    // Still running when the watch ends: taken for started.
+    EXPECT_TRUE(StartWatched(program.string(), {"wait", running.string()}, std::chrono::milliseconds(50)));
+    ::close(ends[1]);
+    char byte = 0;
+    // End of file: no process kept the pipe's other end open.
+    EXPECT_EQ(::read(ends[0], &byte, 1), 0) << "errno " << errno;
+    ::close(ends[0]);
+    fs::remove(running);
 }

@@ -16,6 +16,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <memory>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -165,6 +169,9 @@ TEST_F(PrintEstimateJobTest, ACancelDuringTheSecondCopyPrintsNothingMoreAndResto
 
 TEST_F(PrintEstimateJobTest, APdfGetsItsTitleAndTheNoticeWithItsPath)
 {
+    // The notice's OK opens and mails the file: through recording services,
+    // not the desktop's programs.
+    const sorvi::platform::ScopedRecordingServices services;
     KojiEstim& doc = tree_.Doc();
     std::snprintf(doc.header.projectName, sizeof doc.header.projectName, "%s", "新築工事"_sj);
     std::snprintf(doc.header.customer, sizeof doc.header.customer, "%s", "山田建設"_sj);
@@ -307,6 +314,82 @@ TEST_F(PdfNoticeTest, APdfThatCouldNotBeWrittenIsNeitherAnnouncedOpenedNorMailed
     EXPECT_FALSE(std::filesystem::exists(tmp_.Path() / "none.pdf"));
     EXPECT_EQ(Notices(), 0);
     EXPECT_TRUE(record_->Entries().empty());
+}
+
+// The desktop's opener and mail program as stand-ins on PATH: each notes
+// its arguments beside itself and ends with the status it was made with,
+// or is missing.
+class PdfNoticeProgramsTest : public PdfNoticeTest {
+protected:
+    void SetUp() override
+    {
+        PdfNoticeTest::SetUp();
+        sorvi::platform::InstallShell(std::make_shared<sorvi::platform::XdgOpenShell>());
+        sorvi::platform::InstallProcessStarter(std::make_shared<sorvi::platform::DetachedProcessStarter>());
+        if (const char* path = std::getenv("PATH"))
+            oldPath_ = path;
+        std::filesystem::create_directories(bin_);
+        ::setenv("PATH", bin_.c_str(), 1);
+        sorvi::estimprint::SetPdfWriteEndParams({.mailer = true, .reader = true});
+    }
+    void TearDown() override
+    {
+        ::setenv("PATH", oldPath_.c_str(), 1);
+        PdfNoticeTest::TearDown();
+    }
+    // exit: the stand-in's exit status; none: no such program.
+    void StandIn(const char* name, std::optional<int> exit)
+    {
+        const std::filesystem::path program = bin_ / name;
+        std::filesystem::remove(program);
+        std::filesystem::remove(Log(name));
+        if (!exit)
+            return;
+        std::ofstream(program) << "#!/bin/sh\necho \"$@\" > \"$0.log\"\nexit " << *exit << "\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    }
+    std::filesystem::path Log(const char* name) const { return bin_ / (std::string(name) + ".log"); }
+
+    std::filesystem::path bin_ = tmp_.Path() / "bin";
+    std::string oldPath_;
+};
+
+TEST_F(PdfNoticeProgramsTest, AViewerOrMailProgramThatIsMissingOrFailsIsReportedWithThePdfsPath)
+{
+    struct Case {
+        std::optional<int> open;
+        std::optional<int> email;
+        const char* failed; // nullptr: no message
+    };
+    const Case cases[] = {
+        {0, 0, nullptr},
+        {4, 0, "表示するプログラムを起動できませんでした."_sj},
+        {0, 3, "メーラーに渡せませんでした."_sj},
+        {std::nullopt, 0, "表示するプログラムを起動できませんでした."_sj},
+        {0, std::nullopt, "メーラーに渡せませんでした."_sj},
+        {std::nullopt, 5, "表示するプログラムもメーラーも起動できませんでした."_sj},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.open.value_or(-1) << " " << c.email.value_or(-1));
+        StandIn("xdg-open", c.open);
+        StandIn("xdg-email", c.email);
+        const std::size_t before = ui_->Boxes().size();
+        const std::filesystem::path pdf = std::filesystem::absolute(PrintPdf(1));
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        std::vector<Box> expected;
+        if (c.failed != nullptr)
+            expected.push_back(
+                {sorvi::printing::BoxKind::Warning, pdf.native() + "\nを出力しましたが、"_sj + c.failed, "PDF保存"_sj});
+        const std::vector<Box> boxes = ui_->Boxes();
+        EXPECT_EQ(std::vector<Box>(boxes.begin() + static_cast<std::ptrdiff_t>(before), boxes.end()), expected);
+        // Each program that ran was given the file.
+        if (c.open) {
+            EXPECT_EQ(sorvi::test::ReadWholeFile(Log("xdg-open")), pdf.native() + "\n");
+        }
+        if (c.email) {
+            EXPECT_NE(sorvi::test::ReadWholeFile(Log("xdg-email")).find("--attach " + pdf.native()), std::string::npos);
+        }
+    }
 }
 
 } // namespace
