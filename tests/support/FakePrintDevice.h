@@ -26,6 +26,20 @@ public:
                 .logPixelsY = 600};
     }
 
+    // A4 landscape at 600 pixels an inch, printable to the paper's edge (a
+    // PDF printer, the page without a printer).
+    static canvas::DeviceMetrics EdgeToEdgeMetrics()
+    {
+        return {.horzRes = 7016,
+                .vertRes = 4960,
+                .physicalWidth = 7016,
+                .physicalHeight = 4960,
+                .physicalOffsetX = 0,
+                .physicalOffsetY = 0,
+                .logPixelsX = 600,
+                .logPixelsY = 600};
+    }
+
     explicit FakePrintDevice(canvas::DeviceMetrics metrics = GridMetrics()) : metrics_(metrics) {}
 
     bool HasPrinter() const override { return true; }

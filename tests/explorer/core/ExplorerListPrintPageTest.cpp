@@ -34,17 +34,10 @@ TEST_F(ExplorerListPrintPageTest, TheListStaysOffThePapersEdgeAndItsRulesOffItsT
         files.push_back(estimates.Path() / ("e" + std::to_string(100 + i) + ".qzDat"));
         sorvi::explorer::test::WriteEstimate(files.back(), header);
     }
-    // A4 landscape at 600 pixels an inch, printable to the edge; and the
-    // grid's printer with a margin of its own.
-    const sorvi::canvas::DeviceMetrics edgeToEdge{.horzRes = 7016,
-                                                  .vertRes = 4960,
-                                                  .physicalWidth = 7016,
-                                                  .physicalHeight = 4960,
-                                                  .physicalOffsetX = 0,
-                                                  .physicalOffsetY = 0,
-                                                  .logPixelsX = 600,
-                                                  .logPixelsY = 600};
-    for (const sorvi::canvas::DeviceMetrics& metrics : {edgeToEdge, sorvi::test::FakePrintDevice::GridMetrics()}) {
+    // A printer that prints to the paper's edge, and the grid's printer with
+    // a margin of its own.
+    for (const sorvi::canvas::DeviceMetrics& metrics :
+         {sorvi::test::FakePrintDevice::EdgeToEdgeMetrics(), sorvi::test::FakePrintDevice::GridMetrics()}) {
         device_ = std::make_shared<sorvi::test::FakePrintDevice>(metrics);
         engine_ = std::make_unique<PrinterManager>(ui_, device_);
         engine_->Conditions.OutputTarget = 0;

@@ -10,6 +10,7 @@
 #include "platform/qt/ToolBarRows.h"
 #include "platform/Services.h"
 #include "tests/common/settings/SettingsTestEnvironment.h"
+#include "tests/support/qt/LayoutSettle.h"
 #include "tests/support/qt/QtWait.h"
 
 #include <QAction>
@@ -32,7 +33,6 @@
 
 namespace {
 
-// The designer's settings key for the length of a test.
 // Runs the event loop until the window's toolbars stand still over one
 // more round of events.
 void SettleToolBars(TQzLayoutMainForm& form)
@@ -43,24 +43,11 @@ void SettleToolBars(TQzLayoutMainForm& form)
             bars.emplace_back(form.ToolBar(i)->geometry(), sorvi::shellqt::HiddenItems(*form.ToolBar(i)));
         return bars;
     };
-    for (int round = 0; round < 50; ++round) {
-        const auto before = state();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        if (round > 0 && state() == before)
-            return;
-    }
-    ADD_FAILURE() << "the toolbars did not settle";
+    if (!sorvi::test::Settled(state))
+        ADD_FAILURE() << "the toolbars did not settle";
 }
 
-std::string Joined(const std::vector<std::string>& names)
-{
-    std::string text;
-    for (const std::string& name : names)
-        text += name + ' ';
-    return text;
-}
-
+// The designer's settings key for the length of a test.
 class DesignerWindowTest : public sorvi::test::SettingsTestEnvironment {
 protected:
     DesignerWindowTest() { sorvi::settings::UseLayoutDesignerKey(true); }
@@ -244,7 +231,7 @@ TEST_F(DesignerWindowTest, EveryToolbarButtonShowsInRowsOnSmallScreensAndAtAScal
             for (int i = 0; i < 4; ++i) {
                 QToolBar& bar = *form.ToolBar(i);
                 SCOPED_TRACE(bar.windowTitle().toStdString());
-                EXPECT_EQ(Joined(sorvi::shellqt::HiddenItems(bar)), "");
+                EXPECT_EQ(sorvi::test::Joined(sorvi::shellqt::HiddenItems(bar)), "");
                 for (QAction* action : bar.actions()) {
                     if (!action->isSeparator()) {
                         EXPECT_TRUE(bar.widgetForAction(action)->isVisible()) << action->objectName().toStdString();

@@ -11,6 +11,7 @@
 #include "printing/reports/MaterialsReport.h"
 #include "printing/reports/VendorReports.h"
 #include "tests/printing/reports/ReportTestSupport.h"
+#include "tests/support/FakePrintDevice.h"
 #include "tests/support/PrintedPageGeometry.h"
 
 #include <gtest/gtest.h>
@@ -24,19 +25,6 @@ namespace {
 
 using namespace sorvi::sjis_literal;
 using ReportFunction = std::function<void(PrinterManager&, KojiEstim&)>;
-
-// A4 landscape at 600 pixels an inch, printable to the paper's edge.
-sorvi::canvas::DeviceMetrics EdgeToEdgeMetrics()
-{
-    return {.horzRes = 7016,
-            .vertRes = 4960,
-            .physicalWidth = 7016,
-            .physicalHeight = 4960,
-            .physicalOffsetX = 0,
-            .physicalOffsetY = 0,
-            .logPixelsX = 600,
-            .logPixelsY = 600};
-}
 
 class ReportPageGeometryTest : public sorvi::test::ReportTest {
 protected:
@@ -97,7 +85,7 @@ TEST_F(ReportPageGeometryTest, NoRuleRunsThroughTextAndNoTextTouchesThePapersEdg
         const char* name;
         sorvi::canvas::DeviceMetrics metrics;
     } printers[] = {{"a printer with a margin", sorvi::test::FakePrintDevice::GridMetrics()},
-                    {"a printer to the edge", EdgeToEdgeMetrics()}};
+                    {"a printer to the edge", sorvi::test::FakePrintDevice::EdgeToEdgeMetrics()}};
     for (const auto& printer : printers)
         for (const ReportCase& c : kReports)
             EXPECT_EQ(Faults(c.report, c.level, printer.metrics), std::vector<std::string>{})
@@ -109,5 +97,7 @@ TEST_F(ReportPageGeometryTest, AnEstimateEndingInATotalRowKeepsItsRulesOffTheLas
     // The tree-ordered reports then close on the total row itself.
     EndWithTotalRow();
     for (const ReportCase& c : {kReports[1], kReports[2], kReports[3]})
-        EXPECT_EQ(Faults(c.report, c.level, EdgeToEdgeMetrics()), std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(Faults(c.report, c.level, sorvi::test::FakePrintDevice::EdgeToEdgeMetrics()),
+                  std::vector<std::string>{})
+            << c.name;
 }

@@ -7,6 +7,8 @@
 // window shows its rows. An estimate cut short warns only once its window
 // is shown.
 #include "tests/shell/startup/StartupTestSupport.h"
+#include "tests/support/CutShortEstimate.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/qt/ModalWidgets.h"
 #include "tests/support/qt/QtWait.h"
 
@@ -30,9 +32,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using sorvi::platform::qt::ToQString;
@@ -40,27 +40,6 @@ using sorvi::platform::qt::ToQString;
 namespace {
 
 using sorvi::test::Wait;
-
-std::string Bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// The sample estimate with its header's row count raised to 99999: a file
-// cut short, read in part with a warning.
-std::string CutShort(const std::string& file)
-{
-    // The row count is the 15th field of the second line.
-    const std::size_t headerStart = file.find('\n') + 1;
-    std::size_t at = headerStart;
-    for (int field = 0; field < 14; ++field)
-        at = file.find('\t', at) + 1;
-    const std::size_t end = file.find('\t', at);
-    return file.substr(0, at) + "99999" + file.substr(end);
-}
 
 // What the user saw when a box came up.
 struct BoxSeen {
@@ -194,8 +173,8 @@ TEST_F(CommandLineFile, ABoxAskedForBehindTheSplashIsAnsweredBeforeTheFileOpens)
 
 TEST_F(CommandLineFile, AnEstimateCutShortWarnsOnceItsWindowShowsAndThenShowsItsRows)
 {
-    const std::string whole = Bytes(estimate_);
-    sorvi::test::WriteWholeFile(estimate_, CutShort(whole));
+    const std::string whole = sorvi::test::ReadWholeFile(estimate_);
+    sorvi::test::WriteWholeFile(estimate_, sorvi::test::CutShort(whole));
     Start();
     const int code = RunAnsweringBoxes([] { return true; });
     ASSERT_EQ(code, 0) << "the program hung with the box up";

@@ -7,6 +7,8 @@
 // written, and the closed window does not come back.
 #include "tests/shell/startup/StartupTestSupport.h"
 #include "tests/shell/qt/StartedMainFrame.h"
+#include "tests/support/CutShortEstimate.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/qt/ModalWidgets.h"
 #include "tests/support/qt/QtWait.h"
 
@@ -30,9 +32,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using sorvi::platform::MessageBoxRequest;
@@ -64,27 +64,6 @@ private:
     mutable std::mutex mutex_;
     std::vector<MessageBoxRequest> shown_;
 };
-
-std::string Bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// The estimate file with its header's row count raised: a file cut short,
-// whose reader warns that it read only part of it.
-std::string CutShort(const std::string& file)
-{
-    // The row count is the 15th field of the second line.
-    const std::size_t headerStart = file.find('\n') + 1;
-    std::size_t at = headerStart;
-    for (int field = 0; field < 14; ++field)
-        at = file.find('\t', at) + 1;
-    const std::size_t end = file.find('\t', at);
-    return file.substr(0, at) + "99999" + file.substr(end);
-}
 
 class ProgramEnd : public sorvi::test::StartupTest {
 protected:
@@ -154,7 +133,7 @@ protected:
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].icon, sorvi::platform::MessageIcon::Warning);
         EXPECT_EQ(shown[0].buttons, sorvi::platform::MessageButtons::Ok);
-        EXPECT_EQ(Bytes(estimate_), original_);
+        EXPECT_EQ(sorvi::test::ReadWholeFile(estimate_), original_);
         EXPECT_TRUE(sorvi::startup::LoadWindowPlacement("QzMainFrame"));
         // Asked to come to the front by another start, the closed window
         // stays closed.
@@ -174,7 +153,7 @@ protected:
 
 TEST_F(ProgramEnd, WithTheItemMasterWarningUpTheProgramEndsWithoutSavingAndWritesItsSettings)
 {
-    original_ = Bytes(estimate_);
+    original_ = sorvi::test::ReadWholeFile(estimate_);
     frame_->OpenFiles({estimate_});
     ASSERT_TRUE(ProcessEventsUntil([this] { return !frame_->Documents().List().Opening(); }, Wait));
     ChangeEstimate();
@@ -182,7 +161,7 @@ TEST_F(ProgramEnd, WithTheItemMasterWarningUpTheProgramEndsWithoutSavingAndWrite
     // The item master is replaced by a damaged one: the next idle turn
     // reloads it and warns.
     const fs::path itemMaster = layout_ / *sorvi::sjis::PathFromSjis("建築項目マスター.qzItm"_sj);
-    sorvi::test::WriteWholeFile(root_ / "damaged.qzItm", CutShort(Bytes(itemMaster)));
+    sorvi::test::WriteWholeFile(root_ / "damaged.qzItm", sorvi::test::CutShort(sorvi::test::ReadWholeFile(itemMaster)));
     fs::rename(root_ / "damaged.qzItm", itemMaster);
 
     ExpectEndedUnsavedWithItsSettings(TerminateWhenABoxShows());
@@ -193,8 +172,8 @@ TEST_F(ProgramEnd, WithADocumentThreadWaitingOnItsWarningTheProgramEnds)
 {
     // The document thread warns that the file is cut while the window is
     // being opened, and waits for the answer.
-    sorvi::test::WriteWholeFile(estimate_, CutShort(Bytes(estimate_)));
-    original_ = Bytes(estimate_);
+    sorvi::test::WriteWholeFile(estimate_, sorvi::test::CutShort(sorvi::test::ReadWholeFile(estimate_)));
+    original_ = sorvi::test::ReadWholeFile(estimate_);
     QTimer::singleShot(0, frame_.get(), [this] { frame_->OpenFiles({estimate_}); });
     ExpectEndedUnsavedWithItsSettings(TerminateWhenABoxShows());
     EXPECT_TRUE(frame_->MdiArea()->subWindowList().isEmpty());

@@ -6,6 +6,7 @@
 // 1280-pixel screen at 1.5 gives the window 853 of them.
 #include "tests/shell/startup/StartupTestSupport.h"
 #include "tests/support/qt/ModalWidgets.h"
+#include "tests/support/qt/LayoutSettle.h"
 #include "tests/support/qt/QtWait.h"
 #include "tests/shell/qt/StartedMainFrame.h"
 
@@ -39,6 +40,7 @@ namespace fs = std::filesystem;
 using namespace sorvi::startup;
 using enum sorvi::commands::Action;
 using sorvi::shellqt::HiddenItems;
+using sorvi::test::Joined;
 using sorvi::test::ProcessEventsUntil;
 using sorvi::test::Wait;
 
@@ -53,22 +55,8 @@ void SettleLayout(TQzMainFrame& frame)
                                frame.toolBarBreak(frame.ToolBar2()), HiddenItems(*frame.ToolBar1()),
                                HiddenItems(*frame.ToolBar2()));
     };
-    for (int round = 0; round < 50; ++round) {
-        const auto before = state();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        if (round > 0 && state() == before)
-            return;
-    }
-    ADD_FAILURE() << "the main window's layout did not settle";
-}
-
-std::string Joined(const std::vector<std::string>& names)
-{
-    std::string text;
-    for (const std::string& name : names)
-        text += name + ' ';
-    return text;
+    if (!sorvi::test::Settled(state))
+        ADD_FAILURE() << "the main window's layout did not settle";
 }
 
 class ScreenFitWidget : public sorvi::test::StartupTest {
