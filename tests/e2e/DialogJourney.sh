@@ -110,7 +110,10 @@ wait_until_gone 'ﾚｲｱｳﾄ' || echo "the layout file dialog stayed open"
 opened 3 || echo "FAIL: the layout designer was not started"
 
 # Settings > Project information, confirmed without an edit: the OK button
-# is three steps back from the first text.
+# is three steps back from the first text. The layout dialog's close woke
+# the estimate's screen; while it works, the program answers the command
+# with its "being processed" box instead.
+wait_for_screen_idle || echo "the estimate's screen stayed busy after the layout dialog"
 mark=$(log_mark)
 menu alt+s k
 wait_for_dialog "$mark" '工事情報の設定$' >/dev/null || { echo "FAIL: no project information"; exit 1; }
