@@ -85,7 +85,10 @@ xdotool key Return
 shown "$code $name"
 keep 2-taken
 
-# File > Save, then wait until the file holds the vendor.
+# File > Save, then wait until the file holds the vendor. Save is offered
+# only while the editor carries out no command: first its screen waits for
+# input again after Return.
+wait_for_screen_idle || echo "FAIL: the screen stayed busy after the vendor code"
 focus_main_window
 open_popup alt+f
 pick_in_popup s
