@@ -35,6 +35,10 @@ for n in 1 2; do
     mark=$(log_mark)
     menu alt+f n
     wait_for_new_screen_ready "$mark" || { echo "FAIL: new estimate $n did not wait for input"; exit 1; }
+    # The opening ends once the program has seen the screen ready and
+    # listed the window; File > New is offered again from then on.
+    wait_for_log_after "$mark" "^window menu: .*新規見積-$n( |\$)" ||
+        { echo "FAIL: new estimate $n was not listed in the window menu"; exit 1; }
 done
 keep_screen "$run-estimates"
 # Edit > Edit an item master (the menu's last item): the file dialog offers
