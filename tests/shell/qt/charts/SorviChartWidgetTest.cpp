@@ -236,7 +236,7 @@ TEST_F(SorviChartWidgetTest, EveryBarInViewKeepsItsLabel)
     struct Case {
         ChartPage page;
         QSize size;
-        int scrolls; // presses of the page's "≪"
+        int scrolls; // presses of the page's 「≪」 button
         int first;   // the rows whose bars stand wholly in view
         int last;
         const char* what;
