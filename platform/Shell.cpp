@@ -67,6 +67,44 @@ void WriteErrno(int fd, int error)
     }
 }
 
+// The program's name and arguments as execv takes them, made before fork:
+// between fork and exec only async-signal-safe calls are made.
+class ExecArguments {
+public:
+    ExecArguments(const std::string& program, const std::vector<std::string>& arguments)
+    {
+        storage_.reserve(arguments.size() + 1);
+        storage_.push_back(program);
+        storage_.insert(storage_.end(), arguments.begin(), arguments.end());
+        argv_.reserve(storage_.size() + 1);
+        for (std::string& s : storage_)
+            argv_.push_back(s.data());
+        argv_.push_back(nullptr);
+    }
+    char* const* Argv() const { return argv_.data(); }
+
+private:
+    std::vector<std::string> storage_;
+    std::vector<char*> argv_;
+};
+
+// In a forked child: the signal state a program expects (nothing blocked;
+// SIGXFSZ, which this program ignores, back to its default action), then
+// the program. An exec failure is written to reportFd as errno.
+[[noreturn]] void ExecProgram(const std::string& resolved, const ExecArguments& arguments, int reportFd)
+{
+    sigset_t noSignals;
+    sigemptyset(&noSignals);
+    ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigemptyset(&defaultAction.sa_mask);
+    ::sigaction(SIGXFSZ, &defaultAction, nullptr);
+    ::execv(resolved.c_str(), arguments.Argv());
+    WriteErrno(reportFd, errno);
+    ::_exit(127);
+}
+
 } // namespace
 
 bool IsWebAddress(const std::string& text)
@@ -98,24 +136,7 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
     if (resolved.empty())
         return false;
 
-    // Everything the children need is prepared before fork: between fork and
-    // exec only async-signal-safe calls are made.
-    std::vector<std::string> storage;
-    storage.reserve(arguments.size() + 1);
-    storage.push_back(program);
-    storage.insert(storage.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(storage.size() + 1);
-    for (std::string& s : storage)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    sigset_t noSignals;
-    sigemptyset(&noSignals);
-    // The program ignores SIGXFSZ for itself (ProcessSignals.h); the
-    // programs it starts get the default.
-    struct sigaction defaultAction {};
-    defaultAction.sa_handler = SIG_DFL;
-    sigemptyset(&defaultAction.sa_mask);
+    const ExecArguments argv(program, arguments);
 
     // The write end reports an exec failure (errno); on success exec closes
     // it and the parent reads end-of-file.
@@ -137,13 +158,8 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
             WriteErrno(reportWrite.Get(), errno);
             ::_exit(1);
         }
-        if (child == 0) {
-            ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
-            ::sigaction(SIGXFSZ, &defaultAction, nullptr);
-            ::execv(resolved.c_str(), argv.data());
-            WriteErrno(reportWrite.Get(), errno);
-            ::_exit(127);
-        }
+        if (child == 0)
+            ExecProgram(resolved, argv, reportWrite.Get());
         ::_exit(0);
     }
 
@@ -192,19 +208,7 @@ bool StartWatched(const std::string& program, const std::vector<std::string>& ar
     if (resolved.empty())
         return false;
 
-    // Everything the children need is prepared before fork: between fork and
-    // exec only async-signal-safe calls are made.
-    std::vector<std::string> storage;
-    storage.reserve(arguments.size() + 1);
-    storage.push_back(program);
-    storage.insert(storage.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(storage.size() + 1);
-    for (std::string& s : storage)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    sigset_t noSignals;
-    sigemptyset(&noSignals);
+    const ExecArguments argv(program, arguments);
 
     // The report pipe carries an exec failure (errno) and reaches end of
     // file when the program runs; the status pipe carries the program's
@@ -239,12 +243,8 @@ bool StartWatched(const std::string& program, const std::vector<std::string>& ar
                 WriteErrno(reportWrite.Get(), errno);
                 ::_exit(1);
             }
-            if (child == 0) {
-                ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
-                ::execv(resolved.c_str(), argv.data());
-                WriteErrno(reportWrite.Get(), errno);
-                ::_exit(127);
-            }
+            if (child == 0)
+                ExecProgram(resolved, argv, reportWrite.Get());
             // The watcher may outlive the caller: it keeps none of its files
             // (a listening socket or a lock held on would outlive it too).
             const int keep = statusWrite.Get();

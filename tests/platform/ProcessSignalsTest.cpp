@@ -16,12 +16,14 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <poll.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -198,26 +200,40 @@ TEST(ProcessSignals, SigtermWakesTheProgramAndEndsTheProcessWhenTheProgramDoesNo
     }
 }
 
-TEST(ProcessSignals, ProgramsStartedDetachedGetTheFileSizeSignalBack)
+// Both ways of starting a program (detached, and watched for a failure)
+// give it the default action of SIGXFSZ, which the program ignores.
+TEST(ProcessSignals, ProgramsStartedGetTheFileSizeSignalBack)
 {
-    sorvi::test::TempFolder folder{"sorvi-signals"};
-    const fs::path out = folder.Path() / "sigign";
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        IgnoreFileSizeSignal();
-        // The started shell writes the signals it ignores (a hexadecimal
-        // mask, bit n - 1 for signal n) and then takes the name.
-        const std::string script = "grep '^SigIgn:' /proc/self/status | cut -f 2 > '" + out.string() +
-                                   ".part' && mv '" + out.string() + ".part' '" + out.string() + "'";
-        ::_exit(sorvi::platform::StartDetached("/bin/sh", {"-c", script}) ? 0 : 1);
+    using Starter = std::function<bool(const std::string&, const std::vector<std::string>&)>;
+    const std::vector<std::pair<const char*, Starter>> starters = {
+        {"detached",
+         [](const std::string& p, const std::vector<std::string>& a) { return sorvi::platform::StartDetached(p, a); }},
+        {"watched",
+         [](const std::string& p, const std::vector<std::string>& a) {
+             return sorvi::platform::StartWatched(p, a, std::chrono::milliseconds(100));
+         }},
+    };
+    for (const auto& [what, start] : starters) {
+        SCOPED_TRACE(what);
+        sorvi::test::TempFolder folder{"sorvi-signals"};
+        const fs::path out = folder.Path() / "sigign";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            IgnoreFileSizeSignal();
+            // The started shell writes the signals it ignores (a hexadecimal
+            // mask, bit n - 1 for signal n) and then takes the name.
+            const std::string script = "grep '^SigIgn:' /proc/self/status | cut -f 2 > '" + out.string() +
+                                       ".part' && mv '" + out.string() + ".part' '" + out.string() + "'";
+            ::_exit(start("/bin/sh", {"-c", script}) ? 0 : 1);
+        }
+        ASSERT_EQ(WaitFor(child).code, 0);
+        // The started program runs on its own: its file is waited for.
+        for (int i = 0; i < 2000 && !fs::exists(out); ++i)
+            ::usleep(10000);
+        const std::string mask = sorvi::test::ReadWholeFile(out);
+        ASSERT_FALSE(mask.empty());
+        const unsigned long long ignored = std::stoull(mask, nullptr, 16);
+        EXPECT_EQ(ignored & (1ull << (SIGXFSZ - 1)), 0u) << mask;
     }
-    ASSERT_EQ(WaitFor(child).code, 0);
-    // The started program runs on its own: its file is waited for.
-    for (int i = 0; i < 2000 && !fs::exists(out); ++i)
-        ::usleep(10000);
-    const std::string mask = sorvi::test::ReadWholeFile(out);
-    ASSERT_FALSE(mask.empty());
-    const unsigned long long ignored = std::stoull(mask, nullptr, 16);
-    EXPECT_EQ(ignored & (1ull << (SIGXFSZ - 1)), 0u) << mask;
 }
