@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 
 #include <system_error>
+#include <thread>
 
 namespace sorvi::editor {
 
@@ -62,6 +63,17 @@ DocumentAccess::DocumentAccess(EstimateDocumentSlot& slot) : slot_(slot), lock_(
 {
 }
 
+DocumentAccess::DocumentAccess(EstimateDocumentSlot& slot, ForCommand) : DocumentAccess(slot)
+{
+    // The mutex is a plain one (the screen lends it out while it waits for
+    // input), so the wait tries it again every few milliseconds.
+    const auto deadline = std::chrono::steady_clock::now() + KeyWorkPatience;
+    while (!lock_.owns_lock() && slot.commandRunning.load() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        (void)lock_.try_lock();
+    }
+}
+
 EstimateWindow::EstimateWindow(EstimateWindowSite& site, std::filesystem::path file,
                                std::shared_ptr<EstimateDocumentSlot> slot)
     : site_(site), file_(std::move(file)), caption_(FileCaption(file_.empty() ? NextNewEstimateName() : Shown(file_))),
@@ -77,7 +89,7 @@ void EstimateWindow::SetFileCaption(const std::string& text)
 
 bool EstimateWindow::CloseQuery()
 {
-    const DocumentAccess access(*slot_);
+    const DocumentAccess access(*slot_, DocumentAccess::ForCommand{});
     if (access.Busy()) {
         WarningMessage("現在の作業を中止しないと閉じられません."_sj, "Sorvimax フォームを閉じる"_sj);
         return false;
@@ -98,7 +110,7 @@ bool EstimateWindow::CloseQuery()
 
 bool EstimateWindow::SaveFile(bool saveAs)
 {
-    const DocumentAccess access(*slot_);
+    const DocumentAccess access(*slot_, DocumentAccess::ForCommand{});
     if (access.Busy()) {
         AlarmBeep();
         return false;
@@ -154,7 +166,7 @@ bool EstimateWindow::SaveHeld(KojiEstim& document, bool saveAs)
 
 bool EstimateWindow::SaveCommand(bool saveAs)
 {
-    const DocumentAccess access(*slot_);
+    const DocumentAccess access(*slot_, DocumentAccess::ForCommand{});
     if (access.Busy()) {
         // The document thread works on the document: writing it now would
         // read it under that thread's hands.

@@ -8,14 +8,17 @@
 // The document belongs to the window's document thread, which holds the
 // document mutex for the whole run of the editor routine except while it
 // waits for input. The window's own work on the document only tries the
-// mutex and never waits: while the thread works, the close question refuses
-// and Save and Save As beep.
+// mutex and waits only for a thread that handles a key (the Alt of the menu
+// that holds the command wakes it): while the thread carries out a command,
+// or a key keeps it longer than a moment, the close question refuses and
+// Save and Save As beep.
 #include "screen/program/CommandIds.h"
 #include "editor/WindowCaption.h"
 #include "screen/program/ExchangeMailbox.h"
 #include "editor/ShownGate.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -50,12 +53,24 @@ struct EstimateDocumentSlot {
     ShownGate shown;
 };
 
+// How long a command of the user-interface thread waits for a document
+// thread that handles a key to wait for input again. Opening a menu with Alt
+// or pressing Shift or Ctrl before a shortcut's letter wakes the thread to
+// show the function keys of that modifier; the command picked a moment later
+// must not find the document busy because of it.
+inline constexpr std::chrono::milliseconds KeyWorkPatience{2000};
+
 // The document handed to the user-interface thread: held while the object
 // lives. Empty (no document) when the thread holds it or no document exists
 // yet; Busy() tells the two apart.
 class DocumentAccess {
 public:
+    // Tries the document once, never waiting: for the idle turn's reads.
     explicit DocumentAccess(EstimateDocumentSlot& slot);
+    // For a command: waits up to KeyWorkPatience while the thread holds the
+    // document for a key, not at all while it carries out a command.
+    struct ForCommand {};
+    DocumentAccess(EstimateDocumentSlot& slot, ForCommand);
     bool Busy() const { return !lock_.owns_lock(); }
     KojiEstim* Document() const { return lock_.owns_lock() ? slot_.estim.get() : nullptr; }
     INPESTIM_STATICOFINSTANSE* State() const { return lock_.owns_lock() ? slot_.state : nullptr; }

@@ -18,8 +18,9 @@
 
 namespace sorvi::shellqt {
 
-// The active window's document: tried under the slot's mutex, never waited
-// for; commands go to the window's ring.
+// The active window's document: taken under the slot's mutex, waited for
+// only while the document thread handles a key; commands go to the window's
+// ring.
 class SlotToolDocument final : public sorvi::dialogs::ToolDocument {
 public:
     SlotToolDocument(TAppForm& form, std::shared_ptr<sorvi::editor::EstimateDocumentSlot> slot)
@@ -29,7 +30,7 @@ public:
 
     bool TryUse(const std::function<void(KojiEstim&)>& work) override
     {
-        const sorvi::editor::DocumentAccess access(*slot_);
+        const sorvi::editor::DocumentAccess access(*slot_, sorvi::editor::DocumentAccess::ForCommand{});
         if (access.Document() == nullptr)
             return false;
         work(*access.Document());

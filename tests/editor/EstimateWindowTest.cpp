@@ -9,8 +9,10 @@
 #include "common/settings/Registry.h"
 #include "common/text/SjisLiteral.h"
 
+#include <chrono>
 #include <cstring>
 #include <future>
+#include <thread>
 
 namespace sorvi::editor::test {
 namespace {
@@ -202,7 +204,7 @@ TEST_F(EstimateWindowTest, AFailedWriteIsReportedKeepsTheFileAndTheModifiedFlag)
     EXPECT_EQ(Document().fileName, path.string());
 }
 
-TEST_F(EstimateWindowTest, WhileTheDocumentThreadHoldsTheDocumentTheWindowRefusesAtOnce)
+TEST_F(EstimateWindowTest, WhileTheDocumentThreadCarriesOutACommandTheWindowRefusesAtOnce)
 {
     const fs::path path = OneRowFile("a.qzDat");
     const std::string before = sorvi::test::ReadWholeFile(path);
@@ -212,8 +214,10 @@ TEST_F(EstimateWindowTest, WhileTheDocumentThreadHoldsTheDocumentTheWindowRefuse
     std::promise<void> release;
     std::thread worker([&] {
         const std::lock_guard lock(window->Slot()->mutex);
+        window->Slot()->commandRunning.store(1);
         held.set_value();
         release.get_future().wait();
+        window->Slot()->commandRunning.store(0);
     });
     held.get_future().wait();
     EXPECT_FALSE(window->CloseQuery());
@@ -231,6 +235,42 @@ TEST_F(EstimateWindowTest, WhileTheDocumentThreadHoldsTheDocumentTheWindowRefuse
     worker.join();
     EXPECT_EQ(sorvi::test::ReadWholeFile(path), before);
     EXPECT_NE(Document().changed, 0);
+}
+
+// The Alt that opens the File menu (or a Shift before a shortcut's letter)
+// wakes the document thread for a moment; Close and Save picked from that
+// menu wait for it instead of refusing.
+TEST_F(EstimateWindowTest, AKeyTheDocumentThreadHandlesOnlyDelaysTheWindowsCommands)
+{
+    const fs::path path = OneRowFile("a.qzDat");
+    Open(path);
+    // holdForAKey: the thread takes the document as it does for a key and
+    // gives it back a moment after the window asked for it.
+    auto holdForAKey = [this] {
+        std::promise<void> held;
+        std::thread worker([this, &held] {
+            const std::lock_guard lock(window->Slot()->mutex);
+            held.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        });
+        held.get_future().wait();
+        return worker;
+    };
+
+    Document().changed = 1;
+    std::thread worker = holdForAKey();
+    EXPECT_TRUE(window->Save());
+    worker.join();
+    EXPECT_EQ(Document().changed, 0);
+    EXPECT_TRUE(services.beeper->Beeps().empty());
+
+    Document().changed = 1;
+    services.boxes->QueueAnswer(MessageAnswer::No);
+    worker = holdForAKey();
+    EXPECT_TRUE(window->CloseQuery());
+    worker.join();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].caption, "見積書データファイル保存の確認"_sj);
 }
 
 TEST_F(EstimateWindowTest, WithoutADocumentThereIsNothingToSaveOrAsk)
