@@ -381,6 +381,13 @@ void TAppForm::paintEvent(QPaintEvent* event)
         witnessNextPaint_ = false;
         WitnessPainted();
     }
+    // The caret of the focus is on the display: a journey that compares
+    // screenshots waits for it.
+    if (witnessFocusPaint_) {
+        witnessFocusPaint_ = false;
+        if (const WinManager* screen = logic_->Screen())
+            sorvi::io::WriteTestWitness("screen focused " + std::to_string(screen->ScreenNumber));
+    }
 }
 
 void TAppForm::resizeEvent(QResizeEvent* event)
@@ -443,6 +450,7 @@ void TAppForm::focusInEvent(QFocusEvent* event)
     QWidget::focusInEvent(event);
     logic_->FocusGained();
     ApplyInputMethod();
+    witnessFocusPaint_ = true;
     update(CaretRect());
 }
 

@@ -186,12 +186,13 @@ private:
     QScrollBar* horizontalBar_ = nullptr;
     DocumentRequests* requests_ = nullptr;
     QPointer<QMenu> popupMenu_;
-    QPoint pointer_;                // where the mouse was last seen
-    int wheelRest_ = 0;             // wheel turn not yet given as a record
-    QString preedit_;               // the input method's text being composed
-    QRect shownCaret_;              // where the caret was painted last
-    bool witnessNextPaint_ = false; // the next paint writes its test-log line
-    bool outOfSight_ = false;       // started before it was ever shown
-    bool activeInArea_ = false;     // the last sub-window the MDI area activated is this window's
-    bool askOnClose_ = true;        // a close asks the document (the save question)
+    QPoint pointer_;                 // where the mouse was last seen
+    int wheelRest_ = 0;              // wheel turn not yet given as a record
+    QString preedit_;                // the input method's text being composed
+    QRect shownCaret_;               // where the caret was painted last
+    bool witnessNextPaint_ = false;  // the next paint writes its test-log line
+    bool witnessFocusPaint_ = false; // the paint after a focus-in writes "screen focused <n>"
+    bool outOfSight_ = false;        // started before it was ever shown
+    bool activeInArea_ = false;      // the last sub-window the MDI area activated is this window's
+    bool askOnClose_ = true;         // a close asks the document (the save question)
 };

@@ -76,6 +76,9 @@ trap 'kill -KILL "$first" 2>/dev/null || true' EXIT
 # starts half a second after its window is shown.
 wait_for_screen_ready 0 || { echo "FAIL: the estimate's screen did not wait for input"; exit 1; }
 focus_main_window
+# Step 3 shows the caret of the focused window: step 1 waits for the paint
+# that first showed it.
+wait_for_log_after 0 '^screen focused 1$' || echo "FAIL: the estimate window never painted its focus"
 step 1-estimate
 screen_keys End
 step 2-top-level
