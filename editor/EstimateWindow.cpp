@@ -9,6 +9,7 @@
 #include "estimate/document/KojiEstim.h"
 #include "platform/DataFolder.h"
 #include "platform/Services.h"
+#include "platform/WaitTurn.h"
 
 #include <system_error>
 #include <thread>
@@ -66,10 +67,13 @@ DocumentAccess::DocumentAccess(EstimateDocumentSlot& slot) : slot_(slot), lock_(
 DocumentAccess::DocumentAccess(EstimateDocumentSlot& slot, ForCommand) : DocumentAccess(slot)
 {
     // The mutex is a plain one (the screen lends it out while it waits for
-    // input), so the wait tries it again every few milliseconds.
+    // input), so the wait tries it again and again. Between tries it runs
+    // what the document thread waits for on this thread (the thread shows
+    // its caret through it before it lets go of the document).
     const auto deadline = std::chrono::steady_clock::now() + KeyWorkPatience;
     while (!lock_.owns_lock() && slot.commandRunning.load() == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (!sorvi::platform::TakeWaitTurn())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         (void)lock_.try_lock();
     }
 }

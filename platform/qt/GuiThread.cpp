@@ -1,5 +1,7 @@
 #include "platform/qt/GuiThread.h"
 
+#include "platform/WaitTurn.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -65,40 +67,47 @@ void EndCalls()
     answered.notify_all();
 }
 
-// Runs the oldest entry on the GUI thread, once for each event posted to it.
-// Qt makes, delivers and frees the event inside its own library; this object
-// receives nothing else of a user type and reads nothing of it.
+// Runs the oldest entry on the GUI thread; false when none is left (its
+// entry was let go when the event loop ended, or a wait turn ran it).
+bool RunOldestEntry()
+{
+    Entry entry;
+    {
+        const std::lock_guard lock(handoverMutex);
+        if (tasks.empty())
+            return false;
+        entry = std::move(tasks.front());
+        tasks.pop_front();
+    }
+    if (entry.task == nullptr) {
+        entry.posted();
+        return true;
+    }
+    Task* task = entry.task;
+    std::exception_ptr error;
+    try {
+        (*task->call)();
+    } catch (...) {
+        // The asker's, not the GUI thread's: it is thrown there.
+        error = std::current_exception();
+    }
+    {
+        const std::lock_guard lock(handoverMutex);
+        task->error = std::move(error);
+        task->done = true;
+    }
+    answered.notify_all();
+    return true;
+}
+
+// Runs the oldest entry on the GUI thread, once for each event posted to it:
+// an event whose entry ran earlier takes the next one, so that the entries
+// still run in order. Qt makes, delivers and frees the event inside its own
+// library; this object receives nothing else of a user type and reads
+// nothing of it.
 class Runner final : public QObject {
 protected:
-    void customEvent(QEvent*) override
-    {
-        Entry entry;
-        {
-            const std::lock_guard lock(handoverMutex);
-            if (tasks.empty())
-                return; // its entry was let go when the event loop ended
-            entry = std::move(tasks.front());
-            tasks.pop_front();
-        }
-        if (entry.task == nullptr) {
-            entry.posted();
-            return;
-        }
-        Task* task = entry.task;
-        std::exception_ptr error;
-        try {
-            (*task->call)();
-        } catch (...) {
-            // The asker's, not the GUI thread's: it is thrown there.
-            error = std::current_exception();
-        }
-        {
-            const std::lock_guard lock(handoverMutex);
-            task->error = std::move(error);
-            task->done = true;
-        }
-        answered.notify_all();
-    }
+    void customEvent(QEvent*) override { (void)RunOldestEntry(); }
 };
 
 // The runner lives on the GUI thread: it is made there with the application
@@ -160,6 +169,16 @@ void PostToGuiThread(std::function<void()> call)
         return;
     tasks.push_back({nullptr, std::move(call)});
     QCoreApplication::postEvent(runner.get(), new QEvent(QEvent::User));
+}
+
+bool RunWaitingGuiCall()
+{
+    return OnGuiThread() && QCoreApplication::instance() != nullptr && RunOldestEntry();
+}
+
+void InstallGuiWaitTurn()
+{
+    sorvi::platform::InstallWaitTurn(RunWaitingGuiCall);
 }
 
 int RunGuiEventLoop()

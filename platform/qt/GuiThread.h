@@ -43,6 +43,16 @@ void RunOnGuiThread(const std::function<void()>& call);
 // back to: it escapes the GUI thread's event.
 void PostToGuiThread(std::function<void()> call);
 
+// On the GUI thread: runs the oldest call that waits to be run there (in
+// the order they were asked for), ahead of its event. False when none
+// waits, or on another thread.
+bool RunWaitingGuiCall();
+
+// Installs RunWaitingGuiCall as the wait turn (platform/WaitTurn.h): the GUI
+// thread, waiting for a moment for a document thread, runs the calls that
+// thread waits for meanwhile.
+void InstallGuiWaitTurn();
+
 // Runs the application's event loop (QCoreApplication::exec) and returns its
 // exit code. When it has ended, every thread still waiting for a call is let
 // go with GuiThreadEnded, and calls made afterwards throw it at once, until

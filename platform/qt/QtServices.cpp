@@ -3,6 +3,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Services.h"
 #include "platform/qt/QtClipboard.h"
+#include "platform/qt/GuiThread.h"
 #include "platform/qt/QtFileDialogs.h"
 #include "platform/qt/QtMessageBoxes.h"
 #include "platform/qt/QtPointer.h"
@@ -26,6 +27,7 @@ void InstallQtServices()
     // The clipboard lives as long as the program.
     static QtClipboard clipboard;
     SetClipboard(&clipboard);
+    InstallGuiWaitTurn();
 }
 
 } // namespace sorvi::platform::qt

@@ -8,11 +8,16 @@
 
 #include "common/settings/Registry.h"
 #include "common/text/SjisLiteral.h"
+#include "platform/WaitTurn.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 namespace sorvi::editor::test {
 namespace {
@@ -271,6 +276,56 @@ TEST_F(EstimateWindowTest, AKeyTheDocumentThreadHandlesOnlyDelaysTheWindowsComma
     worker.join();
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].caption, "見積書データファイル保存の確認"_sj);
+}
+
+// Before it lets go of the document the thread shows its caret, a call the
+// user-interface thread has to run: the window's wait runs it in its turns
+// instead of waiting for a thread that waits for it.
+TEST_F(EstimateWindowTest, TheWaitForAKeyRunsWhatTheDocumentThreadAsksOfTheWindow)
+{
+    Open(OneRowFile("a.qzDat"));
+    // The calls the thread hands to the user-interface thread, run only in
+    // a wait turn.
+    std::mutex mailbox;
+    std::condition_variable answered;
+    std::function<void()> asked;
+    bool ran = false;
+    sorvi::platform::InstallWaitTurn([&] {
+        std::function<void()> call;
+        {
+            const std::lock_guard lock(mailbox);
+            call = std::exchange(asked, nullptr);
+        }
+        if (!call)
+            return false;
+        call();
+        {
+            const std::lock_guard lock(mailbox);
+            ran = true;
+        }
+        answered.notify_all();
+        return true;
+    });
+    struct Uninstall {
+        ~Uninstall() { sorvi::platform::InstallWaitTurn(nullptr); }
+    } uninstall;
+
+    std::promise<void> held;
+    bool caretShown = false;
+    std::thread worker([&] {
+        const std::lock_guard lock(window->Slot()->mutex);
+        held.set_value();
+        std::unique_lock wait(mailbox);
+        asked = [&caretShown] { caretShown = true; };
+        // Bounded, so that the test ends when the window does not run it.
+        answered.wait_for(wait, std::chrono::seconds(10), [&] { return ran; });
+    });
+    held.get_future().wait();
+    Document().changed = 1;
+    EXPECT_TRUE(window->Save());
+    worker.join();
+    EXPECT_TRUE(caretShown);
+    EXPECT_EQ(Document().changed, 0);
 }
 
 TEST_F(EstimateWindowTest, WithoutADocumentThereIsNothingToSaveOrAsk)

@@ -1,5 +1,7 @@
 #include "platform/qt/GuiThread.h"
 
+#include "platform/WaitTurn.h"
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
@@ -19,6 +21,7 @@ using sorvi::platform::qt::GuiThreadEnded;
 using sorvi::platform::qt::OnGuiThread;
 using sorvi::platform::qt::PostToGuiThread;
 using sorvi::platform::qt::RunGuiEventLoop;
+using sorvi::platform::qt::RunWaitingGuiCall;
 
 TEST(GuiThread, OnTheGuiThreadACallRunsDirectly)
 {
@@ -74,6 +77,35 @@ TEST(GuiThread, APostedCallRunsLaterOnTheGuiThreadInTurnWithTheWaitedOnes)
     worker.join();
     EXPECT_TRUE(postedOnGui);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+// The GUI thread waiting for a document thread runs the calls that thread
+// waits for in its wait turns, ahead of their events and in order; the
+// events that come later find nothing left to run twice.
+TEST(GuiThread, AWaitTurnRunsTheWaitingCallsInOrderAheadOfTheirEvents)
+{
+    EXPECT_FALSE(RunWaitingGuiCall());
+    sorvi::platform::qt::InstallGuiWaitTurn();
+    std::vector<int> order; // GUI thread only
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        EXPECT_FALSE(RunWaitingGuiCall()); // not the GUI thread
+        PostToGuiThread([&] { order.push_back(1); });
+        CallOnGuiThread([&] { order.push_back(2); });
+        CallOnGuiThread([&] { order.push_back(3); });
+        done = true;
+    });
+    // No event is handled here, as while a command of a window waits.
+    while (!done) {
+        if (!sorvi::platform::TakeWaitTurn())
+            std::this_thread::yield();
+    }
+    worker.join();
+    sorvi::platform::InstallWaitTurn(nullptr);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(RunWaitingGuiCall());
 }
 
 TEST(GuiThread, AnExceptionOfTheCallIsThrownToTheThreadThatAskedAndTheGuiThreadGoesOn)
