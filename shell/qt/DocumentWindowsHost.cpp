@@ -135,9 +135,11 @@ public:
         return access.Busy() || access.Document() != nullptr;
     }
 
-    std::optional<sorvi::commands::DocumentWords> Words()
+    std::optional<sorvi::commands::DocumentWords> Words(bool menuPopsUp)
     {
-        const sorvi::editor::DocumentAccess access(*slot_);
+        using sorvi::editor::DocumentAccess;
+        const DocumentAccess access =
+            menuPopsUp ? DocumentAccess(*slot_, DocumentAccess::ForCommand{}) : DocumentAccess(*slot_);
         if (access.Busy()) {
             // The routine is at work: on a command, or on a key (a Ctrl
             // pressed alone wakes it too). Only a command refuses others;
@@ -253,10 +255,11 @@ std::shared_ptr<sorvi::editor::EstimateDocumentSlot> DocumentWindowsHost::SlotOf
     return window != nullptr ? window->Slot() : nullptr;
 }
 
-std::optional<sorvi::commands::DocumentWords> DocumentWindowsHost::DocumentWordsOf(const TAppForm* form) const
+std::optional<sorvi::commands::DocumentWords> DocumentWindowsHost::DocumentWordsOf(const TAppForm* form,
+                                                                                   bool menuPopsUp) const
 {
     AppFormDocumentWindow* window = WindowOf(form);
-    return window != nullptr ? window->Words() : std::nullopt;
+    return window != nullptr ? window->Words(menuPopsUp) : std::nullopt;
 }
 
 TMDICEstim* DocumentWindowsHost::MakeForm(QWidget* owner, const std::filesystem::path& path)

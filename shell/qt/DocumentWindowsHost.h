@@ -93,10 +93,11 @@ public:
     // The document slot of a form's window, or null.
     std::shared_ptr<sorvi::editor::EstimateDocumentSlot> SlotOf(const TAppForm* form) const;
     // What the main window's idle turn reads of the document of a form's
-    // window: none without one. The user-interface thread only tries the
-    // document: while its thread holds it, the words last read are given
-    // with commands not allowed.
-    std::optional<sorvi::commands::DocumentWords> DocumentWordsOf(const TAppForm* form) const;
+    // window: none without one. The idle turn only tries the document; a
+    // menu that pops up waits for a moment for a thread that handles a key.
+    // While the thread holds the document, the words last read are given,
+    // with commands not allowed while it carries out a command.
+    std::optional<sorvi::commands::DocumentWords> DocumentWordsOf(const TAppForm* form, bool menuPopsUp = false) const;
 
     // DocumentWindowHost.
     sorvi::commands::DocumentWindow* CreateDocumentWindow(const std::filesystem::path& path) override;

@@ -165,8 +165,11 @@ private:
     void FocusActiveDocument();
     void MastersIdle();
     // The idle turn's part that ends the opening of a window whose screen is
-    // ready and enables and checks the actions.
-    void UpdateActions();
+    // ready and enables and checks the actions. For a menu that pops up it
+    // first waits for a moment for a document thread that handles a key
+    // (the Alt that opened the menu woke it), so that the items show what
+    // the document allows after it.
+    void UpdateActions(bool menuPopsUp = false);
 
     // StartupHost
     void CreateSharedResources() override;

@@ -70,7 +70,7 @@ void TQzMainFrame::ConnectActions()
           EnvEditKokyaku, EnvEditKeisyo, EnvEditTanto, EnvEditMitumoriBunrui})
         a.OnTriggered(tool, [this, tool] { ToolClick(tool); });
     ConnectUpdateActions();
-    a.BeforeMenuShows([this] { UpdateActions(); });
+    a.BeforeMenuShows([this] { UpdateActions(true); });
 }
 
 void TQzMainFrame::OnIdle()
@@ -89,7 +89,7 @@ void TQzMainFrame::OnIdle()
     UpdateActions();
 }
 
-void TQzMainFrame::UpdateActions()
+void TQzMainFrame::UpdateActions(bool menuPopsUp)
 {
     if (!isEnabled() || QApplication::activeModalWidget() != nullptr)
         return;
@@ -108,7 +108,7 @@ void TQzMainFrame::UpdateActions()
     if (form != nullptr) {
         if (const WinManager* screen = form->TextScreen())
             in.modeWord = screen->ModeWord.load();
-        in.document = documents_->DocumentWordsOf(form);
+        in.document = documents_->DocumentWordsOf(form, menuPopsUp);
     }
     const ActionStates states = ComputeActionStates(in, actions_->States());
     actions_->Apply(states);

@@ -40,6 +40,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -281,6 +282,33 @@ TEST_F(MainActionsWidget, AKeyInAMenuThatPopsUpAsANewWindowBecomesReadyPicksItsI
     QTest::keyClick(file, Qt::Key_N);
     EXPECT_TRUE(ProcessEventsUntil([this] { return frame_->MdiArea()->subWindowList().size() == 2; }, Wait));
     EXPECT_FALSE(file->isVisible());
+}
+
+// The Alt that opens a menu wakes the document thread (it shows the
+// function keys of Alt): the menu's items wait for it to handle that key
+// or the one before, instead of showing what the last idle turn read.
+TEST_F(MainActionsWidget, AMenuPoppingUpWhileTheDocumentThreadHandlesAKeyShowsTheStateAfterIt)
+{
+    ActionsScript& script = NewWindow();
+    ASSERT_FALSE(Get(FileSave)->isEnabled()) << "an unchanged estimate";
+    const auto slot = frame_->Documents().SlotOf(frame_->ActiveForm());
+    ASSERT_NE(slot, nullptr);
+    std::promise<void> held;
+    std::thread key([&] {
+        const std::lock_guard lock(slot->mutex);
+        held.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        script.estim.load()->changed.store(1); // the key changed a row
+    });
+    held.get_future().wait();
+    // No event is handled between the key and the menu.
+    QMenu* file = Actions().MainMenu1()->actions().first()->menu();
+    ASSERT_NE(file, nullptr);
+    file->popup(frame_->mapToGlobal(QPoint(20, 20)));
+    EXPECT_TRUE(Get(FileSave)->isEnabled());
+    key.join();
+    file->hide();
+    script.estim.load()->changed.store(0); // closes without the save question
 }
 
 TEST_F(MainActionsWidget, TheIdleTurnEnablesChecksAndChoosesThePopUpMenu)
