@@ -1,9 +1,10 @@
 #!/bin/sh
 # Installs what is missing, checks the formatting of the C++ files, builds
-# everything and runs every test: first the normal build, then the same
-# tests but the journeys under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the tests labelled "threads" under
-# ThreadSanitizer. A phase that fails does not stop the ones after it, so
+# everything and runs every test: first the normal build without the
+# end-to-end journeys, then the same tests and the journeys under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the tests labelled
+# "threads" under ThreadSanitizer. SORVI_SKIP_SANITIZERS=1 leaves out the
+# sanitizer builds and runs the journeys in the normal build. A phase that fails does not stop the ones after it, so
 # that one failure hides no other result; each phase's time and result are
 # printed, and a summary at the end. Exits non-zero when anything failed.
 #
@@ -112,19 +113,27 @@ run_suite() {
     fi
 }
 
-# The normal build is the one scripts/start.sh starts the program from.
+# The normal build is the one scripts/start.sh starts the program from. The
+# end-to-end journeys run once: on the AddressSanitizer build's program
+# below, or here when the sanitizer builds are left out. Running them on
+# both would add about five minutes on two cores for the same checks.
+if [ "${SORVI_SKIP_SANITIZERS:-0}" != "1" ]; then
+    SUITE_EXCLUDE='^e2e$'
+fi
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$NORMAL_FLAGS"
+SUITE_EXCLUDE=
 if [ "${SORVI_SKIP_SANITIZERS:-0}" != "1" ]; then
     # The libraries, their tests and the fuzz corpora once more under
     # AddressSanitizer and UndefinedBehaviorSanitizer, with the Qt windows
     # and the Qt test program: the hand-over between the windows and the
-    # document threads, and the windows' own code. Not the end-to-end
-    # journeys, which run the whole program for minutes and check what a
-    # person sees rather than memory, nor the outer-project build, which
-    # compiles the libraries afresh without sanitizers and so checks nothing
-    # new there. The sanitizer builds are CI's own folders: line tables
-    # only, -O1.
-    SUITE_EXCLUDE='^(outer_project|e2e)$'
+    # document threads, and the windows' own code. The end-to-end journeys
+    # run that build's program, so that printing, the layout designer and
+    # the explorer are checked for memory errors and leaks as a person uses
+    # them (with longer waits: apps/sorvimax/CMakeLists.txt). Not the
+    # outer-project build, which compiles the libraries afresh without
+    # sanitizers and so checks nothing new there. The sanitizer builds are
+    # CI's own folders: line tables only, -O1.
+    SUITE_EXCLUDE='^outer_project$'
     run_suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "$CHECK_ONLY" -DSORVI_SANITIZE=address \
         -DSORVI_BUILD_BENCHMARKS=OFF -DSORVI_BUILD_WINDOWS=ON
     SUITE_EXCLUDE=
