@@ -7,10 +7,10 @@
 //
 // The document belongs to the window's document thread, which holds the
 // document mutex for the whole run of the editor routine except while it
-// waits for input. The window's own work on the document only tries the
-// mutex and waits only for a thread that handles a key (the Alt of the menu
-// that holds the command wakes it): while the thread carries out a command,
-// or a key keeps it longer than a moment, the close question refuses and
+// waits for input. The window's own work on the document waits for the
+// mutex only while the thread handles a key (the Alt of the menu that holds
+// the command wakes it), and only for a moment: while the thread carries
+// out a command, or a key keeps it longer, the close question refuses and
 // Save and Save As beep.
 #include "screen/program/CommandIds.h"
 #include "editor/WindowCaption.h"
