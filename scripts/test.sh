@@ -116,7 +116,7 @@ run_suite() {
 # The normal build is the one scripts/start.sh starts the program from. The
 # end-to-end journeys run once: on the AddressSanitizer build's program
 # below, or here when the sanitizer builds are left out. Running them on
-# both would add about five minutes on two cores for the same checks.
+# both would add two to three minutes on two cores for the same checks.
 if [ "${SORVI_SKIP_SANITIZERS:-0}" != "1" ]; then
     SUITE_EXCLUDE='^e2e$'
 fi
