@@ -4,6 +4,12 @@
 export SORVIMAX_HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" \
     XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb SORVIMAX_TEST_LOG="$work/events.log"
 
+# A journey that stops on a failure of its own ("exit 1" after a wait that
+# ran out) ends the program it started ("first") as well: left running, the
+# program would keep the journey's output open and the test would hang until
+# its time ran out. A journey may set a trap of its own after this one.
+trap '[ -z "${first:-}" ] || kill -KILL "$first" 2>/dev/null || true' EXIT
+
 # tenths <count>: a wait of count tenths of a second, made longer by the
 # factor SORVI_JOURNEY_WAIT_SCALE (the sanitizer build's journeys run the
 # program several times slower); every wait of a journey goes through it.
