@@ -96,7 +96,8 @@ public:
     // DocumentWindows::RemoveDocumentWindow. Null when it could not be made.
     virtual DocumentWindow* CreateDocumentWindow(const std::filesystem::path& path) = 0;
     // Runs the event loop until done() is true, looking at it about every
-    // 100 ms; never blocks the event loop.
+    // 100 ms; never blocks the event loop. The user's input waits meanwhile
+    // and comes, in order, after the wait.
     virtual void RunEventsUntil(const std::function<bool()>& done) = 0;
     // The active document window, or null.
     virtual DocumentWindow* ActiveWindow() const = 0;

@@ -15,6 +15,7 @@
 #include "common/io/TestWitness.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QMdiArea>
@@ -22,6 +23,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 using sorvi::commands::DocumentWindow;
@@ -33,6 +35,15 @@ namespace {
 
 // Between two looks at a new window's screen, and at `Opening`.
 constexpr int kLookMs = 100;
+
+// The journeys' stand-in for a busy machine, where the wait for a new
+// window notices its ready screen late: with SORVIMAX_TEST_OPENING_WAIT_MS
+// set, the wait lasts at least that many milliseconds. Zero otherwise.
+int OpeningWaitAtLeastMs()
+{
+    const char* value = std::getenv("SORVIMAX_TEST_OPENING_WAIT_MS");
+    return value != nullptr ? std::max(0, std::atoi(value)) : 0;
+}
 
 void RemoveItems(QMenu* menu, std::vector<QPointer<QAction>>& items)
 {
@@ -349,18 +360,28 @@ void DocumentWindowsHost::RunEventsUntil(const std::function<bool()>& done)
 {
     // The event loop runs meanwhile: other handlers run inside the wait,
     // and `Opening` keeps the file commands from starting another window.
+    // The user's keys and clicks wait until the wait ends: the screen of the
+    // new window shows itself ready up to a look (longer on a busy machine)
+    // before the wait notices, and a menu opened in that moment would show
+    // the file and document commands still off, so that the keys meant for
+    // its items picked others. Held, they reach the program, in order, once
+    // the window is in the list.
     openingTimer_.start();
-    if (done())
+    QElapsedTimer waited;
+    waited.start();
+    const int atLeastMs = OpeningWaitAtLeastMs();
+    const auto over = [&] { return done() && waited.elapsed() >= atLeastMs; };
+    if (over())
         return;
     QEventLoop loop;
     QTimer look;
     look.setInterval(kLookMs);
     connect(&look, &QTimer::timeout, &loop, [&] {
-        if (done())
+        if (over())
             loop.quit();
     });
     look.start();
-    loop.exec();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 DocumentWindow* DocumentWindowsHost::ActiveWindow() const

@@ -2,7 +2,8 @@
 # Estimates opened as a person opens them, on a real X display (Xvfb): one
 # from the command line, a second from the recent files of the file menu;
 # the window menu then lists both, and after the close the second is the
-# newest recent file. Screenshots stay in the artefact folder.
+# newest recent file. The file menu opened while the first still opens
+# shows the commands for it. Screenshots stay in the artefact folder.
 #
 # Usage: DocumentJourney.sh <sorvimax binary> <estimate file> <artefact folder>
 set -eu
@@ -23,10 +24,16 @@ cat >"$work/journey.sh" <<'JOURNEY'
 set -eu
 program=$1 work=$2 artefacts=$3
 . "$4"
+# The wait for a new window notices its ready screen three seconds late, as
+# on a busy machine: the file menu, opened as soon as the screen of the
+# estimate of the command line is ready, pops up once the estimate is open,
+# with its commands for the estimate (checked below).
+export SORVIMAX_TEST_OPENING_WAIT_MS=3000
 start_program "$work/data/first.qzDat"
-# The splash stays two seconds; then the estimate of the command line opens
-# and its routine starts half a second after the window is shown.
+# The splash stays two seconds; then the estimate of the command line opens.
 wait_for_screen_ready 0 || echo "FAIL: the first estimate's screen did not wait for input"
+open_popup alt+f
+xdotool key Escape
 focus_main_window
 keep_screen first-open
 # The file menu's recent files: the first estimate is "&1" now, the second
@@ -64,9 +71,17 @@ grep -q "^OpendFileName  2=s:$work/data/first.qzDat" "$settings" || {
     cat "$settings"
     exit 1
 }
+# The file menu opened while the first estimate opened offered to close it.
+first_line() { grep -n -m 1 -E "$1" "$work/events.log" | cut -d: -f1; }
+popup=$(first_line '^popup shown ')
+close_on=$(first_line '^action ActionFileClose on$')
+[ -n "$popup" ] && [ -n "$close_on" ] && [ "$close_on" -lt "$popup" ] || {
+    echo "FAIL: the file menu opened while the estimate opened showed its commands off"
+    cat "$work/events.log"
+    exit 1
+}
 # The estimate of the command line is read while the splash shows, but the
 # user sees the splash close first and only then its window and rows.
-first_line() { grep -n -m 1 -E "$1" "$work/events.log" | cut -d: -f1; }
 splash=$(first_line '^splash closed$')
 ready=$(first_line '^screen ready ')
 painted=$(first_line '^screen painted ')
