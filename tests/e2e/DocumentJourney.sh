@@ -24,10 +24,11 @@ cat >"$work/journey.sh" <<'JOURNEY'
 set -eu
 program=$1 work=$2 artefacts=$3
 . "$4"
-# The wait for a new window notices its ready screen three seconds late, as
-# on a busy machine: the file menu, opened as soon as the screen of the
-# estimate of the command line is ready, pops up once the estimate is open,
-# with its commands for the estimate (checked below).
+# The wait for a new window lasts at least three seconds, as on a busy
+# machine where it notices the ready screen late: the file menu, opened as
+# soon as the screen of the estimate of the command line is ready, pops up
+# once the estimate is open, with its commands for the estimate (checked
+# below).
 export SORVIMAX_TEST_OPENING_WAIT_MS=3000
 start_program "$work/data/first.qzDat"
 # The splash stays two seconds; then the estimate of the command line opens.
