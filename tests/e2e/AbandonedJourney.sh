@@ -10,10 +10,13 @@ set -eu
 artefacts=$2
 . "$(dirname "$0")/JourneySetup.sh"
 program="$work/stand-in"
+# The stand-in waits to read a pipe nobody ever writes to, with the journey's
+# output open, as a program left running keeps it.
+mkfifo "$work/never"
 cat >"$program" <<'STANDIN'
 #!/bin/sh
 echo $$ >"$(dirname "$0")/stand-in.pid"
-exec sleep 300
+exec cat "$(dirname "$0")/never"
 STANDIN
 chmod +x "$program"
 
@@ -36,7 +39,7 @@ started=$(date +%s)
 run_on_display
 grep -q "^FAIL" "$work/out.txt" && fail "see above"
 took=$(($(date +%s) - started))
-[ "$took" -lt 60 ] || fail "the journey ended only after $took s, when the program it left running ended"
+[ "$took" -lt 60 ] || fail "the journey ended only after $took s"
 # Killed, it may stay a moment until its new parent has reaped it.
 for _ in $(seq 1 "$(tenths 300)"); do
     kill -0 "$(cat "$work/stand-in.pid")" 2>/dev/null || break
