@@ -25,6 +25,19 @@ PickListRead ReadPickList(const std::filesystem::path& file)
     return {PickListFileState::Read, PickListFromBytes(*bytes)};
 }
 
+bool TrimPickListToFileSize(PickList& list)
+{
+    std::size_t bytes = 0;
+    for (auto entry = list.begin(); entry != list.end(); ++entry) {
+        bytes += entry->size() + 2;
+        if (bytes > kPickListFileMaxBytes) {
+            list.erase(entry, list.end());
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ConfirmPickEntry(PickList& list, std::string_view text, std::size_t maxEntries)
 {
     if (text.empty())
@@ -41,6 +54,7 @@ bool ConfirmPickEntry(PickList& list, std::string_view text, std::size_t maxEntr
     std::erase_if(list, [](const std::string& entry) { return entry.empty(); });
     if (list.size() > maxEntries)
         list.resize(maxEntries);
+    TrimPickListToFileSize(list);
     return true;
 }
 

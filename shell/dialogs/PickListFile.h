@@ -40,10 +40,17 @@ struct PickListRead {
 // Reads the lines of the file, or says why there are none.
 PickListRead ReadPickList(const std::filesystem::path& file);
 
+// Drops entries from the end while the list, written one entry a line with
+// CR LF, would be larger than kPickListFileMaxBytes: a list written larger
+// than a read accepts would be refused at the next read and, refused, never
+// written again. True when it dropped any.
+bool TrimPickListToFileSize(PickList& list);
+
 // Confirms text in list: an empty text changes nothing; a text not in the
 // list is inserted at the top (also into an empty list), one below the top
 // moves to the top, the top one stays. True when the list changed; it then
-// has no empty entries and at most maxEntries.
+// has no empty entries, at most maxEntries and no more than a read accepts
+// (TrimPickListToFileSize).
 bool ConfirmPickEntry(PickList& list, std::string_view text, std::size_t maxEntries);
 
 // Writes the entries, each ended by CR LF, replacing the file only when

@@ -67,6 +67,10 @@ bool SearchHistory::Save()
         return false;
     if (items_.size() > kSearchHistoryMaxEntries)
         items_.resize(kSearchHistoryMaxEntries);
+    // The oldest texts go while the file would be larger than a read
+    // accepts: a history refused at the next start would never be written
+    // again.
+    TrimPickListToFileSize(items_);
     if (!WritePickList(file_, items_))
         return false;
     changed_ = false;

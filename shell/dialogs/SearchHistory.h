@@ -46,7 +46,8 @@ public:
     std::optional<std::string> Confirm(std::string_view text);
 
     // At program end: writes the first kSearchHistoryMaxEntries texts when
-    // the history changed. False when the write failed or the file was
+    // the history changed, fewer when they would make a file larger than a
+    // read accepts (the oldest go). False when the write failed or the file was
     // there but could not be read at the last Load (the old file stays as
     // it was); nothing is reported.
     bool Save();

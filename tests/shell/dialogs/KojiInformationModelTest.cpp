@@ -226,3 +226,20 @@ TEST_F(KojiInformationModelTest, AListFileThatCouldNotBeReadIsNeverWrittenOver)
     customers.insert(customers.begin(), "新しい顧客"_sj);
     EXPECT_EQ(ReadWholeFile(file), Lines(customers));
 }
+
+// A list file just as large as a read accepts (one customer line of 1 MiB)
+// takes a new customer; its last entries go so that it is never written
+// larger than the next read accepts, which would refuse it from then on.
+TEST_F(KojiInformationModelTest, AListAtTheReadLimitDropsItsLastEntriesAndStaysReadable)
+{
+    const fs::path file = ListFile("顧客名.txt"_sj);
+    WriteWholeFile(file, Lines({"A社"_sj, std::string(kPickListFileMaxBytes - 7, 'B')}));
+    ASSERT_EQ(fs::file_size(file), kPickListFileMaxBytes);
+    model_.SetHeader(header_);
+    model_.Activate();
+    ASSERT_EQ(model_.List(1).size(), 2u);
+    model_.Fields().Text(KojiText::Customer) = "新しい顧客"_sj;
+    model_.Ok(header_);
+    EXPECT_EQ(ReadWholeFile(file), Lines({"新しい顧客"_sj, "A社"_sj}));
+    EXPECT_EQ(ReadPickList(file).file, PickListFileState::Read);
+}

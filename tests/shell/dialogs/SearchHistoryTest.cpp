@@ -135,6 +135,46 @@ TEST_F(SearchHistoryTest, AFileThatCouldNotBeReadIsNeverWrittenOver)
     EXPECT_EQ(ReadWholeFile(file_), Lines({"型枠"_sj}));
 }
 
+// A history that is just as large as a read accepts grows by the confirmed
+// text; the oldest texts go so that the next start can read it again. It
+// used to be written larger, refused at the next start and then, being
+// unreadable, never written again: no search was remembered from then on.
+TEST_F(SearchHistoryTest, AHistoryAtTheReadLimitDropsItsOldestTextsAndStaysReadable)
+{
+    constexpr std::size_t kMax = sorvi::dialogs::kPickListFileMaxBytes;
+    // Sixteen lines of 64 KiB with their line ends fill the limit exactly.
+    Items sixteen;
+    for (char c = 'a'; c < 'a' + 16; ++c)
+        sixteen.push_back(std::string(65534, c));
+    Items fifteenAfterX{"x"};
+    fifteenAfterX.insert(fifteenAfterX.end(), sixteen.begin(), sixteen.end() - 1);
+    struct Case {
+        const char* what;
+        std::string file;
+        Items after;
+    };
+    const std::vector<Case> cases{
+        {"one line without its end", std::string(kMax, 'A'), {"x"}},
+        {"sixteen lines", Lines(sixteen), fifteenAfterX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.file.size(), kMax);
+        WriteWholeFile(file_, c.file);
+        SearchHistory history = Loaded();
+        ASSERT_FALSE(history.Items().empty());
+        EXPECT_EQ(history.Confirm("x"), "x");
+        EXPECT_TRUE(history.Save());
+        EXPECT_LE(fs::file_size(file_), kMax);
+        SearchHistory next = Loaded();
+        EXPECT_EQ(next.Items(), c.after);
+        // The next run's search is remembered too.
+        next.Confirm("y");
+        EXPECT_TRUE(next.Save());
+        EXPECT_EQ(Loaded().Items().front(), "y");
+    }
+}
+
 class SearchHistoryFile : public sorvi::test::SettingsTestEnvironment {};
 
 TEST_F(SearchHistoryFile, LivesInTheDataFolder)
