@@ -2,7 +2,9 @@
 // read and no entry holds a line end or a zero byte, so that writing the
 // list back gives one line per entry; a larger file is refused as
 // unreadable with no entries, so that it is never written over. A text
-// confirmed in the list read goes to its top.
+// confirmed in the list read goes to its top, and the list then keeps at
+// most its cap of entries and no more bytes than a read accepts; confirmed
+// when it is already at the top, it leaves the list as read.
 #include "fuzz/ScratchFolder.h"
 #include "shell/dialogs/PickListFile.h"
 
@@ -29,7 +31,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
     sorvi::dialogs::PickList changed = read.list;
     const bool onTop = !read.list.empty() && read.list.front() == "x";
-    if (sorvi::dialogs::ConfirmPickEntry(changed, "x", 20) == onTop || changed.size() > 20 || changed.front() != "x")
+    const bool confirmedChange = sorvi::dialogs::ConfirmPickEntry(changed, "x", 20);
+    if (onTop) {
+        // The top entry confirmed again changes nothing, and a list that
+        // does not change is not trimmed: it may stay longer than its cap.
+        if (confirmedChange || changed != read.list)
+            __builtin_trap();
+        return 0;
+    }
+    if (!confirmedChange || changed.size() > 20 || changed.front() != "x")
+        __builtin_trap();
+    std::size_t written = 0;
+    for (const std::string& entry : changed)
+        written += entry.size() + 2;
+    if (written > sorvi::dialogs::kPickListFileMaxBytes)
         __builtin_trap();
     return 0;
 }
