@@ -73,6 +73,14 @@ std::filesystem::path INFORM::DefaultPath()
     return sorvi::platform::DataFolder() / kFileName;
 }
 
+bool INFORM::NeverWrittenWhole(const std::filesystem::path& file)
+{
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode) && st.st_size < static_cast<off_t>(kFileSize);
+}
+
 INFORM::INFORM() : INFORM(DefaultPath())
 {
 }

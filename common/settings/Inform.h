@@ -75,6 +75,12 @@ struct INFORM {
     // The settings file in the data folder.
     static std::filesystem::path DefaultPath();
 
+    // True when file is missing or a regular file shorter than the record:
+    // the program never wrote it whole (a first start makes it empty and a
+    // save that failed, on a full disk say, leaves it so). Such a file
+    // counts as missing: the record holds no setting of the user yet.
+    static bool NeverWrittenWhole(const std::filesystem::path& file);
+
     friend bool operator==(const INFORM&, const INFORM&) = default;
 };
 

@@ -26,6 +26,11 @@ StartupObjects::~StartupObjects()
 
 std::vector<ToolRun> StartupObjects::Initialise(const StartupEnvironment& environment)
 {
+    // A settings record never written whole holds none of the user's
+    // settings yet: the screen is fitted as on a first run (below), also
+    // when the first run registered the program but could not save the
+    // record.
+    const bool recordNeverWritten = INFORM::NeverWrittenWhole(INFORM::DefaultPath());
     settings::LoadInform();
     const INFORM inform = settings::CurrentInform();
     if (inform.linkDorna)
@@ -49,7 +54,7 @@ std::vector<ToolRun> StartupObjects::Initialise(const StartupEnvironment& enviro
     // The first run sets the screen from the width before the file types
     // are registered (and the settings record is saved with it).
     const FileTypeState types = ReadFileTypeState(environment.programPath);
-    if (types.firstRun)
+    if (types.firstRun || recordNeverWritten)
         ApplyFirstRunScreenSettings(environment.screenWidth);
     std::vector<ToolRun> tools;
     if (types.reregister)
