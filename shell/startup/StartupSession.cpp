@@ -3,6 +3,7 @@
 #include "shell/startup/Maintenance.h"
 #include "shell/startup/RecentFiles.h"
 #include "shell/startup/StartSwitch.h"
+#include "printing/engine/PreviewFolders.h"
 #include "estimate/document/ProcessFlags.h"
 #include "common/memory/ScratchPool.h"
 #include "common/messages/MessageBox.h"
@@ -10,6 +11,7 @@
 #include "common/settings/Registry.h"
 #include "common/settings/StartupOptions.h"
 #include "common/text/NumberParse.h"
+#include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"
 
 #include <filesystem>
@@ -116,7 +118,22 @@ void StartupSession::AfterSplash()
         host_.OpenFile(first, [this] { WarnAndOfferStart(); });
         return;
     }
+    // A path that names nothing gets the same warning as a file that cannot
+    // be opened, so that the user learns why no estimate came up; the
+    // start-up then goes on as without it.
+    if (const std::string unreachable = UnreachableFile(); !unreachable.empty()) {
+        const std::filesystem::path path(unreachable);
+        MsgWarning((sjis::PathToSjis(path).value_or(unreachable) + " がオープンできません."_sj).c_str(),
+                   messages::kApplicationTitle);
+    }
     WarnAndOfferStart();
+}
+
+std::string StartupSession::UnreachableFile() const
+{
+    if (arguments_.empty() || arguments_[0].empty() || ParseStartSwitch(arguments_[0]) != StartSwitch::None)
+        return {};
+    return FileToOpen().empty() ? arguments_[0] : std::string();
 }
 
 std::string StartupSession::FileToOpen() const
@@ -144,6 +161,10 @@ void StartupSession::InitialiseOnce()
     initialised_ = true;
     for (const ToolRun& tool : objects_.Initialise(environment_))
         host_.RunTool(tool);
+    // The page folders that previews of killed runs left in the temporary
+    // folder go; those of a run still going stay. It lists one folder, behind
+    // the splash.
+    printing::SweepStalePreviewFolders(printing::PreviewTempFolder());
 }
 
 void StartupSession::Close(const WindowPlacement& placement)

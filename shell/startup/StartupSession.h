@@ -100,6 +100,10 @@ private:
     void AfterSplash();
     // The existing file or folder of the command line, or empty.
     std::string FileToOpen() const;
+    // The path of the command line that names nothing the program can reach
+    // (missing, a symbolic-link loop, a folder on the way that cannot be
+    // searched), or empty: none given, a switch, or one FileToOpen gives.
+    std::string UnreachableFile() const;
     // The start-up warnings, then the start menu.
     void WarnAndOfferStart();
 

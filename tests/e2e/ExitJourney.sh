@@ -3,8 +3,9 @@
 # display (Xvfb). With an estimate open, a damaged item master copied into
 # the layout folder brings up the warning; SIGTERM then ends the program
 # within two seconds, and a new start opens a new main window. A garbage
-# file, an empty file and a FIFO named on the command line each bring up
-# their warning, and after it the start menu. Screenshots stay in the
+# file, an empty file, a FIFO, a path that names nothing and a symbolic-link
+# loop named on the command line each bring up their warning, and after it
+# the start menu. Screenshots stay in the
 # artefact folder.
 #
 # Usage: ExitJourney.sh <sorvimax binary> <estimate file> <artefact folder>
@@ -18,6 +19,7 @@ cp "$sample" "$work/data/a.qzDat"
 head -c 300 /dev/urandom >"$work/data/garbage.qzDat"
 : >"$work/data/empty.qzDat"
 mkfifo "$work/data/fifo.qzDat"
+ln -s loop.qzDat "$work/data/loop.qzDat"
 
 cat >"$work/journey.sh" <<'JOURNEY'
 set -eu
@@ -65,7 +67,7 @@ xdotool key Escape
 stop_program
 
 # Files that cannot be opened: the warning, then the start menu.
-for kind in garbage empty fifo; do
+for kind in garbage empty fifo missing loop; do
     menus=$(log_count "^start menu$")
     splashes=$(log_count "^splash closed$")
     start_program "$work/data/$kind.qzDat"
@@ -91,7 +93,7 @@ run_on_display
 out="$work/out.txt"
 grep -q "ended within two seconds of SIGTERM" "$out" || fail "the program did not end within two seconds of SIGTERM"
 grep -q "terminated program ended with 0" "$out" || fail "the terminated program did not end with 0"
-[ "$(grep -c "program ended with 0" "$out")" -eq 5 ] || fail "not every program ended with 0"
+[ "$(grep -c "program ended with 0" "$out")" -eq 7 ] || fail "not every program ended with 0"
 if grep -q "^FAIL" "$out"; then
     exit 1
 fi

@@ -10,6 +10,7 @@
 #include "common/settings/Registry.h"
 #include "common/settings/SettingsStore.h"
 #include "common/settings/StartupOptions.h"
+#include "common/text/Sjis.h"
 #include "common/text/SjisLiteral.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,8 @@ TEST_F(StartupTest, AFileOnTheCommandLineIsOpenedAndTheIniOptionIsReadAllTheSame
     EXPECT_EQ(host_.calls, (Calls{"CreateSharedResources", "CloseSplash", "OpenFile " + estimate.native()}));
     EXPECT_EQ(ItemName1Len.load(), 60);
 
-    // A path that names nothing is ignored: the start menu follows.
+    // A path that names nothing is warned about, as one that cannot be
+    // opened; the start menu follows.
     host_.calls.clear();
     ItemName1Len = 100;
     auto other = Session({(root_ / "missing.qzDat").native()});
@@ -71,6 +73,45 @@ TEST_F(StartupTest, AFileOnTheCommandLineIsOpenedAndTheIniOptionIsReadAllTheSame
     ASSERT_FALSE(other.Tick(5000, true));
     EXPECT_EQ(host_.calls.back(), "PopupStartMenu");
     EXPECT_EQ(ItemName1Len.load(), 60);
+}
+
+// A path on the command line that names nothing the program can reach says
+// so, and the start goes on to its start menu; a switch is no path.
+TEST_F(StartupTest, APathThatNamesNothingIsWarnedAboutBeforeTheStartMenu)
+{
+    const auto loop = root_ / "loop.qzDat";
+    std::filesystem::create_symlink(loop.filename(), loop);
+    // A folder named in Japanese: the warning shows it in CP932.
+    const auto missing = root_ / *sorvi::sjis::PathFromSjis("見積"_sj) / "missing.qzDat";
+    struct Case {
+        std::string argument;
+        std::string warning; // empty: none
+    };
+    const std::vector<Case> cases{
+        {missing.native(), root_.native() + "/" + "見積/missing.qzDat がオープンできません."_sj},
+        {loop.native(), loop.native() + " がオープンできません."_sj},
+        {"-i", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        host_.calls.clear();
+        services_.boxes->Clear();
+        auto session = Session({c.argument});
+        ASSERT_TRUE(session.Begin());
+        ASSERT_FALSE(session.Tick(5000, true));
+        EXPECT_EQ(host_.calls.back(), "PopupStartMenu");
+        const auto shown = services_.boxes->Shown();
+        if (c.warning.empty()) {
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, c.warning);
+        EXPECT_EQ(shown[0].caption, "Sorvimax");
+        EXPECT_EQ(shown[0].icon, sorvi::platform::MessageIcon::Warning);
+        session.Close({});
+    }
 }
 
 TEST_F(StartupTest, AFileOnTheCommandLineIsReadBehindTheSplashAndOpenedOnlyAfterIt)
@@ -277,6 +318,44 @@ TEST_F(StartupTest, TheFirstRunSetsTheScreenFromItsWidthAndSavesTheSettingsRecor
     EXPECT_EQ(sorvi::settings::CurrentInform().fontSize, 7);
     EXPECT_EQ(host_.tools.size(), 2u);
     EXPECT_EQ(ReadFileTypeState(programPath_).reregister, false);
+}
+
+// A first start whose settings record could not be saved (a full disk)
+// leaves it empty while the program got registered; the next start fits the
+// screen then, as the first one meant to. A record cut short is never the
+// program's either; one written whole keeps the user's screen.
+TEST_F(StartupTest, ASettingsRecordNeverWrittenWholeGetsTheFirstRunScreen)
+{
+    ASSERT_FALSE(RegisterFileTypes(programPath_, dataHome_).empty());
+    ASSERT_FALSE(ReadFileTypeState(programPath_).firstRun);
+    const auto file = dataFolder_ / INFORM::kFileName;
+    INFORM whole = INFORM::Fresh();
+    whole.fontSize = 12;
+    whole.screenRows = 35;
+    whole.taxRate = 10;
+    const INFORM::Bytes bytes = whole.ToFileBytes();
+    struct Case {
+        const char* what;
+        std::string content;
+        ScreenSettings screen;
+    };
+    const std::vector<Case> cases{
+        {"empty", "", {7, 25}},
+        {"cut short", std::string(reinterpret_cast<const char*>(bytes.data()), 40), {7, 25}},
+        {"whole", std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), {12, 35}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteWholeFile(file, c.content);
+        auto session = Session({}, 1024);
+        ASSERT_TRUE(session.Begin());
+        session.InitialiseOnce();
+        const INFORM current = sorvi::settings::CurrentInform();
+        EXPECT_EQ((ScreenSettings{current.fontSize, current.screenRows}), c.screen);
+        EXPECT_EQ(current.taxRate, c.content.empty() ? 5 : 10);
+        EXPECT_EQ(std::filesystem::file_size(file), INFORM::kFileSize);
+        session.Close({});
+    }
 }
 
 TEST_F(StartupTest, TheCloseWritesPlacementAndRecentFilesAndFreesTheSettingsRecordLast)
