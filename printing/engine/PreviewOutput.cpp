@@ -5,12 +5,12 @@
 #include "common/io/InputFile.h"
 #include "common/settings/StartupOptions.h"
 #include "common/text/Sjis.h"
+#include "printing/engine/PreviewFolders.h"
 #include "printing/engine/PrinterManager.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <system_error>
 #include <unistd.h>
 
@@ -84,7 +84,8 @@ const char* PreviewOutput::ProgressLabel() const
 
 // Frees the pages of an earlier job and makes, with the first preview, the
 // private folder of this process's page files: no other user can read the
-// pages or put files under their names.
+// pages or put files under their names. The folder's owner file lets a later
+// start of the program remove it should this process be killed.
 bool PreviewOutput::Open()
 {
     if (!job_.ReadMetrics(false))
@@ -93,15 +94,12 @@ bool PreviewOutput::Open()
     recorder_.reset();
     if (!folder_.empty())
         return true;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = (tmp != nullptr && *tmp != '\0') ? tmp : "/tmp";
-    pattern += "/sorvi-preview-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
+    folder_ = MakePreviewFolder(PreviewTempFolder());
+    if (folder_.empty()) {
         job_.ShowBox(BoxKind::Error, kPreviewError, {});
         job_.ui_->SetBusyCursor(false);
         return false;
     }
-    folder_ = pattern;
     const long nameMax = ::pathconf(folder_.c_str(), _PC_NAME_MAX);
     nameMax_ = nameMax > 0 ? static_cast<std::size_t>(nameMax) : NAME_MAX;
     return true;

@@ -4,6 +4,7 @@
 #include "common/canvas/RecordingCanvas.h"
 #include "common/settings/StartupOptions.h"
 #include "common/text/SjisLiteral.h"
+#include "printing/engine/PreviewFolders.h"
 #include "printing/engine/PrinterManager.h"
 #include "tests/support/FakePrintDevice.h"
 #include "tests/support/ScriptedPrintUi.h"
@@ -26,6 +27,14 @@ inline std::vector<std::string> FolderEntries(const std::filesystem::path& folde
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().native());
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The page files in a preview folder: its names but its owner file.
+inline std::vector<std::string> PageFiles(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names = FolderEntries(folder);
+    std::erase(names, printing::kPreviewOwnerFile);
     return names;
 }
 

@@ -58,7 +58,7 @@ TEST_F(EngineTest, ACancelFromAnotherThreadStopsTheJobAndASecondJobIsRefusedMean
     EXPECT_EQ(pagesWhenCancelled, 2);
     EXPECT_TRUE(closedAfterCancel);
     EXPECT_EQ(ui_->Previews(), 0);
-    EXPECT_TRUE(std::filesystem::is_empty(engine_->PageFolder()));
+    EXPECT_TRUE(sorvi::test::PageFiles(engine_->PageFolder()).empty());
     const std::vector<ScriptedPrintUi::Box> expected = {
         {BoxKind::Warning, "他の印刷が終わってから実行して下さい."_sj, "Sorvi 業者別"_sj}};
     EXPECT_EQ(ui_->Boxes(), expected);

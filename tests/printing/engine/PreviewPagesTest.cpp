@@ -67,7 +67,7 @@ TEST_F(PreviewTest, PagesAreFilesOfAPrivateFolderUntilThePreviewCloses)
     struct stat info {};
     ASSERT_EQ(::stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(sorvi::test::FolderEntries(folder),
+    EXPECT_EQ(sorvi::test::PageFiles(folder),
               (std::vector<std::string>{PageFileName(0), PageFileName(1), PageFileName(2)}));
     EXPECT_EQ(engine_->PreviewPagePath(1), folder / PageFileName(1));
 
@@ -76,21 +76,57 @@ TEST_F(PreviewTest, PagesAreFilesOfAPrivateFolderUntilThePreviewCloses)
     EXPECT_EQ(ui_->ProgressLines().front(), std::string("ﾌﾟﾚﾋﾞｭｰ準備中...  1 ﾍﾟｰｼﾞ"_sj));
 
     std::vector<std::string> seenDuringPreview;
-    ui_->OnPreview([&](PrinterManager& job) { seenDuringPreview = sorvi::test::FolderEntries(job.PageFolder()); });
+    ui_->OnPreview([&](PrinterManager& job) { seenDuringPreview = sorvi::test::PageFiles(job.PageFolder()); });
     engine_->ShowPrintPreview();
     EXPECT_EQ(ui_->Previews(), 1);
     EXPECT_EQ(seenDuringPreview.size(), 3u);
-    EXPECT_TRUE(sorvi::test::FolderEntries(folder).empty());
+    EXPECT_TRUE(sorvi::test::PageFiles(folder).empty());
 
     engine_.reset();
     EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(PreviewTest, ThePageFolderNamesItsProcessSoThatTheStartSweepLeavesIt)
+{
+    PrintPreviewJob(2);
+    const fs::path folder = engine_->PageFolder();
+    EXPECT_TRUE(sorvi::printing::IsPreviewFolderName(folder.filename().native()));
+    EXPECT_EQ(
+        sorvi::printing::ParsePreviewOwner(sorvi::test::ReadWholeFile(folder / sorvi::printing::kPreviewOwnerFile)),
+        sorvi::printing::CurrentPreviewOwner());
+    // Another start of the program while this preview is open.
+    EXPECT_EQ(sorvi::printing::SweepStalePreviewFolders(tmp_.Path()), 0);
+    EXPECT_EQ(sorvi::test::PageFiles(folder), (std::vector<std::string>{PageFileName(0), PageFileName(1)}));
+    engine_->ShowPrintPreview();
+    engine_.reset();
+    EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(PreviewTest, APreviewWhoseFolderCannotBeGivenItsOwnerFileIsRefusedAndLeavesNoFolder)
+{
+    {
+        const sorvi::test::FileWriteFailure failure(16);
+        ASSERT_TRUE(failure.Installed());
+        EXPECT_EQ(engine_->BeginJobTo(kPreviewTitle, sorvi::printing::kPreviewMode), 0);
+    }
+    const std::vector<ScriptedPrintUi::Box> expected = {
+        {BoxKind::Error, "ﾌﾟﾚﾋﾞｭｰの準備中にｴﾗｰが発生しました.処理を中止します."_sj, ""}};
+    EXPECT_EQ(ui_->Boxes(), expected);
+    // The test's own data folder lies in the temporary folder too.
+    for (const std::string& name : sorvi::test::FolderEntries(tmp_.Path()))
+        EXPECT_FALSE(sorvi::printing::IsPreviewFolderName(name)) << name;
+    EXPECT_TRUE(engine_->PageFolder().empty());
+
+    // The next preview makes its folder afresh.
+    PrintPreviewJob(1);
+    EXPECT_TRUE(fs::exists(engine_->PageFolder() / sorvi::printing::kPreviewOwnerFile));
 }
 
 TEST_F(PreviewTest, WhileUseWmfIsOnPagesAreNamedWmf)
 {
     const sorvi::test::ScopedUseWmf wmf(true);
     PrintPreviewJob(1);
-    EXPECT_EQ(sorvi::test::FolderEntries(engine_->PageFolder()), std::vector<std::string>{PageFileName(0, "WMF")});
+    EXPECT_EQ(sorvi::test::PageFiles(engine_->PageFolder()), std::vector<std::string>{PageFileName(0, "WMF")});
 }
 
 TEST_F(PreviewTest, APageThatCannotBeSavedAbortsTheJobAndLeavesNoPages)
@@ -106,7 +142,7 @@ TEST_F(PreviewTest, APageThatCannotBeSavedAbortsTheJobAndLeavesNoPages)
     }
     EXPECT_TRUE(engine_->Closed());
     EXPECT_TRUE(engine_->CancelRequested());
-    EXPECT_TRUE(sorvi::test::FolderEntries(engine_->PageFolder()).empty());
+    EXPECT_TRUE(sorvi::test::PageFiles(engine_->PageFolder()).empty());
     const std::vector<ScriptedPrintUi::Box> expected = {
         {BoxKind::Error, "ﾌﾟﾚﾋﾞｭｰの準備中にｴﾗｰが発生しました.処理を中止します."_sj, ""}};
     EXPECT_EQ(ui_->Boxes(), expected);
@@ -136,7 +172,7 @@ TEST_F(PreviewTest, PageFileNamesFitTheFileSystemWhateverTheTitle)
         EXPECT_EQ(engine_->EndJob(), 1);
         EXPECT_EQ(engine_->Pages(), 2);
         EXPECT_TRUE(ui_->Boxes().empty());
-        const auto names = sorvi::test::FolderEntries(engine_->PageFolder());
+        const auto names = sorvi::test::PageFiles(engine_->PageFolder());
         ASSERT_EQ(names.size(), 2u);
         // The title is cut at a character boundary; the pages differ by
         // their numbers, whose longest still fits.
@@ -149,7 +185,7 @@ TEST_F(PreviewTest, PageFileNamesFitTheFileSystemWhateverTheTitle)
         const std::string longest = engine_->PreviewPagePath(2147483647).filename().native();
         EXPECT_LE(longest.size() + sorvi::io::kTempNameExtra, nameMax) << longest;
         engine_->ShowPrintPreview();
-        EXPECT_TRUE(sorvi::test::FolderEntries(engine_->PageFolder()).empty());
+        EXPECT_TRUE(sorvi::test::PageFiles(engine_->PageFolder()).empty());
     }
     EXPECT_EQ(ui_->Previews(), 4);
 }
