@@ -67,7 +67,7 @@ const std::vector<Layer>& Layers()
          {"screen/program", "screen", "screen/forms", "screen/masters", "estimate", "common", "platform"}},
         {"editor/screens", kEditor, {"editor", "screen/program", "screen", "screen/forms", "estimate", "common"}},
         {"shell/startup/signature", kProgram, {}},
-        {"shell/startup", kProgram, {"shell/startup/signature", "estimate", "common", "platform"}},
+        {"shell/startup", kProgram, {"shell/startup/signature", "printing/engine", "estimate", "common", "platform"}},
         {"shell/commands", kProgram, {"shell/startup", "screen/program", "screen", "estimate", "common", "platform"}},
         {"shell/dialogs", kProgram, {"shell/startup", "screen/program", "estimate", "common", "platform"}},
         {"printing/dialogs", kProgram, {"printing/engine", "common"}},

@@ -1,7 +1,7 @@
 #pragma once
-// A start-up in a private data folder, settings store and desktop data home,
-// with a host that records what the session asks of the main window and
-// recording message boxes.
+// A start-up in a private data folder, settings store, desktop data home and
+// temporary folder, with a host that records what the session asks of the
+// main window and recording message boxes.
 #include "tests/common/settings/SettingsTestEnvironment.h"
 #include "shell/startup/StartupSession.h"
 #include "estimate/document/ProcessFlags.h"
@@ -72,6 +72,10 @@ protected:
     std::filesystem::path dataHome_ = Made(root_ / "share");
     // A home of its own, so that no shortcut of the user's is ever looked at.
     startup::DesktopEnvironment desktop_{Made(root_ / "home"), {}, dataHome_.native(), dataHome_.native()};
+    // A temporary folder of its own, where the start looks for the preview
+    // folders that killed runs left.
+    std::filesystem::path tmpFolder_ = Made(root_ / "tmp");
+    ScopedEnv tmpdir_{"TMPDIR", tmpFolder_.c_str()};
 };
 
 } // namespace sorvi::test
