@@ -96,6 +96,12 @@ struct KojiEstimRowFields {
     void SetAuxValue(fixed value) { sideValues.SetAuxValue(value); }
 };
 
+// A row text keeps the address of a long text at the first word of its room
+// aligned for a pointer. Every row lies at such an address, so that word is
+// the same place of every row: a row whose bytes are copied to another row
+// keeps its texts' addresses where they are read.
+static_assert(alignof(KojiEstimRowFields) % alignof(char*) == 0);
+
 struct KojiEstim_Tag : KojiEstimRowFields {
     std::int32_t labourSlot = -1;   // block id in the labour-rate pool, -1 for none
     fixed* labourAmounts = nullptr; // one amount per labour-rate column; null reads as all 0

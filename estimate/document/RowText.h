@@ -10,7 +10,13 @@
 // cut (never ending on a lone lead byte). A copy always has storage of its
 // own. The bytes of the room after the text are zero while the text lies in
 // it; the last one is the marker of a text on the heap, whose address then
-// takes the room's first bytes.
+// takes the first word of the room that lies at an address aligned for a
+// pointer (the room itself lies at any byte of its row). A leak checker
+// looks for addresses only at such words: an address kept anywhere else
+// makes a live text look leaked. The word's place follows from the room's
+// address, so a copy or a move carries the address from the other text's
+// word to its own; a row copied byte for byte to another row keeps it in
+// place, since every row lies at an address aligned for a pointer.
 #include "common/text/Sjis.h"
 
 #include <algorithm>
@@ -39,8 +45,8 @@ inline std::string_view FieldCut(std::string_view text, std::size_t limit)
 
 template <std::size_t Limit, std::size_t Room>
 class RowText {
-    static_assert(Room > sizeof(char*) && Room < Limit,
-                  "the room holds an address and a marker, and less than a field");
+    static_assert(Room >= alignof(char*) + sizeof(char*) && Room < Limit,
+                  "the room holds an aligned address and a marker wherever it lies, and less than a field");
 
 public:
     static constexpr std::size_t kLimit = Limit;
@@ -54,11 +60,7 @@ public:
             std::memcpy(room_, other.room_, Room);
     }
     // A move takes the other text's heap storage; the other becomes empty.
-    RowText(RowText&& other) noexcept
-    {
-        std::memcpy(room_, other.room_, Room);
-        std::memset(other.room_, 0, Room);
-    }
+    RowText(RowText&& other) noexcept { Take(other); }
     RowText& operator=(const RowText& other)
     {
         if (this == &other)
@@ -73,8 +75,7 @@ public:
     {
         if (this != &other) {
             Release();
-            std::memcpy(room_, other.room_, Room);
-            std::memset(other.room_, 0, Room);
+            Take(other);
         }
         return *this;
     }
@@ -109,11 +110,41 @@ private:
     char room_[Room] = {};
 
     bool OnHeap() const { return room_[Room - 1] != '\0'; }
+
+    // Where in the room the address of a text on the heap lies: the room's
+    // first byte at an address aligned for a pointer.
+    std::size_t AddressSlot() const
+    {
+        const auto at = reinterpret_cast<std::uintptr_t>(room_);
+        return static_cast<std::size_t>((alignof(char*) - at % alignof(char*)) % alignof(char*));
+    }
     char* Heap() const
     {
         char* at;
-        std::memcpy(&at, room_, sizeof at);
+        std::memcpy(&at, room_ + AddressSlot(), sizeof at);
         return at;
+    }
+    // Makes the empty room hold the address of a text on the heap.
+    void KeepHeap(char* at)
+    {
+        std::memcpy(room_ + AddressSlot(), &at, sizeof at);
+        room_[Room - 1] = 1;
+    }
+
+    // Takes the other text into this empty storage, its heap storage
+    // included; the other becomes empty. The other's address moves to this
+    // room's own slot, which lies elsewhere when the rooms are aligned
+    // differently.
+    void Take(RowText& other)
+    {
+        if (other.OnHeap()) {
+            char* at = other.Heap();
+            std::memset(room_, 0, Room);
+            KeepHeap(at);
+        } else {
+            std::memcpy(room_, other.room_, Room);
+        }
+        std::memset(other.room_, 0, Room);
     }
 
     // Replaces the text by one already within the limit, which may lie in
@@ -155,8 +186,7 @@ private:
         std::memcpy(at, text.data(), text.size());
         at[text.size()] = '\0';
         std::memset(room_, 0, Room);
-        std::memcpy(room_, &at, sizeof at);
-        room_[Room - 1] = 1;
+        KeepHeap(at);
     }
 
     void Release()
