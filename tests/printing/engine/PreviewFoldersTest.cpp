@@ -159,6 +159,8 @@ TEST_F(PreviewFolderSweepTest, AProcessNamedWithParenthesesAndBlanksIsStillFound
 {
     // The program's name is the second field of /proc/<pid>/stat: one that
     // looks like more fields must not shift the start time read after it.
+    // (The fields around it are 0 for this process; the start time is not.)
+    EXPECT_GT(*self_.startTime, 0u);
     const fs::path mine = MakeFolder("sorvi-preview-Mine01", FormatPreviewOwner(self_));
     char name[17] = {};
     ASSERT_EQ(::prctl(PR_GET_NAME, name), 0);
