@@ -5,6 +5,8 @@
 
 #include <charconv>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace sorvi::platform {
@@ -160,6 +162,99 @@ std::optional<SettingsEntry> ParseValue(std::string_view line)
     return entry;
 }
 
+// The name with the ASCII letters of its single-byte characters in lower
+// case: two names are the same setting name exactly when these are equal.
+std::string FoldedName(std::string_view name)
+{
+    std::string folded(name);
+    for (std::size_t i = 0; i < folded.size();) {
+        const std::size_t n = sjis::CharLength(name, i);
+        if (n == 1)
+            folded[i] = AsciiLower(folded[i]);
+        i += n;
+    }
+    return folded;
+}
+
+// The keys and values of a tree being read, found by their folded names in
+// constant time: a file of many keys, or of many values in one key, would
+// otherwise compare every line with all the keys or values before it, and
+// one read of a large file would take minutes. The keys' paths form a tree
+// of nodes, one for every key and every key above one, so that it also tells
+// whether a key or a key below it exists. The rules are those of the tree's
+// CreateKey and Set: a key is created only when neither it nor a key below
+// it exists, names keep their first spelling, and a value given again
+// replaces the value.
+class ReadIndex {
+public:
+    explicit ReadIndex(std::vector<SettingsKey>& keys) : keys_(keys) {}
+
+    void CreateKey(std::vector<std::string> path)
+    {
+        if (!path.empty() && Node(path, false) == kNone)
+            AddKey(std::move(path));
+    }
+
+    void Set(std::vector<std::string> path, SettingsEntry entry)
+    {
+        if (path.empty())
+            return;
+        const std::size_t key = AddKey(std::move(path));
+        const auto [found, added] = values_.try_emplace(Joined(key, FoldedName(entry.name)), keys_[key].values.size());
+        if (added)
+            keys_[key].values.push_back(std::move(entry));
+        else
+            keys_[key].values[found->second].value = std::move(entry.value);
+    }
+
+private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // The node's name below its parent's: the parent's number keeps it
+    // apart from the names below other nodes.
+    static std::string Joined(std::size_t parent, const std::string& folded)
+    {
+        return std::to_string(parent) + ':' + folded;
+    }
+
+    // The node of the path (made with those above it when create is set), or
+    // kNone.
+    std::size_t Node(const std::vector<std::string>& path, bool create)
+    {
+        std::size_t node = 0; // the root
+        for (const auto& component : path) {
+            const std::string name = Joined(node, FoldedName(component));
+            const auto found = children_.find(name);
+            if (found != children_.end()) {
+                node = found->second;
+                continue;
+            }
+            if (!create)
+                return kNone;
+            node = keyOfNode_.size();
+            children_.emplace(name, node);
+            keyOfNode_.push_back(kNone);
+        }
+        return node;
+    }
+
+    // The index of the key, added when missing.
+    std::size_t AddKey(std::vector<std::string> path)
+    {
+        const std::size_t node = Node(path, true);
+        if (keyOfNode_[node] == kNone) {
+            keyOfNode_[node] = keys_.size();
+            keys_.push_back(SettingsKey{std::move(path), {}});
+        }
+        return keyOfNode_[node];
+    }
+
+    std::vector<SettingsKey>& keys_;
+    std::unordered_map<std::string, std::size_t> children_;
+    std::vector<std::size_t> keyOfNode_{kNone}; // the root holds no key
+    std::unordered_map<std::string, std::size_t> values_;
+};
+
 } // namespace
 
 std::vector<std::string> SplitKeyPath(std::string_view path)
@@ -283,6 +378,7 @@ bool SettingsTree::Set(std::string_view key, std::string_view name, SettingValue
 SettingsTree ParseSettings(std::string_view text, std::size_t* rejectedLines)
 {
     SettingsTree tree;
+    ReadIndex index(tree.keys_);
     std::size_t rejected = 0;
     std::optional<std::vector<std::string>> section;
     std::size_t pos = 0;
@@ -304,7 +400,7 @@ SettingsTree ParseSettings(std::string_view text, std::size_t* rejectedLines)
                 std::string joined;
                 for (const auto& c : *section)
                     joined += c + '\\';
-                tree.CreateKey(joined);
+                index.CreateKey(SplitKeyPath(joined));
             } else {
                 ++rejected;
             }
@@ -318,7 +414,7 @@ SettingsTree ParseSettings(std::string_view text, std::size_t* rejectedLines)
         std::string joined;
         for (const auto& c : *section)
             joined += c + '\\';
-        tree.Set(joined, entry->name, std::move(entry->value));
+        index.Set(SplitKeyPath(joined), *std::move(entry));
     }
     if (rejectedLines)
         *rejectedLines = rejected;

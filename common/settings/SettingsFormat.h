@@ -82,6 +82,9 @@ public:
     bool operator==(const SettingsTree&) const = default;
 
 private:
+    // Reading a file fills the keys through an index of its own.
+    friend SettingsTree ParseSettings(std::string_view text, std::size_t* rejectedLines);
+
     SettingsKey* FindKey(const std::vector<std::string>& path);
     const SettingsKey* FindKey(const std::vector<std::string>& path) const;
     SettingsKey& AddKey(std::vector<std::string> path);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 using namespace sorvi::platform;
@@ -134,4 +135,89 @@ TEST(SettingsFormat, KeysWithoutValuesAreKept)
     const auto back = ParseSettings(SerializeSettings(tree));
     EXPECT_TRUE(back.HasKey("a\\b"));
     EXPECT_EQ(back.Keys().size(), 1u);
+}
+
+// Reading a file names its keys and values as the tree's own methods do:
+// sections and names that differ only in the case of ASCII letters are one
+// key or value with the first spelling, a value given again replaces the
+// value, second bytes of double-byte characters count exactly, and a section
+// above a key read before it adds no key of its own.
+TEST(SettingsFormat, ReadingNamesKeysAndValuesAsTheTreeDoes)
+{
+    const std::string a = "ア"_sj;  // 0x83 0x41
+    const std::string di = "ヂ"_sj; // 0x83 0x61
+    const std::string text = "[Soft\\Key]\n"
+                             "Mode=i:1\n"
+                             "[SOFT\\key]\n"
+                             "MODE=i:2\n"
+                             "other=i:3\n"
+                             "[Soft]\n"
+                             "[Soft\\Key\\Deeper]\n"
+                             "[Kana]\n"
+                             "%83A=i:4\n"
+                             "%83a=i:5\n"
+                             "%83A=i:6\n"
+                             "[Kana\\%83A]\n"
+                             "[Kana\\%83a]\n"
+                             "x=i:7\n"
+                             "[kana\\%83A]\n"
+                             "x=i:8\n";
+    SettingsTree expected;
+    expected.CreateKey("Soft\\Key");
+    expected.Set("Soft\\Key", "Mode", SettingValue::Integer(1));
+    expected.CreateKey("SOFT\\key");
+    expected.Set("SOFT\\key", "MODE", SettingValue::Integer(2));
+    expected.Set("SOFT\\key", "other", SettingValue::Integer(3));
+    expected.CreateKey("Soft");
+    expected.CreateKey("Soft\\Key\\Deeper");
+    expected.CreateKey("Kana");
+    expected.Set("Kana", a, SettingValue::Integer(4));
+    expected.Set("Kana", di, SettingValue::Integer(5));
+    expected.Set("Kana", a, SettingValue::Integer(6));
+    expected.CreateKey("Kana\\" + a);
+    expected.CreateKey("Kana\\" + di);
+    expected.Set("Kana\\" + di, "x", SettingValue::Integer(7));
+    expected.CreateKey("kana\\" + a);
+    expected.Set("kana\\" + a, "x", SettingValue::Integer(8));
+
+    std::size_t rejected = 99;
+    const SettingsTree tree = ParseSettings(text, &rejected);
+    EXPECT_EQ(rejected, 0u);
+    EXPECT_EQ(tree, expected) << SerializeSettings(tree);
+    ASSERT_EQ(tree.Keys().size(), 5u) << SerializeSettings(tree);
+    EXPECT_EQ(tree.Keys()[0].path, (std::vector<std::string>{"Soft", "Key"}));
+    EXPECT_EQ(tree.Keys()[0].values,
+              (std::vector<SettingsEntry>{{"Mode", SettingValue::Integer(2)}, {"other", SettingValue::Integer(3)}}));
+    EXPECT_EQ(*tree.Find("kana", a), SettingValue::Integer(6));
+    EXPECT_EQ(*tree.Find("kana", di), SettingValue::Integer(5));
+    EXPECT_EQ(*tree.Find("KANA\\" + a, "X"), SettingValue::Integer(8));
+    EXPECT_EQ(*tree.Find("KANA\\" + di, "X"), SettingValue::Integer(7));
+}
+
+// A file near the store's size limit of distinct keys, or of distinct values
+// in one key, reads in a moment: a line is not compared with every key or
+// value read before it (which took minutes for such a file, on every read of
+// a setting).
+TEST(SettingsFormat, ManyKeysOrValuesReadInTimeLinearInTheFile)
+{
+    constexpr std::size_t kBytes = 1u << 20;
+    std::string keys;
+    int keyCount = 0;
+    while (keys.size() < kBytes)
+        keys += "[Key" + std::to_string(keyCount++) + "]\n";
+    std::string values = "[Key]\n";
+    int valueCount = 0;
+    while (values.size() < kBytes) {
+        values += "Value" + std::to_string(valueCount) + "=i:" + std::to_string(valueCount) + "\n";
+        ++valueCount;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const SettingsTree manyKeys = ParseSettings(keys);
+    const SettingsTree manyValues = ParseSettings(values);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    ASSERT_EQ(manyKeys.Keys().size(), static_cast<std::size_t>(keyCount));
+    EXPECT_EQ(manyKeys.Keys().back().path, std::vector<std::string>{"Key" + std::to_string(keyCount - 1)});
+    ASSERT_EQ(manyValues.Keys().size(), 1u);
+    ASSERT_EQ(manyValues.Keys()[0].values.size(), static_cast<std::size_t>(valueCount));
+    EXPECT_EQ(*manyValues.Find("key", "VALUE7"), SettingValue::Integer(7));
 }
