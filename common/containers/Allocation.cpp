@@ -3,6 +3,22 @@
 #include <cstdint>
 #include <sys/mman.h>
 
+// Under AddressSanitizer the leak checker scans the heap, the stacks and the
+// program's data for addresses, but not memory mapped by the program itself:
+// a region is registered with it while it lives, so that the blocks the rows
+// of a region point to (their long texts, their side values) are not taken
+// for leaks and a real leak is not lost among them.
+#if defined(__SANITIZE_ADDRESS__)
+#define SORVI_LEAK_CHECKED_REGIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SORVI_LEAK_CHECKED_REGIONS 1
+#endif
+#endif
+#ifdef SORVI_LEAK_CHECKED_REGIONS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace sorvi::containers {
 
 namespace {
@@ -53,13 +69,22 @@ void* AllocateRegion(std::size_t bytes)
             ::madvise(reinterpret_cast<void*>(aligned + whole), tail, MADV_POPULATE_WRITE);
 #endif
     }
+#ifdef SORVI_LEAK_CHECKED_REGIONS
+    __lsan_register_root_region(reinterpret_cast<void*>(aligned), length);
+#endif
     return reinterpret_cast<void*>(aligned);
 }
 
 void ReleaseRegion(void* region, std::size_t bytes)
 {
-    if (region != nullptr)
-        ::munmap(region, RoundUp(bytes, kLargePage));
+    if (region == nullptr)
+        return;
+    const std::size_t length = RoundUp(bytes, kLargePage);
+#ifdef SORVI_LEAK_CHECKED_REGIONS
+    // The same address and length as registered.
+    __lsan_unregister_root_region(region, length);
+#endif
+    ::munmap(region, length);
 }
 
 } // namespace sorvi::containers
