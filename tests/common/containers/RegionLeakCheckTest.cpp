@@ -22,6 +22,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#ifdef SORVI_TEST_LEAK_CHECK
 namespace {
 
 using sorvi::containers::AllocateRegion;
@@ -57,6 +58,7 @@ using sorvi::containers::ReleaseRegion;
 }
 
 } // namespace
+#endif
 
 TEST(RegionLeakCheck, BlocksHeldOnlyByARegionAreNoLeaks)
 {
