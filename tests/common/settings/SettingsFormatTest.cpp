@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 using namespace sorvi::platform;
@@ -195,10 +194,11 @@ TEST(SettingsFormat, ReadingNamesKeysAndValuesAsTheTreeDoes)
 }
 
 // A file near the store's size limit of distinct keys, or of distinct values
-// in one key, reads in a moment: a line is not compared with every key or
-// value read before it (which took minutes for such a file, on every read of
-// a setting).
-TEST(SettingsFormat, ManyKeysOrValuesReadInTimeLinearInTheFile)
+// in one key, reads whole (each line's key or value is found through an
+// index; comparing it with every one read before took minutes for such a
+// file, on every read of a setting, and ran out this test's time limit;
+// bench/SettingsReadBench.cpp measures it).
+TEST(SettingsFormat, ManyKeysOrValuesReadWhole)
 {
     constexpr std::size_t kBytes = 1u << 20;
     std::string keys;
@@ -211,10 +211,8 @@ TEST(SettingsFormat, ManyKeysOrValuesReadInTimeLinearInTheFile)
         values += "Value" + std::to_string(valueCount) + "=i:" + std::to_string(valueCount) + "\n";
         ++valueCount;
     }
-    const auto start = std::chrono::steady_clock::now();
     const SettingsTree manyKeys = ParseSettings(keys);
     const SettingsTree manyValues = ParseSettings(values);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     ASSERT_EQ(manyKeys.Keys().size(), static_cast<std::size_t>(keyCount));
     EXPECT_EQ(manyKeys.Keys().back().path, std::vector<std::string>{"Key" + std::to_string(keyCount - 1)});
     ASSERT_EQ(manyValues.Keys().size(), 1u);
