@@ -110,8 +110,8 @@ TEST_F(PreviewFolderSweepTest, TheFoldersOfEndedProcessesGoAndThoseOfRunningOnes
     std::vector<fs::path> folders;
     int going = 0;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "sorvi-preview-Case%02zu", i);
+        // Six characters after the prefix, as mkdtemp makes them.
+        const std::string name = "sorvi-preview-Case" + std::string(i < 10 ? "0" : "") + std::to_string(i);
         folders.push_back(MakeFolder(name, cases[i].owner, cases[i].hoursAgo));
         going += cases[i].stays ? 0 : 1;
     }
