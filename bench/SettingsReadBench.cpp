@@ -30,22 +30,14 @@ std::string ManyValues()
     return text;
 }
 
-void BM_ReadSettingsOfManyKeys(benchmark::State& state)
+void BM_ReadSettings(benchmark::State& state, std::string (*file)())
 {
-    const std::string text = ManyKeys();
+    const std::string text = file();
     for (auto _ : state)
         benchmark::DoNotOptimize(sorvi::platform::ParseSettings(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ReadSettingsOfManyKeys)->Unit(benchmark::kMillisecond);
-
-void BM_ReadSettingsOfManyValues(benchmark::State& state)
-{
-    const std::string text = ManyValues();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(sorvi::platform::ParseSettings(text));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-BENCHMARK(BM_ReadSettingsOfManyValues)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadSettings, OfManyKeys, ManyKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadSettings, OfManyValues, ManyValues)->Unit(benchmark::kMillisecond);
 
 } // namespace
